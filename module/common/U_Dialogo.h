@@ -13,7 +13,8 @@
 
 namespace zepta {
 
-// A dialog of class T made owned by `dono` and freed when this goes out of scope.
+// A dialog of class T (a form, or a component dialog such as the print dialog) made owned by
+// `dono` and freed when this goes out of scope.
 template <class T> class DialogoTemporario {
 public:
     // `argumentos`: what the dialog's constructor takes after its owner. The global points at the
@@ -25,7 +26,9 @@ public:
     {
         if (global_)
             *global_ = dialogo_;
-        dialogo_->AfterConstruction();
+        // A form runs its create step; a component dialog (print, open file) has none.
+        if constexpr (requires { dialogo_->AfterConstruction(); })
+            dialogo_->AfterConstruction();
     }
     ~DialogoTemporario()
     {

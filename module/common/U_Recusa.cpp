@@ -42,7 +42,8 @@ void EncerraTransacao()
 void MostraRecusa(const Recusa& recusa, ui::Component* tela)
 {
     if (recusa.Caixa)
-        ui::MessageBox(recusa.Mensagem, "Atenção", ui::MB_OK | icone(recusa.Tipo));
+        ui::MessageBox(recusa.Mensagem, recusa.Titulo.empty() ? "Atenção" : recusa.Titulo,
+                       ui::MB_OK | icone(recusa.Tipo));
     else
         ui::MessageDlg(recusa.Mensagem, recusa.Tipo, ui::mbOK);
     if (tela == nullptr || recusa.Foco.empty())

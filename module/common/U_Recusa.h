@@ -15,13 +15,14 @@ class Component;
 namespace zepta {
 
 // A refusal: the message as the user reads it and the kind of box that shows it; Caixa: a message
-// box titled "Atenção" rather than a message dialog; Foco: the name of the control that takes
-// the focus once the message is read (empty: none).
+// box rather than a message dialog, titled Titulo ("Atenção" when empty); Foco: the name of the
+// control that takes the focus once the message is read (empty: none).
 struct Recusa {
     std::string Mensagem;
     platform::ui::MsgDlgType Tipo = platform::ui::MsgDlgType::Warning;
     bool Caixa = false;
     std::string Foco {}; // the control to focus; empty: none
+    std::string Titulo {}; // the box's title; empty: "Atenção"
     bool operator==(const Recusa&) const = default;
 };
 

@@ -187,16 +187,17 @@ ui::TForm* AcertoDemonstracao(ui::Component* owner)
 ui::TForm* AcertoDetalheDemonstracao(ui::Component* owner)
 {
     TF_Acerto& l = listaAberta(owner);
-    l.F_AcertoDetalhe->MainTable = &l.MainTable;
-    return l.F_AcertoDetalhe;
+    TF_AcertoDetalhe& detalhe = *l.F_AcertoDetalhe;
+    detalhe.MainTable = &l.MainTable;
+    return &detalhe;
 }
 
 ui::TForm* AcertoDetalheItemDemonstracao(ui::Component* owner)
 {
-    TF_Acerto& l = listaAberta(owner);
-    l.F_AcertoDetalhe->AbreFormasPagamento();
-    auto* f = ui::TForm::Create<TF_AcertoDetalheItem>(owner, *l.F_AcertoDetalhe);
-    f->MainTable = &l.F_AcertoDetalhe->Q_FormaPagamento;
+    TF_AcertoDetalhe& detalhe = *listaAberta(owner).F_AcertoDetalhe;
+    detalhe.AbreFormasPagamento();
+    auto* f = ui::TForm::Create<TF_AcertoDetalheItem>(owner, detalhe);
+    f->MainTable = &detalhe.Q_FormaPagamento;
     return f;
 }
 

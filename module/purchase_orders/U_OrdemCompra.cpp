@@ -8,6 +8,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/SituacaoOrdemCompraCores.h"
+#include "module/purchase_orders/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
@@ -305,6 +306,7 @@ TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)
     , Relatorio(std::make_unique<TRelatorioOrdemCompra>())
     , servico_(std::make_unique<TOrdemCompraServico>(TOrdemCompraServico::Consultas {
           MainTable, Q_Empresa, Q_Parametro_Compra, Q_Parametros, Q_Permissao, Q_VerificaSituacao, *Relatorio}))
+    , cicloVida_(std::make_unique<TOrdemCompraCicloVida>(*servico_, TOrdemCompraCicloVida::Tela {this, DS_MainTable}))
 {
     SetName("F_OrdemCompra");
     SetCaption("Ordens de Compra de Matéria Prima");
@@ -829,6 +831,90 @@ void TF_OrdemCompra::btnReprogramarClick(ui::Component*)
         return;
     Relista relista {*this};
     TF_OrdemCompraReprogramar::Executa(this, MainTable.FieldByName("Número Ordem Compra").AsFloat());
+}
+
+// ---- the order's life cycle: the lower buttons, each step run by the screen's life-cycle object ----
+
+void TF_OrdemCompra::ligaCicloVida()
+{
+    using namespace ui::table;
+    using F = TF_OrdemCompra;
+    Build(*this,
+          {
+              Bind("SpeedButton1", On(&F::SpeedButton1Click)),
+              Bind("SpeedButton2", On(&F::SpeedButton2Click)),
+              Bind("SpeedButton3", On(&F::SpeedButton3Click)),
+              Bind("SpeedButton4", On(&F::SpeedButton4Click)),
+          });
+}
+
+void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
+{
+    const bool desfaz = MainTable.FieldByName("Situação").AsString() == kFechada;
+    if (desfaz && !Servico().ValidaPlanejamentos())
+        return;
+    const double ordem = MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    Servico().validaFormaPagamento(ordem);
+    if (!desfaz && !Servico().validarParametrizacaoAprovacaoPrecoAcimaTabela())
+        return;
+    const bool feito = NaTransacao(MainTable, [&] {
+        if (!cicloVida_->Fechar(MainTable))
+            return false;
+        tomaSituacaoGravada(MainTable);
+        if (desfaz) {
+            reabreMercadoFuturo(MainTable, Q_Parametro_Compra);
+        } else {
+            Servico().fecharOrdemCompraGado(this);
+            Servico().gerarAnexoParaAprovacao();
+        }
+        return true;
+    });
+    if (!feito)
+        return;
+    if (!desfaz && parametro(Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
+        MainTable.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
+        Servico().gravaPDFOrdemCompra(ordem);
+    AtivaBotoes(MainTable);
+}
+
+void TF_OrdemCompra::SpeedButton2Click(ui::Component*)
+{
+    const bool feito = NaTransacao(MainTable, [&] {
+        if (!cicloVida_->Cancelar(MainTable))
+            return false;
+        tomaSituacaoGravada(MainTable);
+        // A cancelled order, or one reopened from its cancellation, holds no close.
+        gravaColunas(MainTable,
+                     {{"DATA_FECHAMENTO", "DATA_FECHAMENTO", db::Variant()},
+                      {"USUARIO_FECHAMENTO", "USUARIO_FECHAMENTO", db::Variant()}});
+        // The justification's save leaves the row in edit with nothing pending.
+        if (MainTable.State() == db::DataSetState::Edit)
+            MainTable.Cancel();
+        return true;
+    });
+    if (feito)
+        AtivaBotoes(MainTable);
+}
+
+// Calculates a received order's settlement, or undoes it; the package stores the situation.
+void TF_OrdemCompra::SpeedButton3Click(ui::Component*)
+{
+    const bool feito = NaTransacao(MainTable, [&] {
+        if (!cicloVida_->Calcular(MainTable))
+            return false;
+        tomaSituacaoGravada(MainTable);
+        return true;
+    });
+    if (feito)
+        AtivaBotoes(MainTable);
+}
+
+void TF_OrdemCompra::SpeedButton4Click(ui::Component*)
+{
+    if (!Servico().ConfirmaAprovador(this, MainTable.FieldByName("Empresa").AsFloat()))
+        return;
+    if (cicloVida_->Aprovar(MainTable))
+        AtivaBotoes(MainTable);
 }
 
 } // namespace zepta::purchase_orders

@@ -16,6 +16,7 @@
 namespace zepta::purchase_orders {
 
 class TRelatorioOrdemCompra;
+class TOrdemCompraCicloVida;
 
 // The state of one lower-toolbar button for an order's situation.
 struct EstadoBotao {
@@ -135,9 +136,9 @@ public:
     // The checks and life-cycle steps on the current order, which the order detail runs too.
     TOrdemCompraServico& Servico() const { return *servico_; }
 
-    // ---- the order's life cycle (U_OrdemCompraCicloVida.cpp) ----
+    // ---- the order's life cycle ----
     // The lower buttons: close or undo close, cancel or undo cancel, approve or undo approval,
-    // each through a detail screen created hidden for the click.
+    // each step run by the screen's life-cycle object (U_OrdemCompraCicloVida.h) on MainTable.
     void SpeedButton1Click(platform::ui::Component* Sender);
     void SpeedButton2Click(platform::ui::Component* Sender);
     void SpeedButton3Click(platform::ui::Component* Sender); // calculate, or undo it
@@ -149,6 +150,7 @@ public:
 
 private:
     std::unique_ptr<TOrdemCompraServico> servico_;
+    std::unique_ptr<TOrdemCompraCicloVida> cicloVida_;
     void criaControles();
     void criaConsultas();
     void abreParametros();

@@ -25,11 +25,6 @@ using integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento;
 
 TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe = nullptr;
 
-bool DetalheAtualizandoSituacao()
-{
-    return F_OrdemCompraDetalhe != nullptr && F_OrdemCompraDetalhe->v_atualizando_situacao;
-}
-
 namespace {
 
 // ---- the statements of the detail's datasets ----
@@ -206,6 +201,12 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
+    , CicloVida(contexto.Servico,
+                TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); },
+                                             [this] {
+                                                 if (DBEdtNumeroTAC->CanFocus())
+                                                     DBEdtNumeroTAC->SetFocus();
+                                             }})
     , contexto_(contexto)
 {
     SetName("F_OrdemCompraDetalhe");
@@ -218,8 +219,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     criaConsultas();
     ligaControles();
     Itens.ligaItens();
-    ligaCicloVida();
-    ligaBotoes();
+    Botoes.liga();
     Pagamento.ligaPagamento();
     desativaNaoConstruidos();
     Cabecalho.ligaCabecalho();
@@ -363,7 +363,8 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
 {
     if (MainTable == nullptr || MainTable->State() != db::DataSetState::Edit)
         return;
-    v_atualizando_situacao = true;
+    bool& atualizando = contexto_.Servico.AtualizandoSituacao;
+    atualizando = true;
     try {
         const double id = IdOrdem();
         db::Query lida;
@@ -395,10 +396,10 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
             MainTable->TakeStoredValues(valores);
         }
     } catch (...) {
-        v_atualizando_situacao = false;
+        atualizando = false;
         throw;
     }
-    v_atualizando_situacao = false;
+    atualizando = false;
 }
 
 void TF_OrdemCompraDetalhe::AtivaQuery()
@@ -499,7 +500,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
                                                                                     : "Desconto Livre"); // 16
     DBCheckDesconsideraDespesaAcessoria->SetVisible(!parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
                                                     !Q_Parametros.IsEmpty());
-    AtivaBotoes(); // 17
+    Botoes.AtivaBotoes(); // 17
     reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
     if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
         s != nullptr && s->TextoDetalhe != nullptr && m.InEditMode())
@@ -508,7 +509,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
     bloco.ExecSQL();
     if (gera_faturamento_ordem_compra != 0) { // 21
-        AtivaBotoes();
+        Botoes.AtivaBotoes();
     } else if (m.State() == db::DataSetState::Edit) {
         if (VerificaExisteEscalaAbate())
             for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit2, DBEdit3, SpeedButton9, SpeedButton10,
@@ -529,7 +530,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
         const std::string s = m.FieldByName("Situação").AsString();
         if (TravadaPelaAprovacao(s))
-            BloqueioAprovacao();
+            Botoes.BloqueioAprovacao();
     }
     { // 25
         const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
@@ -573,12 +574,12 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     Contas.abre();
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
-    ExibeCartaoAssinatura(); // 36
+    Botoes.ExibeCartaoAssinatura(); // 36
     Monitoramento.AtivaMonitoramento();
     tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
     PageControl2->SetActivePage(TabSheet2); // 38
     gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
-    HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
+    Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
     Monitoramento.AtivaMonitoramento(); // 39
     Monitoramento.AtualizaBotoesMonitoramento();
     cxGrid2->SetEnabled(true); // 40
@@ -661,10 +662,10 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
         reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
     if (!Q_Funcionario.IsEmpty())
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
-    liberaDadosNegociacao(true); // 3
+    Botoes.liberaDadosNegociacao(true); // 3
     PageControl2->SetActivePage(TabSheet2);
     HabilitaControles(this, true);
-    AtivaBotoes(); // 4
+    Botoes.AtivaBotoes(); // 4
     for (ui::TControl* c :
          std::initializer_list<ui::TControl*> {DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3}) // 5
         c->SetEnabled(true);
@@ -883,9 +884,10 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
                     " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = :SITUACAO");
     primeira.ParamByName("SITUACAO").SetAsString(kPendente);
     primeira.Open();
-    F_OrdemCompra->LeOrdem(primeira.FieldByName("ID").AsFloat());
-    db::Query& m = F_OrdemCompra->MainTable;
-    auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner, ContextoDaLista(*F_OrdemCompra));
+    TF_OrdemCompra& lista = *F_OrdemCompra;
+    lista.LeOrdem(primeira.FieldByName("ID").AsFloat());
+    db::Query& m = lista.MainTable;
+    auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner, ContextoDaLista(lista));
     F_OrdemCompraDetalhe = d;
     d->PreparaAlteracao(m);
     return d;
@@ -895,13 +897,15 @@ bool MostraDetalheDaOrdem(double idOrdem)
 {
     if (F_OrdemCompra == nullptr)
         return false;
-    F_OrdemCompra->LeOrdem(idOrdem);
-    db::Query& m = F_OrdemCompra->MainTable;
+    TF_OrdemCompra& lista = *F_OrdemCompra;
+    lista.LeOrdem(idOrdem);
+    db::Query& m = lista.MainTable;
     if (m.IsEmpty())
         return false;
-    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(*F_OrdemCompra));
-    F_OrdemCompraDetalhe->PreparaAlteracao(m);
-    F_OrdemCompraDetalhe->ShowForm();
+    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(lista));
+    TF_OrdemCompraDetalhe& detalhe = *F_OrdemCompraDetalhe;
+    detalhe.PreparaAlteracao(m);
+    detalhe.ShowForm();
     return true;
 }
 

@@ -2,9 +2,12 @@
 // The order detail screen: the record edit dialog of one purchase order of the main screen. It
 // edits the order row it is given at creation (ContextoDetalhe: the list's row, company and
 // parameters) and holds the order's lists in tabs. The main screen opens it for New, Alter and
-// Delete, and creates it without showing it for the life-cycle steps.
+// Delete; both screens run the order's life-cycle steps (U_OrdemCompraCicloVida.h) on the order
+// service.
 #include "module/purchase_orders/C_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheAcerto.h"
+#include "module/purchase_orders/U_OrdemCompraDetalheBotoes.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheCabecalho.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheContas.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheCotas.h"
@@ -64,10 +67,6 @@ extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
 // Closes q, sets its parameter and opens it again.
 void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
 
-// True while the detail rewrites the situation it has just re-read: the save rules of the order
-// row and of its payment forms skip their checks then. False when no detail exists.
-bool DetalheAtualizandoSituacao();
-
 class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraDetalhe, TCF_OrdemCompraDetalhe)
@@ -88,6 +87,9 @@ public:
     OrdemCompraDetalheRomaneio Romaneio {ContextoAba {*this}};
     OrdemCompraDetalheAcerto Acerto {ContextoAba {*this}};
     OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAba {*this}};
+    // The action buttons and locks, and the order's life-cycle steps they run on the edited row.
+    OrdemCompraDetalheBotoes Botoes {ContextoAba {*this}};
+    TOrdemCompraCicloVida CicloVida;
 
     // ---- datasets, all on "Data_Base"; the order id is "Número Ordem Compra" of MainTable ----
     platform::db::Query Q_Tipo_Entidade;
@@ -112,7 +114,6 @@ public:
     platform::db::Query Q_Funcionario;
 
     // ---- state kept between events ----
-    bool v_atualizando_situacao = false;
     bool vLiberandoFaturamento = false;
     double quantidade_inicial = 0;
     double quantidade_anterior = 0;
@@ -154,51 +155,14 @@ public:
     // The order has a settlement not cancelled.
     bool existeAcertoAtivo();
 
-    // ---- steps of the later work on the detail: each does nothing until it is built ----
-    void AtivaBotoes(); // action buttons by situation and rights
-    // An approved or received order whose items may still be negotiated under supervision.
-    bool habilitaBotaoInclui();
-    // After a step of the life cycle: the buttons, glyphs and locks of the stored situation.
-    void mostraSituacao();
-    void BloqueioAprovacao(); // header locked once approval is required
-    void liberaDadosNegociacao(bool libera); // negotiation data editable or not
-    void ExibeCartaoAssinatura(); // signature-card panel
-    void HabilitaNegociacaoMercadoFuturo(bool habilitar); // futures negotiation display
+    // ---- the buttons' steps (Botoes) the header and lots tabs call on the form ----
+    void liberaDadosNegociacao(bool libera) { Botoes.liberaDadosNegociacao(libera); }
+    void ExibeCartaoAssinatura() { Botoes.ExibeCartaoAssinatura(); }
     void AtualizaAdiantamentos(); // the advances tab's refresh
     // The main screen's checks on the current order.
     bool VerificaExisteAbate();
     bool VerificaExisteEscalaAbate();
 
-    // ---- the order's life cycle (U_OrdemCompraCicloVida.cpp) ----
-    // The steps on the order row `Query`: true when the user confirmed and the step ran, false
-    // on a No. Each runs the package's procedure and writes back the stored situation.
-    bool Fechar(platform::db::Query& Query); // close, or undo it on a closed order
-    bool Cancelar(platform::db::Query& Query); // cancel, or undo it on a cancelled order
-    bool Calcular(platform::db::Query& Query); // calculate the settlement, or undo it on a calculated order
-    bool Aprovar(platform::db::Query& Query); // approve, or undo it on an approved order, with the webhook
-    // The order's SITUACAO as stored.
-    std::string situacao_ordem_compra(double ordem);
-    // Sends the order's webhook document (operacao "I" or "D") when the resource is enabled;
-    // raises "Erro ao comunicar com o WebHooks " and the reason on any failure.
-    void EnviaWebhookOrdemCompra(const std::string& ordem, const std::string& operacao);
-    // In place of the installation's time limit of the webhook connection, when set (tests
-    // shorten it).
-    static inline std::optional<std::chrono::milliseconds> TempoLimiteWebhook;
-    static inline std::optional<std::chrono::milliseconds> TempoConexaoWebhook;
-    void SpeedButton25Click(platform::ui::Component* Sender); // close or undo close
-    void SpeedButton28Click(platform::ui::Component* Sender); // cancel or undo cancel
-    void SpeedButton38Click(platform::ui::Component* Sender); // approve or undo approval
-    void btnModificarClick(platform::ui::Component* Sender); // modification of an approved order
-    void ligaCicloVida();
-    // ---- action buttons and locks, futures flag, signature card ----
-    platform::db::Query Q_PecuaristaCartaoAssinatura;
-    void HabilitaDadosPrincipais(bool habilita); // the parties' fields when approval is required
-    // True when the negotiated value and term may change; aborts after a message otherwise.
-    bool AutorizaAlteracaoNegociacao();
-    void AbreCartaoAssinatura(); // writes the seller's latest card and opens it
-    void ckbNegociacaoMercadoFuturoClick(platform::ui::Component* Sender);
-    void bVisualizarCartaoAssinaturaClick(platform::ui::Component* Sender);
-    void ligaBotoes();
     // ---- discount tables (U_OrdemCompraDetalheTabelaDesconto.cpp) ----
 
     // ---- slaughter lots and lot prices (U_OrdemCompraDetalheLotes.cpp) ----

@@ -1,11 +1,13 @@
-// The order detail's action buttons and locks by situation and rights, the supervised change of
-// the negotiated value, the futures-market flag and the seller's signature card.
+// The order detail's action buttons: see U_OrdemCompraDetalheBotoes.h.
 #include "module/purchase_orders/U_OrdemCompraDetalheBotoes.h"
 
+#include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
+#include "module/common/U_NaoConstruidos.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/Errors.h"
@@ -241,6 +243,8 @@ std::optional<bool> estadoAcerto(double id, const std::string& situacao)
     return std::nullopt;
 }
 
+double ordemDe(db::DataSet& linha) { return linha.FieldByName("Número Ordem Compra").AsFloat(); }
+
 constexpr ui::Color kCorAceita = 7978398, kCorRecusada = 7762365, kCorPendente = 9696511;
 constexpr ui::Color kCorCartaoVigente = 47360;
 
@@ -268,47 +272,184 @@ EstadoBotoesDetalhe EstadoBotoesDetalhePorSituacao(const EntradaBotoesDetalhe& e
 
 // ---- wiring ----
 
-void TF_OrdemCompraDetalhe::ligaBotoes()
+using Botoes = OrdemCompraDetalheBotoes;
+
+Botoes::OrdemCompraDetalheBotoes(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+ui::table::Table Botoes::linhas()
+{
+    using namespace ui::table;
+    return {
+        Bind("SpeedButton25", On(*this, &Botoes::SpeedButton25Click)),
+        Bind("SpeedButton28", On(*this, &Botoes::SpeedButton28Click)),
+        Bind("SpeedButton38", On(*this, &Botoes::SpeedButton38Click)),
+        Bind("btnModificar", On(*this, &Botoes::btnModificarClick)),
+        Bind("ckbNegociacaoMercadoFuturo", On(*this, &Botoes::ckbNegociacaoMercadoFuturoClick)),
+        Bind("bVisualizarCartaoAssinatura", On(*this, &Botoes::bVisualizarCartaoAssinaturaClick)),
+    };
+}
+
+void Botoes::liga()
 {
     Q_PecuaristaCartaoAssinatura.Name = "Q_PecuaristaCartaoAssinatura";
     NaBaseDados(Q_PecuaristaCartaoAssinatura);
     for (const char* l : kCartaoAssinatura)
         Q_PecuaristaCartaoAssinatura.SQL().Add(l);
-    using namespace ui::table;
-    using F = TF_OrdemCompraDetalhe;
-    Build(*this,
-          {
-              Bind("ckbNegociacaoMercadoFuturo", On(&F::ckbNegociacaoMercadoFuturoClick)),
-              Bind("bVisualizarCartaoAssinatura", On(&F::bVisualizarCartaoAssinaturaClick)),
-          });
+    ui::table::Build(tela, linhas());
+}
+
+// ---- the life-cycle buttons ----
+
+// A modification of an approved (or received) order: the package records it and sets the
+// order's modification id; an approved order goes back to closed, to be edited and approved
+// again. The step and the row's columns are written in one transaction.
+void Botoes::btnModificarClick(ui::Component*)
+{
+    db::Query& m = *tela.MainTable;
+    const double ordem = ordemDe(m);
+    if (Consulta("SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID")
+            .num("ID", ordem)
+            .temLinha()) {
+        ui::MessageBox("Operação não permitida. A ordem de compra já possui recebimento, exclua o recebimento para "
+                       "modificar!",
+                       tela.Caption(), ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    AutorizaAlteracaoNegociacao();
+    try {
+        NaTransacao(m, [&] {
+            executaPasso("GERA_LOG_MODIFICAO_OC", ordem);
+            std::vector<ColunaGravada> colunas = {{"ID_MODIFICA_OC", nullptr,
+                                                   BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "ID_MODIFICA_OC",
+                                                              "ID_ORDEM_COMPRA_GADO", db::Variant(ordem))}};
+            const bool aprovada = m.FieldByName("Situação").AsString() == kAprovada;
+            if (aprovada)
+                for (ColunaGravada& c : fechamentoAgora(ColunasSituacao(kFechada)))
+                    colunas.push_back(c);
+            gravaColunas(m, colunas);
+            if (aprovada)
+                tela.Contexto().Servico.InsereLog(kHistoricoDesfazAprovacao, ordem);
+            return true;
+        });
+    } catch (const sys::SilentAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        ui::MessageDlg("Operação Cancelada! Falha ao habilitar Ordem de Compra para modificação.",
+                       ui::MsgDlgType::Error, ui::mbOK);
+        return;
+    }
+    AtivaBotoes();
+}
+
+void Botoes::SpeedButton25Click(ui::Component*)
+{
+    db::Query& m = *tela.MainTable;
+    if (tela.Pagamento.Q_Forma_Pagamento.Active() && tela.Pagamento.Q_Forma_Pagamento.InEditMode()) {
+        tela.Pagamento.Q_Forma_Pagamento.Post();
+        tela.Pagamento.Q_Forma_Pagamento.ApplyUpdates();
+        tela.Pagamento.Q_Forma_Pagamento.CommitUpdates();
+    }
+    if (m.InEditMode() && m.Modified()) {
+        tela.Grava();
+        m.Edit();
+    }
+    const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
+    if (desfaz && !tela.Contexto().Servico.ValidaPlanejamentos()) {
+        tela.Pagamento.BloqueiaEdicaoPorAlcada();
+        return;
+    }
+    tela.Contexto().Servico.validaFormaPagamento(tela.IdOrdem());
+    if (tela.Lotes.Q_LoteAbate.Active() && tela.Lotes.Q_LoteAbate.InEditMode()) {
+        tela.Lotes.Q_LoteAbate.Post();
+        tela.Lotes.Q_LoteAbate.ApplyUpdates();
+        tela.Lotes.Q_LoteAbate.CommitUpdates();
+    }
+    if (!desfaz && !tela.Contexto().Servico.validarParametrizacaoAprovacaoPrecoAcimaTabela())
+        return;
+    const bool feito = NaTransacao(m, [&] {
+        if (!tela.CicloVida.Fechar(m))
+            return false;
+        if (m.FieldByName("Situação").AsString() == kPendente) {
+            reabreMercadoFuturo(m, tela.Contexto().ParametroCompra);
+        } else {
+            tela.Contexto().Servico.fecharOrdemCompraGado(&tela);
+            tela.Contexto().Servico.gerarAnexoParaAprovacao();
+        }
+        return true;
+    });
+    if (!feito)
+        return;
+    if (m.FieldByName("Situação").AsString() != kPendente &&
+        parametro(tela.Contexto().ParametroCompra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
+        m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
+        tela.Contexto().Servico.gravaPDFOrdemCompra(tela.IdOrdem());
+    mostraSituacao();
+}
+
+void Botoes::mostraSituacao()
+{
+    // A row saved and not edited since (a new order after "Grava") is not written back by the
+    // step: it takes what the step stored, so that labels and buttons follow it.
+    if (tela.MainTable->State() == db::DataSetState::Browse)
+        tomaSituacaoGravada(*tela.MainTable);
+    AtivaBotoes();
+    const std::string s = tela.MainTable->FieldByName("Situação").AsString();
+    const bool pendente = s == kPendente;
+    liberaDadosNegociacao(pendente);
+    // a closed, approved or cancelled order's parties stay as they were; an undo frees them again
+    HabilitaDadosPrincipais(pendente);
+    tela.Pagamento.BloqueiaEdicaoPorAlcada();
+    // as the detail opens on an order the approval locks
+    if (parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1) && TravadaPelaAprovacao(s))
+        BloqueioAprovacao();
+}
+
+void Botoes::SpeedButton28Click(ui::Component*)
+{
+    if (tela.CicloVida.Cancelar(*tela.MainTable))
+        mostraSituacao();
+}
+
+void Botoes::SpeedButton38Click(ui::Component*)
+{
+    if (!tela.Contexto().Servico.ConfirmaAprovador(&tela, tela.MainTable->FieldByName("Empresa").AsFloat()))
+        return;
+    if (!tela.CicloVida.Aprovar(*tela.MainTable))
+        return;
+    mostraSituacao();
+    if (parametro(tela.Contexto().Parametros, "APROVACAO_ORDEM_COMPRA", 1))
+        BloqueioAprovacao();
 }
 
 // ---- buttons and locks ----
 
-bool TF_OrdemCompraDetalhe::habilitaBotaoInclui()
+bool Botoes::habilitaBotaoInclui()
 {
-    if (MainTable == nullptr || !MainTable->Active())
+    if (tela.MainTable == nullptr || !tela.MainTable->Active())
         return false;
-    const std::string s = MainTable->FieldByName("Situação").AsString();
-    return ItensSobSupervisao(s, parametro(contexto_.ParametroCompra, "VALIDAR_COTA_OC", 1),
-                              parametro(Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
+    const std::string s = tela.MainTable->FieldByName("Situação").AsString();
+    return ItensSobSupervisao(s, parametro(tela.Contexto().ParametroCompra, "VALIDAR_COTA_OC", 1),
+                              parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
 }
 
-void TF_OrdemCompraDetalhe::AtivaBotoes()
+void Botoes::AtivaBotoes()
 {
-    Monitoramento.AtivaMonitoramento(); // 1
-    if (MainTable != nullptr && MainTable->Active() && !MainTable->IsEmpty()) {
-        db::Query& m = *MainTable;
+    tela.Monitoramento.AtivaMonitoramento(); // 1
+    if (tela.MainTable != nullptr && tela.MainTable->Active() && !tela.MainTable->IsEmpty()) {
+        db::Query& m = *tela.MainTable;
         const std::string situacao = m.FieldByName("Situação").AsString();
-        const bool aprovacao = parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1);
+        const bool aprovacao = parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1);
         EntradaBotoesDetalhe e;
         e.Situacao = situacao;
         if (!m.FieldByName("ID_MODIFICA_OC").IsNull())
             e.IdModificaOc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
-        e.DireitoCancelar = parametro(Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO", 1);
+        e.DireitoCancelar = parametro(tela.Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO", 1);
         // The approval right is judged for the order's own company, by the exact user name.
-        e.Aprovador = aprovacao && contexto_.Servico.UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
-        e.DireitoDesconto = parametro(Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
+        e.Aprovador = aprovacao && tela.Contexto().Servico.UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
+        e.DireitoDesconto = parametro(tela.Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
         e.IncluiSupervisionado = habilitaBotaoInclui();
         const EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
         if (r.Alterou) { // 2, 3
@@ -317,118 +458,125 @@ void TF_OrdemCompraDetalhe::AtivaBotoes()
                 b.SetGlyph(estado.Desfazer ? FiguraCicloVida(FiguraPasso::Retorna) : FiguraCicloVida(propria));
                 b.SetHint(estado.Dica);
             };
-            aplica(*SpeedButton25, r.Fechar, FiguraPasso::Fechar);
-            aplica(*SpeedButton28, r.Cancelar, FiguraPasso::Cancelar);
-            aplica(*SpeedButton38, r.Aprovar, FiguraPasso::Aprovar);
+            aplica(*tela.SpeedButton25, r.Fechar, FiguraPasso::Fechar);
+            aplica(*tela.SpeedButton28, r.Cancelar, FiguraPasso::Cancelar);
+            aplica(*tela.SpeedButton38, r.Aprovar, FiguraPasso::Aprovar);
             const auto define = [](std::initializer_list<ui::TControl*> cs, const std::optional<bool>& v) {
                 if (v)
                     habilita(cs, *v);
             };
-            define({btnModificar}, r.Modificar);
-            define({SpeedButton6}, r.ItemInclui);
-            define({SpeedButton11, SpeedButton13}, r.ItemAltera);
-            define({SpeedButton15, SpeedButton16}, r.PagamentoBotoes);
+            define({tela.btnModificar}, r.Modificar);
+            define({tela.SpeedButton6}, r.ItemInclui);
+            define({tela.SpeedButton11, tela.SpeedButton13}, r.ItemAltera);
+            define({tela.SpeedButton15, tela.SpeedButton16}, r.PagamentoBotoes);
             if (r.PagamentoGrade)
-                view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
-            define({btnIncluirTabelaDesconto, btnAlterarTabelaDesconto}, r.TabelaDesconto);
-            define({ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
+                tela.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
+            define({tela.btnIncluirTabelaDesconto, tela.btnAlterarTabelaDesconto}, r.TabelaDesconto);
+            define({tela.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
         }
         if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
-            SpeedButton6->SetEnabled(habilitaBotaoInclui());
-            habilita({SpeedButton11, SpeedButton13, DBEdit1, DBEdit2, DBEdit3, SpeedButton12, SpeedButton9,
-                      SpeedButton10, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
+            tela.SpeedButton6->SetEnabled(habilitaBotaoInclui());
+            habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
+                      tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10, tela.DBEDT_ResponsavelAbate,
+                      tela.BTN_ResponsavelAbate},
                      false);
             if (AprovadaOuRecebida(situacao)) {
-                habilita({SpeedButton15, SpeedButton16}, false);
-                view_FormaPagamento->OptionsData.Editing = false;
+                habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
+                tela.view_FormaPagamento->OptionsData.Editing = false;
             }
-            habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, false);
-            view_FormaPagamento->OptionsData.Editing = false;
-            const bool bloqueia = parametro(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
-            habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15,
-                      SpeedButton16},
+            habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, false);
+            tela.view_FormaPagamento->OptionsData.Editing = false;
+            const bool bloqueia = parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
+            habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda,
+                      tela.SpeedButton15, tela.SpeedButton16},
                      !bloqueia);
-            view_FormaPagamento->OptionsData.Editing = !bloqueia;
+            tela.view_FormaPagamento->OptionsData.Editing = !bloqueia;
             if (bloqueia)
-                habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, true);
+                habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, true);
         }
-        Lotes.Q_LoteAbate.Close(); // 5
-        if (!Lotes.Q_LoteAbate.Prepared())
-            Lotes.Q_LoteAbate.Prepare();
-        Lotes.Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(IdOrdem());
-        Lotes.Q_LoteAbate.Open();
-        if (!Lotes.Q_LoteAbate.IsEmpty() && !Lotes.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
-            habilita({btnIncluirTabelaDesconto, btnAlterarTabelaDesconto}, false);
-        if (gera_faturamento_ordem_compra == 1) // 6
-            if (const std::optional<bool> acerto = estadoAcerto(IdOrdem(), situacao))
-                btnAcerto->SetEnabled(*acerto);
+        tela.Lotes.Q_LoteAbate.Close(); // 5
+        if (!tela.Lotes.Q_LoteAbate.Prepared())
+            tela.Lotes.Q_LoteAbate.Prepare();
+        tela.Lotes.Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(tela.IdOrdem());
+        tela.Lotes.Q_LoteAbate.Open();
+        if (!tela.Lotes.Q_LoteAbate.IsEmpty() && !tela.Lotes.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
+            habilita({tela.btnIncluirTabelaDesconto, tela.btnAlterarTabelaDesconto}, false);
+        if (tela.gera_faturamento_ordem_compra == 1) // 6
+            if (const std::optional<bool> acerto = estadoAcerto(tela.IdOrdem(), situacao))
+                tela.btnAcerto->SetEnabled(*acerto);
     }
-    desativaNaoConstruidos();
+    DesligaNaoConstruidos(tela);
 }
 
 // Approval required: an approved, received, closed or cancelled order keeps its parties and terms.
-void TF_OrdemCompraDetalhe::BloqueioAprovacao()
+void Botoes::BloqueioAprovacao()
 {
-    const std::string situacao = MainTable->FieldByName("Situação").AsString();
-    SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
-    habilita({SpeedButton11, SpeedButton13, DBEdit1, DBEdit2, DBEdit3, WimbelDBRadioGroup1, b_transportadora,
-              SpeedButton12, SpeedButton9, SpeedButton10, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate},
+    const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
+    tela.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
+    habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
+              tela.WimbelDBRadioGroup1, tela.b_transportadora, tela.SpeedButton12, tela.SpeedButton9,
+              tela.SpeedButton10, tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate},
              false);
-    DBEdit6->SetReadOnly(true);
-    const bool loteComAcerto = Lotes.Q_LoteAbate.Active() && !Lotes.Q_LoteAbate.IsEmpty() && // 2
-        Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
+    tela.DBEdit6->SetReadOnly(true);
+    const bool loteComAcerto = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty() && // 2
+        tela.Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
     if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
-        habilita({SpeedButton15, SpeedButton16}, false);
-        view_FormaPagamento->OptionsData.Editing = false;
+        habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
+        tela.view_FormaPagamento->OptionsData.Editing = false;
     }
-    habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, false); // 3
-    view_FormaPagamento->OptionsData.Editing = false;
-    if (!parametro(Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
-        habilita({cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda}, true);
+    habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, false); // 3
+    tela.view_FormaPagamento->OptionsData.Editing = false;
+    if (!parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
+        habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda},
+                 true);
     } else {
-        habilita(
-            {cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda, SpeedButton15, SpeedButton16},
-            false);
-        habilita({WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2}, true);
-        view_FormaPagamento->OptionsData.Editing = false;
+        habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda,
+                  tela.SpeedButton15, tela.SpeedButton16},
+                 false);
+        habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, true);
+        tela.view_FormaPagamento->OptionsData.Editing = false;
     }
-    desativaNaoConstruidos();
+    DesligaNaoConstruidos(tela);
 }
 
-void TF_OrdemCompraDetalhe::HabilitaDadosPrincipais(bool habilitaDados)
+void Botoes::HabilitaDadosPrincipais(bool habilitaDados)
 {
-    if (!parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1))
+    if (!parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1))
         return;
-    habilita({DBEdit1, DBEdit2, DBEdit3, SpeedButton12, SpeedButton9, SpeedButton10, DBEDT_ResponsavelAbate,
-              BTN_ResponsavelAbate},
+    habilita({tela.DBEdit1, tela.DBEdit2, tela.DBEdit3, tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10,
+              tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate},
              habilitaDados);
-    desativaNaoConstruidos();
+    DesligaNaoConstruidos(tela);
 }
 
-void TF_OrdemCompraDetalhe::liberaDadosNegociacao(bool libera)
+void Botoes::liberaDadosNegociacao(bool libera)
 {
-    habilita({DBEdit1, SpeedButton12}, libera); // 1
-    const bool semEscala = !VerificaExisteEscalaAbate(); // 2
-    habilita({DBEdit2, SpeedButton9, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate, DBEdit3, SpeedButton10}, semEscala);
-    habilita({DBEdit4, b_moeda, WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2, cxDBRadioGroup1, DBEdt_Procedencia, // 3
-              b_destino_abate, DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, DBCheckBox1, SpeedButton15,
-              SpeedButton16, edtPesoOrigem, edtRendimentoNegociado, edtLucroLote, edtReducaoCusto},
+    habilita({tela.DBEdit1, tela.SpeedButton12}, libera); // 1
+    const bool semEscala = !tela.VerificaExisteEscalaAbate(); // 2
+    habilita({tela.DBEdit2, tela.SpeedButton9, tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate, tela.DBEdit3,
+              tela.SpeedButton10},
+             semEscala);
+    habilita({tela.DBEdit4, tela.b_moeda, tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2, tela.cxDBRadioGroup1,
+              tela.DBEdt_Procedencia, // 3
+              tela.b_destino_abate, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBCheckBox4, tela.DBCheckBox1,
+              tela.SpeedButton15, tela.SpeedButton16, tela.edtPesoOrigem, tela.edtRendimentoNegociado,
+              tela.edtLucroLote, tela.edtReducaoCusto},
              libera);
-    for (ui::TControl* c :
-         std::initializer_list<ui::TControl*> {DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3, DBEdit4, // 4
-                                               DBEdt_Procedencia})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             tela.DBEdit1, tela.DBEdit2, tela.DBEDT_ResponsavelAbate, tela.DBEdit3, tela.DBEdit4, // 4
+             tela.DBEdt_Procedencia})
         c->SetColor(c->Enabled() ? ui::clWindow : ui::clMenu);
-    desativaNaoConstruidos();
+    DesligaNaoConstruidos(tela);
 }
 
-bool TF_OrdemCompraDetalhe::AutorizaAlteracaoNegociacao()
+bool Botoes::AutorizaAlteracaoNegociacao()
 {
-    if (existeAcertoAtivo()) { // 1
+    if (tela.existeAcertoAtivo()) { // 1
         ui::MessageDlg("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!",
                        ui::MsgDlgType::Warning, ui::mbOK);
         sys::Abort();
     }
-    const Relogin login = ConfirmaSupervisor(this); // 2
+    const Relogin login = ConfirmaSupervisor(&tela); // 2
     if (login == Relogin::NaoConectou)
         sys::Abort();
     bool permitido = false; // 3
@@ -453,9 +601,9 @@ bool TF_OrdemCompraDetalhe::AutorizaAlteracaoNegociacao()
 
 // ---- futures-market flag ----
 
-void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool habilitar)
+void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
 {
-    db::Query& m = *MainTable;
+    db::Query& m = *tela.MainTable;
     const bool editando = m.InEditMode();
     if (habilitar) {
         if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) { // 1
@@ -464,14 +612,16 @@ void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool habilitar)
             m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").Clear();
             m.FieldByName("JUSTIFICA_RECUSA_NEGOCIACAO").Clear();
         }
-        txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
-        edtJustificativaMercadoFuturo->SetVisible(true);
-        edtJustificativaMercadoFuturo->SetReadOnly(true);
+        tela.txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
+        tela.edtJustificativaMercadoFuturo->SetVisible(true);
+        tela.edtJustificativaMercadoFuturo->SetReadOnly(true);
         const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(); // 3
-        txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A" ? kCorAceita : s == "R" ? kCorRecusada : kCorPendente);
+        tela.txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A"       ? kCorAceita
+                                                             : s == "R" ? kCorRecusada
+                                                                        : kCorPendente);
     } else {
-        txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
-        edtJustificativaMercadoFuturo->SetVisible(false);
+        tela.txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
+        tela.edtJustificativaMercadoFuturo->SetVisible(false);
         // The description is the list's text of the status: with no status, answer or
         // justification stored there is nothing to clear, and showing the order changes nothing.
         const auto guardado = [&m] {
@@ -488,19 +638,19 @@ void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool habilitar)
     }
 }
 
-void TF_OrdemCompraDetalhe::ckbNegociacaoMercadoFuturoClick(ui::Component*)
+void Botoes::ckbNegociacaoMercadoFuturoClick(ui::Component*)
 {
-    HabilitaNegociacaoMercadoFuturo(ckbNegociacaoMercadoFuturo->Checked());
+    HabilitaNegociacaoMercadoFuturo(tela.ckbNegociacaoMercadoFuturo->Checked());
 }
 
 // ---- signature card ----
 
-void TF_OrdemCompraDetalhe::ExibeCartaoAssinatura()
+void Botoes::ExibeCartaoAssinatura()
 {
-    db::Query& m = *MainTable;
-    bVisualizarCartaoAssinatura->SetVisible(false); // 1
+    db::Query& m = *tela.MainTable;
+    tela.bVisualizarCartaoAssinatura->SetVisible(false); // 1
     const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1; // 2
-    pnlCartaoAssinatura->SetVisible(exige);
+    tela.pnlCartaoAssinatura->SetVisible(exige);
     if (!exige || m.FieldByName("ID_PECUARISTA").IsNull()) // 3
         return;
     Q_PecuaristaCartaoAssinatura.Close();
@@ -508,29 +658,29 @@ void TF_OrdemCompraDetalhe::ExibeCartaoAssinatura()
         .SetValue(m.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
     Q_PecuaristaCartaoAssinatura.Open();
     if (Q_PecuaristaCartaoAssinatura.IsEmpty()) {
-        pnlCartaoAssinatura->SetColor(ui::clRed);
-        lblCartaoAssinatura->SetCaption("Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
+        tela.pnlCartaoAssinatura->SetColor(ui::clRed);
+        tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
         return;
     }
     const db::Field& vigencia = Q_PecuaristaCartaoAssinatura.FieldByName("DATA_VIGENCIA");
     if (!vigencia.IsNull()) {
-        pnlCartaoAssinatura->SetColor(ui::clRed);
-        lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " + vigencia.AsString());
+        tela.pnlCartaoAssinatura->SetColor(ui::clRed);
+        tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " + vigencia.AsString());
         return;
     }
-    pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
-    lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
+    tela.pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
+    tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
     // The card button goes last on the tool bar, right after Leave.
-    if (ui::TWinControl* barra = B_Sair->Parent()) {
-        bVisualizarCartaoAssinatura->SetParent(nullptr);
-        B_Sair->SetParent(nullptr);
-        B_Sair->SetParent(barra);
-        bVisualizarCartaoAssinatura->SetParent(barra);
+    if (ui::TWinControl* barra = tela.B_Sair->Parent()) {
+        tela.bVisualizarCartaoAssinatura->SetParent(nullptr);
+        tela.B_Sair->SetParent(nullptr);
+        tela.B_Sair->SetParent(barra);
+        tela.bVisualizarCartaoAssinatura->SetParent(barra);
     }
-    bVisualizarCartaoAssinatura->SetVisible(true);
+    tela.bVisualizarCartaoAssinatura->SetVisible(true);
 }
 
-void TF_OrdemCompraDetalhe::AbreCartaoAssinatura()
+void Botoes::AbreCartaoAssinatura()
 {
     db::Query& q = Q_PecuaristaCartaoAssinatura;
     const std::string guardado = q.Active() && !q.IsEmpty() ? q.FieldByName("CARTAO_ASSINATURA_NOME").AsString() : "";
@@ -561,6 +711,6 @@ void TF_OrdemCompraDetalhe::AbreCartaoAssinatura()
     }
 }
 
-void TF_OrdemCompraDetalhe::bVisualizarCartaoAssinaturaClick(ui::Component*) { AbreCartaoAssinatura(); }
+void Botoes::bVisualizarCartaoAssinaturaClick(ui::Component*) { AbreCartaoAssinatura(); }
 
 } // namespace zepta::purchase_orders

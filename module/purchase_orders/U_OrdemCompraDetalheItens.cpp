@@ -272,7 +272,7 @@ void Itens::AtualizaComissaoItens()
     const bool modificacao =
         ModificacaoPendente(m.FieldByName("Situação").AsString(), m.FieldByName("ID_MODIFICA_OC").AsFloat());
     if (!modificacao &&
-        (!tela.habilitaBotaoInclui() || !parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
+        (!tela.Botoes.habilitaBotaoInclui() || !parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
         return;
     db::Query& itens = Q_Item_Ordem_Compra_Gado;
     if (m.FieldByName("Código Assessor").AsInteger() == tela.vAssessorAnterior || !itens.Active() || itens.IsEmpty())
@@ -393,17 +393,21 @@ bool existe(const char* sql, const char* parametro, const db::Variant& valor)
     return !q.IsEmpty();
 }
 
-// Creates the items dialog of the detail for one action and frees it afterwards, also on error.
-template <class Acao> void comDialogo(TF_OrdemCompraDetalhe* detalhe, Acao acao)
+// Creates the items dialog of the detail for one action, held in `aberto` while it lives, and
+// frees it afterwards, also on error.
+template <class Acao> void comDialogo(TF_OrdemCompraDetalhe* detalhe, TF_OrdemCompraItens*& aberto, Acao acao)
 {
     ui::Application().CreateForm(F_OrdemCompraItens, *detalhe);
     TF_OrdemCompraItens* dialogo = F_OrdemCompraItens;
+    aberto = dialogo;
     try {
         acao(*dialogo);
     } catch (...) {
+        aberto = nullptr;
         dialogo->Free();
         throw;
     }
+    aberto = nullptr;
     dialogo->Free();
 }
 
@@ -446,7 +450,7 @@ void Itens::SpeedButton6Click(ui::Component*)
         return;
     gravaOrdemAntesDoItem(true);
     tela.TabelaDesconto.descontoPendente_.reset();
-    comDialogo(&tela, [this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
+    comDialogo(&tela, dialogo_, [this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
     tela.TabelaDesconto.VinculaDescontoDoItem();
     tela.AtualizaAdiantamentos();
     CalculaTotais();
@@ -461,8 +465,9 @@ void Itens::SpeedButton11Click(ui::Component*)
         return;
     gravaOrdemAntesDoItem(true);
     tela.TabelaDesconto.descontoPendente_.reset();
-    comDialogo(&tela, [this](TF_OrdemCompraItens& d) {
-        if ((!tela.SpeedButton6->Enabled() || tela.habilitaBotaoInclui()) && !tela.AutorizaAlteracaoNegociacao())
+    comDialogo(&tela, dialogo_, [this](TF_OrdemCompraItens& d) {
+        if ((!tela.SpeedButton6->Enabled() || tela.Botoes.habilitaBotaoInclui()) &&
+            !tela.Botoes.AutorizaAlteracaoNegociacao())
             return;
         std::string log = textoAuditoriaItem();
         RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");
@@ -485,7 +490,8 @@ void Itens::SpeedButton13Click(ui::Component*)
     const std::string texto = textoAuditoriaItem();
     const double chave = Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
     const double especie = Q_Item_Ordem_Compra_Gado.FieldByName("Código").AsFloat();
-    comDialogo(&tela, [this](TF_OrdemCompraItens& d) { d.ExcluiRegistro(Q_Item_Ordem_Compra_Gado, true, 0); });
+    comDialogo(&tela, dialogo_,
+               [this](TF_OrdemCompraItens& d) { d.ExcluiRegistro(Q_Item_Ordem_Compra_Gado, true, 0); });
     // A declined delete changes nothing: the totals stay as stored and nothing waits to be saved.
     if (existe("select 1 from zepta_pec.item_ordem_compra_gado where id_item_ordem_compra_gado = :id", "ID",
                db::Variant(chave)))
@@ -554,9 +560,8 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         d.FieldByName("Valor Pauta").SetValue(Q_AtualizaPauta.FieldByName("VALOR").Value());
     tela.Cotas.StatusPrecoItem(d); // 8
     tela.TabelaDesconto.AnotaDescontoDoItem(d); // 9
-    if (F_OrdemCompraItens != nullptr && F_OrdemCompraItens->Visible() && !tela.vLiberandoFaturamento && // 10
-        F_OrdemCompraItens->MostraJustificativa() &&
-        platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
+    if (dialogo_ != nullptr && dialogo_->Visible() && !tela.vLiberandoFaturamento && // 10
+        dialogo_->MostraJustificativa() && platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
         Recusar("É necessário informar uma Justificativa para a inclusão do item!");
     db::Query cl; // 11
     PreparaConsulta(cl,

@@ -11,6 +11,8 @@
 
 namespace zepta::purchase_orders {
 
+class TF_OrdemCompraItens;
+
 class OrdemCompraDetalheItens {
 public:
     explicit OrdemCompraDetalheItens(const ContextoAba& contexto);
@@ -56,6 +58,8 @@ public:
 
 private:
     TF_OrdemCompraDetalhe& tela;
+    // The items dialog while one of the tab's actions shows it.
+    TF_OrdemCompraItens* dialogo_ = nullptr;
 };
 
 } // namespace zepta::purchase_orders

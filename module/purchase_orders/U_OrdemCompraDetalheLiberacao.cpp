@@ -236,7 +236,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         tela.b_LiberaFaturamento->SetGlyph(FiguraLiberacao(false));
         tela.b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");
         tela.Lotes.liberado_faturamento = false;
-        tela.liberaDadosNegociacao(false);
+        tela.Botoes.liberaDadosNegociacao(false);
         reabreLotes();
         tela.Itens.HabilitaValorComissao(false);
     } else { // 3
@@ -249,7 +249,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         tela.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
         tela.Lotes.liberado_faturamento = true;
         reabreLotes();
-        tela.liberaDadosNegociacao(true);
+        tela.Botoes.liberaDadosNegociacao(true);
         tela.Itens.HabilitaValorComissao(true);
     }
     tela.Cabecalho.AtivaVinculoRecebimento(); // 4

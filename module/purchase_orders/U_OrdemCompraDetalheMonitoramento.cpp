@@ -386,19 +386,6 @@ void Monitoramento::AtualizaBotoesMonitoramento()
         lista.Locate("ID_ORDEM_COMPRA_MONITORAMENTO", atual);
 }
 
-bool Monitoramento::ValidaNumeroMonitoramentoTAC()
-{
-    if (!integracaoLigada(tela.Contexto().ParametroCompra))
-        return true;
-    if (!sys::trim(tela.Contexto().Ordem.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty())
-        return true;
-    ui::MessageDlg("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning,
-                   ui::mbOK);
-    if (tela.DBEdtNumeroTAC->CanFocus())
-        tela.DBEdtNumeroTAC->SetFocus();
-    return false;
-}
-
 void Monitoramento::btnIntegracaoNicePlanetClick(ui::Component* Sender)
 {
     db::Query& m = *tela.MainTable;

@@ -67,8 +67,6 @@ public:
     void AtivaMonitoramento();
     // The captions of the two request buttons by the newest request of their property.
     void AtualizaBotoesMonitoramento();
-    // True unless the integration is on and the order has no TAC number (after a warning).
-    bool ValidaNumeroMonitoramentoTAC();
     // A new request, or the refresh of a pending one (btnIntegracaoNicePlanet, btnSolicitacaoReceb
     // and bNovaSolicitacao).
     void btnIntegracaoNicePlanetClick(platform::ui::Component* Sender);

@@ -405,7 +405,7 @@ void Pagamento::AtualizaParcelasFormaPagamento()
 
 void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
 {
-    if (DetalheAtualizandoSituacao()) // 1
+    if (tela.Contexto().Servico.AtualizandoSituacao) // 1
         return;
     reabre(tela.Q_Consulta_Acerto, "ID_LOTE_ABATE", // 2
            tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty()

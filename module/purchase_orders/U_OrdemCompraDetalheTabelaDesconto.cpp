@@ -262,9 +262,10 @@ ui::TForm* InsereTabelaDescontoDemonstracao(ui::Component* owner)
 {
     if (F_OrdemCompraDetalhe == nullptr)
         DetalheDemonstracao(owner);
+    const TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
     auto* f = ui::TForm::Create<TF_OrdemCompraDetalheInsereTabelaDesconto>(owner);
-    f->IdOrdemCompraGado = F_OrdemCompraDetalhe->IdOrdem();
-    f->Empresa = F_OrdemCompraDetalhe->MainTable->FieldByName("Empresa").Value();
+    f->IdOrdemCompraGado = d.IdOrdem();
+    f->Empresa = d.MainTable->FieldByName("Empresa").Value();
     return f;
 }
 

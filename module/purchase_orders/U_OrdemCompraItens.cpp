@@ -122,7 +122,7 @@ void TF_OrdemCompraItens::FormShow(ui::Component* Sender)
 
     db::Query& item = d.Itens.Q_Item_Ordem_Compra_Gado;
     alterando = item.State() == db::DataSetState::Edit;
-    const bool inclui = d.habilitaBotaoInclui();
+    const bool inclui = d.Botoes.habilitaBotaoInclui();
     const bool modificacao =
         ModificacaoPendente(ordem.FieldByName("Situação").AsString(), ordem.FieldByName("ID_MODIFICA_OC").AsFloat());
     const bool especieLivre = d.Q_Parametros.Active() && !d.Q_Parametros.IsEmpty() &&

@@ -279,7 +279,7 @@ bool ValidaDocumentacaoAssinatura(db::DataSet& Query)
 
 void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
 {
-    if (DetalheAtualizandoSituacao())
+    if (Servico().AtualizandoSituacao)
         return;
     const bool insere = inserindo(ds), edita = editando(ds);
     const double ordem = ds.FieldByName("Número Ordem Compra").AsFloat();

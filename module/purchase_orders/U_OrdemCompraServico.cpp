@@ -458,6 +458,17 @@ bool TOrdemCompraServico::ValidaPlanejamentos()
     return false;
 }
 
+bool TOrdemCompraServico::ValidaNumeroMonitoramentoTAC()
+{
+    if (!parametro(c_.ParametroCompra, "UTILIZA_INTEGRACAO_NICEPLANET", 1))
+        return true;
+    if (!sys::trim(c_.Ordem.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty())
+        return true;
+    ui::MessageDlg("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning,
+                   ui::mbOK);
+    return false;
+}
+
 void TOrdemCompraServico::validaFormaPagamento(double ordem)
 {
     bool temLinhas = false;

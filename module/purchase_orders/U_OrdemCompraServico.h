@@ -77,6 +77,10 @@ public:
 
     const Consultas& Dados() const { return c_; }
 
+    // True while a screen writes the situation it has just re-read into the order row: the save
+    // rules of the order row and of its payment forms skip their checks then.
+    bool AtualizandoSituacao = false;
+
     // ---- the company and its approvers ----
     // The company of the selected production line (0 when none).
     double EmpresaSelecionada() const;
@@ -114,6 +118,9 @@ public:
     void InsereLog(const std::string& tipo, double ordem);
     // False, after its warning, when the current order has a finished transport planning.
     bool ValidaPlanejamentos();
+    // False, after its warning, when the company integrates the animal monitoring and the current
+    // order has no TAC monitoring number.
+    bool ValidaNumeroMonitoramentoTAC();
     // Aborts, after its message, when the order's payment forms do not reach 100% or an
     // instalment exceeds the cash stored for its day (with the daily authority on).
     void validaFormaPagamento(double ordem);

@@ -382,16 +382,29 @@ struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
             delete scroll;
         }
     }
+    // A sheet whose tab is hidden leaves the strip and comes back in its place when shown: a
+    // hidden tab kept in the strip misplaces it (Qt scrolls the strip to the hidden last tab's empty
+    // place and the tabs before the chosen one run off to the right).
     void SyncTabs() {
         SyncScope s(*this);
+        int at = 0; // the strip's place of the next shown sheet
         for (int i = 0; i < M().PageCount(); ++i) {
             ui::TTabSheet *sheet = M().Pages(i);
             QWidget *w = Form().WidgetOf(*sheet);
-            const int at = w ? Q()->indexOf(PageOf(w)) : -1;
-            if (at < 0) continue;
-            Q()->setTabText(at, ToQt(sheet->Caption()));
-            Q()->setTabVisible(at, sheet->TabVisible());
-            Q()->setTabEnabled(at, sheet->Enabled());
+            if (!w) continue;
+            QWidget *page = PageOf(w);
+            int index = Q()->indexOf(page);
+            if (!sheet->TabVisible()) {
+                if (index >= 0) Q()->removeTab(index);
+                continue;
+            }
+            if (index != at) {
+                if (index >= 0) Q()->removeTab(index);
+                index = Q()->insertTab(at, page, ToQt(sheet->Caption()));
+            }
+            Q()->setTabText(index, ToQt(sheet->Caption()));
+            Q()->setTabEnabled(index, sheet->Enabled());
+            ++at;
         }
         SyncActive();
     }

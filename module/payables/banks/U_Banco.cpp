@@ -1,6 +1,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/payables/banks/U_Banco.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/payables/banks/U_BancoConfigBoleto.h"
 #include "module/payables/banks/U_BancoCopiaConfigBoleto.h"
 #include "module/payables/banks/U_BancoDetalhe.h"
@@ -148,11 +149,13 @@ TF_Banco::~TF_Banco()
         F_Banco = nullptr;
 }
 
-void TF_Banco::B_NovoClick(ui::Component*) { F_BancoDetalhe->NovoRegistro(MainTable); }
+TF_BancoDetalhe& TF_Banco::detalhe() { return *F_BancoDetalhe; }
 
-void TF_Banco::B_AlteraClick(ui::Component*) { F_BancoDetalhe->AlteraRegistro(MainTable); }
+void TF_Banco::B_NovoClick(ui::Component*) { detalhe().NovoRegistro(MainTable); }
 
-void TF_Banco::B_ExcluiClick(ui::Component*) { F_BancoDetalhe->ExcluiRegistro(MainTable, true, 0); }
+void TF_Banco::B_AlteraClick(ui::Component*) { detalhe().AlteraRegistro(MainTable); }
+
+void TF_Banco::B_ExcluiClick(ui::Component*) { detalhe().ExcluiRegistro(MainTable, true, 0); }
 
 void TF_Banco::B_LocalizaClick(ui::Component* Sender)
 {
@@ -197,13 +200,7 @@ void TF_Banco::MainTableBeforePost(db::DataSet& DataSet)
 
 void CadastrarBancos()
 {
-    auto* lista = ui::TForm::Create<TF_Banco>(nullptr);
-    F_Banco = lista;
-    struct Libera {
-        TF_Banco* f;
-        ~Libera() { f->Free(); }
-    } libera {lista};
-    lista->ShowModal();
+    ComDialogo<TF_Banco>(F_Banco, nullptr, [](TF_Banco& lista) { lista.ShowModal(); });
 }
 
 ui::TForm* BancoDemonstracao(ui::Component* owner)
@@ -229,7 +226,6 @@ TF_Banco& listaComBanco(ui::Component* owner)
     f->MainTable.Post();
     f->MainTable.CommitUpdates();
     TF_BancoDetalhe& d = *f->F_BancoDetalhe;
-    d.MainTable = &f->MainTable;
     d.AbreConfigBoleto();
     const struct {
         int ordem;
@@ -257,7 +253,6 @@ ui::TForm* BancoDetalheDemonstracao(ui::Component* owner) { return listaComBanco
 ui::TForm* BancoConfigBoletoDemonstracao(ui::Component* owner)
 {
     TF_BancoDetalhe& d = *listaComBanco(owner).F_BancoDetalhe;
-    d.F_BancoConfigBoleto->MainTable = &d.Q_Config_Boleto;
     d.Q_Config_Boleto.First();
     return d.F_BancoConfigBoleto;
 }
@@ -265,10 +260,7 @@ ui::TForm* BancoConfigBoletoDemonstracao(ui::Component* owner)
 ui::TForm* BancoCopiaConfigBoletoDemonstracao(ui::Component* owner)
 {
     auto* f = ui::TForm::Create<TF_BancoCopiaConfigBoleto>(owner);
-    f->edtBancoOrigem->SetText("237");
-    f->lblNomeBancoOrigem->SetCaption("BANCO BRADESCO S.A.");
-    f->edtBancoDestino->SetText("341");
-    f->lblNomeBancoDestino->SetCaption("ITAÚ UNIBANCO S.A.");
+    f->MostraBancos("237", "BANCO BRADESCO S.A.", "341", "ITAÚ UNIBANCO S.A.");
     return f;
 }
 

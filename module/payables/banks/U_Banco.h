@@ -1,7 +1,7 @@
 #pragma once
 // The bank registry's list (TF_Banco): the banks by code with name and web page; new, alter and
-// delete through the bank edit dialog, which the list creates with itself. The edit dialogs work
-// on the list's row (F_Banco->MainTable).
+// delete through the bank edit dialog, which the list creates with itself and which works on the
+// list's row.
 #include "module/forms/C_EntryGrid5.h"
 #include "platform/ui/data/DBGrid.h"
 
@@ -24,13 +24,17 @@ public:
     void B_LocalizaClick(platform::ui::Component* Sender) override;
     void B_PrintClick(platform::ui::Component* Sender) override;
     void MainTableBeforePost(platform::db::DataSet& DataSet);
+
+private:
+    // The edit dialog the list opens on its row.
+    TF_BancoDetalhe& detalhe();
 };
 
 // The list while it is open (made by its opener, without an owner, and released after use).
 extern TF_Banco* F_Banco;
 
 // Opens the registry as the payment-modality screen's "Cadastrar Bancos" buttons do: the list
-// made without an owner into F_Banco, shown modally and released.
+// made without an owner into F_Banco, shown modally and released (ComDialogo).
 void CadastrarBancos();
 
 // The registry's demos, not yet shown: the list on the demo banks; the bank dialog, its layout-row,

@@ -4,20 +4,14 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/banks/U_BancoDetalhe.h"
 #include "module/payables/banks/U_CodigoBarrasBoleto.h"
-#include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
-#include "platform/ui/Dialogs.h"
 
 namespace zepta::payables {
 
 namespace db = platform::db;
 namespace ui = platform::ui;
-
-namespace {
-
-} // namespace
 
 TF_BancoConfigBoleto::TF_BancoConfigBoleto(ui::Component* owner, TF_BancoDetalhe& banco)
     : forms::TF_DetailGrid5(owner)
@@ -76,6 +70,8 @@ TF_BancoConfigBoleto::TF_BancoConfigBoleto(ui::Component* owner, TF_BancoDetalhe
         if (auto* d = dynamic_cast<ui::DataBound*>(c))
             d->SetDataSource(&BancoDetalhe.DS_Config_Boleto);
     FirstTabField = DBEdit1;
+    // The dialog always edits the bank dialog's layout rows.
+    MainTable = &BancoDetalhe.Q_Config_Boleto;
 }
 
 TF_BancoConfigBoleto::~TF_BancoConfigBoleto()
@@ -85,20 +81,21 @@ TF_BancoConfigBoleto::~TF_BancoConfigBoleto()
             d->SetDataSource(nullptr);
 }
 
+std::optional<Recusa> RecusaNomeCampoBoleto(const std::string& NomeCampo)
+{
+    // Only a boleto piece may be named: a split never writes a key, an amount or the bank of the
+    // row. The dictionary of the title table alone would let other columns through.
+    const std::string nome = platform::sys::trim(NomeCampo);
+    if (nome.empty() || CampoBoletoPermitido(nome))
+        return std::nullopt;
+    return Recusa {MsgNomeCampoInvalido, ui::MsgDlgType::Error, false, "DBEdit2"};
+}
+
 void TF_BancoConfigBoleto::confereCampo()
 {
     db::Query& q = BancoDetalhe.Q_Config_Boleto;
-    if (!q.InEditMode())
-        return;
-    // Only a boleto piece may be named: a split never writes a key, an amount or the bank of the
-    // row. The dictionary of the title table alone would let other columns through.
-    const std::string nome = platform::sys::trim(q.FieldByName("NOME_CAMPO").AsString());
-    if (nome.empty() || CampoBoletoPermitido(nome))
-        return;
-    ui::MessageDlg(MsgNomeCampoInvalido, ui::MsgDlgType::Error, ui::mbOK);
-    if (DBEdit2->CanFocus())
-        DBEdit2->SetFocus();
-    platform::sys::Abort();
+    if (q.InEditMode())
+        RecusaSe(RecusaNomeCampoBoleto(q.FieldByName("NOME_CAMPO").AsString()), this);
 }
 
 void TF_BancoConfigBoleto::DBEdit2Exit(ui::Component*) { confereCampo(); }

@@ -1,10 +1,18 @@
 #pragma once
 // The layout-row dialog (TF_BancoConfigBoleto, "Detalhes Pagamento Eletrônico") on the bank
 // dialog's current Q_Config_Boleto row.
+#include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "platform/ui/data/DBControls.h"
 
+#include <optional>
+#include <string>
+
 namespace zepta::payables {
+
+// A layout row may name only a boleto piece (CampoBoletoPermitido); an empty name is left to the
+// save. The refusal puts the focus back on the name (DBEdit2).
+std::optional<Recusa> RecusaNomeCampoBoleto(const std::string& NomeCampo);
 
 class TF_BancoDetalhe;
 
@@ -35,7 +43,7 @@ public:
     void DBEdit2Exit(platform::ui::Component* Sender); // column exit
 
 private:
-    // The column named in the row may receive a piece; otherwise the message and the focus back.
+    // The column named in the row may receive a piece; otherwise the refusal.
     void confereCampo();
 };
 

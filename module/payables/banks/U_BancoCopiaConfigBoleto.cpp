@@ -7,7 +7,6 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Query.h"
-#include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
@@ -53,15 +52,29 @@ std::optional<int> numeroInteiro(const std::string& texto)
     return std::stoi(t);
 }
 
-void recusa(const std::string& mensagem, ui::TWinControl* foco)
+} // namespace
+
+std::optional<Recusa> RecusaBancosDaCopia(const std::string& Origem, const std::string& Destino)
 {
-    ui::MessageDlg(mensagem, ui::MsgDlgType::Error, ui::mbOK);
-    if (foco != nullptr && foco->CanFocus())
-        foco->SetFocus();
-    platform::sys::Abort();
+    const Recusa mesmo {"Não é permitido fazer a copia para o mesmo banco!", ui::MsgDlgType::Error, false,
+                        "edtBancoDestino"};
+    if (platform::sys::trim(Destino) == platform::sys::trim(Origem))
+        return mesmo;
+    const std::optional<int> destino = numeroInteiro(Destino);
+    if (!destino || *destino == 0)
+        return Recusa {"Informe o Banco Destino!", ui::MsgDlgType::Error, false, "edtBancoDestino"};
+    if (*destino == numeroInteiro(Origem).value_or(0))
+        return mesmo;
+    return std::nullopt;
 }
 
-} // namespace
+std::optional<Recusa> RecusaTiposDaCopia(bool CodigoBarras, bool LinhaDigitavel)
+{
+    // Nothing chosen copies nothing and deletes nothing.
+    if (!CodigoBarras && !LinhaDigitavel)
+        return Recusa {"Nenhum tipo de configuração a copiar!", ui::MsgDlgType::Error, false, "chkCodigoBarras"};
+    return std::nullopt;
+}
 
 int CopiaConfigBoleto(int BancoOrigem, int BancoDestino, bool CodigoBarras, bool LinhaDigitavel)
 {
@@ -145,6 +158,15 @@ TF_BancoCopiaConfigBoleto::TF_BancoCopiaConfigBoleto(ui::Component* owner)
     OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
+void TF_BancoCopiaConfigBoleto::MostraBancos(const std::string& Origem, const std::string& NomeOrigem,
+                                             const std::string& Destino, const std::string& NomeDestino)
+{
+    edtBancoOrigem->SetText(Origem);
+    lblNomeBancoOrigem->SetCaption(NomeOrigem);
+    edtBancoDestino->SetText(Destino);
+    lblNomeBancoDestino->SetCaption(NomeDestino);
+}
+
 void TF_BancoCopiaConfigBoleto::FormShow(ui::Component*)
 {
     chkCodigoBarras->SetChecked(true);
@@ -160,40 +182,32 @@ void TF_BancoCopiaConfigBoleto::B_OKClick(ui::Component*)
         forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_INSERIR);
     if (NO_Delete)
         forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_EXCLUIR);
+    RecusaSe(RecusaBancosDaCopia(edtBancoOrigem->Text(), edtBancoDestino->Text()), this);
     const int origem = numeroInteiro(edtBancoOrigem->Text()).value_or(0);
-    const std::string destinoTexto = platform::sys::trim(edtBancoDestino->Text());
-    if (destinoTexto == platform::sys::trim(edtBancoOrigem->Text()))
-        recusa("Não é permitido fazer a copia para o mesmo banco!", edtBancoDestino);
-    const std::optional<int> destino = numeroInteiro(destinoTexto);
-    if (!destino || *destino == 0)
-        recusa("Informe o Banco Destino!", edtBancoDestino);
-    if (*destino == origem)
-        recusa("Não é permitido fazer a copia para o mesmo banco!", edtBancoDestino);
+    const int destino = numeroInteiro(edtBancoDestino->Text()).value_or(0);
 
     if (chkCodigoBarras->Checked() && conta(origem, 0) == 0) {
         if (ui::MessageDlg(
                 "O Banco Origem não possui configurações para Código de Barras! Deseja continuar mesmo assim?",
                 ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
-            platform::sys::Abort();
+            return;
         chkCodigoBarras->SetChecked(false);
     }
     if (chkLinhaDigitavel->Checked() && conta(origem, 1) == 0) {
         if (ui::MessageDlg(
                 "O Banco Origem não possui configurações para Linha Digitável! Deseja continuar mesmo assim?",
                 ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
-            platform::sys::Abort();
+            return;
         chkLinhaDigitavel->SetChecked(false);
     }
-    // Nothing chosen copies nothing and deletes nothing.
-    if (!chkCodigoBarras->Checked() && !chkLinhaDigitavel->Checked())
-        recusa("Nenhum tipo de configuração a copiar!", chkCodigoBarras);
+    RecusaSe(RecusaTiposDaCopia(chkCodigoBarras->Checked(), chkLinhaDigitavel->Checked()), this);
 
     const int tipo = tipoEscolhido(chkCodigoBarras->Checked(), chkLinhaDigitavel->Checked());
-    if (conta(*destino, tipo) > 0 &&
+    if (conta(destino, tipo) > 0 &&
         ui::MessageDlg("O Banco Destino já possui configurações! Deseja regravá-las?", ui::MsgDlgType::Confirmation,
                        ui::mbYesNo) != ui::mrYes)
-        platform::sys::Abort();
-    CopiaConfigBoleto(origem, *destino, chkCodigoBarras->Checked(), chkLinhaDigitavel->Checked());
+        return;
+    CopiaConfigBoleto(origem, destino, chkCodigoBarras->Checked(), chkLinhaDigitavel->Checked());
     ui::MessageDlg("Copia Efetuada!", ui::MsgDlgType::Information, ui::mbOK);
 }
 

@@ -1,6 +1,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/payables/banks/U_BancoDetalhe.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -16,16 +17,6 @@ namespace zepta::payables {
 
 namespace db = platform::db;
 namespace ui = platform::ui;
-
-namespace {
-
-// A dialog made for one use and released after it.
-template <class F> struct Libera {
-    F* f;
-    ~Libera() { f->Free(); }
-};
-
-} // namespace
 
 TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
     : forms::TF_DetailGrid5(owner)
@@ -142,6 +133,8 @@ TF_BancoDetalhe::TF_BancoDetalhe(ui::Component* owner, TF_Banco& lista)
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && c != DBGrid1)
             d->SetDataSource(&Lista.DS_MainTable);
     FirstTabField = DBEdit1;
+    // The dialog always edits the list's row.
+    MainTable = &Lista.MainTable;
 
     F_BancoConfigBoleto = ui::TForm::Create<TF_BancoConfigBoleto>(this, *this);
 }
@@ -175,10 +168,11 @@ void TF_BancoDetalhe::B_GravaClick(ui::Component*)
     ExecutaOnExit();
     Grava();
     Close();
-    auto* cheque = ui::TForm::Create<TF_BancoDetalheCheque>(this, Lista.DS_MainTable);
-    Libera<TF_BancoDetalheCheque> libera {cheque};
-    cheque->ShowModal();
+    ComDialogo<TF_BancoDetalheCheque>(this, std::forward_as_tuple(Lista.DS_MainTable),
+                                      [](TF_BancoDetalheCheque& cheque) { cheque.ShowModal(); });
 }
+
+TF_BancoConfigBoleto& TF_BancoDetalhe::configBoleto() { return *F_BancoConfigBoleto; }
 
 void TF_BancoDetalhe::gravaEContinua()
 {
@@ -192,9 +186,9 @@ void TF_BancoDetalhe::gravaEContinua()
 void TF_BancoDetalhe::B_BoletoClick(ui::Component*)
 {
     gravaEContinua();
-    auto* procedimento = ui::TForm::Create<TF_BancoNomeProcedureBoleto>(this, Lista.DS_MainTable);
-    Libera<TF_BancoNomeProcedureBoleto> libera {procedimento};
-    procedimento->ShowModal();
+    ComDialogo<TF_BancoNomeProcedureBoleto>(
+        this, std::forward_as_tuple(Lista.DS_MainTable),
+        [](TF_BancoNomeProcedureBoleto& procedimento) { procedimento.ShowModal(); });
 }
 
 void TF_BancoDetalhe::B_AdicionaConfigClick(ui::Component*)
@@ -202,7 +196,7 @@ void TF_BancoDetalhe::B_AdicionaConfigClick(ui::Component*)
     gravaEContinua();
     if (!Q_Config_Boleto.Active())
         AbreConfigBoleto();
-    F_BancoConfigBoleto->NovoRegistro(Q_Config_Boleto);
+    configBoleto().NovoRegistro(Q_Config_Boleto);
 }
 
 void TF_BancoDetalhe::B_ModificaConfigClick(ui::Component*)
@@ -210,7 +204,7 @@ void TF_BancoDetalhe::B_ModificaConfigClick(ui::Component*)
     gravaEContinua();
     if (!Q_Config_Boleto.Active() || Q_Config_Boleto.IsEmpty())
         return;
-    F_BancoConfigBoleto->AlteraRegistro(Q_Config_Boleto);
+    configBoleto().AlteraRegistro(Q_Config_Boleto);
 }
 
 void TF_BancoDetalhe::B_ExcluiConfigClick(ui::Component*)
@@ -218,18 +212,17 @@ void TF_BancoDetalhe::B_ExcluiConfigClick(ui::Component*)
     gravaEContinua();
     if (!Q_Config_Boleto.Active() || Q_Config_Boleto.IsEmpty())
         return;
-    F_BancoConfigBoleto->ExcluiRegistro(Q_Config_Boleto, true, 0);
+    configBoleto().ExcluiRegistro(Q_Config_Boleto, true, 0);
 }
 
 void TF_BancoDetalhe::B_CopiaClick(ui::Component*)
 {
-    auto* copia = ui::TForm::Create<TF_BancoCopiaConfigBoleto>(this);
-    Libera<TF_BancoCopiaConfigBoleto> libera {copia};
-    copia->edtBancoOrigem->SetText(Banco().FieldByName("CODIGO_BANCO").AsString());
-    copia->lblNomeBancoOrigem->SetCaption(Banco().FieldByName("NOME").AsString());
-    copia->NO_Insert = NO_Insert;
-    copia->NO_Delete = NO_Delete;
-    copia->ShowModal();
+    ComDialogo<TF_BancoCopiaConfigBoleto>(this, [this](TF_BancoCopiaConfigBoleto& copia) {
+        copia.MostraBancos(Banco().FieldByName("CODIGO_BANCO").AsString(), Banco().FieldByName("NOME").AsString());
+        copia.NO_Insert = NO_Insert;
+        copia.NO_Delete = NO_Delete;
+        copia.ShowModal();
+    });
 }
 
 void TF_BancoDetalhe::SpeedButton1Click(ui::Component*)

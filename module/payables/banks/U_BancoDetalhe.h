@@ -69,6 +69,8 @@ public:
 private:
     // A bank row being edited or inserted is saved and put back into edit.
     void gravaEContinua();
+    // The layout-row dialog the dialog opens on its rows.
+    TF_BancoConfigBoleto& configBoleto();
 };
 
 } // namespace zepta::payables

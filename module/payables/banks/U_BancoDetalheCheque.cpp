@@ -1,5 +1,6 @@
 #include "module/payables/banks/U_BancoDetalheCheque.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "platform/db/dataset/DataSource.h"
@@ -98,12 +99,8 @@ void TF_BancoDetalheCheque::B_SairClick(ui::Component* Sender)
 void TF_BancoDetalheCheque::MostraPosicao(const std::string& Titulo, const std::string& CampoLinha,
                                           const std::string& CampoColuna)
 {
-    auto* d = ui::TForm::Create<TF_BancoDetalheChequePosicao>(this, DS_Banco, Titulo, CampoLinha, CampoColuna);
-    struct Libera {
-        ui::TForm* f;
-        ~Libera() { f->Free(); }
-    } libera {d};
-    d->ShowModal();
+    ComDialogo<TF_BancoDetalheChequePosicao>(this, std::forward_as_tuple(DS_Banco, Titulo, CampoLinha, CampoColuna),
+                                             [](TF_BancoDetalheChequePosicao& d) { d.ShowModal(); });
 }
 
 TF_BancoDetalheChequePosicao::TF_BancoDetalheChequePosicao(ui::Component* owner, db::DataSource& banco,

@@ -1,5 +1,7 @@
 #include "module/payables/modality/ModalidadeLeiaute.h"
 
+#include "module/payables/modality/U_TituloPagarModalidadeRegras.h"
+
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Text.h"
 
@@ -153,7 +155,9 @@ CamaraBanrisul EscolheCamaraBanrisul(int Indice, const std::string& Forma, bool 
     const bool pix = sys::trim(Forma) == "45";
     c.Pix = Indice == 2;
     c.LimpaChave = !pix && Editando;
-    c.Recusa = Indice == 2 && !pix;
+    if (Indice == 2 && !pix)
+        c.Recusa =
+            Recusa {MsgSomentePixBanrisul, platform::ui::MsgDlgType::Information, true, {}, TituloOpcaoNaoDisponivel};
     return c;
 }
 

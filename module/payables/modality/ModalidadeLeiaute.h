@@ -4,6 +4,8 @@
 // blocks of the typeable line, the clear buttons of every slip page, the Banrisul clearing house,
 // the "Cadastrar Bancos" buttons, the lists that take no typing and the payee and service-type
 // defaults of the Bradesco PagFor and HSBC pages.
+#include "module/common/U_Recusa.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -62,11 +64,12 @@ const std::vector<BotaoDaPagina>& BotoesCadastraBanco();
 
 // The Banrisul clearing house ("DOC" 700, "TED" 018, "PIX" 009, the radio's positions 0 to 2) for
 // the row's form of payment: whether the PIX panel is enabled, whether the key is emptied (the
-// row in edit and its form not "45") and whether the choice is refused (PIX for a form not "45").
+// row in edit and its form not "45") and the refusal of the choice (PIX for a form not "45", in
+// the box ".:: Opção Não Disponível ::.").
 struct CamaraBanrisul {
     bool Pix = false;
     bool LimpaChave = false;
-    bool Recusa = false;
+    std::optional<zepta::Recusa> Recusa;
 };
 CamaraBanrisul EscolheCamaraBanrisul(int Indice, const std::string& Forma, bool Editando);
 extern const char* const MsgSomentePixBanrisul;

@@ -318,10 +318,7 @@ void ModalidadeLeiauteTela::rgpBanrisulCamaraCompensacaoClick(ui::Component* Sen
         q.FieldByName("CHAVE_PIX").Clear();
         q.FieldByName("TIPO_CHAVE").Clear();
     }
-    if (c.Recusa) {
-        ui::MessageBox(MsgSomentePixBanrisul, TituloOpcaoNaoDisponivel, ui::MB_OK | ui::MB_ICONINFORMATION);
-        sys::Abort();
-    }
+    RecusaSe(c.Recusa, &ctx_.Tela);
 }
 
 void ModalidadeLeiauteTela::FormaLancamentoKeyDown(ui::Component*, ui::Key& Key, ui::ShiftState)

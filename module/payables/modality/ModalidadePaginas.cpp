@@ -374,16 +374,16 @@ TeclaChavePix TeclaDaChavePix(int Tipo, const std::string& Texto, char32_t Tecla
     return t;
 }
 
-std::string ConfereChavePix(int Tipo, const std::string& Chave)
+std::optional<Recusa> ConfereChavePix(int Tipo, const std::string& Chave)
 {
     const std::string c = sys::trim(Chave);
     if (c.empty())
-        return {};
+        return std::nullopt;
     if (Tipo == 1 && c.find('@') == std::string::npos)
-        return MsgChavePixEmail;
+        return Recusa {MsgChavePixEmail, platform::ui::MsgDlgType::Error};
     if (Tipo == 2 && c.size() != 11 && c.size() != 14)
-        return MsgChavePixCpfCnpj;
-    return {};
+        return Recusa {MsgChavePixCpfCnpj, platform::ui::MsgDlgType::Error};
+    return std::nullopt;
 }
 
 int TamanhoChavePix(int Tipo) { return Tipo == 0 || Tipo == 2 ? 14 : Tipo == 1 ? 77 : 40; }
@@ -572,7 +572,7 @@ DecisaoAtualizaFornecedor DecideAtualizaFornecedor(const EntradaAtualizaForneced
 {
     DecisaoAtualizaFornecedor d;
     if (!e.PodeAlterarFornecedor) {
-        d.Recusa = "Usuário sem permissão para alterar o cadastro de fornecedores!";
+        d.Recusa = Recusa {"Usuário sem permissão para alterar o cadastro de fornecedores!"};
         return d;
     }
     const int banco = e.Banco.value_or(0);
@@ -589,7 +589,7 @@ DecisaoAtualizaFornecedor DecideAtualizaFornecedor(const EntradaAtualizaForneced
         return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
     };
     if (!credito.count(forma) || e.BancoFornecedor.value_or(0) <= 0 || !numero(agencia) || !numero(conta)) {
-        d.Recusa = MsgContaIncompleta;
+        d.Recusa = Recusa {MsgContaIncompleta};
         return d;
     }
     d.Atualiza = AtualizaFornecedor::Conta;

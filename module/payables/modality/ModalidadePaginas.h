@@ -3,6 +3,7 @@
 // the bank tabs with their pages per form of payment, the page (and the payee panels) a form of
 // payment shows on each bank, the bar-code reader's port settings from its parameter row, and
 // whether the payee account or PIX key of a row may be written back to the supplier.
+#include "module/common/U_Recusa.h"
 #include "module/payables/banks/ContaFornecedor.h"
 #include "platform/sys/SerialPort.h"
 
@@ -83,8 +84,8 @@ struct TeclaChavePix {
     std::string Texto;
 };
 TeclaChavePix TeclaDaChavePix(int Tipo, const std::string& Texto, char32_t Tecla);
-// The check as the key is left: empty when it passes, else the refusal.
-std::string ConfereChavePix(int Tipo, const std::string& Chave);
+// The check as the key is left: none when it passes, else the refusal.
+std::optional<Recusa> ConfereChavePix(int Tipo, const std::string& Chave);
 int TamanhoChavePix(int Tipo);
 extern const char* const MsgChavePixEmail;
 extern const char* const MsgChavePixCpfCnpj;
@@ -163,7 +164,7 @@ struct EntradaAtualizaFornecedor {
 enum class AtualizaFornecedor { Pix, Conta };
 struct DecisaoAtualizaFornecedor {
     std::optional<AtualizaFornecedor> Atualiza;
-    std::string Recusa; // when Atualiza is empty
+    std::optional<zepta::Recusa> Recusa; // when Atualiza is empty
 };
 DecisaoAtualizaFornecedor DecideAtualizaFornecedor(const EntradaAtualizaFornecedor& e);
 extern const char* const MsgContaIncompleta;

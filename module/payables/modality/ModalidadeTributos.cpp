@@ -370,8 +370,7 @@ bool ConsultaCodigoPagamento(const std::string& Codigo)
 const char* const MsgCodigoPagamentoNaoLocalizado = "Atenção! \rCódigo de Pagamento não localizado!";
 const char* const SqlPesquisaCodigoPagamento =
     "SELECT /*PRG #6018 */ codigo \"Código\", SUBSTR(descricao, 1, 250) \"Descrição\"\n"
-    "  FROM ZEPTA_RH.PARAMETRO_PAGAMENTO_INSS\n"
-    " WHERE descricao Like :WordSearch";
+    "  FROM ZEPTA_RH.PARAMETRO_PAGAMENTO_INSS";
 const char* const SqlCodigoPagamento =
     "SELECT ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO FROM ZEPTA_RH.PARAMETRO_PAGAMENTO_INSS"
     " WHERE CODIGO = :CODIGO_PARAMETRO_PAG_INSS";

@@ -6,7 +6,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
-#include "module/forms/U_PesquisaGlobal.h"
+#include "module/forms/U_PesquisaGlobal5.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Text.h"
@@ -75,18 +75,6 @@ ui::table::Kind caixaFgts()
 bool emEdicaoTributo(const db::DataSet& d)
 {
     return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
-
-// The oldest global search on a constant statement: column `resultado` of the chosen row.
-db::Variant pesquisaTributo(const std::string& sql, int resultado, bool palavras)
-{
-    forms::TF_PesquisaGlobal& d = *forms::F_PesquisaGlobal;
-    d.Query.Close();
-    NaBaseDados(d.Query);
-    d.Query.SQL().SetText(sql);
-    d.ResultField = resultado;
-    d.WordSearch = palavras;
-    return d.Open();
 }
 
 void focaSePuder(ui::TWinControl* c)
@@ -438,7 +426,8 @@ void F::CodigoPagamentoClick(ui::Component* Sender)
         return;
     auto* edicao = ctx_.Controle<ui::TDBEdit>(m->Edicao);
     focaSePuder(edicao);
-    const db::Variant v = pesquisaTributo(SqlPesquisaCodigoPagamento, 1, true);
+    // The list searched by its description, as containing what is typed.
+    const db::Variant v = forms::PesquisaGlobal(SqlPesquisaCodigoPagamento, {}, 1, 2, 3, forms::pgWordSearch);
     if (v.isNull())
         return;
     if (!emEdicaoTributo(q))
@@ -462,7 +451,7 @@ void F::pesquisaCodigosGps(const char* edicao, int coluna, const char* campo)
 {
     db::Query& q = ctx_.Linhas;
     focaSePuder(ctx_.Controle<ui::TDBEdit>(edicao));
-    const db::Variant v = pesquisaTributo(SQL_CodigosGps, coluna, false);
+    const db::Variant v = forms::PesquisaGlobal(SQL_CodigosGps, {}, coluna, 1, 1, forms::pgSingle);
     if (v.isNull() || !q.Active())
         return;
     if (!emEdicaoTributo(q))

@@ -405,15 +405,8 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(db::DataSet& DataSet)
         for (const char* c : {"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS",
                               "ID_PARAMETRO_PAGAMENTO_INSS"})
             DataSet.FieldByName(c).Clear();
-    if (!r.Recusado())
-        return;
-    const ui::MsgDlgType tipo = r.Tipo == TipoRecusa::Erro ? ui::MsgDlgType::Error
-        : r.Tipo == TipoRecusa::Aviso                      ? ui::MsgDlgType::Warning
-                                                           : ui::MsgDlgType::Information;
-    ui::MessageDlg(r.Mensagem, tipo, ui::mbOK);
-    if (FocaRecusa)
-        FocaRecusa(r.Foco);
-    sys::Abort();
+    // The focus a refusal names is on the modality screen, when it is made.
+    RecusaSe(r.Recusa, tela_);
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade& TModalidadesTitulo::Tela()

@@ -75,9 +75,8 @@ public:
     std::function<void(bool)> HabilitaFavorecido;
 
     // Set by the modality screen while it exists: its layout grid written into the row before the
-    // rules run, the focus a refusal sends, and the layout name of the modality bank it shows.
+    // rules run, and the layout name of the modality bank it shows.
     std::function<void(platform::db::DataSet&)> AntesDasRegras;
-    std::function<void(FocoRecusa)> FocaRecusa;
     std::function<std::string()> LeiauteAtual;
 
     // The title the rows belong to.

@@ -10,6 +10,8 @@
 
 namespace zepta::payables {
 
+namespace ui = platform::ui;
+
 const char* const TituloOpcaoNaoDisponivel = ".:: Opção Não Disponível ::.";
 
 namespace {
@@ -45,22 +47,24 @@ bool formaEntre(const std::optional<int>& f, std::initializer_list<std::pair<int
     return false;
 }
 
-ResultadoModalidade& recusa(ResultadoModalidade& r, std::string mensagem, TipoRecusa tipo,
-                            FocoRecusa foco = FocoRecusa::Nenhum)
+constexpr ui::MsgDlgType kErro = ui::MsgDlgType::Error, kAviso = ui::MsgDlgType::Warning;
+
+ResultadoModalidade& recusa(ResultadoModalidade& r, std::string mensagem, ui::MsgDlgType tipo, std::string foco = {})
 {
-    r.Mensagem = std::move(mensagem);
-    r.Tipo = tipo;
-    r.Foco = foco;
+    r.Recusa = Recusa {std::move(mensagem), tipo, false, std::move(foco)};
     return r;
 }
 
 bool documento(const EntradaModalidade& e, ResultadoModalidade& r)
 {
-    const std::string m = ValidaDocumentoFavorecido(e);
-    if (m.empty())
-        return true;
-    recusa(r, m, TipoRecusa::Erro);
-    return false;
+    r.Recusa = ValidaDocumentoFavorecido(e);
+    return !r.Recusa;
+}
+
+// Amounts at cents, halves to the even neighbour, compared as cents.
+int comparaCentavos(double a, double b)
+{
+    return platform::sys::compareAtCents(ArredondaCentavos(2, a), ArredondaCentavos(2, b));
 }
 
 std::string contaPix(const std::string& tipoConta)
@@ -79,12 +83,12 @@ bool regrasPix(int banco, const EntradaModalidade& e, ResultadoModalidade& r)
     std::string tipoConta = e.TipoConta;
     if (e.Forma == "45") {
         if (!e.TipoChave.empty() && e.ChavePix.empty()) {
-            recusa(r, "O tipo de chave está marcado, necessário informar a chave pix.", TipoRecusa::Aviso);
+            recusa(r, "O tipo de chave está marcado, necessário informar a chave pix.", kAviso);
             return false;
         }
         if (e.TipoChave == "02" && e.ChavePix.find('@') == std::string::npos) {
             recusa(r, std::string("O padrão do Tipo Chave E-mail está incorreto") + kQuebra + "Favor verificar.",
-                   TipoRecusa::Erro);
+                   kErro);
             return false;
         }
         const std::size_t n = TiraEspacos(e.ChavePix).size();
@@ -92,7 +96,7 @@ bool regrasPix(int banco, const EntradaModalidade& e, ResultadoModalidade& r)
             recusa(r,
                    std::string("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!") + kQuebra +
                        "Favor verificar.",
-                   TipoRecusa::Erro);
+                   kErro);
             return false;
         }
         tipoConta = contaPix(tipoConta);
@@ -110,7 +114,7 @@ bool regrasPix(int banco, const EntradaModalidade& e, ResultadoModalidade& r)
                        : "Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a "
                          "modalidade 45." +
                            fim,
-                   TipoRecusa::Aviso);
+                   kAviso);
             return false;
         }
     } else if (e.Forma == "47") {
@@ -126,7 +130,7 @@ bool regrasPix(int banco, const EntradaModalidade& e, ResultadoModalidade& r)
                          "modalidade 47." +
                            fim
                        : "Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a modalidade 47." + fim,
-                   TipoRecusa::Aviso);
+                   kAviso);
             return false;
         }
     }
@@ -139,15 +143,15 @@ bool exigeBoleto(const EntradaModalidade& e, ResultadoModalidade& r)
     if (e.Forma != "11")
         return true;
     if (vazio(e.CodigoBarraBoleto)) {
-        recusa(r, "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.", TipoRecusa::Erro);
+        recusa(r, "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.", kErro);
         return false;
     }
     if (!e.DataVencimentoBoleto) {
-        recusa(r, "Atenção! É obrigatório o preenchimento da data vencimento Por favor verique.", TipoRecusa::Erro);
+        recusa(r, "Atenção! É obrigatório o preenchimento da data vencimento Por favor verique.", kErro);
         return false;
     }
     if (!e.DataPagamentoBoleto) {
-        recusa(r, "Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.", TipoRecusa::Erro);
+        recusa(r, "Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.", kErro);
         return false;
     }
     return true;
@@ -161,16 +165,17 @@ double ArredondaCentavos(int Digitos, double Valor)
     return platform::sys::roundHalfEven(Valor, Digitos);
 }
 
-std::string ValidaDocumentoFavorecido(const EntradaModalidade& e)
+std::optional<Recusa> ValidaDocumentoFavorecido(const EntradaModalidade& e)
 {
     if (!e.ValidarCnpjCpf)
-        return {};
+        return std::nullopt;
     const std::string doc = TiraEspacos(e.CnpjCpfFavorecido);
     if (vazio(e.RazaoSocialFavorecido) && doc.empty())
-        return {};
-    if (e.TipoPessoaFavorecido == "J")
-        return !doc.empty() && platform::sys::isValidCnpj(doc) ? std::string() : "CNPJ do Favorecido inválido !";
-    return !doc.empty() && platform::sys::isValidCpf(doc) ? std::string() : "CPF do Favorecido inválido !";
+        return std::nullopt;
+    const bool juridica = e.TipoPessoaFavorecido == "J";
+    if (!doc.empty() && (juridica ? platform::sys::isValidCnpj(doc) : platform::sys::isValidCpf(doc)))
+        return std::nullopt;
+    return Recusa {juridica ? "CNPJ do Favorecido inválido !" : "CPF do Favorecido inválido !", kErro};
 }
 
 ResultadoModalidade RegrasAntesGravarModalidade(const EntradaModalidade& e)
@@ -216,22 +221,20 @@ ResultadoModalidade RegrasAntesGravarModalidade(const EntradaModalidade& e)
     double total = e.Outros + e.Valor;
     if (e.Editando)
         total -= (e.AntigaRejeitada ? 0 : e.ValorAntigo) - (e.AntigaPaga ? e.ValorAntigo : 0);
-    if (ArredondaCentavos(2, e.ValorLiquidoTitulo) < ArredondaCentavos(2, total))
-        return recusa(r, "O valor a pagar não pode ser maior que o valor do título!", TipoRecusa::Aviso,
-                      FocoRecusa::Valor);
+    if (comparaCentavos(e.ValorLiquidoTitulo, total) < 0)
+        return recusa(r, "O valor a pagar não pode ser maior que o valor do título!", kAviso, kFocoValorModalidade);
 
     // 4. The boleto's value is one of the title's values.
-    const double documento2 = ArredondaCentavos(2, e.ValorDocumento);
-    if (e.BancoFornecedor.value_or(0) != 33 && documento2 > 0) {
-        const bool confere = documento2 == ArredondaCentavos(2, e.ValorTitulo) ||
-            documento2 == ArredondaCentavos(2, e.ValorAbertoTitulo) ||
-            documento2 == ArredondaCentavos(2, e.ValorAtualizadoTitulo);
+    if (e.BancoFornecedor.value_or(0) != 33 && comparaCentavos(e.ValorDocumento, 0) > 0) {
+        const bool confere = comparaCentavos(e.ValorDocumento, e.ValorTitulo) == 0 ||
+            comparaCentavos(e.ValorDocumento, e.ValorAbertoTitulo) == 0 ||
+            comparaCentavos(e.ValorDocumento, e.ValorAtualizadoTitulo) == 0;
         if (!confere)
             return recusa(
                 r,
                 "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
                 "Verifique!",
-                TipoRecusa::Aviso, FocoRecusa::FormaLancamento);
+                kAviso);
     }
 
     // 5. A Bradesco slip of another bank: the account may carry no marks, and both check digits
@@ -242,28 +245,27 @@ ResultadoModalidade RegrasAntesGravarModalidade(const EntradaModalidade& e)
             return recusa(r,
                           "Atenção! A Conta Corrente informada(" + conta +
                               ") possui caracteres especiais. Verifique o cadastro de Entidades!",
-                          TipoRecusa::Aviso);
+                          kAviso);
         r.DigitoAgencia = DigitoModulo11Peso7(agencia);
         r.DigitoConta = DigitoModulo11Peso7(conta);
     }
 
     // 6. The modality bank.
     if (!e.Banco)
-        return recusa(r, "É necessário informar o Banco! ", TipoRecusa::Erro);
+        return recusa(r, "É necessário informar o Banco! ", kErro);
 
     // 7. Rules of some banks.
     if (banco == 399) {
         if (em(e.Forma, {"01", "02", "05", "07", "34", "30"}) && e.BancoFornecedor != e.Banco)
             return recusa(r, "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco",
-                          TipoRecusa::Aviso);
+                          kAviso);
         if (em(e.Forma, {"03", "31"}) && e.BancoFornecedor == e.Banco)
             return recusa(r, "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes",
-                          TipoRecusa::Aviso);
+                          kAviso);
     } else if (banco == 409) {
         if (em(e.Forma, {"02", "03", "04"}) && e.BancoFornecedor.value_or(0) != 409)
-            return recusa(r,
-                          "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.",
-                          TipoRecusa::Aviso);
+            return recusa(
+                r, "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.", kAviso);
     } else if (banco == 33) {
         if (!em(e.Forma, {"11", "30", "31"}))
             r.LimpaCodigoBarra = true;
@@ -288,20 +290,23 @@ ResultadoModalidade RegrasAntesGravarModalidade(const EntradaModalidade& e)
     return r;
 }
 
-std::string RecusaGravaBanrisul(const EntradaModalidade& e)
+std::optional<Recusa> RecusaGravaBanrisul(const EntradaModalidade& e)
 {
     if (e.Banco.value_or(0) != 41)
-        return {};
+        return std::nullopt;
+    const auto caixa = [](std::string m) {
+        return Recusa {std::move(m), ui::MsgDlgType::Information, true, {}, TituloOpcaoNaoDisponivel};
+    };
     const bool pix = e.Forma == "45";
     if (e.CodigoCompensacao == "009" && !pix)
-        return MsgSomentePixBanrisul;
+        return caixa(MsgSomentePixBanrisul);
     if (pix && vazio(e.TipoChave))
-        return "Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"Tipo PIX\" "
-               "prenchido! Por favor verifique";
+        return caixa("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"Tipo "
+                     "PIX\" prenchido! Por favor verifique");
     if (pix && e.TipoChave != "05" && vazio(e.ChavePix))
-        return "Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"CHAVE PIX\" "
-               "prenchido! Por favor verifique";
-    return {};
+        return caixa("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o campo \"CHAVE "
+                     "PIX\" prenchido! Por favor verifique");
+    return std::nullopt;
 }
 
 } // namespace zepta::payables

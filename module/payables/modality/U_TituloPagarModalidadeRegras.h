@@ -2,6 +2,8 @@
 // The save rules of a payment modality row of a payable title, as pure functions over a small
 // input: what the row and its title hold when the row is posted. The title detail's before-post
 // handler fills the input, shows the refusal and applies the changes the rules make.
+#include "module/common/U_Recusa.h"
+
 #include <optional>
 #include <string>
 
@@ -38,32 +40,29 @@ struct EntradaModalidade {
     std::string LeiautePagFor;
 };
 
-enum class TipoRecusa { Erro, Aviso, Informacao };
-enum class FocoRecusa { Nenhum, Valor, FormaLancamento };
+// The modality screen's value edit, which takes the focus when the rows pay more than the title.
+inline constexpr const char* kFocoValorModalidade = "dbeValor";
 
-// What the rules decide: a refusal (empty Mensagem: the row may be posted) and the values the
-// rules set on the row, which stay also when a later rule refuses.
+// What the rules decide: a refusal (none: the row may be posted) and the values the rules set on
+// the row, which stay also when a later rule refuses.
 struct ResultadoModalidade {
-    std::string Mensagem;
-    TipoRecusa Tipo = TipoRecusa::Erro;
-    FocoRecusa Foco = FocoRecusa::Nenhum;
+    std::optional<zepta::Recusa> Recusa;
     std::optional<std::string> TipoConta; // "01"/"02" on PIX rows
     std::optional<std::string> DigitoAgencia, DigitoConta; // recomputed (Bradesco boleto)
     std::optional<int> CodigoBanco; // an empty boleto bank filled
     bool LimpaCodigoBarra = false; // Santander outside its bar-code forms
     bool LimpaTributo = false; // Sicoob outside form 16
-    bool Recusado() const { return !Mensagem.empty(); }
 };
 
-// The payee's CPF or CNPJ (ValidaDocumentoFavorecido): the refusal, or empty.
-std::string ValidaDocumentoFavorecido(const EntradaModalidade& e);
+// The payee's CPF or CNPJ (ValidaDocumentoFavorecido): the refusal, or none.
+std::optional<Recusa> ValidaDocumentoFavorecido(const EntradaModalidade& e);
 
 // The rules of Q_Titulo_ModalidadeBeforePost in their order; the first refusal ends them.
 ResultadoModalidade RegrasAntesGravarModalidade(const EntradaModalidade& e);
 
 // The refusals of the modality screen's save for Banrisul (bank 41), shown in the box
-// ".:: Opção Não Disponível ::."; empty when the save may go on.
-std::string RecusaGravaBanrisul(const EntradaModalidade& e);
+// ".:: Opção Não Disponível ::."; none when the save may go on.
+std::optional<Recusa> RecusaGravaBanrisul(const EntradaModalidade& e);
 extern const char* const TituloOpcaoNaoDisponivel;
 
 } // namespace zepta::payables

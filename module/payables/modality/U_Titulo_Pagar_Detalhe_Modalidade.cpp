@@ -9,7 +9,7 @@
 #include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/forms/U_PesquisaGlobal.h"
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/modality/ModalidadePaginasListadas.h"
 #include "module/payables/modality/ModalidadeServicos.h"
 #include "module/payables/banks/U_Banco.h"
@@ -60,20 +60,8 @@ std::optional<int> inteiro(const db::Field& f)
     return static_cast<int>(f.AsFloat());
 }
 
-// The oldest global search on a statement of the screen: the column `resultado` of the chosen
-// row, Null when nothing was chosen. The bank of a type search travels bound.
-db::Variant pesquisa(const std::string& sql, int resultado, bool palavras, const ParametrosSQL& parametros = {})
-{
-    forms::TF_PesquisaGlobal& d = *forms::F_PesquisaGlobal;
-    d.Query.Close();
-    NaBaseDados(d.Query);
-    d.Query.SQL().SetText(sql);
-    for (const auto& [nome, valor] : parametros)
-        d.Query.ParamByName(nome).SetValue(valor);
-    d.ResultField = resultado;
-    d.WordSearch = palavras;
-    return d.Open();
-}
+// The position of "Contendo" among the search bar's operators.
+constexpr int kContendo = 3;
 
 bool emEdicao(const db::DataSet& d)
 {
@@ -183,10 +171,6 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(ui::Compo
         if (Q_Grid.Active())
             SetaValorCampoBoleto(d, Q_Grid, true);
     };
-    modalidades_.FocaRecusa = [this](FocoRecusa f) {
-        if (f == FocoRecusa::Valor && dbeValor->CanFocus())
-            dbeValor->SetFocus();
-    };
     modalidades_.LeiauteAtual = [this] { return LeiautePagFor; };
 }
 
@@ -195,7 +179,6 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade()
     ComPortLeitor->setStateListener(nullptr);
     ComPortLeitor->close();
     modalidades_.AntesDasRegras = nullptr;
-    modalidades_.FocaRecusa = nullptr;
     modalidades_.LeiauteAtual = nullptr;
     if (F_Titulo_Pagar_Detalhe_Modalidade == this)
         F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
@@ -1028,11 +1011,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(ui::Component*)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava()
 {
-    const std::string recusa = RecusaGravaBanrisul(modalidades_.EntradaDaLinha());
-    if (!recusa.empty()) {
-        ui::MessageBox(recusa, TituloOpcaoNaoDisponivel, ui::MB_OK | ui::MB_ICONINFORMATION);
-        sys::Abort();
-    }
+    RecusaSe(RecusaGravaBanrisul(modalidades_.EntradaDaLinha()), this);
     TF_DetailGrid2::Grava();
 }
 
@@ -1091,10 +1070,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
 {
     if (DBEdit2->CanFocus())
         DBEdit2->SetFocus();
-    const db::Variant r = pesquisa("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
-                                   "  FROM Zepta_Fin.Banco\n"
-                                   " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch",
-                                   2, true);
+    const db::Variant r = forms::PesquisaGlobal("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
+                                                "  FROM Zepta_Fin.Banco\n"
+                                                " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null",
+                                                {}, 2, 1, kContendo, forms::pgWordSearch);
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (r.isNull() || !q.Active())
         return;
@@ -1213,12 +1192,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(ui::Component* Sender)
         return;
     const AbaBanco& def = AbasBanco()[aba];
     const db::Variant banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
-    if (banco.isNull() || sys::trim(banco.asText()).empty()) {
-        ui::MessageBox(MsgBancoPrimeiro, TituloBancoPrimeiro, ui::MB_OK | ui::MB_ICONWARNING);
-        if (p->BancoFornecedor && p->BancoFornecedor->CanFocus())
-            p->BancoFornecedor->SetFocus();
-        sys::Abort();
-    }
+    if (banco.isNull() || sys::trim(banco.asText()).empty())
+        Recusar(Recusa {MsgBancoPrimeiro, ui::MsgDlgType::Warning, true,
+                        p->BancoFornecedor ? p->BancoFornecedor->Name() : std::string(), TituloBancoPrimeiro},
+                this);
     std::string descricao;
     const db::Variant tipo = q.FieldByName("ID_TIPO_CODBAR").Value();
     if (!tipo.isNull() && !sys::trim(tipo.asText()).empty()) {
@@ -1248,10 +1225,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoClick(ui::Component* Sende
         return;
     if (p->BancoFornecedor->CanFocus())
         p->BancoFornecedor->SetFocus();
-    const db::Variant r = pesquisa("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
-                                   "  FROM Zepta_Fin.Banco\n"
-                                   " WHERE Nome like :wordsearch",
-                                   2, true);
+    const db::Variant r = forms::PesquisaGlobal("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
+                                                "  FROM Zepta_Fin.Banco",
+                                                {}, 2, 1, kContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     if (!emEdicao(q))
@@ -1274,10 +1250,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBarClick(ui::Component* 
             p->BancoFornecedor->SetFocus();
         sys::Abort();
     }
-    const db::Variant r = pesquisa("SELECT /*PRG #6018 */ descricao \"Descrição\", id_tipo_codbar \"Código\"\n"
-                                   "  FROM ZEPTA_FIN.TIPO_CODBAR\n"
-                                   " WHERE Codigo_Banco = :CODIGO_BANCO and descricao like :wordsearch",
-                                   2, true, {{"CODIGO_BANCO", banco}});
+    // The bank travels bound.
+    const db::Variant r =
+        forms::PesquisaGlobal("SELECT /*PRG #6018 */ descricao \"Descrição\", id_tipo_codbar \"Código\"\n"
+                              "  FROM ZEPTA_FIN.TIPO_CODBAR\n"
+                              " WHERE Codigo_Banco = :CODIGO_BANCO",
+                              {{"CODIGO_BANCO", banco}}, 2, 1, kContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     if (!emEdicao(q))
@@ -1308,7 +1286,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::psqFilialCitiBankClick(ui::Component*)
     for (const FilialCitibank& f : FiliaisCitibank())
         sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT '" + f.Codigo + "' \"Código\", '" + f.Filial +
             "' \"Filial\" FROM DUAL";
-    const db::Variant r = pesquisa(sql, 1, false);
+    const db::Variant r = forms::PesquisaGlobal(sql, {}, 1, 1, 1, forms::pgSingle);
     if (r.isNull())
         return;
     if (!emEdicao(q))
@@ -1363,16 +1341,19 @@ TF_Titulo_Pagar_Detalhe_Modalidade::entradaBoleto(ui::Component* Sender)
     return e;
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo)
+namespace {
+
+// A boleto page's code refused: the message (in a box when it has a title) and the focus back on
+// the code.
+std::optional<Recusa> recusaCodigo(const PaginaControles& p, const std::string& msg, const char* titulo = nullptr)
 {
-    if (titulo)
-        ui::MessageBox(msg, titulo, ui::MB_OK | ui::MB_ICONWARNING);
-    else
-        ui::MessageDlg(msg, ui::MsgDlgType::Error, ui::mbOK);
-    if (p.CodigoBarras->CanFocus())
-        p.CodigoBarras->SetFocus();
-    sys::Abort();
+    if (msg.empty())
+        return std::nullopt;
+    return Recusa {msg, titulo ? ui::MsgDlgType::Warning : ui::MsgDlgType::Error, titulo != nullptr,
+                   p.CodigoBarras->Name(), titulo ? titulo : ""};
 }
+
+} // namespace
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasExit(ui::Component* Sender)
 {
@@ -1383,10 +1364,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasExit(ui::Component* Sender)
     const std::string texto = e.Pagina->CodigoBarras->Text();
     if (e.Membro && e.Membro->BancoPrimeiro && sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty() &&
         !sys::trim(texto).empty())
-        recusaCodigo(*e.Pagina, MsgBancoPrimeiro, TituloBancoPrimeiro);
+        RecusaSe(recusaCodigo(*e.Pagina, MsgBancoPrimeiro, TituloBancoPrimeiro), this);
     if (e.Confere && !texto.empty()) {
-        if (const std::string r = ConfereEntradaBoleto(texto, e.Tipo); !r.empty())
-            recusaCodigo(*e.Pagina, r);
+        RecusaSe(recusaCodigo(*e.Pagina, ConfereEntradaBoleto(texto, e.Tipo)), this);
         if (e.Membro->GuardaCodigo && emEdicao(q))
             q.FieldByName("CODIGO_BARRA_BOLETO")
                 .SetAsString(e.Tipo == LinhaDigitavel ? ConverteLinhaDigitavel(texto) : texto);
@@ -1422,8 +1402,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Send
             q.FieldByName("CODIGO_BARRA_BOLETO").SetAsString(texto);
         r = SetarCodBarraBoleto(q, texto, e.Tipo);
     }
-    if (!r.empty())
-        recusaCodigo(*e.Pagina, r);
+    RecusaSe(recusaCodigo(*e.Pagina, r), this);
     MontaGradeBoleto(q, e.Tipo, Q_Grid);
 }
 
@@ -1504,9 +1483,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::conferePix(ui::TDBRadioGroup& tipo)
     if (!q.Active())
         return;
     const std::string chave = q.FieldByName("CHAVE_PIX").AsString();
-    if (const std::string r = ConfereChavePix(tipo.ItemIndex(), chave); !r.empty()) {
-        RecusaSe(Recusa {r, ui::MsgDlgType::Error});
-    }
+    RecusaSe(ConfereChavePix(tipo.ItemIndex(), chave));
     if (emEdicao(q) && sys::upperCase(chave) != chave)
         q.FieldByName("CHAVE_PIX").SetAsString(sys::upperCase(chave));
 }
@@ -1660,9 +1637,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
     e.Conta = q.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString();
     e.PodeAlterarFornecedor = !forms::DireitosDoFormulario(kFormularioFornecedor).NO_Update;
     const DecisaoAtualizaFornecedor d = DecideAtualizaFornecedor(e);
-    if (!d.Atualiza) {
-        RecusaSe(Recusa {d.Recusa, ui::MsgDlgType::Warning});
-    }
+    RecusaSe(d.Recusa);
     // The key is checked only when it is what goes to the supplier.
     if (*d.Atualiza == AtualizaFornecedor::Pix)
         conferePixBradesco();
@@ -1688,8 +1663,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaFornecedorClick(ui::Component
         throw;
     } catch (const std::exception& ex) {
         std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: supplier write-back: " << ex.what() << '\n';
-        ui::MessageDlg("Não foi possível atualizar os dados no cad. do forncedor!", ui::MsgDlgType::Warning, ui::mbOK);
-        sys::Abort();
+        Recusar("Não foi possível atualizar os dados no cad. do forncedor!");
     }
     ui::MessageDlg("Dados atualizados!", ui::MsgDlgType::Warning, ui::mbOK);
 }

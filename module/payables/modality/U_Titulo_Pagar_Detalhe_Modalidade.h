@@ -176,7 +176,6 @@ private:
         bool Confere = false;
     };
     EntradaBoleto entradaBoleto(platform::ui::Component* Sender);
-    [[noreturn]] void recusaCodigo(PaginaControles& p, const std::string& msg, const char* titulo = nullptr);
     // A listed bank's credit page: the name of a payee bank the registry lacks is emptied with the
     // message; false then.
     bool nomeBancoListado();

@@ -1,6 +1,7 @@
 #include "module/payables/titles/TituloPagarAbaAnexos.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_Recusa.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
@@ -8,25 +9,34 @@
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 
 #include "platform/db/dataset/Field.h"
-#include "platform/sys/Errors.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 
-#include <fstream>
-#include <stdexcept>
+#include <optional>
+#include <tuple>
 
 namespace zepta::payables {
 
 namespace ui = platform::ui;
 namespace db = platform::db;
-namespace sys = platform::sys;
 
 namespace {
 
 const char* const kAnexos = "SELECT /*PRG #4044*/ ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, DESCRICAO,"
                             " NOME_ARQUIVO FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS"
                             " WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR ORDER BY ID_TITULO_PAGAR_ANEXOS";
+
+// An attachment row is stored with its file and its description.
+std::optional<Recusa> RecusaAnexo(const std::string& arquivo, const std::string& descricao)
+{
+    if (arquivo.empty())
+        return Recusa {"OPERAÇÃO NÃO PERMITIDA! É Obrigatório anexar um arquivo. Por favor verifique.",
+                       ui::MsgDlgType::Error};
+    if (descricao.empty())
+        return Recusa {"OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor verifique.",
+                       ui::MsgDlgType::Error};
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -85,19 +95,8 @@ void TituloPagarAbaAnexos::criaAnexos()
             .SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     };
     Q_TituloPagarAnexos.BeforePost = [](db::DataSet& d) {
-        if (d.FieldByName("NOME_ARQUIVO").AsString().empty()) {
-            ui::MessageDlg("OPERAÇÃO NÃO PERMITIDA! É Obrigatório anexar um arquivo. Por favor verifique.",
-                           ui::MsgDlgType::Error, ui::mbOK);
-            sys::Abort();
-        }
-        if (d.FieldByName("DESCRICAO").AsString().empty()) {
-            ui::MessageDlg(
-                "OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor verifique.",
-                ui::MsgDlgType::Error, ui::mbOK);
-            sys::Abort();
-        }
+        RecusaSe(RecusaAnexo(d.FieldByName("NOME_ARQUIVO").AsString(), d.FieldByName("DESCRICAO").AsString()));
     };
-    Q_TituloPagarAnexos.AfterPost = [this](db::DataSet& d) { GravaArquivoAnexo(d); };
     DS_TituloPagarAnexos.SetDataSet(&Q_TituloPagarAnexos);
     f.DBGridAnexos->SetDataSource(&DS_TituloPagarAnexos);
     f.DBGridAnexos->AddColumn("DESCRICAO", "Descrição").Width = 320;
@@ -126,32 +125,6 @@ void TituloPagarAbaAnexos::ReabreAnexos()
     Q_TituloPagarAnexos.Open();
 }
 
-// After the row is posted: the row, then the chosen file's content.
-void TituloPagarAbaAnexos::GravaArquivoAnexo(db::DataSet& d)
-{
-    auto& q = static_cast<db::Query&>(d);
-    const bool comArquivo =
-        F_Titulo_Pagar_Detalhe_Anexos != nullptr && !F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado.empty();
-    // A file chosen and gone (moved, deleted, unreadable) before it is read: said plainly, before
-    // anything of the row is written.
-    if (comArquivo && !std::ifstream(F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado, std::ios::binary))
-        throw std::runtime_error("Não foi possível ler o arquivo \"" + F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado +
-                                 "\": ele não existe mais ou não pode ser aberto.");
-    q.ApplyUpdates();
-    q.CommitUpdates();
-    if (!comArquivo)
-        return;
-    db::Query u;
-    PreparaConsulta(u,
-                    "UPDATE ZEPTA_FIN.TITULO_PAGAR_ANEXOS\n"
-                    "   SET ARQUIVO = :ARQUIVO\n"
-                    "WHERE ID_TITULO_PAGAR_ANEXOS = :ID_TITULO_PAGAR_ANEXOS");
-    u.ParamByName("ARQUIVO").LoadFromFile(F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado);
-    u.ParamByName("ID_TITULO_PAGAR_ANEXOS").SetValue(q.FieldByName("ID_TITULO_PAGAR_ANEXOS").AsVariant());
-    u.ExecSQL();
-    F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado.clear();
-}
-
 void TituloPagarAbaAnexos::B_AdicionaAnexoClick(ui::Component*)
 {
     db::Query& t = *f.MainTable;
@@ -162,7 +135,7 @@ void TituloPagarAbaAnexos::B_AdicionaAnexoClick(ui::Component*)
         f.Cabecalho.editaTitulo();
     }
     try {
-        ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f,
+        ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f, std::forward_as_tuple(&DS_TituloPagarAnexos),
                    [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.NovoRegistro(Q_TituloPagarAnexos); });
     } catch (...) {
         f.Cabecalho.editaTitulo();
@@ -181,7 +154,7 @@ void TituloPagarAbaAnexos::B_ModificaAnexoClick(ui::Component*)
         f.Grava();
         f.Cabecalho.editaTitulo();
     }
-    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f, std::forward_as_tuple(&DS_TituloPagarAnexos),
                [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.AlteraRegistro(Q_TituloPagarAnexos); });
 }
 
@@ -189,7 +162,7 @@ void TituloPagarAbaAnexos::B_ExcluiAnexoClick(ui::Component*)
 {
     if (!f.B_ExcluiAnexo->Enabled() || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
         return;
-    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f, std::forward_as_tuple(&DS_TituloPagarAnexos),
                [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.ExcluiRegistro(Q_TituloPagarAnexos, true, 0); });
     ReabreAnexos();
 }

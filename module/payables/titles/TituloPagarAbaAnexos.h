@@ -23,11 +23,11 @@ public:
     platform::db::UpdateSQL Upd_TituloPagarAnexos;
     platform::db::DataSource DS_TituloPagarAnexos;
 
-    // The attachments: their rows reopened for the title, the tab's buttons, the file's link, the
-    // file stored after its row, and the invoice tab's due dates and attachments.
+    // The attachments: their rows reopened for the title, the tab's buttons (the attachment dialog
+    // stores the chosen file with its row), the file's link, and the invoice tab's due dates and
+    // attachments.
     void ReabreAnexos();
     void MostraAbaAnexos();
-    void GravaArquivoAnexo(platform::db::DataSet& DataSet);
     void B_AdicionaAnexoClick(platform::ui::Component* Sender);
     void B_ModificaAnexoClick(platform::ui::Component* Sender);
     void B_ExcluiAnexoClick(platform::ui::Component* Sender);

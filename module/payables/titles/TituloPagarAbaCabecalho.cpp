@@ -1,5 +1,6 @@
 #include "module/payables/titles/TituloPagarAbaCabecalho.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
@@ -77,9 +78,250 @@ constexpr int kIniciado = 1; // the operator "Iniciado" of the search bar
 
 } // namespace
 
+std::optional<Recusa> VerificaNumeroEEspecie(const std::string& numero, const std::string& especie)
+{
+    if (sys::trim(numero).empty())
+        return Recusa {.Mensagem = "Numero do Titulo Precisa Ser Preenchido !", .Tipo = ui::MsgDlgType::Error};
+    if (sys::trim(especie).empty())
+        return Recusa {.Mensagem = "Espécie de Título não permitida para o usuário! Por favor, verifique!",
+                       .Tipo = ui::MsgDlgType::Error};
+    return std::nullopt;
+}
+
+std::optional<Recusa> VerificaEspeciePermitida(bool permitida)
+{
+    if (permitida)
+        return std::nullopt;
+    return Recusa {.Mensagem = "Espécie de título não permitida para o usuário! Por favor, verifique!",
+                   .Tipo = ui::MsgDlgType::Information};
+}
+
+std::optional<Recusa> VerificaEntidadeAtiva(bool ativa)
+{
+    if (ativa)
+        return std::nullopt;
+    return Recusa {.Mensagem =
+                       "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+                   .Tipo = ui::MsgDlgType::Error};
+}
+
+std::optional<Recusa> VerificaContratoDoFornecedor(bool doFornecedor)
+{
+    if (doFornecedor)
+        return std::nullopt;
+    return Recusa {.Mensagem = "Este contrato não pertence a este fornecedor !",
+                   .Tipo = ui::MsgDlgType::Warning,
+                   .Foco = "DBEdit18"};
+}
+
+std::optional<Recusa> VerificaVencimentoInformado(bool informado)
+{
+    if (informado)
+        return std::nullopt;
+    return Recusa {.Mensagem = "Atenção! Informe a data de vencimento! ",
+                   .Tipo = ui::MsgDlgType::Information,
+                   .Foco = "DBDateEdit3"};
+}
+
 TituloPagarAbaCabecalho::TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto)
     : f(contexto.Detalhe)
 {
+}
+
+// ---- the rows ----
+
+// The header above the tabs: key, local, company, species and number, supplier, contract,
+// document, the day's quotation and the origin.
+ui::table::Table TituloPagarAbaCabecalho::linhasCabecalho()
+{
+    using namespace ui::table;
+    return {
+        {New(f.pnlCabecalho, forms::PainelSemBorda), "pnlCabecalho", "", "", "", Line()},
+        {New(f.Label_Chave), "Label_Chave", "pnlCabecalho", "Chave", "", ui::table::Caption()},
+        {New(f.DBText_Chave, forms::TextoDe("SEQUENCIAL_TITULO_PAGAR")), "DBText_Chave", "pnlCabecalho", "", "",
+         Editor(10)},
+        {New(f.Label_Local), "Label_Local", "pnlCabecalho", "Local", "", ui::table::Caption()},
+        {Group(), "grpLocal", "pnlCabecalho", "", "", Editor()},
+        {New(f.DBEdit13, forms::Campo("CODIGO_EMPRESA_LOCAL")), "DBEdit13", "grpLocal", "", "", Beside(6)},
+        {New(f.B_Local, forms::BotaoLupa), "B_Local", "grpLocal", "", "Pesquisa Locais de Cobrança", Beside()},
+        {New(f.DBText_Local, forms::TextoDe("RAZAO_SOCIAL_LOCAL")), "DBText_Local", "grpLocal", "", "", Beside(40)},
+        {Spring(), "", "grpLocal", "", "", Beside()},
+        {New(f.Label_Empresa), "Label_Empresa", "pnlCabecalho", "Empresa", "", ui::table::Caption()},
+        {Group(), "grpEmpresa", "pnlCabecalho", "", "", Editor()},
+        {New(f.DBEdit20, forms::Campo("CODIGO_EMPRESA")), "DBEdit20", "grpEmpresa", "", "", Beside(6)},
+        {New(f.b_Empresa, forms::BotaoLupa), "b_Empresa", "grpEmpresa", "", "Pesquisa Empresas", Beside()},
+        {New(f.DBText_Empresa, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText_Empresa", "grpEmpresa", "", "",
+         Beside(40)},
+        {Spring(), "", "grpEmpresa", "", "", Beside()},
+        {New(f.Label_Especie), "Label_Especie", "pnlCabecalho", "Espécie", "", ui::table::Caption()},
+        {Group(), "grpEspecie", "pnlCabecalho", "", "", Editor()},
+        {New(f.DBEdit15, forms::Campo("CODIGO_ESPECIE")), "DBEdit15", "grpEspecie", "", "", Beside(6)},
+        {New(f.B_Especie, forms::BotaoLupa), "B_Especie", "grpEspecie", "", "Pesquisa Espécies de Título", Beside()},
+        {New(f.DBText_Especie, forms::TextoDe("DESCRICAO_ESPECIE_TITULO")), "DBText_Especie", "grpEspecie", "", "",
+         Beside(30)},
+        {New(f.Label_Numero), "Label_Numero", "grpEspecie", "Número", "", Beside()},
+        {New(f.DBEdit1, forms::Campo("NUMERO_TITULO")), "DBEdit1", "grpEspecie", "", "", Beside(14)},
+        {Spring(), "", "grpEspecie", "", "", Beside()},
+        {New(f.Label_Fornecedor), "Label_Fornecedor", "pnlCabecalho", "Fornecedor", "", ui::table::Caption()},
+        {Group(), "grpFornecedor", "pnlCabecalho", "", "", Editor()},
+        {New(f.DBEdit2, forms::Campo("CODIGO_FORNECEDOR")), "DBEdit2", "grpFornecedor", "", "", Beside(8)},
+        {New(f.b_Fornecedor, forms::BotaoLupa), "b_Fornecedor", "grpFornecedor", "", "Pesquisa Fornecedores", Beside()},
+        {New(f.DBText_Fornecedor, forms::TextoDe("RAZAO_SOCIAL_FORNECEDOR")), "DBText_Fornecedor", "grpFornecedor", "",
+         "", Beside(36)},
+        {New(f.Label_Cnpj), "Label_Cnpj", "grpFornecedor", "CNPJ", "", Beside()},
+        {New(f.DBText_Cnpj, forms::TextoDe("CGC_FORNECEDOR")), "DBText_Cnpj", "grpFornecedor", "", "", Beside(16)},
+        {Spring(), "", "grpFornecedor", "", "", Beside()},
+        {New(f.Label_Contrato), "Label_Contrato", "pnlCabecalho", "Contrato", "", ui::table::Caption()},
+        {Group(), "grpContrato", "pnlCabecalho", "", "", Editor()},
+        {New(f.DBEdit18, forms::Campo("ID_CONTRATO")), "DBEdit18", "grpContrato", "", "", Beside(8)},
+        {New(f.B_Contrato, forms::BotaoLupa), "B_Contrato", "grpContrato", "", "Pesquisa Contratos", Beside()},
+        {Spring(), "", "grpContrato", "", "", Beside()},
+        {New(f.Label_Documento), "Label_Documento", "pnlCabecalho", "Documento", "", ui::table::Caption()},
+        {Group(), "grpDocumento", "pnlCabecalho", "", "", Editor()},
+        {New(f.dbdtDocumento, forms::Campo("DOCUMENTO")), "dbdtDocumento", "grpDocumento", "", "", Beside(10)},
+        {New(f.b_Matricula, forms::BotaoLupa), "b_Matricula", "grpDocumento", "", "Pesquisa Matrículas", Beside()},
+        {Spring(), "", "grpDocumento", "", "", Beside()},
+        {New(f.Label_CotacaoDia), "Label_CotacaoDia", "pnlCabecalho", "Cotação Dia", "", ui::table::Caption()},
+        {New(f.DBText_CotacaoDia, forms::TextoDe("COTACAO_DIA")), "DBText_CotacaoDia", "pnlCabecalho", "", "",
+         Editor(24)},
+        {New(f.RG_Origem, forms::Campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(110)},
+    };
+}
+
+// The "Documento" tab: dates, value and currency, discount, charges, bank, exchange closing, the
+// users who created, endorsed, approved and redirected the title, and the observations.
+ui::table::Table TituloPagarAbaCabecalho::linhasDocumento()
+{
+    using namespace ui::table;
+    Place umaLinha = Beside(44);
+    umaLinha.lines = 1;
+    Place duasLinhas = Editor();
+    duasLinhas.lines = 2;
+    return {
+        {New(f.TS_Documento), "TS_Documento", "PageControl1", "Documento"},
+        {New(f.Label_Emissao), "Label_Emissao", "TS_Documento", "Emissão", "", ui::table::Caption()},
+        {Group(), "grpDatas", "TS_Documento", "", "", Editor()},
+        {New(f.DBDateEdit1, forms::Campo("DATA_EMISSAO")), "DBDateEdit1", "grpDatas", "", "", Beside(14)},
+        {New(f.Label_VencimentoOriginal), "Label_VencimentoOriginal", "grpDatas", "Vencimento Original", "", Beside()},
+        {New(f.DBDateEdit2, forms::Campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(14)},
+        {New(f.Label_Vencimento), "Label_Vencimento", "grpDatas", "Vencimento", "", Beside()},
+        {New(f.DBDateEdit3, forms::Campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(14)},
+        {Spring(), "", "grpDatas", "", "", Beside()},
+        {New(f.Label_Valor), "Label_Valor", "TS_Documento", "Valor", "", ui::table::Caption()},
+        {Group(), "grpValor", "TS_Documento", "", "", Editor()},
+        {New(f.DBEdit7, forms::Campo("VALOR")), "DBEdit7", "grpValor", "", "", Beside(14)},
+        {New(f.Label_Moeda), "Label_Moeda", "grpValor", "Moeda", "", Beside()},
+        {New(f.DBEdit4, forms::Campo("CODIGO_INDICE")), "DBEdit4", "grpValor", "", "", Beside(4)},
+        {New(f.B_Moeda, forms::BotaoLupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside()},
+        {New(f.DBText_Moeda, forms::TextoDe("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(16)},
+        {New(f.Label_ValorAtualizado), "Label_ValorAtualizado", "grpValor", "Valor Atualizado", "", Beside()},
+        {New(f.DBText_AtualizadoDocumento, forms::TextoDe("VALOR_ATUALIZADO")), "DBText_AtualizadoDocumento",
+         "grpValor", "", "", Beside(12)},
+        {Spring(), "", "grpValor", "", "", Beside()},
+        {New(f.Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
+        {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
+        {New(f.WimbelDBCalcEdit4, forms::Campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(14)},
+        {New(f.DBComboBox1,
+             [](ui::TDBComboBox& c) {
+                 c.SetItems({"%", "$"});
+                 c.SetDataField("DESC_TIPO_DESCONTO");
+             }),
+         "DBComboBox1", "grpDesconto", "", "", Beside(4)},
+        {New(f.Label_Ate), "Label_Ate", "grpDesconto", "Até", "", Beside()},
+        {New(f.DBDateEdit4, forms::Campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(14)},
+        {New(f.Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
+        {New(f.DBEdit16, forms::Campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10)},
+        {New(f.Label_AteVencimento), "Label_AteVencimento", "grpDesconto", "Até Vencimento", "", Beside()},
+        {Spring(), "", "grpDesconto", "", "", Beside()},
+        {New(f.Label_Multa), "Label_Multa", "TS_Documento", "Multa", "", ui::table::Caption()},
+        {Group(), "grpEncargos", "TS_Documento", "", "", Editor()},
+        {New(f.DBEdit8, forms::Campo("MULTA")), "DBEdit8", "grpEncargos", "", "", Beside(10)},
+        {New(f.Label_MultaPerc), "Label_MultaPerc", "grpEncargos", "%", "", Beside()},
+        {New(f.dbMultaPerc, forms::Campo("JUROS_MULTA")), "dbMultaPerc", "grpEncargos", "", "", Beside(6)},
+        {New(f.Label_Mora), "Label_Mora", "grpEncargos", "Mora Diária", "", Beside()},
+        {New(f.DBEdit9, forms::Campo("MORA_DIARIA")), "DBEdit9", "grpEncargos", "", "", Beside(10)},
+        {New(f.Label_MoraPerc), "Label_MoraPerc", "grpEncargos", "%", "", Beside()},
+        {New(f.dbMoraPerc, forms::Campo("JUROS_MORA")), "dbMoraPerc", "grpEncargos", "", "", Beside(6)},
+        {Spring(), "", "grpEncargos", "", "", Beside()},
+        {New(f.Label_Juros), "Label_Juros", "TS_Documento", "Valor Juros", "", ui::table::Caption()},
+        {Group(), "grpDespesas", "TS_Documento", "", "", Editor()},
+        {New(f.DBEdit12, forms::Campo("VALOR_JUROS")), "DBEdit12", "grpDespesas", "", "", Beside(10)},
+        {New(f.Label_Despesas), "Label_Despesas", "grpDespesas", "Despesas", "", Beside()},
+        {New(f.DBEdit14, forms::Campo("DESPESAS")), "DBEdit14", "grpDespesas", "", "", Beside(10)},
+        {New(f.Label_TaxaBoleto), "Label_TaxaBoleto", "grpDespesas", "Taxa de Boleto", "", Beside()},
+        {New(f.dbEdtTaxaBoleto, forms::Campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10)},
+        {New(f.Label_Abatimento), "Label_Abatimento", "grpDespesas", "Abatimento", "", Beside()},
+        {New(f.DBText_Abatimento, forms::TextoDe("ABATIMENTO")), "DBText_Abatimento", "grpDespesas", "", "",
+         Beside(10)},
+        {Spring(), "", "grpDespesas", "", "", Beside()},
+        {New(f.Label_Banco), "Label_Banco", "TS_Documento", "Banco Portador", "", ui::table::Caption()},
+        {Group(), "grpBanco", "TS_Documento", "", "", Editor()},
+        {New(f.DBEdit10, forms::Campo("CODIGO_BANCO")), "DBEdit10", "grpBanco", "", "", Beside(5)},
+        {New(f.B_Banco, forms::BotaoLupa), "B_Banco", "grpBanco", "", "Pesquisa Bancos", Beside()},
+        {New(f.DBText_Banco, forms::TextoDe("NOME_BANCO")), "DBText_Banco", "grpBanco", "", "", Beside(24)},
+        {New(f.Label_NumeroBanco), "Label_NumeroBanco", "grpBanco", "Nº Título Banco", "", Beside()},
+        {New(f.DBEdit11, forms::Campo("NUMERO_TITULO_BANCO")), "DBEdit11", "grpBanco", "", "", Beside(14)},
+        {Spring(), "", "grpBanco", "", "", Beside()},
+        {New(f.pnlFechamentoCambio, forms::PainelSemBorda),
+         "pnlFechamentoCambio",
+         "TS_Documento",
+         "",
+         "",
+         Line(),
+         {},
+         Across()},
+        {New(f.Label_FechamentoCambio), "Label_FechamentoCambio", "pnlFechamentoCambio", "Fechamento Câmbio", "",
+         Beside()},
+        {New(f.DBDateEdit_FechamentoCambio, forms::Campo("DATA_FECHAMENTO_CAMBIO")), "DBDateEdit_FechamentoCambio",
+         "pnlFechamentoCambio", "", "", Beside(14)},
+        {New(f.Label_ValorCambio), "Label_ValorCambio", "pnlFechamentoCambio", "Valor", "", Beside()},
+        {New(f.DBEdit_ValorCambio, forms::Campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio",
+         "pnlFechamentoCambio", "", "", Beside(14)},
+        {Spring(), "", "pnlFechamentoCambio", "", "", Beside()},
+        {New(f.Label_Usuarios), "Label_Usuarios", "TS_Documento", "Usuários", "", ui::table::Caption()},
+        {Group(), "grpUsuariosCriacao", "TS_Documento", "", "", Editor()},
+        {New(f.Label_Criacao), "Label_Criacao", "grpUsuariosCriacao", "Criação", "", Beside()},
+        {New(f.DBText_UsuarioCriacao, forms::TextoDe("USUARIO_CRIACAO")), "DBText_UsuarioCriacao", "grpUsuariosCriacao",
+         "", "", Beside(10)},
+        {New(f.DBText_DataCriacao, forms::TextoDe("DATA_CRIACAO")), "DBText_DataCriacao", "grpUsuariosCriacao", "", "",
+         Beside(15)},
+        {New(f.Label_Visto), "Label_Visto", "grpUsuariosCriacao", "Visto", "", Beside()},
+        {New(f.DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "",
+         "", Beside(10)},
+        {New(f.DBText_DataVisto, forms::TextoDe("DATA_VISTO")), "DBText_DataVisto", "grpUsuariosCriacao", "", "",
+         Beside(17)},
+        {Spring(), "", "grpUsuariosCriacao", "", "", Beside()},
+        {New(f.Label_UsuariosAprovacao), "Label_UsuariosAprovacao", "TS_Documento", "", "", ui::table::Caption()},
+        {Group(), "grpUsuariosAprovacao", "TS_Documento", "", "", Editor()},
+        {New(f.Label_Aprovacao), "Label_Aprovacao", "grpUsuariosAprovacao", "Aprovação", "", Beside()},
+        {New(f.DBText_UsuarioAprovacao, forms::TextoDe("USUARIO_APROVACAO")), "DBText_UsuarioAprovacao",
+         "grpUsuariosAprovacao", "", "", Beside(10)},
+        {New(f.DBText_DataAprovacao, forms::TextoDe("DATA_APROVACAO")), "DBText_DataAprovacao", "grpUsuariosAprovacao",
+         "", "", Beside(17)},
+        {New(f.Label_Redirecionamento), "Label_Redirecionamento", "grpUsuariosAprovacao", "Redirecionamento", "",
+         Beside()},
+        {New(f.DBText_UsuarioRedirecionamento, forms::TextoDe("USUARIO_REDIRECIONAMENTO")),
+         "DBText_UsuarioRedirecionamento", "grpUsuariosAprovacao", "", "", Beside(10)},
+        {New(f.DBText_DataRedirecionamento, forms::TextoDe("DATA_HORA_REDIRECIONAMENTO")),
+         "DBText_DataRedirecionamento", "grpUsuariosAprovacao", "", "", Beside(17)},
+        {Spring(), "", "grpUsuariosAprovacao", "", "", Beside()},
+        {New(f.Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", ui::table::Caption()},
+        {New(f.edmObservacao,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("OBSERVACAO");
+                 m.SetMaxLength(1024);
+             }),
+         "edmObservacao", "TS_Documento", "", "", duasLinhas},
+        {Group(), "grpObservacaoPagEletronico", "TS_Documento", "", "", Line()},
+        {New(f.Label_ObservacaoPagEletronico), "Label_ObservacaoPagEletronico", "grpObservacaoPagEletronico",
+         "Observação Pagamento Eletrônico", "", Beside()},
+        {New(f.edmObservacaoPagEletronico,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("OBSERVACAO_PAGFOR");
+                 m.SetMaxLength(40);
+             }),
+         "edmObservacaoPagEletronico", "grpObservacaoPagEletronico", "", "", umaLinha},
+    };
 }
 
 // ---- the bindings ----
@@ -129,6 +371,10 @@ void TituloPagarAbaCabecalho::criaCabecalho()
               Bind("DBComboBox1", Exit(*this, &TituloPagarAbaCabecalho::DBComboBox1Exit)),
               Bind("DBEdit16", Exit(*this, &TituloPagarAbaCabecalho::DBEdit16Exit)),
           });
+    // The contract and the enrolment show for their origins only (MostraPorOrigem).
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {f.DBEdit18, f.Label_Contrato, f.B_Contrato,
+                                                                 f.dbdtDocumento, f.Label_Documento, f.b_Matricula})
+        c->SetVisible(false);
 }
 
 // ---- the searches ----
@@ -291,14 +537,14 @@ void TituloPagarAbaCabecalho::DBEdit15Exit(ui::Component*)
                      " FROM ZEPTA_FIN.ESPECIE_TITULO_USUARIO U"
                      " WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO)",
                      {{"CODIGO", Variant(codigo)}, {"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
-    if (descricao.isNull() || sys::trim(descricao.asText()).empty()) {
-        ui::MessageDlg("Espécie de título não permitida para o usuário! Por favor, verifique!",
-                       ui::MsgDlgType::Information, ui::mbOK);
+    const auto recusa = VerificaEspeciePermitida(!descricao.isNull() && !sys::trim(descricao.asText()).empty());
+    if (recusa) {
+        // The refused species is not kept.
         f.DBEdit15->SetText("");
         t.FieldByName("CODIGO_ESPECIE").Clear();
         t.FieldByName("DESCRICAO_ESPECIE_TITULO").Clear();
-        sys::Abort();
     }
+    RecusaSe(recusa, &f);
     t.FieldByName("DESCRICAO_ESPECIE_TITULO").SetValue(descricao);
 }
 
@@ -333,11 +579,9 @@ void TituloPagarAbaCabecalho::DBEdit2Exit(ui::Component*)
     t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(q.FieldByName("RAZAO_SOCIAL").AsVariant());
     t.FieldByName("CGC_FORNECEDOR").SetValue(q.FieldByName("CGC").AsVariant());
     t.FieldByName("TIPO_PESSOA_FORNECEDOR").SetValue(q.FieldByName("TIPO_PESSOA").AsVariant());
-    if (!q.FieldByName("ID_ENTIDADE").IsNull() && EntidadeAtiva(q.FieldByName("ID_ENTIDADE").AsFloat()) == 0) {
-        ui::MessageDlg("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
-                       ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
-    }
+    RecusaSe(VerificaEntidadeAtiva(q.FieldByName("ID_ENTIDADE").IsNull() ||
+                                   EntidadeAtiva(q.FieldByName("ID_ENTIDADE").AsFloat()) != 0),
+             &f);
     if (q.FieldByName("SITUACAO").AsString() == "B") {
         ui::MessageBox("Não é possível realizar esta operação com um fornecedor bloqueado", "Fornecedor bloqueado",
                        ui::MB_ICONWARNING);
@@ -357,11 +601,7 @@ void TituloPagarAbaCabecalho::DBEdit18Exit(ui::Component*)
                  " AND C.ID_CONTRATO = :p_id_contrato AND NVL(C.CODIGO_FORNECEDOR, :p_fornecedor) = :p_fornecedor",
                  {{"p_id_contrato", t.FieldByName("ID_CONTRATO").AsVariant()},
                   {"p_fornecedor", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}});
-    if (achou.isNull()) {
-        ui::MessageDlg("Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(f.DBEdit18);
-        sys::Abort();
-    }
+    RecusaSe(VerificaContratoDoFornecedor(!achou.isNull()), &f);
 }
 
 // ---- the origin ----
@@ -563,11 +803,7 @@ void TituloPagarAbaCabecalho::DBDateEdit3Exit(ui::Component*)
     if (!t.InEditMode())
         return;
     const auto vencimento = dataDe(t.FieldByName("DATA_VENCIMENTO"));
-    if (!vencimento) {
-        ui::MessageDlg("Atenção! Informe a data de vencimento! ", ui::MsgDlgType::Information, ui::mbOK);
-        focaSePuder(f.DBDateEdit3);
-        sys::Abort();
-    }
+    RecusaSe(VerificaVencimentoInformado(vencimento.has_value()), &f);
     const auto desconto = dataDe(t.FieldByName("DATA_DESCONTO"));
     if (f.DBDateEdit4->Visible() && desconto && *vencimento < *desconto)
         recusaDataDesconto();

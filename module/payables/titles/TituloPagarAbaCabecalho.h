@@ -3,6 +3,7 @@
 // the checks and derived values each field applies when the user leaves it, the change of origin
 // with the unlinking of the title's entry invoices, the exchange-closing panel and the net value.
 // The arithmetic is TituloPagarCabecalhoRegras; the handlers read the row, call it and write back.
+#include "module/common/U_Recusa.h"
 #include "module/payables/titles/TituloPagarAba.h"
 
 #include "platform/db/dataset/DataSource.h"
@@ -16,6 +17,14 @@
 #include <string>
 
 namespace zepta::payables {
+
+// The header's refusals: the title's number and species before a save, and the checks of the
+// fields as they are left (what was found goes in).
+std::optional<Recusa> VerificaNumeroEEspecie(const std::string& numero, const std::string& especie);
+std::optional<Recusa> VerificaEspeciePermitida(bool permitida);
+std::optional<Recusa> VerificaEntidadeAtiva(bool ativa);
+std::optional<Recusa> VerificaContratoDoFornecedor(bool doFornecedor);
+std::optional<Recusa> VerificaVencimentoInformado(bool informado);
 
 class TituloPagarAbaCabecalho {
 public:
@@ -68,6 +77,10 @@ public:
     // Inside the title's save: the unlinking of its entry invoices the user confirmed on a change
     // of origin.
     void DesvinculaNotasNaGravacao();
+    // The header's rows (above the tabs) and the "Documento" tab's, for the form's control table.
+    platform::ui::table::Table linhasCabecalho();
+    platform::ui::table::Table linhasDocumento();
+    // After the table is built: the handlers by name, the contract and document fields hidden.
     void criaCabecalho();
     void editaTitulo();
     void regraEmpresa();

@@ -56,8 +56,6 @@ const char* const kTotalCusto = "SELECT /*PRG #4044*/ SUM(C.VALOR) VALOR_DISTRIB
                                 " AND T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR"
                                 " GROUP BY C.SEQUENCIAL_TITULO_PAGAR";
 
-std::string valorTexto(double v) { return sys::formatFloat("##,###,###,##0.00", v); }
-
 } // namespace
 
 TituloPagarAbaCustos::TituloPagarAbaCustos(const ContextoAbaTitulo& contexto)
@@ -155,7 +153,7 @@ void TituloPagarAbaCustos::ReabreCustos()
     ReabreTotalCusto();
 }
 
-void TituloPagarAbaCustos::ReabreTotalCusto()
+TotaisCusto TituloPagarAbaCustos::ReabreTotalCusto()
 {
     const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     Q_Total_Custo.Close();
@@ -163,9 +161,27 @@ void TituloPagarAbaCustos::ReabreTotalCusto()
     Q_Total_Custo.Open();
     const double valor = f.MainTable->FieldByName("VALOR").AsFloat();
     const bool linhas = !Q_Total_Custo.IsEmpty();
-    f.lblValorTitulo->SetCaption(valorTexto(valor));
-    f.lblDistribuido->SetCaption(valorTexto(linhas ? Q_Total_Custo.FieldByName("VALOR_DISTRIBUIDO").AsFloat() : 0));
-    f.lblADistribuir->SetCaption(valorTexto(linhas ? Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() : valor));
+    const TotaisCusto t =
+        TextosTotaisCusto(linhas, linhas ? Q_Total_Custo.FieldByName("VALOR_DISTRIBUIDO").AsFloat() : 0,
+                          linhas ? Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() : 0, valor);
+    f.lblValorTitulo->SetCaption(TextoValorCusto(valor));
+    f.lblDistribuido->SetCaption(t.Distribuido);
+    f.lblADistribuir->SetCaption(t.ADistribuir);
+    return t;
+}
+
+ContextoCustoTitulo TituloPagarAbaCustos::ContextoDialogo()
+{
+    return {.Linhas = &DS_Custo_Titulo_Pagar,
+            .Empresa = f.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant(),
+            .Totais = [this] { return ReabreTotalCusto(); }};
+}
+
+bool TituloPagarAbaCustos::valorDoTituloMudou()
+{
+    const db::Field& valor = f.MainTable->FieldByName("VALOR");
+    const Variant antigo = valor.OldValue();
+    return ValorDoTituloMudou(antigo.isNull() ? std::nullopt : std::optional<double>(Numero(antigo)), valor.AsFloat());
 }
 
 double TituloPagarAbaCustos::ADistribuir()
@@ -240,9 +256,7 @@ void TituloPagarAbaCustos::GeraCustoTituloPagar(bool naGravacao)
     const Variant chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     const bool semLinhas =
         Numero(BuscaCampo("ZEPTA_FIN.CUSTO_TITULO_PAGAR", "COUNT(1)", "SEQUENCIAL_TITULO_PAGAR", chave)) == 0;
-    const Variant antigo = q.FieldByName("VALOR").OldValue();
-    const bool valorMudou = antigo.isNull() || Numero(antigo) != q.FieldByName("VALOR").AsFloat();
-    if (!semLinhas && !valorMudou)
+    if (!semLinhas && !valorDoTituloMudou())
         return;
     const auto desde = dataOuNada(ValorConfiguracao("DATA_SISTEMA_CUSTO_NE"));
     if (!desde || q.FieldByName("DATA_EMISSAO").IsNull() ||
@@ -273,15 +287,13 @@ void TituloPagarAbaCustos::B_AdicionaCustoClick(ui::Component*)
         return;
     PermiteAlterarDistribuicao(0);
     db::Query& q = *f.MainTable;
-    const Variant antigo = q.FieldByName("VALOR").OldValue();
-    const bool valorIgual = !antigo.isNull() && Numero(antigo) == q.FieldByName("VALOR").AsFloat();
-    if (q.State() != db::DataSetState::Insert && valorIgual && !q.InEditMode()) {
+    if (q.State() != db::DataSetState::Insert && !valorDoTituloMudou() && !q.InEditMode()) {
         q.Edit();
         return;
     }
     f.Gravar(q);
     ReabreCustos();
-    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f, std::forward_as_tuple(ContextoDialogo()),
                [&](TF_Titulo_Pagar_Detalhe_Custo& d) { d.NovoRegistro(Q_Custo_Titulo_Pagar); });
     if (!q.InEditMode())
         q.Edit();
@@ -294,10 +306,9 @@ void TituloPagarAbaCustos::B_ModificaCustoClick(ui::Component*)
     if (!f.B_ModificaCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
         return;
     db::Query& q = *f.MainTable;
-    const Variant antigo = q.FieldByName("VALOR").OldValue();
-    if (q.State() == db::DataSetState::Insert || antigo.isNull() || Numero(antigo) != q.FieldByName("VALOR").AsFloat())
+    if (q.State() == db::DataSetState::Insert || valorDoTituloMudou())
         f.Gravar(q);
-    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f, std::forward_as_tuple(ContextoDialogo()),
                [&](TF_Titulo_Pagar_Detalhe_Custo& d) { d.AlteraRegistro(Q_Custo_Titulo_Pagar); });
     ReabreTotalCusto();
 }
@@ -307,7 +318,7 @@ void TituloPagarAbaCustos::B_ExcluiCustoClick(ui::Component*)
     PermiteAlterarDistribuicao(2);
     if (!f.B_ExcluiCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
         return;
-    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f, std::forward_as_tuple(ContextoDialogo()),
                [&](TF_Titulo_Pagar_Detalhe_Custo& d) { d.ExcluiRegistro(Q_Custo_Titulo_Pagar); });
     ReabreTotalCusto();
     const bool linhas = !Q_Total_Custo.IsEmpty();
@@ -339,7 +350,7 @@ void TituloPagarAbaCustos::Q_Custo_Titulo_PagarBeforePost(db::DataSet& d)
     e.Unificado = Numero(ValorConfiguracao("plano_contas_unificado")) == 1;
     e.MetodoC = ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C";
     e.TemObjeto = !objeto.isNull();
-    const ContaContabil conta = LeContaContabil(empenho, t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    const ContaContabil conta = LeContaContabil(empenho, empresa);
     e.VariosObjetos = conta.PossuiObjetoCusto > 1;
     const ParametrosSQL p = {{"empenho", Variant(empenho)}, {"empresa", empresa}, {"objeto", objeto}};
     // Whether a row meets the condition; the values go as binds (only those the condition names).
@@ -476,9 +487,7 @@ void TituloPagarAbaCustos::edtTabelaRateioExit(ui::Component*)
 void TituloPagarAbaCustos::B_AplicaTabelaRateioClick(ui::Component*)
 {
     db::Query& q = *f.MainTable;
-    const Variant antigo = q.FieldByName("VALOR").OldValue();
-    const bool valorMudou = antigo.isNull() || Numero(antigo) != q.FieldByName("VALOR").AsFloat();
-    if (q.State() == db::DataSetState::Insert || valorMudou ||
+    if (q.State() == db::DataSetState::Insert || valorDoTituloMudou() ||
         (q.State() == db::DataSetState::Edit && q.FieldByName("DATA_BAIXA").IsNull())) {
         f.Grava();
         if (!q.InEditMode())

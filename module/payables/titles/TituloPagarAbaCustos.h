@@ -3,6 +3,7 @@
 // and apportionment table, the cost row's defaults and checks, the check that the rows add up to
 // the title's value and the generation of the rows of a title made from an entry invoice.
 #include "module/payables/titles/TituloPagarAba.h"
+#include "module/payables/titles/TituloPagarCustoRegras.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
@@ -14,6 +15,8 @@
 #include <string>
 
 namespace zepta::payables {
+
+struct ContextoCustoTitulo;
 
 class TituloPagarAbaCustos {
 public:
@@ -33,7 +36,10 @@ public:
     void GeraCustoTituloPagar(bool naGravacao = false);
     void PermiteAlterarDistribuicao(int tipo);
     void ReabreCustos();
-    void ReabreTotalCusto();
+    // Reads the totals again and shows them in the tab; the texts go to the cost row dialog too.
+    TotaisCusto ReabreTotalCusto();
+    // What the cost row dialog is given: the rows, the title's company, the totals.
+    ContextoCustoTitulo ContextoDialogo();
     double ADistribuir();
     void B_AdicionaCustoClick(platform::ui::Component* Sender);
     void B_ModificaCustoClick(platform::ui::Component* Sender);
@@ -50,6 +56,8 @@ public:
     bool custosDaNota();
 
 private:
+    // Whether the title's value changed since its edit began.
+    bool valorDoTituloMudou();
     TF_Titulo_Pagar_Detalhe& f;
 };
 

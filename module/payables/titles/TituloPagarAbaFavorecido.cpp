@@ -1,6 +1,7 @@
 #include "module/payables/titles/TituloPagarAbaFavorecido.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
@@ -83,10 +84,8 @@ ui::table::Table TituloPagarAbaFavorecido::linhasFavorecido()
 void TituloPagarAbaFavorecido::B_FavorecidoClick(ui::Component*)
 {
     db::Query& t = *f.MainTable;
-    if (t.FieldByName("CODIGO_FORNECEDOR").IsNull()) {
-        ui::MessageDlg("Informe o Fornecedor!", ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
-    }
+    if (t.FieldByName("CODIGO_FORNECEDOR").IsNull())
+        Recusar("Informe o Fornecedor!", ui::MsgDlgType::Error);
     if (f.DBEdit_Favorecido->CanFocus())
         f.DBEdit_Favorecido->SetFocus();
     const Variant r = forms::PesquisaGlobal(
@@ -118,8 +117,7 @@ void TituloPagarAbaFavorecido::DBEdit_FavorecidoExit(ui::Component*)
         for (const char* c :
              {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
             t.FieldByName(c).Clear();
-        ui::MessageDlg("Favorecido inválido, ou não ativo no Sistema!", ui::MsgDlgType::Warning, ui::mbOK);
-        sys::Abort();
+        Recusar("Favorecido inválido, ou não ativo no Sistema!");
     }
     const auto v = [&](const char* c) { return q.FieldByName(c).AsString(); };
     t.FieldByName("RAZAO_FAVORECIDO").SetAsString(v("RAZAO_SOCIAL"));

@@ -16,6 +16,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 
+#include <tuple>
+
 namespace zepta::payables {
 
 namespace ui = platform::ui;
@@ -62,11 +64,22 @@ Tipo LeTipo(const Variant& id)
     return t;
 }
 
-void FocaOcorrenciaDoDialogo()
-{
-    if (F_Titulo_Pagar_Detalhe_Ocorrencia != nullptr && F_Titulo_Pagar_Detalhe_Ocorrencia->DBEdit1->CanFocus())
-        F_Titulo_Pagar_Detalhe_Ocorrencia->DBEdit1->SetFocus();
-}
+} // namespace
+
+namespace {
+
+// While the entry dialog the tab opened is showing, the tab knows it.
+struct DialogoAberto {
+    TF_Titulo_Pagar_Detalhe_Ocorrencia*& aberto;
+    DialogoAberto(TF_Titulo_Pagar_Detalhe_Ocorrencia*& a, TF_Titulo_Pagar_Detalhe_Ocorrencia& d)
+        : aberto(a)
+    {
+        aberto = &d;
+    }
+    ~DialogoAberto() { aberto = nullptr; }
+    DialogoAberto(const DialogoAberto&) = delete;
+    DialogoAberto& operator=(const DialogoAberto&) = delete;
+};
 
 } // namespace
 
@@ -164,8 +177,13 @@ void TituloPagarAbaOcorrencias::B_AdicionaOcorrenciaClick(ui::Component*)
         f.Cabecalho.editaTitulo();
     }
     try {
-        ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f,
-                   [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) { d.NovoRegistro(Q_HistoricoOcorrencia); });
+        ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f, std::forward_as_tuple(&DS_HistoricoOcorrencia),
+                   [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) {
+                       DialogoAberto aberto(dialogo_, d);
+                       d.NumeroTitulo = t.FieldByName("NUMERO_TITULO").AsString();
+                       d.NumeroTituloBanco = t.FieldByName("NUMERO_TITULO_BANCO").AsString();
+                       d.NovoRegistro(Q_HistoricoOcorrencia);
+                   });
     } catch (...) {
         f.AtualizaTituloDoBanco();
         f.Cabecalho.editaTitulo();
@@ -196,7 +214,7 @@ void TituloPagarAbaOcorrencias::B_ExcluiOcorrenciaClick(ui::Component*)
         f.Cabecalho.editaTitulo();
     }
     RecusaSe(RecusaOcorrenciaLogistica(e));
-    ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f,
+    ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f, std::forward_as_tuple(&DS_HistoricoOcorrencia),
                [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) { d.ExcluiRegistro(Q_HistoricoOcorrencia); });
     f.AtualizaTituloDoBanco();
     f.Cabecalho.editaTitulo();
@@ -232,29 +250,20 @@ void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaAfterInsert(db::DataSet& d)
 void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaBeforePost(db::DataSet& d)
 {
     const Tipo tipo = LeTipo(d.FieldByName("ID_OCORRENCIA_PAGAR").AsVariant());
-    // An occurrence names a registered kind: an empty or unknown one is not stored.
-    if (!tipo.Existe) {
-        ui::MessageDlg("Ocorrência não cadastrada! Informe uma Ocorrência cadastrada.", ui::MsgDlgType::Warning,
-                       ui::mbOK);
-        FocaOcorrenciaDoDialogo();
-        sys::Abort();
-    }
-    if (!tipo.Permissao) {
-        ui::MessageDlg(SemPermissaoNoTipo(UsuarioBanco(), tipo.Descricao), ui::MsgDlgType::Error, ui::mbOK);
-        FocaOcorrenciaDoDialogo();
-        sys::Abort();
-    }
-    if (d.FieldByName("COMPLEMENTO").AsString().empty()) {
-        ui::MessageDlg("Por Favor informe o Complemento!", ui::MsgDlgType::Warning, ui::mbOK);
-        FocaOcorrenciaDoDialogo();
-        sys::Abort();
-    }
+    // An occurrence names a registered kind: an empty or unknown one is not stored. The refusal
+    // puts the focus on the kind in the entry dialog that saves the row.
+    RecusaSe(RecusaGravacaoOcorrencia({.TipoExiste = tipo.Existe,
+                                       .PermissaoTipo = tipo.Permissao,
+                                       .Usuario = UsuarioBanco(),
+                                       .Descricao = tipo.Descricao,
+                                       .ComplementoVazio = d.FieldByName("COMPLEMENTO").AsString().empty()}),
+             dialogo_);
 }
 
 void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaAfterPost(db::DataSet&)
 {
-    if (F_Titulo_Pagar != nullptr)
-        F_Titulo_Pagar->Log_Zepta = F_Titulo_Pagar->TextoAuditoriaAlteracao();
+    if (TF_Titulo_Pagar* lista = ListaDona(&f))
+        lista->Log_Zepta = lista->TextoAuditoriaAlteracao();
 }
 
 void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaBeforeDelete(db::DataSet& d)

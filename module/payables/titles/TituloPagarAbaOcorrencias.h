@@ -15,6 +15,8 @@
 
 namespace zepta::payables {
 
+class TF_Titulo_Pagar_Detalhe_Ocorrencia;
+
 class TituloPagarAbaOcorrencias {
 public:
     explicit TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto);
@@ -38,6 +40,8 @@ public:
 
 private:
     TF_Titulo_Pagar_Detalhe& f;
+    // The entry dialog while the tab shows it (its save runs the dataset's rules): none otherwise.
+    TF_Titulo_Pagar_Detalhe_Ocorrencia* dialogo_ = nullptr;
 };
 
 } // namespace zepta::payables

@@ -4,6 +4,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_LinhasRelatorio.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/U_Preview.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarHistoricoRegras.h"
@@ -406,10 +407,8 @@ DadosHistoricoPagamento TituloPagarAbaPagamentos::DadosRelatorioHistorico()
 
 void TituloPagarAbaPagamentos::B_ImprimeHistoricoClick(ui::Component*)
 {
-    if (!Q_Baixa.Active() || Q_Baixa.IsEmpty()) {
-        ui::MessageDlg("Não há Dados para Imprimir! ", ui::MsgDlgType::Information, ui::mbOK);
-        sys::Abort();
-    }
+    if (!Q_Baixa.Active() || Q_Baixa.IsEmpty())
+        Recusar("Não há Dados para Imprimir! ", ui::MsgDlgType::Information);
     THistoricoPagamentoRelatorio relatorio(Q_Baixa, DadosRelatorioHistorico());
     TParadaDataSet parada(Q_Baixa);
     ComDialogo(zepta::forms::F_Preview, &f, [&](zepta::forms::TF_Preview& p) { p.Execute(relatorio.ppReport1); });

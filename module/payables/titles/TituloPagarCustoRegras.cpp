@@ -2,6 +2,7 @@
 
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
+#include "platform/sys/Text.h"
 
 namespace zepta::payables {
 
@@ -151,6 +152,52 @@ std::optional<Recusa> VerificaLinhaCusto(const EntradaLinhaCusto& e)
     if (e.NotaBloqueia)
         return RecusaCustoDaNota();
     return std::nullopt;
+}
+
+TotaisCusto TextosTotaisCusto(bool temLinhas, double distribuido, double aDistribuir, double valorTitulo)
+{
+    return {valorTexto(temLinhas ? distribuido : 0), valorTexto(temLinhas ? aDistribuir : valorTitulo)};
+}
+
+std::string TextoValorCusto(double valor) { return valorTexto(valor); }
+
+bool ValorDoTituloMudou(std::optional<double> antigo, double atual)
+{
+    return !antigo || sys::compareAtCents(*antigo, atual) != 0;
+}
+
+std::optional<Recusa> VerificaEmpenhoPreenchido(const std::string& empenho)
+{
+    if (!sys::trim(empenho).empty())
+        return std::nullopt;
+    return Recusa {.Mensagem = "Cadastre um empenho válido!", .Tipo = ui::MsgDlgType::Information, .Foco = "DBEdit3"};
+}
+
+std::optional<Recusa> VerificaObjetoEncontrado(bool encontrado, bool unificado)
+{
+    if (encontrado)
+        return std::nullopt;
+    return Recusa {.Mensagem = unificado
+                       ? "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode "
+                         "não estar ativo ou não pertencer a esta conta contábil! Verifique no cadastro de Conta "
+                         "Contábil!"
+                       : "Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode "
+                         "não estar ativo ou não pertencer a este empenho! Verifique no cadastro de empenho!",
+                   .Tipo = ui::MsgDlgType::Warning,
+                   .Foco = "DBEdit2"};
+}
+
+std::optional<Recusa> VerificaEmpenhoEncontrado(bool encontrado, bool unificado)
+{
+    if (encontrado)
+        return std::nullopt;
+    return Recusa {.Mensagem = unificado
+                       ? "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada "
+                         "como visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!"
+                       : "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não "
+                         "estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!",
+                   .Tipo = ui::MsgDlgType::Warning,
+                   .Foco = "DBEdit3"};
 }
 
 } // namespace zepta::payables

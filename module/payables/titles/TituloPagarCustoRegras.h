@@ -66,6 +66,27 @@ double ValorNovoCusto(bool temLinhas, double aDistribuir, double valorTitulo);
 // The warning after a delete about what is left to distribute; none when nothing is left.
 std::optional<Recusa> AvisoAposExcluirCusto(bool temLinhas, double aDistribuir, double valorTitulo);
 
+// The totals "Distribuído" and "A Distribuir" as the cost tab and the cost row dialog show them:
+// without rows nothing is distributed and the title's whole value is still to distribute.
+struct TotaisCusto {
+    std::string Distribuido;
+    std::string ADistribuir;
+    bool operator==(const TotaisCusto&) const = default;
+};
+TotaisCusto TextosTotaisCusto(bool temLinhas, double distribuido, double aDistribuir, double valorTitulo);
+// A money amount as the cost tab shows it.
+std::string TextoValorCusto(double valor);
+
+// Whether the title's value changed since its edit began (compared at cents); a title without a
+// stored value counts as changed.
+bool ValorDoTituloMudou(std::optional<double> antigo, double atual);
+
+// The cost row dialog's own checks: the commitment of the row on "&Grava", the cost object and the
+// commitment when their fields are left (found: whether the user may use it).
+std::optional<Recusa> VerificaEmpenhoPreenchido(const std::string& empenho);
+std::optional<Recusa> VerificaObjetoEncontrado(bool encontrado, bool unificado);
+std::optional<Recusa> VerificaEmpenhoEncontrado(bool encontrado, bool unificado);
+
 } // namespace zepta::payables
 
 namespace zepta::payables {

@@ -48,7 +48,7 @@ ui::TForm* TituloPagarModalidadeDemonstracao(ui::Component* owner, int banco, co
     titulo.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(1001);
     titulo.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("João da Silva Pecuária");
     titulo.FieldByName("VALOR").SetAsFloat(1500);
-    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+    auto& m = ModalidadesDoTitulo(lista->Detalhe());
     db::Query& q = m.Q_Titulo_Modalidade;
     // The rows of the title being typed, in the dataset only: nothing is stored.
     const auto abertura = q.AfterOpen;

@@ -36,10 +36,25 @@ Complemento ComplementoDoTipo(const TipoOcorrencia& t)
     return c;
 }
 
-std::string SemPermissaoNoTipo(const std::string& usuario, const std::string& descricao)
+std::optional<Recusa> RecusaTipoOcorrencia(const EntradaGravacaoOcorrencia& e)
 {
-    return "Operação não permitida! Usuário: \"" + usuario + "\", não tem permissão na oocorrencia a pagar: \"" +
-        descricao + "\".  Por favor, verifique!";
+    if (e.PermissaoTipo)
+        return std::nullopt;
+    return Recusa {"Operação não permitida! Usuário: \"" + e.Usuario +
+                       "\", não tem permissão na oocorrencia a pagar: \"" + e.Descricao + "\".  Por favor, verifique!",
+                   ui::MsgDlgType::Error, false, "DBEdit1"};
+}
+
+std::optional<Recusa> RecusaGravacaoOcorrencia(const EntradaGravacaoOcorrencia& e)
+{
+    if (!e.TipoExiste)
+        return Recusa {"Ocorrência não cadastrada! Informe uma Ocorrência cadastrada.", ui::MsgDlgType::Warning, false,
+                       "DBEdit1"};
+    if (auto r = RecusaTipoOcorrencia(e))
+        return r;
+    if (e.ComplementoVazio)
+        return Recusa {"Por Favor informe o Complemento!", ui::MsgDlgType::Warning, false, "DBEdit1"};
+    return std::nullopt;
 }
 
 std::optional<Recusa> RecusaPermissaoExclusao(const EntradaExclusaoOcorrencia& e)

@@ -29,9 +29,21 @@ struct Complemento {
 };
 Complemento ComplementoDoTipo(const TipoOcorrencia& t);
 
-// "Operação não permitida! Usuário: "<user>", não tem permissão na oocorrencia a pagar: "<type>".
-// Por favor, verifique!" (the entry dialog's wording).
-std::string SemPermissaoNoTipo(const std::string& usuario, const std::string& descricao);
+// What the entry of an occurrence is judged on: its type as read (none: not registered), the
+// session user and the complement typed.
+struct EntradaGravacaoOcorrencia {
+    bool TipoExiste = true;
+    bool PermissaoTipo = true; // the type's permission for the session user
+    std::string Usuario = {};
+    std::string Descricao = {}; // the type's description
+    bool ComplementoVazio = false;
+};
+// The type chosen in the entry dialog: refused when the user has no permission on it ("Operação
+// não permitida! Usuário: "<user>", não tem permissão na oocorrencia a pagar: "<type>".  Por
+// favor, verifique!"); the type's edit of the dialog (DBEdit1) takes the focus.
+std::optional<Recusa> RecusaTipoOcorrencia(const EntradaGravacaoOcorrencia& e);
+// The dataset's before-post rules: a registered type, the user's permission on it, a complement.
+std::optional<Recusa> RecusaGravacaoOcorrencia(const EntradaGravacaoOcorrencia& e);
 
 // What the delete of an occurrence is judged on.
 struct EntradaExclusaoOcorrencia {

@@ -74,36 +74,32 @@ std::vector<double> CustosDaParcela(std::vector<double> valores, double total)
     return valores;
 }
 
-ContagemParcelas VerificaParcelas(const EntradaParcelas& e)
+int QuantidadeParcelas(const std::string& quantidade)
 {
-    ContagemParcelas c;
-    const std::string texto = sys::trim(e.Quantidade);
-    if (texto.empty()) {
-        c.Recusada = Recusa {
+    const std::string texto = sys::trim(quantidade);
+    // A text that is not a whole number fails with the conversion error; an empty one is none.
+    return texto.empty() ? 0 : static_cast<int>(sys::strToInt(texto));
+}
+
+std::optional<Recusa> RecusaParcelas(const EntradaParcelas& e)
+{
+    if (QuantidadeParcelas(e.Quantidade) < 1)
+        return Recusa {
             .Mensagem = "Digite a quantidade de parcelas !", .Tipo = platform::ui::MsgDlgType::Error, .Foco = "Edit1"};
-        return c;
-    }
-    // A text that is not a whole number fails with the conversion error.
-    c.Quantidade = static_cast<int>(sys::strToInt(texto));
-    if (c.Quantidade < 1) {
-        c.Recusada = Recusa {
-            .Mensagem = "Digite a quantidade de parcelas !", .Tipo = platform::ui::MsgDlgType::Error, .Foco = "Edit1"};
-        return c;
-    }
     if (!e.Previsao)
-        return c;
+        return std::nullopt;
     if (sys::trim(e.Local).empty())
-        c.Recusada = Recusa {.Mensagem = "É necessário informar a Empresa Local!  ",
-                             .Tipo = platform::ui::MsgDlgType::Error,
-                             .Foco = "EditEmpresaLocal"};
-    else if (!e.LocalPermitido)
-        c.Recusada = Recusa {
+        return Recusa {.Mensagem = "É necessário informar a Empresa Local!  ",
+                       .Tipo = platform::ui::MsgDlgType::Error,
+                       .Foco = "EditEmpresaLocal"};
+    if (!e.LocalPermitido)
+        return Recusa {
             .Mensagem = "Empresa não permitida!", .Tipo = platform::ui::MsgDlgType::Error, .Foco = "EditEmpresaLocal"};
-    else if (e.EmissaoVazia)
-        c.Recusada = Recusa {.Mensagem = "É necessário informar data de Emissão!  ",
-                             .Tipo = platform::ui::MsgDlgType::Error,
-                             .Foco = "cxDateEdit2"};
-    return c;
+    if (e.EmissaoVazia)
+        return Recusa {.Mensagem = "É necessário informar data de Emissão!  ",
+                       .Tipo = platform::ui::MsgDlgType::Error,
+                       .Foco = "cxDateEdit2"};
+    return std::nullopt;
 }
 
 } // namespace zepta::payables

@@ -45,11 +45,11 @@ struct EntradaParcelas {
     bool LocalPermitido = true; // the typed local is a company the session may use
     bool EmissaoVazia = true;
 };
-// The number of installments, or the refusal.
-struct ContagemParcelas {
-    int Quantidade = 0;
-    std::optional<Recusa> Recusada;
-};
-ContagemParcelas VerificaParcelas(const EntradaParcelas& e);
+// The number of installments of the "Parcelas" text: 0 when empty; a text that is not a whole
+// number fails with the conversion error.
+int QuantidadeParcelas(const std::string& quantidade);
+// The refusal of the generation: no installment, then (a forecast) no local, a local the session
+// may not use, no emission date; none when it may go on.
+std::optional<Recusa> RecusaParcelas(const EntradaParcelas& e);
 
 } // namespace zepta::payables

@@ -5,7 +5,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
-#include "module/forms/U_PesquisaGlobal2.h"
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
@@ -16,7 +16,6 @@
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
@@ -62,11 +61,12 @@ const char* const kRestoNota =
     "                                          WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), 0)\n"
     "  FROM ZEPTA_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA";
 
+// The search's default operator: "Contendo".
+constexpr int kContendo = 3;
+
 const char* const kEmpresasPermitidas =
     "SELECT /*PRG#6123*/ codigo_empresa \"Código Empresa\", razao_social \"Razão Social\" FROM zepta_fis.empresa "
     "WHERE codigo_empresa IN (SELECT * FROM zepta.empresas_permitidas)";
-
-db::Query& Titulos() { return F_Titulo_Pagar->Q_TituloPagar; }
 
 // The cost rows of the source copied for the new title, adjusted to add up to its value.
 void CopiaCustoTitulo(const Variant& fonte, double novo, double valor)
@@ -107,6 +107,7 @@ void CopiaCustoTitulo(const Variant& fonte, double novo, double valor)
 
 TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(ui::Component* owner)
     : TF_Single_Form(owner)
+    , lista_(ListaDona(owner))
 {
     SetName("F_GerarParcelasContasPagar");
     SetCaption("Gerar Parcelas Contas Pagar");
@@ -161,13 +162,15 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(ui::Component* owner)
         },
         Flush());
     B_Sair->BringToFront();
-    if (F_Titulo_Pagar != nullptr)
-        DBText1->SetDataSource(&F_Titulo_Pagar->DS_TituloPagar);
+    if (lista_ != nullptr)
+        DBText1->SetDataSource(&lista_->DS_TituloPagar);
     WimbelRadioGroup1->SetItemIndex(2);
     WimbelRadioGroup1Click(WimbelRadioGroup1);
     cxRadioGroup1->SetItemIndex(0);
     Panel2->SetVisible(false);
 }
+
+db::Query& TF_GerarParcelasContasPagar::Titulos() const { return lista_->Q_TituloPagar; }
 
 TF_GerarParcelasContasPagar::~TF_GerarParcelasContasPagar()
 {
@@ -197,7 +200,7 @@ void TF_GerarParcelasContasPagar::WimbelRadioGroup1Click(ui::Component*)
     const bool diaFixo = modo == static_cast<int>(ModoVencimento::DiaFixo);
     Label2->SetVisible(dataFixa);
     cxDateEdit1->SetVisible(dataFixa);
-    if (dataFixa && F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar != nullptr && Titulos().Active() &&
+    if (dataFixa && lista_ != nullptr && Titulos().Active() &&
         !Titulos().FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
         cxDateEdit1->SetDate(Titulos().FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime());
     Label3->SetVisible(!dataFixa && !diaFixo);
@@ -210,7 +213,7 @@ void TF_GerarParcelasContasPagar::cxRadioGroup1Click(ui::Component*)
 {
     const bool previsao = cxRadioGroup1->ItemIndex() == 1;
     Panel2->SetVisible(previsao);
-    if (!previsao || F_Titulo_Pagar == nullptr || !Titulos().Active())
+    if (!previsao || lista_ == nullptr || !Titulos().Active())
         return;
     EditEmpresaLocal->SetText(Titulos().FieldByName("CODIGO_EMPRESA_LOCAL").AsString());
     Label10->SetCaption(Titulos().FieldByName("RAZAO_SOCIAL_LOCAL").AsString());
@@ -222,9 +225,7 @@ void TF_GerarParcelasContasPagar::B_LocalClick(ui::Component*)
 {
     if (EditEmpresaLocal->CanFocus())
         EditEmpresaLocal->SetFocus();
-    if (forms::F_PesquisaGlobal2 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal2);
-    const Variant r = forms::F_PesquisaGlobal2->Open(kEmpresasPermitidas, 1, 2, 1, forms::pgWordSearch);
+    const Variant r = forms::PesquisaGlobal(kEmpresasPermitidas, {}, 1, 2, kContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     EditEmpresaLocal->SetText(r.asText());
@@ -249,8 +250,8 @@ void TF_GerarParcelasContasPagar::Edit1Exit(ui::Component*)
                 this);
     Label4->SetVisible(true);
     Label7->SetVisible(true);
-    if (ModoContrato() && F_Titulo_Pagar != nullptr)
-        Label8->SetCaption(sys::formatFloat("##,###,##0.00", F_Titulo_Pagar->v_ValorContrato));
+    if (ModoContrato() && lista_ != nullptr)
+        Label8->SetCaption(sys::formatFloat("##,###,##0.00", lista_->v_ValorContrato));
 }
 
 void TF_GerarParcelasContasPagar::B_OKClick(ui::Component*)
@@ -269,15 +270,14 @@ void TF_GerarParcelasContasPagar::B_OKClick(ui::Component*)
                       {{"CODIGO", Variant(static_cast<double>(*local))}})
                  .isNull();
     }
-    const ContagemParcelas c = VerificaParcelas(e);
-    if (c.Recusada)
-        Recusar(*c.Recusada, this);
+    RecusaSe(RecusaParcelas(e), this);
+    const int quantidade = QuantidadeParcelas(e.Quantidade);
     if (ui::MessageDlg("Confirma a criação das parcelas?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes) {
         if (Edit1->CanFocus())
             Edit1->SetFocus();
         return;
     }
-    gera(ModoContrato() ? c.Quantidade - 1 : c.Quantidade);
+    gera(ModoContrato() ? quantidade - 1 : quantidade);
     ui::MessageDlg("Parcelas geradas com sucesso !", ui::MsgDlgType::Information, ui::mbOK);
     if (Edit1->CanFocus())
         Edit1->SetFocus();
@@ -285,7 +285,9 @@ void TF_GerarParcelasContasPagar::B_OKClick(ui::Component*)
 
 void TF_GerarParcelasContasPagar::gera(int quantidade)
 {
-    TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
+    if (lista_ == nullptr)
+        throw std::logic_error("As parcelas são geradas do título da lista que abriu o diálogo.");
+    TF_Titulo_Pagar_Detalhe& detalhe = lista_->Detalhe();
     db::Query& q = Titulos();
     if (detalhe.AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
         detalhe.Grava();
@@ -302,8 +304,7 @@ void TF_GerarParcelasContasPagar::gera(int quantidade)
     const bool previsao = cxRadioGroup1->ItemIndex() == 1;
     const bool contrato = ModoContrato();
     const double valor = Numero(campo("VALOR"));
-    const double resto =
-        contrato && F_Titulo_Pagar != nullptr ? F_Titulo_Pagar->v_ValorContrato - (quantidade + 1) * valor : 0.0;
+    const double resto = contrato ? lista_->v_ValorContrato - (quantidade + 1) * valor : 0.0;
     const std::string origem = previsao ? "P" : campo("ORIGEM").asText();
     const Variant emissao = previsao ? Variant(cxDateEdit2->Date()) : campo("DATA_EMISSAO");
     const Variant local = previsao ? Variant(static_cast<double>(sys::strToInt(sys::trim(EditEmpresaLocal->Text()))))
@@ -322,12 +323,10 @@ void TF_GerarParcelasContasPagar::gera(int quantidade)
                             {{"NUMERO", Variant(n)},
                              {"EMPRESA", campo("CODIGO_EMPRESA")},
                              {"ESPECIE", campo("SEQUENCIAL_ESPECIE_TITULO")},
-                             {"FORNECEDOR", campo("CODIGO_FORNECEDOR")}})) > 0) {
-            ui::MessageDlg("Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
-                           "espécie e empresa!",
-                           ui::MsgDlgType::Warning, ui::mbOK);
-            sys::Abort();
-        }
+                             {"FORNECEDOR", campo("CODIGO_FORNECEDOR")}})) > 0)
+            Recusar({"Operação não permitida! Já existe um título a pagar com este mesmo número, fornecedor, "
+                     "espécie e empresa!",
+                     ui::MsgDlgType::Warning});
 
     // The series is stored whole or not at all.
     db::OwnTransaction transacao(BaseDados());

@@ -1,17 +1,20 @@
 #pragma once
-// The installment dialog of a payable title: it turns the title detail's current title into a
-// series of new titles, each with its number, due date, value and copied cost rows, all stored in
-// one transaction.
+// The installment dialog of a payable title: it turns the current title of the title list that
+// owns it (directly or through the title detail that opens it) into a series of new titles, each
+// with its number, due date, value and copied cost rows, all stored in one transaction.
 #include "module/common/NumEdit.h"
 #include "module/forms/C_Form.h"
 #include "module/payables/titles/TituloPagarParcelasRegras.h"
 
+#include "platform/db/dataset/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
 
 #include <string>
 
 namespace zepta::payables {
+
+class TF_Titulo_Pagar;
 
 class TF_GerarParcelasContasPagar : public forms::TF_Single_Form {
 public:
@@ -62,6 +65,9 @@ public:
     void Edit1Exit(platform::ui::Component* Sender);
 
 private:
+    // The list whose title the installments are made from; none when no list owns the dialog.
+    TF_Titulo_Pagar* lista_;
+    platform::db::Query& Titulos() const;
     void gera(int quantidade);
 };
 

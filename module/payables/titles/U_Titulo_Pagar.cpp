@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace zepta::payables {
 
@@ -269,16 +270,6 @@ const char* const kValidaEmpresa =
     "SELECT /*PRG #4043*/ COUNT(1) QTDE FROM ZEPTA.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
 bool Vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
-// Shows a refusal the way its kind asks and ends the event; its field takes the focus.
-[[noreturn]] void RecusaNoDetalhe(const RecusaTitulo& r, TF_Titulo_Pagar_Detalhe* detalhe)
-{
-    if (detalhe != nullptr && !r.Foco.empty())
-        detalhe->FocaCampo(r.Foco);
-    if (!r.Caixa)
-        Recusar(r);
-    ui::MessageBox(r.Mensagem, "Atenção", ui::MB_ICONWARNING);
-    sys::Abort();
-}
 
 // The user's rights on the title list, read without changing the session's current form (the
 // order screens that make the title read their own rights after it).
@@ -335,7 +326,7 @@ void TF_Titulo_Pagar::FormCreate(ui::Component* Sender)
     TF_EntryGrid2::FormCreate(Sender);
     detalhe_ = ui::TForm::Create<TF_Titulo_Pagar_Detalhe>(this);
     detalhe_->MainTable = &Q_TituloPagar;
-    ui::TForm::Create<TF_Titulo_Pagar_DataPagamento>(this);
+    dataPagamento_ = ui::TForm::Create<TF_Titulo_Pagar_DataPagamento>(this);
     v_origem = "O";
     vCapitalGiro = 0;
     sql_titulo_pagar = Q_TituloPagar.SQL().Text();
@@ -347,10 +338,11 @@ void TF_Titulo_Pagar::FormCreate(ui::Component* Sender)
 void TF_Titulo_Pagar::FormDestroy(ui::Component* Sender)
 {
     TF_EntryGrid2::FormDestroy(Sender);
-    if (F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->Owner() == this)
-        F_Titulo_Pagar_Detalhe->Free();
-    if (F_Titulo_Pagar_DataPagamento != nullptr && F_Titulo_Pagar_DataPagamento->Owner() == this)
-        F_Titulo_Pagar_DataPagamento->Free();
+    // The dialogs the list made go before its datasets they are bound to.
+    if (detalhe_ != nullptr)
+        std::exchange(detalhe_, nullptr)->Free();
+    if (dataPagamento_ != nullptr)
+        std::exchange(dataPagamento_, nullptr)->Free();
 }
 
 // ---- operations ----
@@ -374,13 +366,12 @@ bool TF_Titulo_Pagar::ValidaDataEmissao(db::DataSet& dataset)
         return true;
     const auto hoje = sys::Clock::now();
     auto r = RecusaDataEmissao(dataset.FieldByName("DATA_EMISSAO").AsDateTime(), hoje, DiasEmissaoTituloAvulso());
-    if (F_Titulo_Pagar_Detalhe != nullptr)
-        F_Titulo_Pagar_Detalhe->MarcaDataEmissao(!r);
-    if (r) {
-        ui::MessageBox(r->Mensagem, "Atenção", ui::MB_ICONWARNING);
-        return false;
-    }
-    return true;
+    if (detalhe_ != nullptr)
+        detalhe_->MarcaDataEmissao(!r);
+    // The caller goes on either way: the message only.
+    if (r)
+        MostraRecusa(*r);
+    return !r;
 }
 
 void TF_Titulo_Pagar::AjustaTipoDesconto()
@@ -472,7 +463,7 @@ std::string TF_Titulo_Pagar::TextoAuditoriaExclusao()
 
 void TF_Titulo_Pagar::B_AlteraClick(ui::Component* Sender)
 {
-    TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe& detalhe = Detalhe();
     db::DataSet& d = Q_TituloPagar;
     const int aprovacoes = d.FieldByName("EXISTE_APROVACAO").AsInteger();
     const int vistos = d.FieldByName("EXISTE_VISTO").AsInteger();
@@ -622,8 +613,8 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::DataSet& d)
 
 void TF_Titulo_Pagar::origensAposGravar()
 {
-    if (F_Titulo_Pagar_Detalhe != nullptr)
-        F_Titulo_Pagar_Detalhe->OrigensAposGravar();
+    if (detalhe_ != nullptr)
+        detalhe_->OrigensAposGravar();
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(db::DataSet& d)
@@ -685,7 +676,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
             "S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO");
         e.MatriculaDaEmpresa = !empresaMatricula.isNull() && Numero(empresaMatricula) == Numero(empresa);
     }
-    e.TemCustos = F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->Custos.TemCustos();
+    e.TemCustos = detalhe_ != nullptr && detalhe_->Custos.TemCustos();
     e.DiasVencimentoFuturo = static_cast<int>(
         Numero(BuscaCampo("ZEPTA_FIN.PARAMETROS", "DIAS_VENCIMENTO_FUTURO_PAGAR", "CODIGO_EMPRESA", local)));
     e.EmissaoVazia = d.FieldByName("DATA_EMISSAO").IsNull();
@@ -743,14 +734,14 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
     Q_Ocorrencias.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
     Q_Ocorrencias.Open();
     d.FieldByName("ABATIMENTO").SetAsFloat(Q_Ocorrencias.FieldByName("VALOR").AsFloat());
-    if (auto r = VerificaAntesGravar(e)) {
-        if (r->Caixa && F_Titulo_Pagar_Detalhe != nullptr)
-            F_Titulo_Pagar_Detalhe->MarcaDataEmissao(false);
-        RecusaNoDetalhe(*r, F_Titulo_Pagar_Detalhe);
-    }
+    const auto recusa = VerificaAntesGravar(e);
+    if (recusa && recusa->Caixa && detalhe_ != nullptr)
+        detalhe_->MarcaDataEmissao(false);
+    // The refused field of the detail takes the focus once the message is read.
+    RecusaSe(recusa, detalhe_);
     AjustaTipoDesconto();
-    if (e.JanelaEmissao && F_Titulo_Pagar_Detalhe != nullptr)
-        F_Titulo_Pagar_Detalhe->MarcaDataEmissao(true);
+    if (e.JanelaEmissao && detalhe_ != nullptr)
+        detalhe_->MarcaDataEmissao(true);
 
     // The payee account: the lowest account of the creditor's entity that pays the favoured
     // supplier's entity.
@@ -769,8 +760,8 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterPost(db::DataSet&)
 {
-    if (F_Titulo_Pagar_Detalhe != nullptr)
-        F_Titulo_Pagar_Detalhe->AposGravarTitulo();
+    if (detalhe_ != nullptr)
+        detalhe_->AposGravarTitulo();
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
@@ -790,8 +781,15 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
     e.Vistos = conta("V");
     e.Reprovacoes = conta("R");
     e.OrigemLista = v_origem;
-    if (auto r = VerificaAntesExcluir(e))
-        RecusaNoDetalhe(*r, nullptr);
+    RecusaSe(VerificaAntesExcluir(e));
+}
+
+TF_Titulo_Pagar* ListaDona(ui::Component* c)
+{
+    for (; c != nullptr; c = c->Owner())
+        if (auto* lista = dynamic_cast<TF_Titulo_Pagar*>(c))
+            return lista;
+    return nullptr;
 }
 
 bool AlteraTitulosAprovados(const Variant& empresa)
@@ -1342,7 +1340,7 @@ void TF_Titulo_Pagar::DBGrid1MouseUp()
 
 void TF_Titulo_Pagar::B_NovoClick(ui::Component*)
 {
-    TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe& detalhe = Detalhe();
     detalhe.AtivaOuDesativa = true;
     detalhe.b_parcela->SetEnabled(true);
     detalhe.NovoRegistro(Q_TituloPagar);
@@ -1352,7 +1350,7 @@ void TF_Titulo_Pagar::B_ExcluiClick(ui::Component* Sender)
 {
     if (!Q_TituloPagar.Active() || Q_TituloPagar.IsEmpty())
         return;
-    TF_Titulo_Pagar_Detalhe& detalhe = *F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe& detalhe = Detalhe();
     detalhe.AtivaOuDesativa = true;
     Log_Zepta = TextoAuditoriaExclusao();
     TF_EntryGrid2::B_ExcluiClick(Sender);
@@ -1395,13 +1393,15 @@ void TF_Titulo_Pagar::b_solicitacaoClick(ui::Component*)
 {
     if (!Q_TituloPagar.Active() || Q_TituloPagar.IsEmpty())
         return;
-    auto* dialogo = ui::Make<ui::TPrintDialog>(this, "PrintDialog1");
-    struct Libera {
-        ui::TPrintDialog* d;
-        ~Libera() { d->Free(); }
-    } libera {dialogo};
-    if (!dialogo->Execute())
-        return;
+    ComDialogo<ui::TPrintDialog>(this, [&](ui::TPrintDialog& dialogo) {
+        dialogo.SetName("PrintDialog1");
+        if (dialogo.Execute())
+            ImprimeSolicitacao(dialogo.Printer, dialogo.Copies);
+    });
+}
+
+void TF_Titulo_Pagar::ImprimeSolicitacao(const std::string& impressora, int copias)
+{
     const std::vector<double> chaves = ChavesSelecionadas();
     if (chaves.empty())
         return;
@@ -1413,8 +1413,8 @@ void TF_Titulo_Pagar::b_solicitacaoClick(ui::Component*)
     relatorio.Q_Relatorio.Open();
     rpt::PrintJob job;
     job.title = relatorio.ppReport1.title;
-    job.printer = dialogo->Printer;
-    job.copies = dialogo->Copies;
+    job.printer = impressora;
+    job.copies = copias;
     // Marked as requested only once the request printed: a failed print marks nothing.
     if (!rpt::printReport(relatorio.ppReport1, job))
         return;

@@ -25,6 +25,7 @@
 namespace zepta::payables {
 
 class TF_Titulo_Pagar_Detalhe;
+class TF_Titulo_Pagar_DataPagamento;
 
 class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
 public:
@@ -152,6 +153,11 @@ public:
 
 private:
     TF_Titulo_Pagar_Detalhe* detalhe_ = nullptr;
+    // The payment-date and receipt dialog the list made with itself.
+    TF_Titulo_Pagar_DataPagamento* dataPagamento_ = nullptr;
+    // The cheque request printed on the chosen printer; the titles marked as requested once it
+    // printed.
+    void ImprimeSolicitacao(const std::string& impressora, int copias);
     void origensAposGravar();
     void criaTela();
     void leCriterioDaTela();
@@ -161,6 +167,10 @@ extern TF_Titulo_Pagar* F_Titulo_Pagar;
 
 // The list screen on the demo data, ready to be shown (its show step runs the search).
 platform::ui::TForm* TituloPagarListaDemonstracao(platform::ui::Component* owner);
+
+// The title list that owns `c`, directly or through its owners (the detail it made, a dialog the
+// detail opened); none when no list does.
+TF_Titulo_Pagar* ListaDona(platform::ui::Component* c);
 
 // Whether the company's finance parameters allow changing approved and vistado titles.
 bool AlteraTitulosAprovados(const platform::db::Variant& empresa);

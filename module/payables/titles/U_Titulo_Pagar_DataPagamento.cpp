@@ -680,38 +680,32 @@ void TF_Titulo_Pagar::B_ReciboClick(ui::Component* Sender)
     bool atualSelecionada = false;
     for (const db::Bookmark& b : DBGrid1->SelectedRows())
         atualSelecionada = atualSelecionada || b == atual;
-    if (!atualSelecionada) {
-        ui::MessageDlg("ATENÇÃO: É necessário selecionar o(s) Título(s) !", ui::MsgDlgType::Information, ui::mbOK);
-        if (DBGrid1->CanFocus())
-            DBGrid1->SetFocus();
-        sys::Abort();
-    }
+    if (!atualSelecionada)
+        Recusar({.Mensagem = "ATENÇÃO: É necessário selecionar o(s) Título(s) !",
+                 .Tipo = ui::MsgDlgType::Information,
+                 .Foco = "DBGrid1"},
+                this);
     LimpaClausulaIn(kChaveRecibo);
     for (double chave : ChavesSelecionadas())
         InsereClausulaIn(kChaveRecibo, db::Value(chave));
 
     const std::string layout = sys::upperCase(sys::trim(ValorConfiguracao("IMPRIME_RECIBO_PAGAR").asText()));
     // The dialog lives with the list form.
-    TF_Titulo_Pagar_DataPagamento* dialogo = F_Titulo_Pagar_DataPagamento;
+    TF_Titulo_Pagar_DataPagamento* dialogo = dataPagamento_;
     std::optional<sys::DateTime> data;
     if (layout == "LAYOUT_C" || layout == "LAYOUT_D") {
         const std::optional<sys::DateTime> ultimo =
             dialogo->UltimoPagamento(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
-        if (!ultimo) {
-            ui::MessageDlg("Não existe Pagamento nesta data!", ui::MsgDlgType::Warning, ui::mbOK);
-            sys::Abort();
-        }
+        if (!ultimo)
+            Recusar("Não existe Pagamento nesta data!");
         dialogo->data_pagamento->SetDate(*ultimo);
         if (dialogo->ShowModal() != ui::mrOk)
             return;
         data = dialogo->data_pagamento->Date();
     }
     dialogo->AbreRecibos(layout, data);
-    if (PorFornecedor(layout) && (dialogo->Q_Recibo.IsEmpty() || dialogo->ValorPago() <= 0)) {
-        ui::MessageDlg("Não existe pagamento para o título " + q.FieldByName("NUMERO_TITULO").AsString() + "!",
-                       ui::MsgDlgType::Warning, ui::mbOK);
-        sys::Abort();
-    }
+    if (PorFornecedor(layout) && (dialogo->Q_Recibo.IsEmpty() || dialogo->ValorPago() <= 0))
+        Recusar("Não existe pagamento para o título " + q.FieldByName("NUMERO_TITULO").AsString() + "!");
     rpt::Report& relatorio = dialogo->Relatorio(layout);
     // From the button to the screen; reached from anywhere else, to the printer.
     if (Sender != B_Recibo) {

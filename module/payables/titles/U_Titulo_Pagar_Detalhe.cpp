@@ -77,7 +77,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
     RG_Origem->SetColumns(4);
     RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
 
-    if (auto* lista = dynamic_cast<TF_Titulo_Pagar*>(owner)) {
+    // The list that owns the detail: its dataset is the detail's row.
+    lista_ = dynamic_cast<TF_Titulo_Pagar*>(owner);
+    if (auto* lista = lista_) {
         for (ui::Component* c : ComponentList())
             if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
                 d->SetDataSource(&lista->DS_TituloPagar);
@@ -96,16 +98,6 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
 void TF_Titulo_Pagar_Detalhe::criaControles()
 {
     using namespace ui::table;
-    const auto texto = [](std::string f) {
-        return [f = std::move(f)](ui::TDBText& t) {
-            t.SetDataField(f);
-            t.SetAutoSize(false);
-        };
-    };
-    Place umaLinha = Beside(44);
-    umaLinha.lines = 1;
-    Place duasLinhas = Editor();
-    duasLinhas.lines = 2;
     Table t = {
         {New(ToolButton2, forms::DivisorDeBarra), "ToolButton2", "ToolBar1"},
         {New(b_parcela, forms::BotaoDeBarra),
@@ -116,182 +108,13 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
          {},
          On(&TF_Titulo_Pagar_Detalhe::b_parcelaClick)},
         {Existing(), "Panel_ToolBar", "", "", "", Line()},
-
-        {New(pnlCabecalho, forms::PainelSemBorda), "pnlCabecalho", "", "", "", Line()},
-        {New(Label_Chave), "Label_Chave", "pnlCabecalho", "Chave", "", ui::table::Caption()},
-        {New(DBText_Chave, forms::TextoDe("SEQUENCIAL_TITULO_PAGAR")), "DBText_Chave", "pnlCabecalho", "", "",
-         Editor(10)},
-        {New(Label_Local), "Label_Local", "pnlCabecalho", "Local", "", ui::table::Caption()},
-        {Group(), "grpLocal", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit13, forms::Campo("CODIGO_EMPRESA_LOCAL")), "DBEdit13", "grpLocal", "", "", Beside(6)},
-        {New(B_Local, forms::BotaoLupa), "B_Local", "grpLocal", "", "Pesquisa Locais de Cobrança", Beside()},
-        {New(DBText_Local, forms::TextoDe("RAZAO_SOCIAL_LOCAL")), "DBText_Local", "grpLocal", "", "", Beside(40)},
-        {Spring(), "", "grpLocal", "", "", Beside()},
-        {New(Label_Empresa), "Label_Empresa", "pnlCabecalho", "Empresa", "", ui::table::Caption()},
-        {Group(), "grpEmpresa", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit20, forms::Campo("CODIGO_EMPRESA")), "DBEdit20", "grpEmpresa", "", "", Beside(6)},
-        {New(b_Empresa, forms::BotaoLupa), "b_Empresa", "grpEmpresa", "", "Pesquisa Empresas", Beside()},
-        {New(DBText_Empresa, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText_Empresa", "grpEmpresa", "", "",
-         Beside(40)},
-        {Spring(), "", "grpEmpresa", "", "", Beside()},
-        {New(Label_Especie), "Label_Especie", "pnlCabecalho", "Espécie", "", ui::table::Caption()},
-        {Group(), "grpEspecie", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit15, forms::Campo("CODIGO_ESPECIE")), "DBEdit15", "grpEspecie", "", "", Beside(6)},
-        {New(B_Especie, forms::BotaoLupa), "B_Especie", "grpEspecie", "", "Pesquisa Espécies de Título", Beside()},
-        {New(DBText_Especie, forms::TextoDe("DESCRICAO_ESPECIE_TITULO")), "DBText_Especie", "grpEspecie", "", "",
-         Beside(30)},
-        {New(Label_Numero), "Label_Numero", "grpEspecie", "Número", "", Beside()},
-        {New(DBEdit1, forms::Campo("NUMERO_TITULO")), "DBEdit1", "grpEspecie", "", "", Beside(14)},
-        {Spring(), "", "grpEspecie", "", "", Beside()},
-        {New(Label_Fornecedor), "Label_Fornecedor", "pnlCabecalho", "Fornecedor", "", ui::table::Caption()},
-        {Group(), "grpFornecedor", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit2, forms::Campo("CODIGO_FORNECEDOR")), "DBEdit2", "grpFornecedor", "", "", Beside(8)},
-        {New(b_Fornecedor, forms::BotaoLupa), "b_Fornecedor", "grpFornecedor", "", "Pesquisa Fornecedores", Beside()},
-        {New(DBText_Fornecedor, forms::TextoDe("RAZAO_SOCIAL_FORNECEDOR")), "DBText_Fornecedor", "grpFornecedor", "",
-         "", Beside(36)},
-        {New(Label_Cnpj), "Label_Cnpj", "grpFornecedor", "CNPJ", "", Beside()},
-        {New(DBText_Cnpj, forms::TextoDe("CGC_FORNECEDOR")), "DBText_Cnpj", "grpFornecedor", "", "", Beside(16)},
-        {Spring(), "", "grpFornecedor", "", "", Beside()},
-        {New(Label_Contrato), "Label_Contrato", "pnlCabecalho", "Contrato", "", ui::table::Caption()},
-        {Group(), "grpContrato", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit18, forms::Campo("ID_CONTRATO")), "DBEdit18", "grpContrato", "", "", Beside(8)},
-        {New(B_Contrato, forms::BotaoLupa), "B_Contrato", "grpContrato", "", "Pesquisa Contratos", Beside()},
-        {Spring(), "", "grpContrato", "", "", Beside()},
-        {New(Label_Documento), "Label_Documento", "pnlCabecalho", "Documento", "", ui::table::Caption()},
-        {Group(), "grpDocumento", "pnlCabecalho", "", "", Editor()},
-        {New(dbdtDocumento, forms::Campo("DOCUMENTO")), "dbdtDocumento", "grpDocumento", "", "", Beside(10)},
-        {New(b_Matricula, forms::BotaoLupa), "b_Matricula", "grpDocumento", "", "Pesquisa Matrículas", Beside()},
-        {Spring(), "", "grpDocumento", "", "", Beside()},
-        {New(Label_CotacaoDia), "Label_CotacaoDia", "pnlCabecalho", "Cotação Dia", "", ui::table::Caption()},
-        {New(DBText_CotacaoDia, forms::TextoDe("COTACAO_DIA")), "DBText_CotacaoDia", "pnlCabecalho", "", "",
-         Editor(24)},
-        {New(RG_Origem, forms::Campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(110)},
-
-        {New(PageControl1), "PageControl1", "", "", "", Fill(14),
-         When(&ui::TPageControl::OnChange, &TF_Titulo_Pagar_Detalhe::PageControl1Change)},
-        {New(TS_Documento), "TS_Documento", "PageControl1", "Documento"},
-        {New(Label_Emissao), "Label_Emissao", "TS_Documento", "Emissão", "", ui::table::Caption()},
-        {Group(), "grpDatas", "TS_Documento", "", "", Editor()},
-        {New(DBDateEdit1, forms::Campo("DATA_EMISSAO")), "DBDateEdit1", "grpDatas", "", "", Beside(14)},
-        {New(Label_VencimentoOriginal), "Label_VencimentoOriginal", "grpDatas", "Vencimento Original", "", Beside()},
-        {New(DBDateEdit2, forms::Campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(14)},
-        {New(Label_Vencimento), "Label_Vencimento", "grpDatas", "Vencimento", "", Beside()},
-        {New(DBDateEdit3, forms::Campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(14)},
-        {Spring(), "", "grpDatas", "", "", Beside()},
-        {New(Label_Valor), "Label_Valor", "TS_Documento", "Valor", "", ui::table::Caption()},
-        {Group(), "grpValor", "TS_Documento", "", "", Editor()},
-        {New(DBEdit7, forms::Campo("VALOR")), "DBEdit7", "grpValor", "", "", Beside(14)},
-        {New(Label_Moeda), "Label_Moeda", "grpValor", "Moeda", "", Beside()},
-        {New(DBEdit4, forms::Campo("CODIGO_INDICE")), "DBEdit4", "grpValor", "", "", Beside(4)},
-        {New(B_Moeda, forms::BotaoLupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside()},
-        {New(DBText_Moeda, forms::TextoDe("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(16)},
-        {New(Label_ValorAtualizado), "Label_ValorAtualizado", "grpValor", "Valor Atualizado", "", Beside()},
-        {New(DBText_AtualizadoDocumento, forms::TextoDe("VALOR_ATUALIZADO")), "DBText_AtualizadoDocumento", "grpValor",
-         "", "", Beside(12)},
-        {Spring(), "", "grpValor", "", "", Beside()},
-        {New(Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
-        {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
-        {New(WimbelDBCalcEdit4, forms::Campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(14)},
-        {New(DBComboBox1,
-             [](ui::TDBComboBox& c) {
-                 c.SetItems({"%", "$"});
-                 c.SetDataField("DESC_TIPO_DESCONTO");
-             }),
-         "DBComboBox1", "grpDesconto", "", "", Beside(4)},
-        {New(Label_Ate), "Label_Ate", "grpDesconto", "Até", "", Beside()},
-        {New(DBDateEdit4, forms::Campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(14)},
-        {New(Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
-        {New(DBEdit16, forms::Campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10)},
-        {New(Label_AteVencimento), "Label_AteVencimento", "grpDesconto", "Até Vencimento", "", Beside()},
-        {Spring(), "", "grpDesconto", "", "", Beside()},
-        {New(Label_Multa), "Label_Multa", "TS_Documento", "Multa", "", ui::table::Caption()},
-        {Group(), "grpEncargos", "TS_Documento", "", "", Editor()},
-        {New(DBEdit8, forms::Campo("MULTA")), "DBEdit8", "grpEncargos", "", "", Beside(10)},
-        {New(Label_MultaPerc), "Label_MultaPerc", "grpEncargos", "%", "", Beside()},
-        {New(dbMultaPerc, forms::Campo("JUROS_MULTA")), "dbMultaPerc", "grpEncargos", "", "", Beside(6)},
-        {New(Label_Mora), "Label_Mora", "grpEncargos", "Mora Diária", "", Beside()},
-        {New(DBEdit9, forms::Campo("MORA_DIARIA")), "DBEdit9", "grpEncargos", "", "", Beside(10)},
-        {New(Label_MoraPerc), "Label_MoraPerc", "grpEncargos", "%", "", Beside()},
-        {New(dbMoraPerc, forms::Campo("JUROS_MORA")), "dbMoraPerc", "grpEncargos", "", "", Beside(6)},
-        {Spring(), "", "grpEncargos", "", "", Beside()},
-        {New(Label_Juros), "Label_Juros", "TS_Documento", "Valor Juros", "", ui::table::Caption()},
-        {Group(), "grpDespesas", "TS_Documento", "", "", Editor()},
-        {New(DBEdit12, forms::Campo("VALOR_JUROS")), "DBEdit12", "grpDespesas", "", "", Beside(10)},
-        {New(Label_Despesas), "Label_Despesas", "grpDespesas", "Despesas", "", Beside()},
-        {New(DBEdit14, forms::Campo("DESPESAS")), "DBEdit14", "grpDespesas", "", "", Beside(10)},
-        {New(Label_TaxaBoleto), "Label_TaxaBoleto", "grpDespesas", "Taxa de Boleto", "", Beside()},
-        {New(dbEdtTaxaBoleto, forms::Campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10)},
-        {New(Label_Abatimento), "Label_Abatimento", "grpDespesas", "Abatimento", "", Beside()},
-        {New(DBText_Abatimento, forms::TextoDe("ABATIMENTO")), "DBText_Abatimento", "grpDespesas", "", "", Beside(10)},
-        {Spring(), "", "grpDespesas", "", "", Beside()},
-        {New(Label_Banco), "Label_Banco", "TS_Documento", "Banco Portador", "", ui::table::Caption()},
-        {Group(), "grpBanco", "TS_Documento", "", "", Editor()},
-        {New(DBEdit10, forms::Campo("CODIGO_BANCO")), "DBEdit10", "grpBanco", "", "", Beside(5)},
-        {New(B_Banco, forms::BotaoLupa), "B_Banco", "grpBanco", "", "Pesquisa Bancos", Beside()},
-        {New(DBText_Banco, forms::TextoDe("NOME_BANCO")), "DBText_Banco", "grpBanco", "", "", Beside(24)},
-        {New(Label_NumeroBanco), "Label_NumeroBanco", "grpBanco", "Nº Título Banco", "", Beside()},
-        {New(DBEdit11, forms::Campo("NUMERO_TITULO_BANCO")), "DBEdit11", "grpBanco", "", "", Beside(14)},
-        {Spring(), "", "grpBanco", "", "", Beside()},
-        {New(pnlFechamentoCambio, forms::PainelSemBorda),
-         "pnlFechamentoCambio",
-         "TS_Documento",
-         "",
-         "",
-         Line(),
-         {},
-         Across()},
-        {New(Label_FechamentoCambio), "Label_FechamentoCambio", "pnlFechamentoCambio", "Fechamento Câmbio", "",
-         Beside()},
-        {New(DBDateEdit_FechamentoCambio, forms::Campo("DATA_FECHAMENTO_CAMBIO")), "DBDateEdit_FechamentoCambio",
-         "pnlFechamentoCambio", "", "", Beside(14)},
-        {New(Label_ValorCambio), "Label_ValorCambio", "pnlFechamentoCambio", "Valor", "", Beside()},
-        {New(DBEdit_ValorCambio, forms::Campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio", "pnlFechamentoCambio",
-         "", "", Beside(14)},
-        {Spring(), "", "pnlFechamentoCambio", "", "", Beside()},
-        {New(Label_Usuarios), "Label_Usuarios", "TS_Documento", "Usuários", "", ui::table::Caption()},
-        {Group(), "grpUsuariosCriacao", "TS_Documento", "", "", Editor()},
-        {New(Label_Criacao), "Label_Criacao", "grpUsuariosCriacao", "Criação", "", Beside()},
-        {New(DBText_UsuarioCriacao, forms::TextoDe("USUARIO_CRIACAO")), "DBText_UsuarioCriacao", "grpUsuariosCriacao",
-         "", "", Beside(10)},
-        {New(DBText_DataCriacao, forms::TextoDe("DATA_CRIACAO")), "DBText_DataCriacao", "grpUsuariosCriacao", "", "",
-         Beside(15)},
-        {New(Label_Visto), "Label_Visto", "grpUsuariosCriacao", "Visto", "", Beside()},
-        {New(DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "", "",
-         Beside(10)},
-        {New(DBText_DataVisto, forms::TextoDe("DATA_VISTO")), "DBText_DataVisto", "grpUsuariosCriacao", "", "",
-         Beside(17)},
-        {Spring(), "", "grpUsuariosCriacao", "", "", Beside()},
-        {New(Label_UsuariosAprovacao), "Label_UsuariosAprovacao", "TS_Documento", "", "", ui::table::Caption()},
-        {Group(), "grpUsuariosAprovacao", "TS_Documento", "", "", Editor()},
-        {New(Label_Aprovacao), "Label_Aprovacao", "grpUsuariosAprovacao", "Aprovação", "", Beside()},
-        {New(DBText_UsuarioAprovacao, forms::TextoDe("USUARIO_APROVACAO")), "DBText_UsuarioAprovacao",
-         "grpUsuariosAprovacao", "", "", Beside(10)},
-        {New(DBText_DataAprovacao, forms::TextoDe("DATA_APROVACAO")), "DBText_DataAprovacao", "grpUsuariosAprovacao",
-         "", "", Beside(17)},
-        {New(Label_Redirecionamento), "Label_Redirecionamento", "grpUsuariosAprovacao", "Redirecionamento", "",
-         Beside()},
-        {New(DBText_UsuarioRedirecionamento, forms::TextoDe("USUARIO_REDIRECIONAMENTO")),
-         "DBText_UsuarioRedirecionamento", "grpUsuariosAprovacao", "", "", Beside(10)},
-        {New(DBText_DataRedirecionamento, forms::TextoDe("DATA_HORA_REDIRECIONAMENTO")), "DBText_DataRedirecionamento",
-         "grpUsuariosAprovacao", "", "", Beside(17)},
-        {Spring(), "", "grpUsuariosAprovacao", "", "", Beside()},
-        {New(Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", ui::table::Caption()},
-        {New(edmObservacao,
-             [](ui::TDBMemo& m) {
-                 m.SetDataField("OBSERVACAO");
-                 m.SetMaxLength(1024);
-             }),
-         "edmObservacao", "TS_Documento", "", "", duasLinhas},
-        {Group(), "grpObservacaoPagEletronico", "TS_Documento", "", "", Line()},
-        {New(Label_ObservacaoPagEletronico), "Label_ObservacaoPagEletronico", "grpObservacaoPagEletronico",
-         "Observação Pagamento Eletrônico", "", Beside()},
-        {New(edmObservacaoPagEletronico,
-             [](ui::TDBMemo& m) {
-                 m.SetDataField("OBSERVACAO_PAGFOR");
-                 m.SetMaxLength(40);
-             }),
-         "edmObservacaoPagEletronico", "grpObservacaoPagEletronico", "", "", umaLinha},
     };
+    for (Row& r : Cabecalho.linhasCabecalho())
+        t.push_back(std::move(r));
+    t.push_back({New(PageControl1), "PageControl1", "", "", "", Fill(14),
+                 When(&ui::TPageControl::OnChange, &TF_Titulo_Pagar_Detalhe::PageControl1Change)});
+    for (Row& r : Cabecalho.linhasDocumento())
+        t.push_back(std::move(r));
     for (Row& r : Custos.linhasCustos())
         t.push_back(std::move(r));
     for (Row& r : Notas.linhasNotas())
@@ -327,12 +150,6 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     controles_["Adiciona1"] = Adiciona1;
     controles_["Modifica1"] = Modifica1;
     controles_["Exclui1"] = Exclui1;
-    DBEdit18->SetVisible(false);
-    Label_Contrato->SetVisible(false);
-    B_Contrato->SetVisible(false);
-    dbdtDocumento->SetVisible(false);
-    Label_Documento->SetVisible(false);
-    b_Matricula->SetVisible(false);
     DesligaNaoConstruidos(*this);
     FirstTabField = RG_Origem;
 }
@@ -391,7 +208,7 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
         if (!original.isNull())
             e.DiasAteVencimento = static_cast<int>(std::floor(original.asDate() - sys::dateOf(DataHoraServidor())));
     }
-    e.TituloDaOrdem = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->titulo == 1;
+    e.TituloDaOrdem = lista_ != nullptr && lista_->titulo == 1;
     const Variant flag =
         BuscaCampo("ZEPTA_RH.FUNCIONARIO", "ALTERAR_DISTRIBUICAO", "USERNAME", Variant(sys::trim(UsuarioBanco())));
     const bool temFuncionario =
@@ -400,10 +217,11 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
     if (temFuncionario)
         e.AlterarDistribuicao = Numero(flag) != 0;
     e.AlteraDistribuicaoAnterior = altera_distribuicao;
-    e.AlteraTituloPagar = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Active() &&
-        !F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.IsEmpty() &&
-        Numero(F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo.Fields(0).AsVariant()) != 0;
-    e.HabilitarDataEmissao = F_Titulo_Pagar != nullptr && F_Titulo_Pagar->habilitarDataEmissao(q);
+    if (lista_ != nullptr) {
+        db::Query& bloqueio = lista_->Q_BloqueiaAlteracaoTitulo;
+        e.AlteraTituloPagar = bloqueio.Active() && !bloqueio.IsEmpty() && Numero(bloqueio.Fields(0).AsVariant()) != 0;
+        e.HabilitarDataEmissao = lista_->habilitarDataEmissao(q);
+    }
     // Payments as the payment history lists them: invoice settlements and reversals count too.
     e.TemPagamentos = Pagamentos.Q_Baixa.Active() && !Pagamentos.Q_Baixa.IsEmpty();
     e.Integracao =
@@ -608,10 +426,9 @@ void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
     if (auto recusa = RecusaPrazoMinimo(m, d, destino)) {
         if (q.Modified())
             return;
-        ui::MessageDlg(recusa->Mensagem, recusa->Tipo, ui::mbOK);
+        // The field the refusal names is on the "Documento" tab.
         PageControl1->SetActivePage(TS_Documento);
-        FocaCampo(recusa->Foco);
-        sys::Abort();
+        Recusar(*recusa, this);
     }
 }
 
@@ -620,15 +437,8 @@ void TF_Titulo_Pagar_Detalhe::Grava()
     db::Query& q = *MainTable;
     // What the user typed into the focused field counts for the checks below.
     ExecutaOnExit();
-    if (sys::trim(q.FieldByName("NUMERO_TITULO").AsString()).empty()) {
-        ui::MessageDlg("Numero do Titulo Precisa Ser Preenchido !", ui::MsgDlgType::Error, ui::mbOK);
-        sys::Abort();
-    }
-    if (sys::trim(q.FieldByName("CODIGO_ESPECIE").AsString()).empty()) {
-        ui::MessageDlg("Espécie de Título não permitida para o usuário! Por favor, verifique!", ui::MsgDlgType::Error,
-                       ui::mbOK);
-        sys::Abort();
-    }
+    RecusaSe(
+        VerificaNumeroEEspecie(q.FieldByName("NUMERO_TITULO").AsString(), q.FieldByName("CODIGO_ESPECIE").AsString()));
     if (!q.InEditMode())
         q.Edit();
     TF_DetailGrid2::Grava();
@@ -677,8 +487,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
     if (AtivaOuDesativa) {
         try {
             Custos.Verifica_Rateio();
-            if (gerou_parcela == 1 && F_Titulo_Pagar != nullptr)
-                F_Titulo_Pagar->PesquisaNumero(numero);
+            if (gerou_parcela == 1 && lista_ != nullptr)
+                lista_->PesquisaNumero(numero);
             verificaPrazoMinimo();
         } catch (const sys::SilentAbort&) {
             Action = ui::CloseAction::None;
@@ -714,7 +524,8 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
     });
     if (chave == 0)
         chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-    F_Titulo_Pagar->AbreTitulo(chave);
+    if (lista_ != nullptr)
+        lista_->AbreTitulo(chave);
     if (!q.IsEmpty())
         q.Edit();
     Custos.ReabreCustos();
@@ -752,16 +563,7 @@ void TF_Titulo_Pagar_Detalhe::MostraSomenteConsulta(db::Query& tabela)
 
 void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& tabela)
 {
-    try {
-        if (tabela.InEditMode())
-            tabela.Post();
-        tabela.ApplyUpdates();
-        tabela.CommitUpdates();
-    } catch (...) {
-        if (!tabela.InEditMode())
-            tabela.Edit();
-        throw;
-    }
+    forms::GravaNaTransacao(tabela, {});
     tabela.Edit();
 }
 
@@ -811,8 +613,9 @@ ui::TForm* TituloPagarDetalheDemonstracao(ui::Component* owner)
     auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
     lista->Q_Empresa.Open();
     lista->AbreVazio();
-    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-    return F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe& detalhe = lista->Detalhe();
+    detalhe.AtivaOuDesativa = true;
+    return &detalhe;
 }
 
 } // namespace zepta::payables

@@ -34,6 +34,7 @@
 namespace zepta::payables {
 
 struct DadosHistoricoPagamento;
+class TF_Titulo_Pagar;
 
 class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2 {
 public:
@@ -363,6 +364,8 @@ public:
     void aposAtualizarTitulo();
 
 private:
+    // The list form that owns the detail (none when another owner made it).
+    TF_Titulo_Pagar* lista_ = nullptr;
     std::map<std::string, platform::ui::Component*> controles_;
     Controles bloqueios_;
 };

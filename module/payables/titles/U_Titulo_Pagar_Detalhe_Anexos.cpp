@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace zepta::payables {
@@ -29,7 +30,7 @@ const char* const kArquivoAnexoTitulo =
 const char* const kArquivoAnexoNota =
     "SELECT NOME_ARQUIVO, ARQUIVO FROM ZEPTA_MAT.NOTA_ENTRADA_ANEXOS WHERE ID_NOTA_ENTRADA_ANEXOS = :ID";
 
-TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(ui::Component* owner)
+TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(ui::Component* owner, db::DataSource* linhas)
     : TF_DetailGrid5(owner)
 {
     SetName("F_Titulo_Pagar_Detalhe_Anexos");
@@ -65,10 +66,10 @@ TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(ui::Component* ow
     OpenDialog1->Filter = "*.*";
     Build(*this, {Bind("edtArquivo", KeyClicks(ui::VK_F3, "B_Anexo"))});
     FirstTabField = edtArquivo;
-    if (F_Titulo_Pagar_Detalhe != nullptr)
+    if (linhas != nullptr)
         for (ui::Component* c : ComponentList())
             if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
-                d->SetDataSource(&F_Titulo_Pagar_Detalhe->Anexos.DS_TituloPagarAnexos);
+                d->SetDataSource(linhas);
 }
 
 TF_Titulo_Pagar_Detalhe_Anexos::~TF_Titulo_Pagar_Detalhe_Anexos()
@@ -78,6 +79,35 @@ TF_Titulo_Pagar_Detalhe_Anexos::~TF_Titulo_Pagar_Detalhe_Anexos()
             d->SetDataSource(nullptr);
     if (F_Titulo_Pagar_Detalhe_Anexos == this)
         F_Titulo_Pagar_Detalhe_Anexos = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Anexos::FormCreate(ui::Component* Sender)
+{
+    TF_DetailGrid5::FormCreate(Sender);
+    OnCommit = [this](int operacao) {
+        if (operacao == 0)
+            gravaArquivo();
+    };
+}
+
+void TF_Titulo_Pagar_Detalhe_Anexos::gravaArquivo()
+{
+    if (arquivoAnexado.empty())
+        return;
+    // A file chosen and gone (moved, deleted, unreadable) before it is read: said plainly; the
+    // save's transaction takes the row back with it.
+    if (!std::ifstream(arquivoAnexado, std::ios::binary))
+        throw std::runtime_error("Não foi possível ler o arquivo \"" + arquivoAnexado +
+                                 "\": ele não existe mais ou não pode ser aberto.");
+    db::Query u;
+    PreparaConsulta(u,
+                    "UPDATE ZEPTA_FIN.TITULO_PAGAR_ANEXOS\n"
+                    "   SET ARQUIVO = :ARQUIVO\n"
+                    "WHERE ID_TITULO_PAGAR_ANEXOS = :ID_TITULO_PAGAR_ANEXOS");
+    u.ParamByName("ARQUIVO").LoadFromFile(arquivoAnexado);
+    u.ParamByName("ID_TITULO_PAGAR_ANEXOS").SetValue(MainTable->FieldByName("ID_TITULO_PAGAR_ANEXOS").AsVariant());
+    u.ExecSQL();
+    arquivoAnexado.clear();
 }
 
 void TF_Titulo_Pagar_Detalhe_Anexos::FormShow(ui::Component* Sender)
@@ -149,9 +179,9 @@ ui::TForm* AnexoTituloDemonstracao(ui::Component* owner)
     auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
     lista->Q_Empresa.Open();
     lista->AbreVazio();
-    auto& detalhe = *F_Titulo_Pagar_Detalhe;
+    auto& detalhe = lista->Detalhe();
     detalhe.Anexos.ReabreAnexos();
-    auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Anexos>(owner);
+    auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Anexos>(owner, &detalhe.Anexos.DS_TituloPagarAnexos);
     dialogo->MainTable = &detalhe.Anexos.Q_TituloPagarAnexos;
     return dialogo;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The attachments of a payable title: the entry dialog of one row of the title detail's
-// Q_TituloPagarAnexos ("Título Pagar Detalhe Anexos": the chosen file and its description), and
-// the opening of a stored attachment with the program of its type.
+// Q_TituloPagarAnexos ("Título Pagar Detalhe Anexos": the chosen file and its description; the
+// file's content stored with the row's save), and the opening of a stored attachment with the
+// program of its type.
 #include "module/forms/C_DetailGrid5.h"
 
+#include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Params.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
@@ -15,7 +17,8 @@ namespace zepta::payables {
 class TF_Titulo_Pagar_Detalhe_Anexos : public forms::TF_DetailGrid5 {
 public:
     ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe_Anexos, forms::TF_DetailGrid5)
-    explicit TF_Titulo_Pagar_Detalhe_Anexos(platform::ui::Component* owner);
+    // `linhas`: the source of the attachment rows the dialog's controls show (none: unbound).
+    explicit TF_Titulo_Pagar_Detalhe_Anexos(platform::ui::Component* owner, platform::db::DataSource* linhas = nullptr);
     ~TF_Titulo_Pagar_Detalhe_Anexos() override;
 
     platform::ui::TLabel* Label_Arquivo;
@@ -28,9 +31,15 @@ public:
     // The full path of the file chosen since the dialog was shown; empty when none.
     std::string arquivoAnexado;
 
+    void FormCreate(platform::ui::Component* Sender) override;
     void FormShow(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
     void B_AnexoClick(platform::ui::Component* Sender);
+
+private:
+    // The save's step after the row is applied, in its transaction: the chosen file's content
+    // into the row (a file gone since it was chosen is said plainly and nothing is stored).
+    void gravaArquivo();
 };
 
 extern TF_Titulo_Pagar_Detalhe_Anexos* F_Titulo_Pagar_Detalhe_Anexos;

@@ -2,17 +2,16 @@
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Custo.h"
 
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
-#include "module/forms/U_PesquisaGlobal2.h"
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
+#include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
-#include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
-#include "platform/ui/Dialogs.h"
 
 namespace zepta::payables {
 
@@ -24,12 +23,9 @@ TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo = nullptr;
 
 namespace {
 
-db::Variant pesquisa2(const std::string& sql, int coluna, int campo, int operador)
-{
-    if (forms::F_PesquisaGlobal2 == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal2);
-    return forms::F_PesquisaGlobal2->Open(sql, coluna, campo, operador, forms::pgWordSearch);
-}
+// The operators of the global search's bar, by their place in its list.
+constexpr int kFinalizado = 2;
+constexpr int kContendo = 3;
 
 std::string numeroTexto(const db::Variant& v)
 {
@@ -40,8 +36,9 @@ std::string numeroTexto(const db::Variant& v)
 
 } // namespace
 
-TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(ui::Component* owner)
+TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(ui::Component* owner, ContextoCustoTitulo contexto)
     : TF_DetailGrid2(owner)
+    , contexto_(std::move(contexto))
 {
     SetName("F_Titulo_Pagar_Detalhe_Custo");
     SetCaption("Distribuição Financeira");
@@ -106,10 +103,10 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(ui::Component* owne
               Bind("DBEdit4", KeyClicks(ui::VK_F3, "B_Historico")),
           });
     FirstTabField = DBEdit1;
-    if (F_Titulo_Pagar_Detalhe != nullptr)
+    if (contexto_.Linhas != nullptr)
         for (ui::Component* c : ComponentList())
             if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
-                d->SetDataSource(&F_Titulo_Pagar_Detalhe->Custos.DS_Custo_Titulo_Pagar);
+                d->SetDataSource(contexto_.Linhas);
 }
 
 TF_Titulo_Pagar_Detalhe_Custo::~TF_Titulo_Pagar_Detalhe_Custo()
@@ -121,17 +118,12 @@ TF_Titulo_Pagar_Detalhe_Custo::~TF_Titulo_Pagar_Detalhe_Custo()
         F_Titulo_Pagar_Detalhe_Custo = nullptr;
 }
 
-ContaContabil TF_Titulo_Pagar_Detalhe_Custo::LeConta(const std::string& empenho)
-{
-    return LeContaContabil(empenho, linha().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
-}
-
 bool TF_Titulo_Pagar_Detalhe_Custo::VariosObjetos() { return conta_.PossuiObjetoCusto > 1; }
 
 void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const std::string& empenho)
 {
     db::Query& q = linha();
-    conta_ = LeConta(empenho);
+    conta_ = LeContaContabil(empenho, contexto_.Empresa);
     if (!q.InEditMode())
         q.Edit();
     const bool editavel = q.FieldByName("ORIGEM").AsString() != "A";
@@ -160,7 +152,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::mostraContaContabil()
                     "SELECT /*PRG #4045*/ CC.CONTA || ' - ' || CC.DESCRICAO CONTA FROM ZEPTA_FIS.CONTA_CONTABIL CC"
                     " WHERE CC.CODIGO_EMPRESA = :EMPRESA"
                     " AND CC.CONTA = ZEPTA_FIN.PROCURA_CONTA_EMPENHO(:EMPENHO, :EMPRESA, :OBJETO)");
-    c.ParamByName("EMPRESA").SetValue(F_Titulo_Pagar_Detalhe->MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
+    c.ParamByName("EMPRESA").SetValue(contexto_.Empresa);
     c.ParamByName("EMPENHO").SetValue(q.FieldByName("CODIGO_EMPENHO").AsVariant());
     c.ParamByName("OBJETO").SetValue(q.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant());
     c.Open();
@@ -197,28 +189,37 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow(ui::Component* Sender)
     const db::Variant historico = BuscaCampo("ZEPTA_FIS.PARAMETRO_CONTABIL", "VALOR_N", "NOME",
                                              db::Variant("p$_visualiza_historico_titulo_pagar"));
     pnlHistorico->SetVisible(!historico.isNull() && historico.asNumber() == 1);
-    F_Titulo_Pagar_Detalhe->Custos.ReabreTotalCusto();
-    lblDistribuido->SetCaption(F_Titulo_Pagar_Detalhe->lblDistribuido->Caption());
-    lblADistribuir->SetCaption(F_Titulo_Pagar_Detalhe->lblADistribuir->Caption());
+    mostraTotais();
+}
+
+// The title's totals, read again by the title: "Distribuído" and "A Distribuir" as its tab shows them.
+void TF_Titulo_Pagar_Detalhe_Custo::mostraTotais()
+{
+    if (!contexto_.Totais)
+        return;
+    const TotaisCusto t = contexto_.Totais();
+    lblDistribuido->SetCaption(t.Distribuido);
+    lblADistribuir->SetCaption(t.ADistribuir);
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormClose(ui::Component* Sender, ui::CloseAction& Action)
 {
     TF_DetailGrid2::FormClose(Sender, Action);
-    if (Action != ui::CloseAction::None && F_Titulo_Pagar_Detalhe != nullptr)
-        F_Titulo_Pagar_Detalhe->Custos.ReabreTotalCusto();
+    if (Action != ui::CloseAction::None && contexto_.Totais)
+        contexto_.Totais();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick(ui::Component* Sender)
 {
     ExecutaOnExit();
-    if (sys::trim(linha().FieldByName("CODIGO_EMPENHO").AsString()).empty()) {
-        ui::MessageDlg("Cadastre um empenho válido!", ui::MsgDlgType::Information, ui::mbOK);
-        if (DBEdit3->CanFocus())
-            DBEdit3->SetFocus();
-        sys::Abort();
-    }
+    RecusaSe(VerificaEmpenhoPreenchido(linha().FieldByName("CODIGO_EMPENHO").AsString()), this);
     TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+db::Variant TF_Titulo_Pagar_Detalhe_Custo::pesquisa(const std::string& sql, const ParametrosSQL& valores, int coluna,
+                                                    int campo, int operador)
+{
+    return forms::PesquisaGlobal(sql, valores, coluna, campo, operador, forms::pgWordSearch);
 }
 
 // The objects the user may choose for the row's commitment, as the search lists them.
@@ -265,32 +266,6 @@ std::string SqlEmpenhosDoUsuario(bool unificado)
            " AND F.CODIGO_FUNCIONARIO = OF.CODIGO_FUNCIONARIO AND F.USERNAME = USER";
 }
 
-namespace {
-
-// The statement with its parameters written as literals of the row's values: the search dialog
-// runs a statement without binds; the values are numbers or a checked code, never typed text.
-std::string comValores(std::string sql, const std::vector<std::pair<std::string, std::string>>& valores)
-{
-    for (const auto& [nome, valor] : valores) {
-        for (std::size_t p = sql.find(nome); p != std::string::npos; p = sql.find(nome, p + valor.size()))
-            sql.replace(p, nome.size(), valor);
-    }
-    return sql;
-}
-
-std::string literal(const std::string& texto)
-{
-    std::string r = "'";
-    for (char c : texto) {
-        r += c;
-        if (c == '\'')
-            r += '\'';
-    }
-    return r + "'";
-}
-
-} // namespace
-
 void TF_Titulo_Pagar_Detalhe_Custo::B_ObjetoClick(ui::Component*)
 {
     if (!B_Objeto->Enabled())
@@ -299,13 +274,15 @@ void TF_Titulo_Pagar_Detalhe_Custo::B_ObjetoClick(ui::Component*)
     const bool unificado = plano_contas_unificado == 1;
     if (unificado)
         verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsString());
-    const std::string empresa =
-        numeroTexto(F_Titulo_Pagar_Detalhe->MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
-    const std::string sql = comValores(SqlObjetosDoUsuario(unificado, VariosObjetos()),
-                                       {{":CODIGO_CONTA", numeroTexto(db::Variant(conta_.Codigo))},
-                                        {":CODIGO_EMPENHO", literal(q.FieldByName("CODIGO_EMPENHO").AsString())},
-                                        {":CODIGO_EMPRESA", empresa.empty() ? "NULL" : empresa}});
-    const db::Variant r = pesquisa2(sql, 2, 1, 1);
+    // Only the parameters the statement names are bound.
+    ParametrosSQL valores;
+    if (!unificado) {
+        valores["CODIGO_EMPENHO"] = db::Variant(q.FieldByName("CODIGO_EMPENHO").AsString());
+        valores["CODIGO_EMPRESA"] = contexto_.Empresa;
+    } else if (VariosObjetos()) {
+        valores["CODIGO_CONTA"] = db::Variant(conta_.Codigo);
+    }
+    const db::Variant r = pesquisa(SqlObjetosDoUsuario(unificado, VariosObjetos()), valores, 2, 1, kContendo);
     if (r.isNull())
         return;
     if (!q.InEditMode())
@@ -319,11 +296,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::B_EmpenhoClick(ui::Component*)
     if (!B_Empenho->Enabled())
         return;
     db::Query& q = linha();
-    const std::string empresa =
-        numeroTexto(F_Titulo_Pagar_Detalhe->MainTable->FieldByName("CODIGO_EMPRESA").AsVariant());
-    const std::string sql = comValores(SqlEmpenhosDoUsuario(plano_contas_unificado == 1),
-                                       {{":CODIGO_EMPRESA", empresa.empty() ? "NULL" : empresa}});
-    const db::Variant r = pesquisa2(sql, 2, 1, 1);
+    const db::Variant r = pesquisa(SqlEmpenhosDoUsuario(plano_contas_unificado == 1),
+                                   {{"CODIGO_EMPRESA", contexto_.Empresa}}, 2, 1, kContendo);
     if (r.isNull())
         return;
     if (!q.InEditMode())
@@ -336,9 +310,9 @@ void TF_Titulo_Pagar_Detalhe_Custo::B_HistoricoClick(ui::Component*)
 {
     if (!B_Historico->Enabled())
         return;
-    const db::Variant r = pesquisa2("SELECT /*PRG #6101*/ codigo_historico \"Código\", descricao \"Descrição\""
-                                    " FROM zepta_fis.historico order by descricao",
-                                    1, 2, 3);
+    const db::Variant r = pesquisa("SELECT /*PRG #6101*/ codigo_historico \"Código\", descricao \"Descrição\""
+                                   " FROM zepta_fis.historico order by descricao",
+                                   {}, 1, 2, kFinalizado);
     if (r.isNull())
         return;
     db::Query& q = linha();
@@ -360,7 +334,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit(ui::Component*)
     const bool unificado = plano_contas_unificado == 1;
     if (unificado)
         verifica_conta_contabil(q.FieldByName("CODIGO_EMPENHO").AsString());
-    const db::Variant empresa = F_Titulo_Pagar_Detalhe->MainTable->FieldByName("CODIGO_EMPRESA").AsVariant();
+    const db::Variant& empresa = contexto_.Empresa;
     const db::Variant objeto = q.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
     db::Variant descricao;
     if (unificado) {
@@ -385,18 +359,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit(ui::Component*)
                                " AND EC.CODIGO_EMPRESA = :empresa",
                                {{"empenho", q.FieldByName("CODIGO_EMPENHO").AsVariant()}, {"empresa", empresa}});
     }
-    if (descricao.isNull()) {
-        ui::MessageDlg(unificado ? "Este objeto de custo pode não estar cadastrado ou então não permitido para o "
-                                   "usuário, pode não estar ativo ou não pertencer a esta conta contábil! Verifique no "
-                                   "cadastro de Conta Contábil!"
-                                 : "Este objeto de custo pode não estar cadastrado ou então não permitido para o "
-                                   "usuário, pode não estar ativo ou não pertencer a este empenho! Verifique no "
-                                   "cadastro de empenho!",
-                       ui::MsgDlgType::Warning, ui::mbOK);
-        if (DBEdit2->CanFocus())
-            DBEdit2->SetFocus();
-        sys::Abort();
-    }
+    RecusaSe(VerificaObjetoEncontrado(!descricao.isNull(), unificado), this);
     if (!q.InEditMode())
         q.Edit();
     q.FieldByName("DESCRICAO_OBJETO_CUSTO")
@@ -413,25 +376,13 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit(ui::Component*)
     const bool unificado = plano_contas_unificado == 1;
     if (unificado)
         verifica_conta_contabil(empenho);
-    const db::Variant empresa = F_Titulo_Pagar_Detalhe->MainTable->FieldByName("CODIGO_EMPRESA").AsVariant();
     const std::string sql = SqlEmpenhosDoUsuario(unificado) + " AND E.CODIGO_EMPENHO = :EMPENHO";
     db::Query c;
     PreparaConsulta(c, sql);
-    c.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    c.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Empresa);
     c.ParamByName("EMPENHO").SetAsString(empenho);
     c.Open();
-    if (c.IsEmpty()) {
-        ui::MessageDlg(unificado
-                           ? "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar "
-                             "marcada como visível para o módulo financeiro! Verifique o cadastro de Conta "
-                             "Contábil!"
-                           : "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode "
-                             "não estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!",
-                       ui::MsgDlgType::Warning, ui::mbOK);
-        if (DBEdit3->CanFocus())
-            DBEdit3->SetFocus();
-        sys::Abort();
-    }
+    RecusaSe(VerificaEmpenhoEncontrado(!c.IsEmpty(), unificado), this);
     if (!q.InEditMode())
         q.Edit();
     q.FieldByName("DESCRICAO_EMPENHO").SetAsString("(" + empenho + ") " + sys::trim(c.Fields(0).AsString()));
@@ -449,13 +400,9 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit(ui::Component*)
                                   : BuscaCampo("ZEPTA_FIS.HISTORICO", "DESCRICAO", "CODIGO_HISTORICO", codigo));
 }
 
-ContaContabil LeContaContabil(const std::string& empenho, const db::Variant& titulo)
+ContaContabil LeContaContabil(const std::string& empenho, const db::Variant& empresa)
 {
     ContaContabil c;
-    const db::Variant empresa = F_Titulo_Pagar_Detalhe != nullptr
-        ? F_Titulo_Pagar_Detalhe->MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()
-        : db::Variant();
-    (void)titulo;
     db::Query q;
     PreparaConsulta(q,
                     "SELECT /*PRG #4046*/ CC.CODIGO_CONTA_CONTABIL, CC.CONTA, NVL(CC.POSSUI_CENTRO_CUSTO, 0)"
@@ -496,9 +443,9 @@ ui::TForm* CustoTituloDemonstracao(ui::Component* owner)
     auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
     lista->Q_Empresa.Open();
     lista->AbreVazio();
-    auto& detalhe = *F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe& detalhe = lista->Detalhe();
     detalhe.Custos.ReabreCustos();
-    auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Custo>(owner);
+    auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Custo>(owner, detalhe.Custos.ContextoDialogo());
     dialogo->MainTable = &detalhe.Custos.Q_Custo_Titulo_Pagar;
     return dialogo;
 }

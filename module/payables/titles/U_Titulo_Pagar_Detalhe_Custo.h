@@ -3,14 +3,32 @@
 // one row of the title detail's Q_Custo_Titulo_Pagar. The row takes a value, a commitment (in the
 // unified chart of accounts a ledger account) and, where the commitment asks for it, a cost
 // object, an observation and an accounting history; its checks run before the row is posted
-// (TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost).
+// (TituloPagarAbaCustos::Q_Custo_Titulo_PagarBeforePost). What it needs of the title comes in a
+// ContextoCustoTitulo given by its opener: it reads no other screen's controls.
+#include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_DetailGrid2.h"
+#include "module/payables/titles/TituloPagarCustoRegras.h"
 
 #include "platform/db/dataset/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
 
+#include <functional>
+
+namespace platform::db {
+class DataSource;
+}
+
 namespace zepta::payables {
+
+// What the cost row dialog is given by the title whose rows it edits: the rows' data source (its
+// fields show the current row), the title's company and the title's totals, read again when the
+// dialog shows and when it closes.
+struct ContextoCustoTitulo {
+    platform::db::DataSource* Linhas = nullptr;
+    platform::db::Variant Empresa;
+    std::function<TotaisCusto()> Totais;
+};
 
 // The ledger account whose number is a commitment, of the title's company or of a company that has
 // it as a branch, with its cost objects.
@@ -23,7 +41,7 @@ struct ContaContabil {
     platform::db::Variant ObjetoUnico; // the one linked object, when exactly one
     std::string DescricaoObjeto;
 };
-ContaContabil LeContaContabil(const std::string& empenho, const platform::db::Variant& titulo);
+ContaContabil LeContaContabil(const std::string& empenho, const platform::db::Variant& empresa);
 
 // The search lists of the row's cost object and commitment (parameters :CODIGO_CONTA,
 // :CODIGO_EMPENHO, :CODIGO_EMPRESA).
@@ -33,7 +51,7 @@ std::string SqlEmpenhosDoUsuario(bool unificado);
 class TF_Titulo_Pagar_Detalhe_Custo : public forms::TF_DetailGrid2 {
 public:
     ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe_Custo, forms::TF_DetailGrid2)
-    explicit TF_Titulo_Pagar_Detalhe_Custo(platform::ui::Component* owner);
+    TF_Titulo_Pagar_Detalhe_Custo(platform::ui::Component* owner, ContextoCustoTitulo contexto);
     ~TF_Titulo_Pagar_Detalhe_Custo() override;
 
     platform::ui::TLabel* Label_Distribuido;
@@ -79,7 +97,10 @@ public:
 
 private:
     void mostraContaContabil();
-    ContaContabil LeConta(const std::string& empenho);
+    void mostraTotais();
+    platform::db::Variant pesquisa(const std::string& sql, const ParametrosSQL& valores, int coluna, int campo,
+                                   int operador);
+    ContextoCustoTitulo contexto_;
     ContaContabil conta_;
     platform::db::Query& linha() const { return *MainTable; }
 };

@@ -3,7 +3,8 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
-#include "module/forms/U_PesquisaGlobal.h"
+#include "module/common/U_Recusa.h"
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarOcorrenciaRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
@@ -11,8 +12,6 @@
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"
-#include "platform/sys/Errors.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
@@ -26,10 +25,12 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia* F_Titulo_Pagar_Detalhe_Ocorrencia = nullptr;
 
 namespace {
 
+// The kinds the session user may use, searched by their description.
 const char* const kTiposOcorrencia = "SELECT descricao \"Descrição\", id_ocorrencia_pagar \"Código\"\n"
                                      "  FROM zepta_fin.ocorrencia_pagar\n"
-                                     " WHERE descricao like :wordsearch\n"
-                                     "   AND zepta_fin.pkg_ocorrencia_pagar.permissao_usuario(id_ocorrencia_pagar) = 1";
+                                     " WHERE zepta_fin.pkg_ocorrencia_pagar.permissao_usuario(id_ocorrencia_pagar) = 1";
+// The search's default operator: "Contendo".
+constexpr int kContendo = 3;
 
 ui::Color CorDe(CorComplemento c, ui::Color atual)
 {
@@ -48,7 +49,7 @@ ui::Color CorDe(CorComplemento c, ui::Color atual)
 
 } // namespace
 
-TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(ui::Component* owner)
+TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(ui::Component* owner, db::DataSource* linhas)
     : TF_DetailGrid2(owner)
 {
     SetName("F_Titulo_Pagar_Detalhe_Ocorrencia");
@@ -84,10 +85,10 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(ui::Compo
           Flush());
     Build(*this, {Bind("DBEdit1", KeyClicks(ui::VK_F3, "b_ocorrencia"))});
     FirstTabField = DBDateEdit1;
-    if (F_Titulo_Pagar_Detalhe != nullptr)
+    if (linhas != nullptr)
         for (ui::Component* c : ComponentList())
             if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
-                d->SetDataSource(&F_Titulo_Pagar_Detalhe->Ocorrencias.DS_HistoricoOcorrencia);
+                d->SetDataSource(linhas);
 }
 
 TF_Titulo_Pagar_Detalhe_Ocorrencia::~TF_Titulo_Pagar_Detalhe_Ocorrencia()
@@ -122,15 +123,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick(ui::Component*)
 {
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
-    if (forms::F_PesquisaGlobal == nullptr)
-        ui::Application().CreateForm(forms::F_PesquisaGlobal);
-    forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
-    p.Query.Close();
-    NaBaseDados(p.Query);
-    p.Query.SQL().SetText(kTiposOcorrencia);
-    p.ResultField = 2;
-    p.WordSearch = true;
-    const Variant r = p.Open();
+    const Variant r = forms::PesquisaGlobal(kTiposOcorrencia, {}, 2, 1, kContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     db::Query& q = linha();
@@ -156,22 +149,16 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(ui::Component*)
     }
     q.FieldByName("DESCRICAO_OCORRENCIA").SetAsString(t.FieldByName("DESCRICAO").AsString());
     WimbelMaskEdit1->SetEditMask("");
-    if (Numero(t.FieldByName("PERMISSAO").AsVariant()) == 0) {
-        ui::MessageDlg(SemPermissaoNoTipo(UsuarioBanco(), t.FieldByName("DESCRICAO").AsString()), ui::MsgDlgType::Error,
-                       ui::mbOK);
-        if (DBEdit1->CanFocus())
-            DBEdit1->SetFocus();
-        sys::Abort();
-    }
+    RecusaSe(RecusaTipoOcorrencia({.PermissaoTipo = Numero(t.FieldByName("PERMISSAO").AsVariant()) != 0,
+                                   .Usuario = UsuarioBanco(),
+                                   .Descricao = t.FieldByName("DESCRICAO").AsString()}),
+             this);
     TipoOcorrencia e;
     e.TipoComplemento = t.FieldByName("TIPO_COMPLEMENTO").AsString();
     e.CampoModificacao = t.FieldByName("CAMPO_MODIFICACAO").AsString();
     e.TemComplemento = Numero(t.FieldByName("COMPLEMENTO").AsVariant()) == 1;
-    if (F_Titulo_Pagar_Detalhe != nullptr && F_Titulo_Pagar_Detalhe->MainTable != nullptr) {
-        db::Query& titulo = *F_Titulo_Pagar_Detalhe->MainTable;
-        e.NumeroTitulo = titulo.FieldByName("NUMERO_TITULO").AsString();
-        e.NumeroTituloBanco = titulo.FieldByName("NUMERO_TITULO_BANCO").AsString();
-    }
+    e.NumeroTitulo = NumeroTitulo;
+    e.NumeroTituloBanco = NumeroTituloBanco;
     const Complemento c = ComplementoDoTipo(e);
     WimbelMaskEdit1->SetEnabled(c.Habilitado);
     WimbelMaskEdit1->SetColor(CorDe(c.Cor, WimbelMaskEdit1->GetColor()));
@@ -213,9 +200,10 @@ ui::TForm* OcorrenciaTituloDemonstracao(ui::Component* owner)
     auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
     lista->Q_Empresa.Open();
     lista->AbreVazio();
-    auto& detalhe = *F_Titulo_Pagar_Detalhe;
+    auto& detalhe = lista->Detalhe();
     detalhe.Ocorrencias.ReabreOcorrencias();
-    auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(owner);
+    auto* dialogo =
+        ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(owner, &detalhe.Ocorrencias.DS_HistoricoOcorrencia);
     dialogo->MainTable = &detalhe.Ocorrencias.Q_HistoricoOcorrencia;
     return dialogo;
 }

@@ -5,15 +5,20 @@
 #include "module/forms/C_DetailGrid2.h"
 #include "module/forms/C_Form5.h"
 
+#include "platform/db/dataset/DataSource.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
+
+#include <string>
 
 namespace zepta::payables {
 
 class TF_Titulo_Pagar_Detalhe_Ocorrencia : public forms::TF_DetailGrid2 {
 public:
     ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe_Ocorrencia, forms::TF_DetailGrid2)
-    explicit TF_Titulo_Pagar_Detalhe_Ocorrencia(platform::ui::Component* owner);
+    // `linhas`: the source of the occurrence rows the dialog's controls show (none: unbound).
+    explicit TF_Titulo_Pagar_Detalhe_Ocorrencia(platform::ui::Component* owner,
+                                                platform::db::DataSource* linhas = nullptr);
     ~TF_Titulo_Pagar_Detalhe_Ocorrencia() override;
 
     platform::ui::TLabel* Label_Data;
@@ -26,6 +31,11 @@ public:
     platform::ui::TMaskEdit* WimbelMaskEdit1;
     platform::ui::TLabel* Label_Observacao;
     platform::ui::TDBMemo* DBMemo1;
+
+    // The title's numbers a text complement starts with (its number, its bank number), given by
+    // the caller.
+    std::string NumeroTitulo;
+    std::string NumeroTituloBanco;
 
     void FormShow(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;

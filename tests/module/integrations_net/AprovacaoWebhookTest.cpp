@@ -77,8 +77,8 @@ protected:
     void TearDown() override
     {
         TelaOrdemCompraTest::TearDown();
-        TF_OrdemCompraDetalhe::TempoLimiteWebhook.reset();
-        TF_OrdemCompraDetalhe::TempoConexaoWebhook.reset();
+        TOrdemCompraCicloVida::TempoLimiteWebhook.reset();
+        TOrdemCompraCicloVida::TempoConexaoWebhook.reset();
         peer.reset();
     }
     size_t enviados()
@@ -187,7 +187,7 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.como);
-        TF_OrdemCompraDetalhe::TempoLimiteWebhook = c.limite;
+        TOrdemCompraCicloVida::TempoLimiteWebhook = c.limite;
         {
             std::lock_guard<std::mutex> lock(mutex);
             roteiro = {c.primeira};
@@ -301,8 +301,8 @@ TEST_F(AprovacaoWebhook, AHungServiceHoldsTheClickForTheLimitPlusTheConnectOfThe
     // Limits long enough that the steps' own time (slow under a sanitizer on a busy machine) stays
     // well inside the margin, and short enough that two limits would pass the bound.
     constexpr std::chrono::milliseconds limite {1500}, conexao {300};
-    TF_OrdemCompraDetalhe::TempoLimiteWebhook = limite;
-    TF_OrdemCompraDetalhe::TempoConexaoWebhook = conexao;
+    TOrdemCompraCicloVida::TempoLimiteWebhook = limite;
+    TOrdemCompraCicloVida::TempoConexaoWebhook = conexao;
     webhooktest::DefineApi(db(), "http://127.0.0.1:" + std::to_string(mudo.port()));
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();

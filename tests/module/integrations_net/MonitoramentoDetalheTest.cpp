@@ -101,7 +101,7 @@ TEST_F(MonitoramentoDesligado, SemIntegracaoNadaDoMonitoramentoAparceENemOFecham
     EXPECT_FALSE(d->pnlNumeroMonitoramentoTac->Visible());
     EXPECT_FALSE(d->tabMonitoramento->TabVisible());
     EXPECT_FALSE(d->tbPropriedadeRecebimento->TabVisible());
-    EXPECT_TRUE(d->Monitoramento.ValidaNumeroMonitoramentoTAC());
+    EXPECT_TRUE(d->Contexto().Servico.ValidaNumeroMonitoramentoTAC());
     EXPECT_TRUE(driver.Messages().empty());
 }
 
@@ -115,7 +115,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_EQ(d->btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
     // Closing needs the TAC number.
     driver.Answer(ui::mrOk, "Nº. Monitoramento TAC");
-    EXPECT_FALSE(d->Monitoramento.ValidaNumeroMonitoramentoTAC());
+    EXPECT_FALSE(d->Contexto().Servico.ValidaNumeroMonitoramentoTAC());
 
     // A new request through the priority dialog.
     servico->responde("/smgeo/solicitacao", 200,
@@ -160,7 +160,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_EQ(d->Monitoramento.Q_Monitoramento.FieldByName("STATUS").AsString(), "Liberado");
     EXPECT_EQ(gravado("NUMERO_MONITORAMENTO_TAC"), "9911");
     EXPECT_EQ(d->btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
-    EXPECT_TRUE(d->Monitoramento.ValidaNumeroMonitoramentoTAC());
+    EXPECT_TRUE(d->Contexto().Servico.ValidaNumeroMonitoramentoTAC());
 }
 
 TEST_F(MonitoramentoDetalhe, SolicitacaoRecusadaFicaComoDadosInsuficientesENaoImpedeANova)

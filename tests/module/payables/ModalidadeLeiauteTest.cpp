@@ -122,7 +122,12 @@ TEST(ModalidadeLeiauteRegras, CamaraDeCompensacaoBanrisul)
         const CamaraBanrisul r = EscolheCamaraBanrisul(c.indice, c.forma, c.editando);
         EXPECT_EQ(r.Pix, c.pix) << c.indice << c.forma;
         EXPECT_EQ(r.LimpaChave, c.limpa) << c.indice << c.forma;
-        EXPECT_EQ(r.Recusa, c.recusa) << c.indice << c.forma;
+        EXPECT_EQ(r.Recusa.has_value(), c.recusa) << c.indice << c.forma;
+        if (r.Recusa) {
+            EXPECT_EQ(r.Recusa->Mensagem, MsgSomentePixBanrisul);
+            EXPECT_TRUE(r.Recusa->Caixa);
+            EXPECT_EQ(r.Recusa->Titulo, ".:: Opção Não Disponível ::.");
+        }
     }
 }
 

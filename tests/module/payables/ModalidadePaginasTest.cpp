@@ -251,7 +251,9 @@ TEST(ModalidadePaginas, AtualizacaoDoFornecedor)
     for (const auto& c : casos) {
         const auto d = DecideAtualizaFornecedor(c.e);
         EXPECT_EQ(d.Atualiza, c.atualiza) << c.e.Banco.value_or(0) << " " << c.e.Forma;
-        EXPECT_EQ(d.Recusa.empty(), c.atualiza.has_value());
+        EXPECT_NE(d.Recusa.has_value(), c.atualiza.has_value());
+        if (d.Recusa)
+            EXPECT_EQ(d.Recusa->Tipo, platform::ui::MsgDlgType::Warning);
     }
 }
 
@@ -302,7 +304,8 @@ TEST(ModalidadePaginas, ChavePixPorTipo)
         {3, "123e4567-e89b-12d3-a456-426614174000", ""},
     };
     for (const auto& c : chaves)
-        EXPECT_EQ(ConfereChavePix(c.tipo, c.chave), c.recusa) << c.tipo << " " << c.chave;
+        EXPECT_EQ(ConfereChavePix(c.tipo, c.chave).value_or(zepta::Recusa {}).Mensagem, c.recusa)
+            << c.tipo << " " << c.chave;
     EXPECT_EQ(TamanhoChavePix(0), 14);
     EXPECT_EQ(TamanhoChavePix(1), 77);
     EXPECT_EQ(TamanhoChavePix(2), 14);

@@ -2,7 +2,7 @@
 // shown, the payment-code lookup on exit and through its search (F3 only where the search shows),
 // HSBC's silent lookup, the Unibanco social-security searches over the 74 codes and the FGTS box
 // of a new Banco Real row.
-#include "module/forms/U_PesquisaGlobal.h"
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
@@ -87,8 +87,8 @@ protected:
     // The search dialog's rows (column `coluna`), then the row whose first column is `escolhe`.
     void respondePesquisa(std::vector<std::string>* linhas, const std::string& escolhe, int coluna = 0)
     {
-        driver.OnModal("F_PesquisaGlobal", [=](ui::TForm& d) {
-            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal&>(d);
+        driver.OnModal("F_PesquisaGlobal5", [=](ui::TForm& d) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(d);
             if (linhas)
                 for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
                     linhas->push_back(p.Query.Fields(coluna).AsString());

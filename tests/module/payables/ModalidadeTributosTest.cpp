@@ -349,7 +349,9 @@ TEST(ModalidadeTributos, CodigoDePagamentoConsultadoEResultado)
     }
     EXPECT_EQ(MembroCodigoPagamentoDe("dbeCodReceitaUnb"), nullptr);
     EXPECT_NE(std::string(SqlPesquisaCodigoPagamento).find("/*PRG #6018 */"), std::string::npos);
-    EXPECT_NE(std::string(SqlPesquisaCodigoPagamento).find("descricao Like :WordSearch"), std::string::npos);
+    // The search dialog's bar filters the description: the statement itself binds nothing.
+    EXPECT_EQ(std::string(SqlPesquisaCodigoPagamento).find(':'), std::string::npos);
+    EXPECT_NE(std::string(SqlPesquisaCodigoPagamento).find("\"Descrição\""), std::string::npos);
 }
 
 TEST(ModalidadeTributos, ListaDaPrevidenciaCom74CodigosPorTipo)

@@ -292,4 +292,40 @@ TEST_F(TituloCabecalho, GravacaoRecusadaNaoDeixaCustosGerados)
     EXPECT_EQ(armazenado(custos, chave).asNumber(), 1);
 }
 
+// The header's refusals: the exact texts, box types and the fields they focus.
+TEST(TituloPagarCabecalhoRecusas, TextosTiposEFoco)
+{
+    using namespace zepta::payables;
+    using zepta::Recusa;
+    EXPECT_FALSE(VerificaNumeroEEspecie("NF-1", "DUP"));
+    EXPECT_EQ(*VerificaNumeroEEspecie("  ", "DUP"),
+              (Recusa {.Mensagem = "Numero do Titulo Precisa Ser Preenchido !", .Tipo = ui::MsgDlgType::Error}));
+    EXPECT_EQ(VerificaNumeroEEspecie("NF-1", "")->Mensagem,
+              "Espécie de Título não permitida para o usuário! Por favor, verifique!");
+    const struct {
+        std::optional<Recusa> recusa;
+        std::string mensagem;
+        ui::MsgDlgType tipo;
+        std::string foco;
+    } casos[] = {
+        {VerificaEspeciePermitida(false), "Espécie de título não permitida para o usuário! Por favor, verifique!",
+         ui::MsgDlgType::Information, ""},
+        {VerificaEntidadeAtiva(false),
+         "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
+         ui::MsgDlgType::Error, ""},
+        {VerificaContratoDoFornecedor(false), "Este contrato não pertence a este fornecedor !", ui::MsgDlgType::Warning,
+         "DBEdit18"},
+        {VerificaVencimentoInformado(false), "Atenção! Informe a data de vencimento! ", ui::MsgDlgType::Information,
+         "DBDateEdit3"},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(c.recusa) << c.mensagem;
+        EXPECT_EQ(c.recusa->Mensagem, c.mensagem);
+        EXPECT_EQ(c.recusa->Tipo, c.tipo);
+        EXPECT_EQ(c.recusa->Foco, c.foco);
+    }
+    EXPECT_FALSE(VerificaEspeciePermitida(true) || VerificaEntidadeAtiva(true) || VerificaContratoDoFornecedor(true) ||
+                 VerificaVencimentoInformado(true));
+}
+
 } // namespace

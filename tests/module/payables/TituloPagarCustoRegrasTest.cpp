@@ -241,5 +241,48 @@ TEST(TituloPagarCustoRegras, LinhaDeCustoPorRamo)
     }
 }
 
+TEST(TituloPagarCustoRegras, TotaisEValorMudadoEmCentavos)
+{
+    // The tab and the dialog show the same texts; without rows the whole value is to distribute.
+    EXPECT_EQ(TextosTotaisCusto(true, 600, 400, 1000), (TotaisCusto {"600,00", "400,00"}));
+    EXPECT_EQ(TextosTotaisCusto(false, 0, 0, 1234.5), (TotaisCusto {"0,00", "1.234,50"}));
+    // The title's value compared at cents: a binary remainder is no change; no stored value is one.
+    EXPECT_FALSE(ValorDoTituloMudou(0.1 + 0.2, 0.3));
+    EXPECT_TRUE(ValorDoTituloMudou(1000, 1000.01));
+    EXPECT_TRUE(ValorDoTituloMudou(std::nullopt, 0));
+}
+
+TEST(TituloPagarCustoRegras, DialogoRecusaEmpenhoVazioEDestinoNaoEncontrado)
+{
+    for (const char* vazio : {"", "   "}) {
+        const auto r = VerificaEmpenhoPreenchido(vazio);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(
+            *r,
+            (Recusa {.Mensagem = "Cadastre um empenho válido!", .Tipo = MsgDlgType::Information, .Foco = "DBEdit3"}));
+    }
+    EXPECT_FALSE(VerificaEmpenhoPreenchido("3102"));
+    EXPECT_FALSE(VerificaObjetoEncontrado(true, false));
+    EXPECT_FALSE(VerificaEmpenhoEncontrado(true, true));
+    const auto objeto = VerificaObjetoEncontrado(false, true);
+    ASSERT_TRUE(objeto);
+    EXPECT_EQ(objeto->Foco, "DBEdit2");
+    EXPECT_NE(objeto->Mensagem.find("pertencer a esta conta contábil! Verifique no cadastro de Conta Contábil!"),
+              std::string::npos);
+    EXPECT_NE(
+        VerificaObjetoEncontrado(false, false)->Mensagem.find("a este empenho! Verifique no cadastro de empenho!"),
+        std::string::npos);
+    const auto empenho = VerificaEmpenhoEncontrado(false, false);
+    ASSERT_TRUE(empenho);
+    EXPECT_EQ(empenho->Tipo, MsgDlgType::Warning);
+    EXPECT_EQ(empenho->Foco, "DBEdit3");
+    EXPECT_EQ(empenho->Mensagem,
+              "Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode "
+              "não estar ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!");
+    EXPECT_EQ(VerificaEmpenhoEncontrado(false, true)->Mensagem,
+              "Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada como visível "
+              "para o módulo financeiro! Verifique o cadastro de Conta Contábil!");
+}
+
 } // namespace
 } // namespace zepta::payables

@@ -141,8 +141,8 @@ TEST(ParcelasRegras, CustosSomamOValorDaParcela)
 
 TEST(ParcelasRegras, RecusasAntesDeGravar)
 {
-    EXPECT_EQ(VerificaParcelas({.Quantidade = "3"}).Quantidade, 3);
-    EXPECT_FALSE(VerificaParcelas({.Quantidade = "3"}).Recusada);
+    EXPECT_EQ(QuantidadeParcelas(" 3 "), 3);
+    EXPECT_FALSE(RecusaParcelas({.Quantidade = "3"}));
     const struct {
         EntradaParcelas e;
         const char* mensagem;
@@ -157,12 +157,13 @@ TEST(ParcelasRegras, RecusasAntesDeGravar)
          "É necessário informar data de Emissão!  "},
     };
     for (const auto& c : casos) {
-        const auto r = VerificaParcelas(c.e).Recusada;
+        const auto r = RecusaParcelas(c.e);
         ASSERT_TRUE(r) << c.mensagem;
         EXPECT_EQ(r->Mensagem, c.mensagem);
     }
-    EXPECT_FALSE(VerificaParcelas({.Quantidade = "2", .Previsao = true, .Local = "1", .EmissaoVazia = false}).Recusada);
-    EXPECT_THROW(VerificaParcelas({.Quantidade = "2,5"}), std::exception);
+    EXPECT_FALSE(RecusaParcelas({.Quantidade = "2", .Previsao = true, .Local = "1", .EmissaoVazia = false}));
+    EXPECT_THROW(RecusaParcelas({.Quantidade = "2,5"}), std::exception);
+    EXPECT_THROW(QuantidadeParcelas("2,5"), std::exception);
 }
 
 } // namespace

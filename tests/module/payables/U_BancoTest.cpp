@@ -164,6 +164,31 @@ TEST_F(Banco, LayoutCopyReplacesOnlyTheChosenTypes)
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_FIN.CONFIG_BOLETO WHERE CODIGO_BANCO = 341"), 3);
 }
 
+TEST(BancoCopia, BanksAndTypesRefusedWithTheFocusWhereTheFaultIs)
+{
+    const std::string mesmo = "Não é permitido fazer a copia para o mesmo banco!", informe = "Informe o Banco Destino!";
+    const struct {
+        const char *origem, *destino;
+        std::string mensagem; // empty: accepted
+    } casos[] = {{"237", "341", ""},    {"237", " 237 ", mesmo}, {"237", "0237", mesmo}, {"237", "", informe},
+                 {"237", "0", informe}, {"237", "34A", informe}, {"", "341", ""}};
+    for (const auto& c : casos) {
+        const std::optional<zepta::Recusa> r = RecusaBancosDaCopia(c.origem, c.destino);
+        EXPECT_EQ(r ? r->Mensagem : "", c.mensagem) << c.origem << " -> " << c.destino;
+        if (r)
+            EXPECT_EQ(r->Foco, "edtBancoDestino");
+    }
+    EXPECT_FALSE(RecusaTiposDaCopia(false, true));
+    const std::optional<zepta::Recusa> nenhum = RecusaTiposDaCopia(false, false);
+    ASSERT_TRUE(nenhum);
+    EXPECT_EQ(nenhum->Mensagem, "Nenhum tipo de configuração a copiar!");
+    EXPECT_EQ(nenhum->Foco, "chkCodigoBarras");
+    EXPECT_FALSE(RecusaNomeCampoBoleto(" MOEDA "));
+    EXPECT_FALSE(RecusaNomeCampoBoleto(""));
+    ASSERT_TRUE(RecusaNomeCampoBoleto("VALOR"));
+    EXPECT_EQ(RecusaNomeCampoBoleto("VALOR")->Foco, "DBEdit2");
+}
+
 TEST_F(Banco, CopyDialogRefusalsAndQuestions)
 {
     layout(1, 1, 237, "CAMPO_LIVRE", 0);

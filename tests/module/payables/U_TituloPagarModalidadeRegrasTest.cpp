@@ -65,6 +65,9 @@ EntradaModalidade pix(int banco, const char* forma)
     return e;
 }
 
+// The refusal's message; empty when there is none.
+std::string textoDaRecusa(const std::optional<zepta::Recusa>& r) { return r ? r->Mensagem : std::string(); }
+
 } // namespace
 
 TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
@@ -73,7 +76,7 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
         const char* nome;
         std::function<EntradaModalidade()> entrada;
         std::string mensagem;
-        TipoRecusa tipo = TipoRecusa::Erro;
+        platform::ui::MsgDlgType tipo = platform::ui::MsgDlgType::Error;
     };
     using E = EntradaModalidade;
     const Caso casos[] = {
@@ -86,7 +89,7 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
              e.ChavePix = "";
              return e;
          },
-         "O tipo de chave está marcado, necessário informar a chave pix.", TipoRecusa::Aviso},
+         "O tipo de chave está marcado, necessário informar a chave pix.", platform::ui::MsgDlgType::Warning},
         {"237 e-mail sem @",
          [] {
              E e = pix(237, "45");
@@ -149,7 +152,7 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
              e.TipoConta = "";
              return e;
          },
-         kObrigatorios237_45, TipoRecusa::Aviso},
+         kObrigatorios237_45, platform::ui::MsgDlgType::Warning},
         {"341 45 sem tipo de conta passa",
          [] {
              E e = pix(341, "45");
@@ -163,28 +166,28 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
              e.FinalidadeDoc = "";
              return e;
          },
-         kObrigatorios341_45, TipoRecusa::Aviso},
+         kObrigatorios341_45, platform::ui::MsgDlgType::Warning},
         {"237 45 sem tipo de chave",
          [] {
              E e = pix(237, "45");
              e.TipoChave = "";
              return e;
          },
-         kObrigatorios237_45, TipoRecusa::Aviso},
+         kObrigatorios237_45, platform::ui::MsgDlgType::Warning},
         {"237 47 sem qr",
          [] {
              E e = pix(237, "47");
              e.PixQrCode = "";
              return e;
          },
-         kObrigatorios237_47, TipoRecusa::Aviso},
+         kObrigatorios237_47, platform::ui::MsgDlgType::Warning},
         {"341 47 sem qr",
          [] {
              E e = pix(341, "47");
              e.PixQrCode = " ";
              return e;
          },
-         kObrigatorios341_47, TipoRecusa::Aviso},
+         kObrigatorios341_47, platform::ui::MsgDlgType::Warning},
         {"341 47 passa", [] { return pix(341, "47"); }, ""},
         // Payee documents.
         {"cpf inválido",
@@ -329,7 +332,7 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
              e.ValorDocumento = 99.99;
              return e;
          },
-         kBoleto, TipoRecusa::Aviso},
+         kBoleto, platform::ui::MsgDlgType::Warning},
         {"boleto do Santander não confere",
          [] {
              E e = base(1, "31");
@@ -347,7 +350,7 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
              return e;
          },
          "Atenção! A Conta Corrente informada(5678-9) possui caracteres especiais. Verifique o cadastro de Entidades!",
-         TipoRecusa::Aviso},
+         platform::ui::MsgDlgType::Warning},
         {"conta com ponto num boleto de outro banco do Bradesco",
          [] {
              E e = base(1, "31");
@@ -356,7 +359,7 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
              return e;
          },
          "Atenção! A Conta Corrente informada(5.678) possui caracteres especiais. Verifique o cadastro de Entidades!",
-         TipoRecusa::Aviso},
+         platform::ui::MsgDlgType::Warning},
         // Only that pair is checked: another form or bank, or the agency, is not refused here.
         {"conta com hífen num crédito",
          [] {
@@ -392,9 +395,9 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
              e.BancoFornecedor = 1;
              return e;
          },
-         kMesmoBanco, TipoRecusa::Aviso},
+         kMesmoBanco, platform::ui::MsgDlgType::Warning},
         {"399 mesmo banco passa", [] { return base(399, "30"); }, ""},
-        {"399 bancos diferentes", [] { return base(399, "03"); }, kOutroBanco, TipoRecusa::Aviso},
+        {"399 bancos diferentes", [] { return base(399, "03"); }, kOutroBanco, platform::ui::MsgDlgType::Warning},
         {"399 bancos diferentes passa",
          [] {
              E e = base(399, "31");
@@ -408,7 +411,7 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
              e.BancoFornecedor = 1;
              return e;
          },
-         kUnibanco, TipoRecusa::Aviso},
+         kUnibanco, platform::ui::MsgDlgType::Warning},
         {"409 favorecido no 409", [] { return base(409, "03"); }, ""},
         {"237 cnab 240 sem código",
          [] {
@@ -439,9 +442,10 @@ TEST(TituloPagarModalidadeRegras, RefusalsPerBankAsATable)
     };
     for (const Caso& c : casos) {
         const ResultadoModalidade r = RegrasAntesGravarModalidade(c.entrada());
-        EXPECT_EQ(r.Mensagem, c.mensagem) << c.nome;
-        if (r.Recusado()) {
-            EXPECT_EQ(r.Tipo, c.tipo) << c.nome;
+        EXPECT_EQ(textoDaRecusa(r.Recusa), c.mensagem) << c.nome;
+        if (r.Recusa) {
+            EXPECT_EQ(r.Recusa->Tipo, c.tipo) << c.nome;
+            EXPECT_FALSE(r.Recusa->Caixa) << c.nome;
         }
     }
 }
@@ -483,10 +487,10 @@ TEST(TituloPagarModalidadeRegras, ValueLimitUsesAnEditedRowsOldValueOnce)
         e.AntigaRejeitada = c.rejeitada;
         e.AntigaPaga = c.paga;
         const ResultadoModalidade r = RegrasAntesGravarModalidade(e);
-        EXPECT_EQ(r.Mensagem, c.recusa ? kLimite : "") << c.nome;
+        EXPECT_EQ(textoDaRecusa(r.Recusa), c.recusa ? kLimite : "") << c.nome;
         if (c.recusa) {
-            EXPECT_EQ(r.Tipo, TipoRecusa::Aviso);
-            EXPECT_EQ(r.Foco, FocoRecusa::Valor);
+            EXPECT_EQ(r.Recusa->Tipo, platform::ui::MsgDlgType::Warning);
+            EXPECT_EQ(r.Recusa->Foco, "dbeValor");
         }
     }
     EXPECT_DOUBLE_EQ(ArredondaCentavos(2, 2.675), 2.68);
@@ -562,9 +566,15 @@ TEST(TituloPagarModalidadeRegras, BanrisulSaveRefusals)
         e.CodigoCompensacao = c.compensacao;
         e.TipoChave = c.tipoChave;
         e.ChavePix = c.chave;
-        EXPECT_EQ(RecusaGravaBanrisul(e), c.recusa) << c.forma << "/" << c.tipoChave;
+        const std::optional<zepta::Recusa> r = RecusaGravaBanrisul(e);
+        EXPECT_EQ(textoDaRecusa(r), c.recusa) << c.forma << "/" << c.tipoChave;
+        if (r) {
+            EXPECT_TRUE(r->Caixa);
+            EXPECT_EQ(r->Titulo, ".:: Opção Não Disponível ::.");
+            EXPECT_EQ(r->Tipo, platform::ui::MsgDlgType::Information);
+        }
     }
     EntradaModalidade e = base(237, "01");
     e.CodigoCompensacao = "009";
-    EXPECT_EQ(RecusaGravaBanrisul(e), "");
+    EXPECT_FALSE(RecusaGravaBanrisul(e));
 }

@@ -1,7 +1,7 @@
 // The modality rows of a title in its detail: the portfolio value stored when they open, a new
 // row's defaults and the supplier's account behind an empty one, and the value limit of a row
 // edited or added, refused with the row left in edit.
-#include "module/forms/U_PesquisaGlobal.h"
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/common/U_Consulta.h"
@@ -529,8 +529,8 @@ TEST_F(TelaModalidade, PesquisaDoBancoDaModalidadeEscolheAAba)
         EXPECT_TRUE(t.SpeedButton6->Enabled());
         // The search lists only the banks set up for electronic payment.
         std::vector<std::string> nomes;
-        driver.OnModal("F_PesquisaGlobal", [&](ui::TForm& d) {
-            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal&>(d);
+        driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& d) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(d);
             for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
                 nomes.push_back(p.Query.Fields(0).AsString());
             p.Query.First();
@@ -897,8 +897,8 @@ TEST_F(TelaModalidade, BancoETipoDeCodigoDeBarraDoFornecedorPorPagina)
         EXPECT_THROW(t.PesquisaTipoCodBarClick(t.FindComponent<ui::TSpeedButton>("psqTipoCodBarTabDupBancariaBB")),
                      sys::SilentAbort);
         // F3 in the bank edit: the search, then the same as typing.
-        driver.OnModal("F_PesquisaGlobal", [&](ui::TForm& d) {
-            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal&>(d);
+        driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& d) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(d);
             ASSERT_TRUE(p.Query.Locate("Código", db::Variant(237.0)));
             p.B_OK->Click();
         });
@@ -910,8 +910,8 @@ TEST_F(TelaModalidade, BancoETipoDeCodigoDeBarraDoFornecedorPorPagina)
         // The type search lists the bank's own types only.
         std::vector<std::string> tipos;
         sai(341);
-        driver.OnModal("F_PesquisaGlobal", [&](ui::TForm& d) {
-            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal&>(d);
+        driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& d) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(d);
             for (p.Query.First(); !p.Query.Eof(); p.Query.Next())
                 tipos.push_back(p.Query.Fields(0).AsString());
             ASSERT_TRUE(p.Query.Locate("Código", db::Variant(11.0)));

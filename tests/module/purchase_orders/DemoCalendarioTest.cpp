@@ -99,6 +99,24 @@ TEST_F(DemoCalendario, TheProgramsDemoDatabaseCarriesThePlantRoad)
                 " WHERE NVL(FORMA_PAGAMENTO, ' ') NOT IN ('VI', 'PR') OR ID_RACA IS NULL"),
               0);
     EXPECT_EQ(n("SELECT COUNT(*) FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LINHA_PRODUCAO IS NULL OR SITUACAO IS NULL"), 0);
+    // company 1's orders past pending are paid 100 % (undoing a close checks it); some pending ones
+    // are complete, with their instalment within the day's cash, so closing them succeeds
+    const std::string percentual = "NVL((SELECT SUM(F.PORCENTAGEM) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
+                                   " WHERE F.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO), 0)";
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.CODIGO_EMPRESA = 1"
+                " AND O.SITUACAO IN ('FE', 'AP', 'RE', 'AC') AND " +
+                percentual + " <> 100"),
+              0);
+    EXPECT_GE(n("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.CODIGO_EMPRESA = 1 AND O.SITUACAO = 'PE'"
+                " AND " +
+                percentual +
+                " = 100 AND NOT EXISTS (SELECT 1 FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
+                " WHERE F.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO AND F.VALOR_PARCELA > F.CAIXA_DISPONIVEL)"),
+              2);
+    EXPECT_GE(n("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.CODIGO_EMPRESA = 1 AND O.SITUACAO = 'PE'"
+                " AND " +
+                percentual + " = 0"),
+              2);
 }
 
 } // namespace

@@ -236,7 +236,7 @@ TEST_F(DetalheBotoes, WithoutApprovalRequiredAnApprovedOrderKeepsItsHeaderOpen)
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {static_cast<ui::TControl*>(d->DBEdit1),
                                                                  d->WimbelDBDateTimeEdit1, d->DBEdit4})
         EXPECT_TRUE(c->Enabled()) << c->Name();
-    d->HabilitaDadosPrincipais(false);
+    d->Botoes.HabilitaDadosPrincipais(false);
     EXPECT_TRUE(d->DBEdit1->Enabled()) << "the parties lock only applies when approval is required";
 }
 
@@ -246,7 +246,7 @@ TEST_F(DetalheBotoes, ReleasingTheNegotiationFollowsTheArgumentAndColoursTheFiel
     vaiPara("PE");
     TF_OrdemCompraDetalhe* d = mostra();
     for (bool libera : {false, true}) {
-        d->liberaDadosNegociacao(libera);
+        d->Botoes.liberaDadosNegociacao(libera);
         for (ui::TControl* c : std::initializer_list<ui::TControl*> {
                  static_cast<ui::TControl*>(d->DBEdit1), d->DBEdit4, d->DBEdt_Procedencia,
                  static_cast<ui::TControl*>(d->WimbelDBDateTimeEdit2), d->cxDBRadioGroup1, d->DBCheckBox2}) {
@@ -278,23 +278,23 @@ TEST_F(DetalheBotoes, TheSupervisedChangeOfTheNegotiatedValueRefusesSettledOrder
 
     // Allowed: the same user, with the right.
     loginComo("demo", "demo");
-    EXPECT_TRUE(d->AutorizaAlteracaoNegociacao());
+    EXPECT_TRUE(d->Botoes.AutorizaAlteracaoNegociacao());
 
     // Another user's valid credentials.
     loginComo("SUPERVISOR", "Chefe2");
     driver.Answer(ui::mrOk, semPermissao);
-    EXPECT_THROW(d->AutorizaAlteracaoNegociacao(), sys::SilentAbort);
+    EXPECT_THROW(d->Botoes.AutorizaAlteracaoNegociacao(), sys::SilentAbort);
 
     // The same user without the right.
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET ALTERAR_VALOR_NEGOCIADO = 0 WHERE USERNAME = 'DEMO'");
     loginComo("DEMO", "demo");
     driver.Answer(ui::mrOk, semPermissao);
-    EXPECT_THROW(d->AutorizaAlteracaoNegociacao(), sys::SilentAbort);
+    EXPECT_THROW(d->Botoes.AutorizaAlteracaoNegociacao(), sys::SilentAbort);
 
     // A login that is cancelled ends the step without a message of its own.
     driver.OnModal("F_LoginOrdemCompra",
                    [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
-    EXPECT_THROW(d->AutorizaAlteracaoNegociacao(), sys::SilentAbort);
+    EXPECT_THROW(d->Botoes.AutorizaAlteracaoNegociacao(), sys::SilentAbort);
 
     // A settlement that is not cancelled refuses before any login.
     executa(
@@ -302,7 +302,7 @@ TEST_F(DetalheBotoes, TheSupervisedChangeOfTheNegotiatedValueRefusesSettledOrder
         " VALUES (ZEPTA_PEC.SQ_ACERTO.NEXTVAL, :id, TRUNC(SYSDATE), 'A', 0, 0)",
         id);
     driver.Answer(ui::mrOk, "Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!");
-    EXPECT_THROW(d->AutorizaAlteracaoNegociacao(), sys::SilentAbort);
+    EXPECT_THROW(d->Botoes.AutorizaAlteracaoNegociacao(), sys::SilentAbort);
 }
 
 TEST_F(DetalheBotoes, TheFuturesFlagStartsPendingKeepsAnAnswerAndClearsWhenUnticked)
@@ -366,10 +366,10 @@ TEST_F(DetalheBotoes, AnOrderShownInBrowseKeepsItsStoredFuturesAnswer)
     vaiPara("PE");
     TF_OrdemCompraDetalhe* d = mostra();
     tela->MainTable.Cancel();
-    d->HabilitaNegociacaoMercadoFuturo(true);
+    d->Botoes.HabilitaNegociacaoMercadoFuturo(true);
     EXPECT_EQ(tela->MainTable.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "R");
     EXPECT_EQ(d->txtDescricaoSituacaoMercadoFuturo->GetColor(), 7762365);
-    d->HabilitaNegociacaoMercadoFuturo(false);
+    d->Botoes.HabilitaNegociacaoMercadoFuturo(false);
     EXPECT_EQ(tela->MainTable.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "R");
 }
 
@@ -491,7 +491,7 @@ TEST_F(CartaoAssinatura, AFailureToOpenTheCardNamesItsCause)
     };
     const int antes = pastas();
     try {
-        d->AbreCartaoAssinatura();
+        d->Botoes.AbreCartaoAssinatura();
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Erro ao Carregar o Cartão de Assinatura! sem programa associado");
@@ -507,7 +507,7 @@ TEST_F(CartaoAssinatura, ACardWithoutAFileNameIsReportedAsMissing)
     cartao(1, nullptr, "", "");
     TF_OrdemCompraDetalhe* d = mostra();
     driver.Answer(ui::mrOk, "Cartão de Assinatura não Anexado! Verifique.");
-    d->AbreCartaoAssinatura();
+    d->Botoes.AbreCartaoAssinatura();
     EXPECT_TRUE(abertos.empty());
 }
 

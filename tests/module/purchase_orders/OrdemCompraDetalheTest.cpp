@@ -231,9 +231,9 @@ TEST_F(Detalhe, WriteBackTakesTheStoredSituationAndKeepsOtherEditsPending)
     m.FieldByName("Observação").SetAsString("digitada antes do fechamento");
     db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:id); END;", {{"id", db::Value(id)}});
     bool pulou = false;
-    m.BeforePost = [&pulou](db::DataSet&) { pulou = DetalheAtualizandoSituacao(); };
+    m.BeforePost = [&pulou, d](db::DataSet&) { pulou = d->Contexto().Servico.AtualizandoSituacao; };
     d->GravaSituacaoAtual();
-    EXPECT_FALSE(d->v_atualizando_situacao);
+    EXPECT_FALSE(d->Contexto().Servico.AtualizandoSituacao);
     EXPECT_FALSE(pulou) << "nothing of the row is posted by the write-back";
     EXPECT_EQ(m.State(), db::DataSetState::Edit);
     EXPECT_EQ(m.FieldByName("Situação").AsString(), "FE");
@@ -264,8 +264,8 @@ TEST_F(Detalhe, WriteBackThatFailsClearsItsFlag)
                             "DROP TABLE ZEPTA_PEC.LOTE_ABATE; DROP TABLE ZEPTA_PEC.ACERTO;"
                             " DROP TABLE ZEPTA_PEC.RECEBIMENTO_GADO; DROP TABLE ZEPTA_PEC.ORDEM_COMPRA_GADO;");
     EXPECT_THROW(d->GravaSituacaoAtual(), db::DatabaseError);
-    EXPECT_FALSE(d->v_atualizando_situacao);
-    EXPECT_FALSE(DetalheAtualizandoSituacao());
+    EXPECT_FALSE(d->Contexto().Servico.AtualizandoSituacao);
+    EXPECT_FALSE(tela->Servico().AtualizandoSituacao);
     tela->MainTable.Cancel();
     d->Free();
 }

@@ -13,13 +13,21 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace ui = platform::ui;
 using namespace zepta::payables;
 
-class MostraTitulo : public zepta::test::MostraNaTela { };
+class MostraTitulo : public zepta::test::MostraNaTela {
+protected:
+    // The payment road's demo rows too: the occurrence kinds a title's occurrences are typed with.
+    std::vector<std::string> ArquivosDemo() const override
+    {
+        return {"titulo_pagar.sql", "titulo_pagar_modalidade.sql"};
+    }
+};
 
 TEST_F(MostraTitulo, NaTela)
 {

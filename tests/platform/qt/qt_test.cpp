@@ -368,6 +368,43 @@ TEST_F(QtFrontEndTest, TabsThatDoNotFitScrollAndNoneVanishes) {
         EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
     }
 }
+// A hidden last tab leaves the strip where it was: choosing a tab does not push the first ones to
+// the right and cut the rest off (the strip kept only two tabs in sight).
+TEST_F(QtFrontEndTest, AHiddenLastTabDoesNotShiftTheStrip) {
+    auto *f = ui::TForm::Create<ui::TForm>(&ui::Application());
+    f->SetName("F_AbasOcultas");
+    f->SetBounds(0, 0, 420, 200);
+    auto *pc = ui::Make<ui::TPageControl>(f, "Paginas");
+    pc->SetParent(f);
+    pc->SetBounds(0, 0, 410, 180);
+    std::vector<ui::TTabSheet *> sheets;
+    for (int i = 0; i < 9; ++i) {
+        auto *s = ui::Make<ui::TTabSheet>(f, "Aba" + std::to_string(i));
+        s->SetPageControl(pc);
+        s->SetCaption("Página " + std::to_string(i));
+        sheets.push_back(s);
+    }
+    f->ShowForm();
+    QCoreApplication::processEvents();
+    sheets.back()->SetTabVisible(false);
+    QCoreApplication::processEvents();
+    auto *tabs = qobject_cast<QTabWidget *>(W(*pc));
+    ASSERT_NE(tabs, nullptr);
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pc->ActivePage(), sheets[1]);
+    EXPECT_EQ(bar->tabRect(0).left(), 0) << "the first tab stays at the start of the strip";
+    int inSight = 0;
+    for (int i = 0; i < bar->count(); ++i) inSight += bar->isTabVisible(i) && bar->tabRect(i).right() < bar->width();
+    EXPECT_GT(inSight, 2);
+    // Shown again, the tab comes back in its place.
+    sheets.back()->SetTabVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->tabText(bar->count() - 1), "Página 8");
+    EXPECT_EQ(pc->ActivePage(), sheets[1]);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
 TEST_F(QtFrontEndTest, AnAbortedExitKeepsTheFocusWhenAPersonClicksElsewhere) {
     std::vector<std::string> &log = form->Log;
     form->edtSenha->OnEnter = [&](ui::Component *) { log.push_back("enter:edtSenha"); };
@@ -420,8 +457,13 @@ TEST_F(QtFrontEndTest, ModelChangesShowInTheWidgetsAtOnce) {
     EXPECT_EQ(tabs->currentIndex(), tabOf(form->tabOutros));
     form->tabDados->SetTabVisible(false);
     EXPECT_FALSE(tabs->isTabVisible(tabOf(form->tabDados)));
+    // A hidden tab is out of the strip; the caption given meanwhile shows when it comes back.
     form->tabDados->SetCaption("Cadastro");
+    form->tabDados->SetTabVisible(true);
     EXPECT_EQ(tabs->tabText(tabOf(form->tabDados)), "Cadastro");
+    EXPECT_EQ(tabOf(form->tabDados), 0);
+    form->tabDados->SetCaption("Dados");
+    EXPECT_EQ(tabs->tabText(tabOf(form->tabDados)), "Dados");
     // Hiding the search bar gives its height to the pages below it.
     const int top = W(*form->PageControl1)->y();
     form->Panel_Busca->SetVisible(false);
