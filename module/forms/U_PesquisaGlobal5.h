@@ -131,6 +131,11 @@ private:
 // The instance every screen uses, created by the library's load step.
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
 
+// A search's default operator by its place in the bar's list (counted from 1): "Finalizado" and
+// "Contendo", the default of most searches.
+constexpr int OperadorFinalizado = 2;
+constexpr int OperadorContendo = 3;
+
 // The one way a screen opens the global search: the library's instance (made when it is missing),
 // opened as TF_PesquisaGlobal5::Open opens it.
 platform::db::Variant PesquisaGlobal(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,

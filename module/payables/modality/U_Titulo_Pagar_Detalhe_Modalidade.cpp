@@ -60,9 +60,6 @@ std::optional<int> inteiro(const db::Field& f)
     return static_cast<int>(f.AsFloat());
 }
 
-// The position of "Contendo" among the search bar's operators.
-constexpr int kContendo = 3;
-
 bool emEdicao(const db::DataSet& d)
 {
     return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
@@ -1073,7 +1070,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(ui::Component*)
     const db::Variant r = forms::PesquisaGlobal("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
                                                 "  FROM Zepta_Fin.Banco\n"
                                                 " WHERE REMESSA_PAGAMENTO_ELETRONICO is not null",
-                                                {}, 2, 1, kContendo, forms::pgWordSearch);
+                                                {}, 2, 1, forms::OperadorContendo, forms::pgWordSearch);
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (r.isNull() || !q.Active())
         return;
@@ -1227,7 +1224,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoClick(ui::Component* Sende
         p->BancoFornecedor->SetFocus();
     const db::Variant r = forms::PesquisaGlobal("SELECT /*PRG #6018 */ Nome \"Nome\", Codigo_Banco \"Código\"\n"
                                                 "  FROM Zepta_Fin.Banco",
-                                                {}, 2, 1, kContendo, forms::pgWordSearch);
+                                                {}, 2, 1, forms::OperadorContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     if (!emEdicao(q))
@@ -1255,7 +1252,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBarClick(ui::Component* 
         forms::PesquisaGlobal("SELECT /*PRG #6018 */ descricao \"Descrição\", id_tipo_codbar \"Código\"\n"
                               "  FROM ZEPTA_FIN.TIPO_CODBAR\n"
                               " WHERE Codigo_Banco = :CODIGO_BANCO",
-                              {{"CODIGO_BANCO", banco}}, 2, 1, kContendo, forms::pgWordSearch);
+                              {{"CODIGO_BANCO", banco}}, 2, 1, forms::OperadorContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     if (!emEdicao(q))

@@ -61,9 +61,6 @@ const char* const kRestoNota =
     "                                          WHERE T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA), 0)\n"
     "  FROM ZEPTA_MAT.NOTA_ENTRADA N WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA";
 
-// The search's default operator: "Contendo".
-constexpr int kContendo = 3;
-
 const char* const kEmpresasPermitidas =
     "SELECT /*PRG#6123*/ codigo_empresa \"Código Empresa\", razao_social \"Razão Social\" FROM zepta_fis.empresa "
     "WHERE codigo_empresa IN (SELECT * FROM zepta.empresas_permitidas)";
@@ -225,7 +222,8 @@ void TF_GerarParcelasContasPagar::B_LocalClick(ui::Component*)
 {
     if (EditEmpresaLocal->CanFocus())
         EditEmpresaLocal->SetFocus();
-    const Variant r = forms::PesquisaGlobal(kEmpresasPermitidas, {}, 1, 2, kContendo, forms::pgWordSearch);
+    const Variant r =
+        forms::PesquisaGlobal(kEmpresasPermitidas, {}, 1, 2, forms::OperadorContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     EditEmpresaLocal->SetText(r.asText());

@@ -345,6 +345,15 @@ void TF_Titulo_Pagar::FormDestroy(ui::Component* Sender)
         std::exchange(dataPagamento_, nullptr)->Free();
 }
 
+void TF_Titulo_Pagar::Notification(ui::Component* removed)
+{
+    TF_EntryGrid2::Notification(removed);
+    if (removed == detalhe_)
+        detalhe_ = nullptr;
+    if (removed == dataPagamento_)
+        dataPagamento_ = nullptr;
+}
+
 // ---- operations ----
 
 int TF_Titulo_Pagar::DiasEmissaoTituloAvulso()

@@ -151,6 +151,10 @@ public:
     std::string TextoAuditoriaAlteracao();
     std::string TextoAuditoriaExclusao();
 
+protected:
+    // Forgets the detail or the receipt dialog when either is freed before the list.
+    void Notification(platform::ui::Component* removed) override;
+
 private:
     TF_Titulo_Pagar_Detalhe* detalhe_ = nullptr;
     // The payment-date and receipt dialog the list made with itself.

@@ -23,10 +23,6 @@ TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo = nullptr;
 
 namespace {
 
-// The operators of the global search's bar, by their place in its list.
-constexpr int kFinalizado = 2;
-constexpr int kContendo = 3;
-
 std::string numeroTexto(const db::Variant& v)
 {
     if (v.isNull())
@@ -282,7 +278,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::B_ObjetoClick(ui::Component*)
     } else if (VariosObjetos()) {
         valores["CODIGO_CONTA"] = db::Variant(conta_.Codigo);
     }
-    const db::Variant r = pesquisa(SqlObjetosDoUsuario(unificado, VariosObjetos()), valores, 2, 1, kContendo);
+    const db::Variant r =
+        pesquisa(SqlObjetosDoUsuario(unificado, VariosObjetos()), valores, 2, 1, forms::OperadorContendo);
     if (r.isNull())
         return;
     if (!q.InEditMode())
@@ -297,7 +294,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::B_EmpenhoClick(ui::Component*)
         return;
     db::Query& q = linha();
     const db::Variant r = pesquisa(SqlEmpenhosDoUsuario(plano_contas_unificado == 1),
-                                   {{"CODIGO_EMPRESA", contexto_.Empresa}}, 2, 1, kContendo);
+                                   {{"CODIGO_EMPRESA", contexto_.Empresa}}, 2, 1, forms::OperadorContendo);
     if (r.isNull())
         return;
     if (!q.InEditMode())
@@ -312,7 +309,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::B_HistoricoClick(ui::Component*)
         return;
     const db::Variant r = pesquisa("SELECT /*PRG #6101*/ codigo_historico \"Código\", descricao \"Descrição\""
                                    " FROM zepta_fis.historico order by descricao",
-                                   {}, 1, 2, kFinalizado);
+                                   {}, 1, 2, forms::OperadorFinalizado);
     if (r.isNull())
         return;
     db::Query& q = linha();

@@ -29,8 +29,6 @@ namespace {
 const char* const kTiposOcorrencia = "SELECT descricao \"Descrição\", id_ocorrencia_pagar \"Código\"\n"
                                      "  FROM zepta_fin.ocorrencia_pagar\n"
                                      " WHERE zepta_fin.pkg_ocorrencia_pagar.permissao_usuario(id_ocorrencia_pagar) = 1";
-// The search's default operator: "Contendo".
-constexpr int kContendo = 3;
 
 ui::Color CorDe(CorComplemento c, ui::Color atual)
 {
@@ -123,7 +121,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::b_ocorrenciaClick(ui::Component*)
 {
     if (DBEdit1->CanFocus())
         DBEdit1->SetFocus();
-    const Variant r = forms::PesquisaGlobal(kTiposOcorrencia, {}, 2, 1, kContendo, forms::pgWordSearch);
+    const Variant r = forms::PesquisaGlobal(kTiposOcorrencia, {}, 2, 1, forms::OperadorContendo, forms::pgWordSearch);
     if (r.isNull())
         return;
     db::Query& q = linha();

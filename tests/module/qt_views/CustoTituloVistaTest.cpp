@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +70,9 @@ TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
     QObject vigia;
     bool viuDialogo = false;
     std::string proposto, distribuido;
+    // Where the first tab sits in the strip once the cost tab is chosen and once a row is added: a
+    // hidden last tab once pushed the strip right, two tabs left in sight.
+    int inicioAoEscolher = -1, inicioAposAdicionar = -1;
     QTimer::singleShot(0, [&] {
         QCoreApplication::processEvents();
         auto* abas = WidgetQt(*detalhe.PageControl1)->findChild<QTabWidget*>();
@@ -77,6 +81,7 @@ TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
         ASSERT_NE(abas, nullptr);
         abas->setCurrentIndex(1);
         QCoreApplication::processEvents();
+        inicioAoEscolher = abas->tabBar()->tabRect(0).left();
         QTimer::singleShot(0, [&] {
             QCoreApplication::processEvents();
             ASSERT_NE(F_Titulo_Pagar_Detalhe_Custo, nullptr);
@@ -93,12 +98,15 @@ TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
         adiciona->click();
         QCoreApplication::processEvents();
         distribuido = qobject_cast<QLabel*>(WidgetQt(*detalhe.lblDistribuido))->text().toStdString();
+        inicioAposAdicionar = abas->tabBar()->tabRect(0).left();
         detalhe.Close();
     });
     detalhe.ShowModal();
     EXPECT_TRUE(viuDialogo);
     EXPECT_EQ(proposto, "1000"); // the focused value field shows its editing text
     EXPECT_EQ(distribuido, "1.000,00");
+    EXPECT_EQ(inicioAoEscolher, 0);
+    EXPECT_EQ(inicioAposAdicionar, 0);
     EXPECT_EQ(db().queryValue("SELECT SUM(VALOR) FROM ZEPTA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k"
                               " AND CODIGO_EMPENHO = '3102' AND CODIGO_OBJETO_CUSTO IS NULL",
                               {{"k", Value(chave)}})
