@@ -780,7 +780,7 @@ namespace {
     case SQLITE_TEXT: {
         auto p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
         if (!p) detail::columnLost(st); // an empty text still has its pointer
-        return Value(std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
+        return Value(std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
     }
     case SQLITE_BLOB: {
         auto p = static_cast<const std::uint8_t *>(sqlite3_column_blob(st, i));
@@ -807,6 +807,7 @@ struct Statement::Impl {
     std::int64_t rows = 0;
     std::map<std::string, Value> returned;
     std::vector<std::string> names;
+    unsigned columns = 0; // names.size(), for the column reads' check
     std::vector<ColumnType> types;
     std::vector<char> dateCol;
     bool typesFromRow = false;
@@ -836,6 +837,44 @@ struct Statement::Impl {
             types.push_back(t);
             dateCol.push_back(t.kind == ColumnType::Kind::Date);
         }
+        columns = static_cast<unsigned>(n);
+    }
+
+    // A column read needs a current row and a column of it.
+    void checkRead(int i) const {
+        if (state != State::Rows || static_cast<unsigned>(i) >= columns) [[unlikely]]
+            refuseRead();
+    }
+    [[noreturn, gnu::cold]] void refuseRead() const {
+        if (state != State::Rows) throw DatabaseError(1002, "fetch out of sequence");
+        throw DatabaseError(1007, "variable not in select list");
+    }
+
+    // The next row of a query whose rows are being read.
+    bool nextRow() {
+        EngineCall call(*c);
+        if (c->pending) c->pending = nullptr;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) return true;
+        return ended(rc);
+    }
+
+    // A run of a query or DML that sqlite3_step ended with rc (done or failed).
+    bool ended(int rc) {
+        state = State::Done;
+        if (rc == SQLITE_DONE) {
+            rows = tr->kind == Translation::Kind::Dml ? sqlite3_changes64(h) : 0;
+            if (int r = sqlite3_reset(st); r != SQLITE_OK) c->fail(h, r);
+            return false;
+        }
+        sqlite3_reset(st);
+        // a key of another table: a parent's delete finds its children, any other write no parent
+        if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) {
+            if (startsWithNoCase(tr->sql.c_str(), "DELETE"))
+                throw DatabaseError(2292, "integrity constraint violated - child record found");
+            throw DatabaseError(2291, "integrity constraint violated - parent key not found");
+        }
+        c->fail(h, rc);
     }
 
     void bindAll() {
@@ -918,8 +957,10 @@ void Statement::clearBindings() {
     for (auto &g : impl_->given) g = 0;
 }
 
-bool Statement::step() {
-    Impl &s = *impl_;
+namespace {
+// A step with no rows being read: a run starts, or nothing happens when the run is done.
+[[gnu::noinline]] bool startRun(Statement::Impl &s) {
+    using Impl = Statement::Impl;
     using TK = Translation::Kind;
     if (s.state == Impl::State::Done) return false;
     EngineCall call(*s.c);
@@ -954,21 +995,7 @@ bool Statement::step() {
                 s.typesFromFirstRow();
                 return true;
             }
-            if (rc == SQLITE_DONE) {
-                s.rows = tr.kind == TK::Dml ? sqlite3_changes64(s.h) : 0;
-                s.state = Impl::State::Done;
-                if (int r = sqlite3_reset(s.st); r != SQLITE_OK) s.c->fail(s.h, r);
-                return false;
-            }
-            s.state = Impl::State::Done;
-            sqlite3_reset(s.st);
-            // a key of another table: a parent's delete finds its children, any other write no parent
-            if (rc == SQLITE_CONSTRAINT_FOREIGNKEY) {
-                if (startsWithNoCase(tr.sql.c_str(), "DELETE"))
-                    throw DatabaseError(2292, "integrity constraint violated - child record found");
-                throw DatabaseError(2291, "integrity constraint violated - parent key not found");
-            }
-            s.c->fail(s.h, rc);
+            return s.ended(rc);
         }
     }
     case TK::Block: {
@@ -1000,6 +1027,16 @@ bool Statement::step() {
     }
     return false;
 }
+} // namespace
+
+// The next row of a query being read is the call that a fetch makes for every row: it goes
+// straight to its step.
+bool Statement::step() {
+    Impl &s = *impl_;
+    if (s.state == Impl::State::Rows) [[likely]]
+        return s.nextRow();
+    return startRun(s);
+}
 
 std::int64_t Statement::execute() {
     reset();
@@ -1019,17 +1056,13 @@ ColumnType Statement::columnType(int i) const { return impl_->types.at(static_ca
 
 Value Statement::value(int i) const {
     const Impl &s = *impl_;
-    if (s.state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
-    if (i < 0 || static_cast<std::size_t>(i) >= s.names.size())
-        throw DatabaseError(1007, "variable not in select list");
+    s.checkRead(i);
     return columnValue(s.st, i, s.dateCol[static_cast<std::size_t>(i)], true);
 }
 
 ValueView Statement::view(int i) const {
     const Impl &s = *impl_;
-    if (s.state != Impl::State::Rows) throw DatabaseError(1002, "fetch out of sequence");
-    if (i < 0 || static_cast<std::size_t>(i) >= s.names.size())
-        throw DatabaseError(1007, "variable not in select list");
+    s.checkRead(i);
     sqlite3_stmt *st = s.st;
     const bool date = s.dateCol[static_cast<std::size_t>(i)];
     ValueView v;
@@ -1045,9 +1078,9 @@ ValueView Statement::view(int i) const {
         }
         break;
     case SQLITE_FLOAT: {
+        v.kind = date ? Value::Kind::Date : Value::Kind::Number;
         const double d = sqlite3_column_double(st, i);
         if (date && !sys::decodableDateTime(d)) throw dateOutOfRange();
-        v.kind = date ? Value::Kind::Date : Value::Kind::Number;
         // a number within 64 bits is in range; the call checks only the others
         v.number = std::fabs(d) < 0x1p63 ? d : checkedNumber(d);
         break;

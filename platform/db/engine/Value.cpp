@@ -8,31 +8,10 @@
 
 namespace platform::db {
 
-Value::Value(std::string v) {
-    if (!v.empty()) v_ = std::move(v);
-}
-
 Value Value::date(sys::DateTime d) {
     Value r;
     r.v_ = DateTag{d};
     return r;
-}
-
-Value::Kind Value::kind() const {
-    switch (v_.index()) {
-    case 1:
-        return Kind::Integer;
-    case 2:
-        return Kind::Number;
-    case 3:
-        return Kind::Text;
-    case 4:
-        return Kind::Date;
-    case 5:
-        return Kind::Blob;
-    default:
-        return Kind::Null;
-    }
 }
 
 namespace {
@@ -59,10 +38,8 @@ std::int64_t integerOf(double v) {
 }
 } // namespace
 
-std::int64_t Value::asInteger() const {
+std::int64_t Value::integerOfOther() const {
     switch (v_.index()) {
-    case 1:
-        return std::get<1>(v_);
     case 2:
         return integerOf(std::get<2>(v_));
     case 3:
@@ -74,12 +51,10 @@ std::int64_t Value::asInteger() const {
     }
 }
 
-double Value::asNumber() const {
+double Value::numberOfOther() const {
     switch (v_.index()) {
     case 1:
         return static_cast<double>(std::get<1>(v_));
-    case 2:
-        return std::get<2>(v_);
     case 3:
         return textToNumber(std::get<3>(v_));
     case 4:
@@ -129,9 +104,8 @@ const Blob &Value::asBlob() const {
     return empty;
 }
 
-const std::string &Value::asTextRef() const {
+const std::string &Value::noText() {
     static const std::string empty;
-    if (v_.index() == 3) return std::get<3>(v_);
     return empty;
 }
 

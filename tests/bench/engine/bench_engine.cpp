@@ -1,8 +1,9 @@
 // Fetching 100,000 rows of a ten-column table through the engine against the same query through
 // plain sqlite3 calls on the same file, in one run: both handles in the same threading mode (no
 // mutex, as the engine opens its own), both copying every text, both checked to have read every
-// row. The memory counter is the growth of resident memory over one fetch alone (its peak is
-// started afresh before each), the largest of the iterations. And a cached translation.
+// row and every column (a checksum of what was read against what was written). The memory counter is the growth of
+// resident memory over one fetch alone (its peak is started afresh before each), the largest of the iterations. And a
+// cached translation.
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Session.h"
 #include "tests/bench/PeakMemory.h"
@@ -19,8 +20,19 @@ namespace {
 
 constexpr int kRows = 100000;
 
+// What a fetch read: its rows and a checksum of every column, numbers and dates as they are,
+// texts by their length and first byte, NULL as 0. Every partial sum is a multiple of 0.25 well
+// within a double's exact range, so the order of the additions does not matter.
+struct Read {
+    std::int64_t rows = 0;
+    double sum = 0;
+};
+
+inline double textSum(std::string_view s) { return static_cast<double>(s.size() + static_cast<unsigned char>(s[0])); }
+
 struct Fixture {
     fs::path folder;
+    double expected = 0; // the checksum of the rows written
     Fixture()
     {
         folder = fs::temp_directory_path() / ("zepta-bench-" + std::to_string(::getpid()));
@@ -39,17 +51,22 @@ struct Fixture {
             "VALUES (:id, :codigo, :nome, :descricao, :valor, :peso, :data, :situacao, :quantidade, :observacao)");
         db::Transaction t(c);
         for (int i = 1; i <= kRows; ++i) {
+            const std::string nome = "Pecuarista " + std::to_string(i);
+            const std::string descricao = "Ordem de compra de gado número " + std::to_string(i);
+            const char* observacao = "Observação da ordem";
             ins.bind("id", db::Value(i));
             ins.bind("codigo", db::Value(i % 1000));
-            ins.bind("nome", db::Value("Pecuarista " + std::to_string(i)));
-            ins.bind("descricao", db::Value("Ordem de compra de gado número " + std::to_string(i)));
+            ins.bind("nome", db::Value(nome));
+            ins.bind("descricao", db::Value(descricao));
             ins.bind("valor", db::Value(i * 1.25));
             ins.bind("peso", db::Value(450.5 + i % 100));
             ins.bind("data", db::Value::date(45000 + i % 365));
             ins.bind("situacao", db::Value("PE"));
             ins.bind("quantidade", db::Value(i % 50));
-            ins.bind("observacao", i % 3 ? db::Value("Observação da ordem") : db::Value());
+            ins.bind("observacao", i % 3 ? db::Value(observacao) : db::Value());
             ins.execute();
+            expected += i + i % 1000 + textSum(nome) + textSum(descricao) + i * 1.25 + (450.5 + i % 100) +
+                (45000 + i % 365) + textSum("PE") + i % 50 + (i % 3 ? textSum(observacao) : 0);
         }
         t.commit();
     }
@@ -70,13 +87,15 @@ template <typename Fetch> std::int64_t measuredFetch(benchmark::State& state, do
     zepta::bench::resetPeak();
     const double before = zepta::bench::residentKb();
     state.ResumeTiming();
-    const std::int64_t rows = fetch();
+    const Read read = fetch();
     state.PauseTiming();
     growthKb = std::max(growthKb, zepta::bench::peakResidentKb() - before);
-    if (rows != kRows)
+    if (read.rows != kRows)
         state.SkipWithError("the fetch did not read every row");
+    else if (read.sum != fixture().expected)
+        state.SkipWithError("the fetch read other values than were written");
     state.ResumeTiming();
-    return rows;
+    return read.rows;
 }
 
 void counters(benchmark::State& state, std::int64_t rows, double growthKb)
@@ -90,54 +109,69 @@ const char* kQuery =
 
 // The two fetches, each a function of its own so that its instructions can be counted apart
 // (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*engineFetch*').
-[[gnu::noinline]] std::int64_t engineFetch(db::Connection& c)
+[[gnu::noinline]] Read engineFetch(db::Connection& c)
 {
-    std::int64_t n = 0;
+    Read r;
     db::Statement st = c.prepare(kQuery);
     while (st.step()) {
         for (int i = 0; i < 10; ++i) {
             db::Value v = st.value(i);
             benchmark::DoNotOptimize(v);
+            switch (v.kind()) {
+            case db::Value::Kind::Integer:
+                r.sum += static_cast<double>(v.asInteger());
+                break;
+            case db::Value::Kind::Number:
+            case db::Value::Kind::Date:
+                r.sum += v.asNumber();
+                break;
+            case db::Value::Kind::Text:
+                r.sum += textSum(v.asTextRef());
+                break;
+            default:
+                break;
+            }
         }
-        ++n;
+        ++r.rows;
     }
-    return n;
+    return r;
 }
 
 // The fetch as the datasets fill their rows: each column seen in place (no Value made), its text
 // copied as plain sqlite3's caller copies it.
-[[gnu::noinline]] std::int64_t engineViewFetch(db::Connection& c)
+[[gnu::noinline]] Read engineViewFetch(db::Connection& c)
 {
-    std::int64_t n = 0;
+    Read r;
     db::Statement st = c.prepare(kQuery);
     while (st.step()) {
         for (int i = 0; i < 10; ++i) {
             const db::ValueView v = st.view(i);
             switch (v.kind) {
             case db::Value::Kind::Integer:
-                benchmark::DoNotOptimize(v.integer);
+                r.sum += static_cast<double>(v.integer);
                 break;
             case db::Value::Kind::Number:
             case db::Value::Kind::Date:
-                benchmark::DoNotOptimize(v.number);
+                r.sum += v.number;
                 break;
             case db::Value::Kind::Text: {
                 std::string s(v.bytes);
                 benchmark::DoNotOptimize(s);
+                r.sum += textSum(s);
                 break;
             }
             default:
                 break;
             }
         }
-        ++n;
+        ++r.rows;
     }
-    return n;
+    return r;
 }
 
-[[gnu::noinline]] std::int64_t plainFetch(sqlite3* h)
+[[gnu::noinline]] Read plainFetch(sqlite3* h)
 {
-    std::int64_t n = 0;
+    Read r;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h,
                        "SELECT ID, CODIGO, NOME, DESCRICAO, VALOR, PESO, DATA, SITUACAO, QUANTIDADE, OBSERVACAO "
@@ -147,25 +181,26 @@ const char* kQuery =
         for (int i = 0; i < 10; ++i) {
             switch (sqlite3_column_type(st, i)) {
             case SQLITE_INTEGER:
-                benchmark::DoNotOptimize(sqlite3_column_int64(st, i));
+                r.sum += static_cast<double>(sqlite3_column_int64(st, i));
                 break;
             case SQLITE_FLOAT:
-                benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+                r.sum += sqlite3_column_double(st, i);
                 break;
             case SQLITE_TEXT: {
                 std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                               static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
                 benchmark::DoNotOptimize(s);
+                r.sum += textSum(s);
                 break;
             }
             default:
                 break;
             }
         }
-        ++n;
+        ++r.rows;
     }
     sqlite3_finalize(st);
-    return n;
+    return r;
 }
 
 void BM_EngineFetch(benchmark::State& state)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 
 namespace db = platform::db;
 using db::ColumnType;
@@ -64,6 +65,47 @@ TEST_F(ConnectionTest, ABoundEmptyTextIsNull) {
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE NOME LIKE '%' || :p || '%'", {{"p", ""}})
                   .asInteger(),
               2);
+}
+
+TEST(Value, AnEmptyTextIsNullHoweverItIsMade) {
+    const std::string vazio, texto("a\0b", 3);
+    for (const Value &v : {Value(""), Value(vazio), Value(std::string_view()), Value(std::string())}) {
+        EXPECT_TRUE(v.isNull());
+        EXPECT_EQ(v.asTextRef(), "");
+    }
+    for (const Value &v : {Value(texto), Value(std::string_view(texto)), Value(std::string(texto))}) {
+        EXPECT_EQ(v.kind(), Value::Kind::Text);
+        EXPECT_EQ(v.asTextRef(), texto);
+    }
+    EXPECT_EQ(Value("12").asInteger(), 12);
+    EXPECT_EQ(Value("2.5").asNumber(), 2.5);
+}
+
+TEST_F(ConnectionTest, AColumnIsReadOnlyFromTheCurrentRowAndWithinTheSelectList) {
+    db::Statement st = db().prepare("SELECT 1 UM, 'dois' DOIS FROM DUAL");
+    const auto refusal = [&](int i) {
+        int value = 0, view = 0;
+        try {
+            st.value(i);
+        } catch (const db::DatabaseError &e) { value = e.code(); }
+        try {
+            st.view(i);
+        } catch (const db::DatabaseError &e) { view = e.code(); }
+        EXPECT_EQ(value, view) << i;
+        return value;
+    };
+    EXPECT_EQ(refusal(0), 1002); // no row yet
+    ASSERT_TRUE(st.step());
+    for (int i : {-1, 2, std::numeric_limits<int>::min()}) EXPECT_EQ(refusal(i), 1007) << i;
+    EXPECT_EQ(refusal(1), 0);
+    EXPECT_EQ(st.view(1).bytes, "dois");
+    EXPECT_EQ(st.value(0).asInteger(), 1);
+    EXPECT_FALSE(st.step());
+    EXPECT_EQ(refusal(0), 1002); // past the last row
+    st.reset();
+    EXPECT_EQ(refusal(0), 1002);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.value(1).asText(), "dois");
 }
 
 TEST_F(ConnectionTest, ColumnTypesBeforeTheFirstRow) {
