@@ -857,8 +857,10 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
     Servico().validaFormaPagamento(ordem);
     if (!desfaz && !Servico().validarParametrizacaoAprovacaoPrecoAcimaTabela())
         return;
+    if (!cicloVida_->ConfirmaFechar(MainTable))
+        return;
     const bool feito = NaTransacao(MainTable, [&] {
-        if (!cicloVida_->Fechar(MainTable))
+        if (!cicloVida_->Fechar(MainTable, true))
             return false;
         tomaSituacaoGravada(MainTable);
         if (desfaz) {
@@ -879,8 +881,10 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
 
 void TF_OrdemCompra::SpeedButton2Click(ui::Component*)
 {
+    if (!cicloVida_->ConfirmaCancelar(MainTable))
+        return;
     const bool feito = NaTransacao(MainTable, [&] {
-        if (!cicloVida_->Cancelar(MainTable))
+        if (!cicloVida_->Cancelar(MainTable, true))
             return false;
         tomaSituacaoGravada(MainTable);
         // A cancelled order, or one reopened from its cancellation, holds no close.
@@ -899,8 +903,10 @@ void TF_OrdemCompra::SpeedButton2Click(ui::Component*)
 // Calculates a received order's settlement, or undoes it; the package stores the situation.
 void TF_OrdemCompra::SpeedButton3Click(ui::Component*)
 {
+    if (!cicloVida_->ConfirmaCalcular(MainTable))
+        return;
     const bool feito = NaTransacao(MainTable, [&] {
-        if (!cicloVida_->Calcular(MainTable))
+        if (!cicloVida_->Calcular(MainTable, true))
             return false;
         tomaSituacaoGravada(MainTable);
         return true;

@@ -89,16 +89,20 @@ std::string TOrdemCompraCicloVida::situacao_ordem_compra(double ordem)
     return q.IsEmpty() ? std::string() : q.FieldByName("SITUACAO").AsString();
 }
 
-bool TOrdemCompraCicloVida::Fechar(db::Query& Query)
+bool TOrdemCompraCicloVida::ConfirmaFechar(db::Query& Query)
 {
+    return confirma(Query.FieldByName("Situação").AsString() == kFechada ? "Deseja desfazer o fechamento?"
+                                                                         : "Deseja fechar a ordem selecionada?");
+}
+
+bool TOrdemCompraCicloVida::Fechar(db::Query& Query, bool confirmado)
+{
+    if (!confirmado && !ConfirmaFechar(Query))
+        return false;
     const double ordem = ordemDe(Query);
     if (Query.FieldByName("Situação").AsString() == kFechada) {
-        if (!confirma("Deseja desfazer o fechamento?"))
-            return false;
         executaPasso("DESFAZER_FECHAR", ordem);
     } else {
-        if (!confirma("Deseja fechar a ordem selecionada?"))
-            return false;
         bool temLinhas = false;
         const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
         if (!temLinhas)
@@ -107,64 +111,63 @@ bool TOrdemCompraCicloVida::Fechar(db::Query& Query)
             Recusar("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ", ui::MsgDlgType::Error);
         if (soma.aboveHundred())
             Recusar("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ", ui::MsgDlgType::Error);
-        if (!servico_.ValidaNumeroMonitoramentoTAC()) {
-            if (tela_.FocaNumeroTAC)
-                tela_.FocaNumeroTAC();
-            sys::Abort();
-        }
+        RecusaSe(servico_.RecusaNumeroMonitoramentoTAC(), tela_.Dono);
         executaPasso("FECHAR", ordem);
     }
     gravaSituacao();
     return true;
 }
 
-bool TOrdemCompraCicloVida::Cancelar(db::Query& Query)
+bool TOrdemCompraCicloVida::ConfirmaCancelar(db::Query& Query)
 {
+    if (Query.FieldByName("Situação").AsString() == kCancelada)
+        return confirma("Deseja desfazer o cancelamento?");
+    db::Query lancados;
+    PreparaConsulta(
+        lancados,
+        "SELECT 1 FROM zepta_pec.recebimento_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado"
+        " UNION SELECT 1 FROM zepta_pec.nota_fiscal_produtor WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
+    lancados.ParamByName("id_ordem_compra_gado").SetAsFloat(ordemDe(Query));
+    lancados.Open();
+    if (!lancados.IsEmpty())
+        Recusar("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem de "
+                "Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento e/ou Notas Fiscais "
+                "sejam excluídos!",
+                ui::MsgDlgType::Information);
+    if (!confirma("Deseja cancelar a ordem selecionada?"))
+        return false;
+    // Only a stored justification lets the cancellation go on.
+    return ComDialogo<TF_JustificativaOrdemCompraGado>(tela_.Dono, [&](TF_JustificativaOrdemCompraGado& d) {
+        d.LigaAoPedido(Query, tela_.FonteOrdem);
+        d.ShowModal();
+        return d.vJustificativaGravada;
+    });
+}
+
+bool TOrdemCompraCicloVida::Cancelar(db::Query& Query, bool confirmado)
+{
+    if (!confirmado && !ConfirmaCancelar(Query))
+        return false;
     const double ordem = ordemDe(Query);
-    if (Query.FieldByName("Situação").AsString() == kCancelada) {
-        if (!confirma("Deseja desfazer o cancelamento?"))
-            return false;
-        executaPasso("DESFAZER_CANCELAR", ordem);
-    } else {
-        db::Query lancados;
-        PreparaConsulta(
-            lancados,
-            "SELECT 1 FROM zepta_pec.recebimento_gado WHERE id_ordem_compra_gado = :id_ordem_compra_gado"
-            " UNION SELECT 1 FROM zepta_pec.nota_fiscal_produtor WHERE id_ordem_compra_gado = :id_ordem_compra_gado");
-        lancados.ParamByName("id_ordem_compra_gado").SetAsFloat(ordem);
-        lancados.Open();
-        if (!lancados.IsEmpty())
-            Recusar("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem de "
-                    "Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento e/ou Notas Fiscais "
-                    "sejam excluídos!",
-                    ui::MsgDlgType::Information);
-        if (!confirma("Deseja cancelar a ordem selecionada?"))
-            return false;
-        // Only a stored justification lets the cancellation go on.
-        const bool gravada =
-            ComDialogo<TF_JustificativaOrdemCompraGado>(tela_.Dono, [&](TF_JustificativaOrdemCompraGado& d) {
-                d.LigaAoPedido(Query, tela_.FonteOrdem);
-                d.ShowModal();
-                return d.vJustificativaGravada;
-            });
-        if (!gravada)
-            return false;
-        executaPasso("CANCELAR", ordem);
-    }
+    executaPasso(Query.FieldByName("Situação").AsString() == kCancelada ? "DESFAZER_CANCELAR" : "CANCELAR", ordem);
     gravaSituacao();
     return true;
 }
 
-bool TOrdemCompraCicloVida::Calcular(db::Query& Query)
+bool TOrdemCompraCicloVida::ConfirmaCalcular(db::Query& Query)
 {
+    return confirma(Query.FieldByName("Situação").AsString() == kCalculada ? "Deseja desfazer o calculo de acerto?"
+                                                                           : "Deseja calcular a ordem selecionada?");
+}
+
+bool TOrdemCompraCicloVida::Calcular(db::Query& Query, bool confirmado)
+{
+    if (!confirmado && !ConfirmaCalcular(Query))
+        return false;
     const double ordem = ordemDe(Query);
     if (Query.FieldByName("Situação").AsString() == kCalculada) {
-        if (!confirma("Deseja desfazer o calculo de acerto?"))
-            return false;
         executaPasso("DESFAZER_CALCULAR", ordem);
     } else {
-        if (!confirma("Deseja calcular a ordem selecionada?"))
-            return false;
         db::Query q;
         PreparaConsulta(
             q, "BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.CALCULAR(:ID_ORDEM_COMPRA_GADO,:CODIGO_EMPRESA);\nEND;");

@@ -36,16 +36,21 @@ public:
         // After a step's procedure: the stored situation into the screen's edited row (the
         // detail's); nothing when empty.
         std::function<void()> GravaSituacao;
-        // After the warning of a missing TAC monitoring number: the screen's field focused.
-        std::function<void()> FocaNumeroTAC;
     };
     TOrdemCompraCicloVida(TOrdemCompraServico& servico, Tela tela);
 
     // The steps on the order row `Query`: true when the user confirmed and the step ran, false
     // on a No. Each runs the package's procedure and writes back the stored situation.
-    bool Fechar(platform::db::Query& Query); // close, or undo it on a closed order
-    bool Cancelar(platform::db::Query& Query); // cancel, or undo it on a cancelled order
-    bool Calcular(platform::db::Query& Query); // calculate the settlement, or undo it on a calculated order
+    // `confirmado`: the caller asked the step's question already (Confirma...), before the
+    // transaction it runs the step in, so that no lock is held while a person reads.
+    bool Fechar(platform::db::Query& Query, bool confirmado = false); // close, or undo it on a closed order
+    bool Cancelar(platform::db::Query& Query, bool confirmado = false); // cancel, or undo it on a cancelled order
+    bool Calcular(platform::db::Query& Query, bool confirmado = false); // calculate the settlement, or undo it
+    // A step's question (for a cancellation also its check of receipts and its justification);
+    // false when the user declines.
+    bool ConfirmaFechar(platform::db::Query& Query);
+    bool ConfirmaCancelar(platform::db::Query& Query);
+    bool ConfirmaCalcular(platform::db::Query& Query);
     bool Aprovar(platform::db::Query& Query); // approve, or undo it on an approved order, with the webhook
 
     // The order's SITUACAO as stored.

@@ -202,11 +202,7 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
     , CicloVida(contexto.Servico,
-                TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); },
-                                             [this] {
-                                                 if (DBEdtNumeroTAC->CanFocus())
-                                                     DBEdtNumeroTAC->SetFocus();
-                                             }})
+                TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); }})
     , contexto_(contexto)
 {
     SetName("F_OrdemCompraDetalhe");

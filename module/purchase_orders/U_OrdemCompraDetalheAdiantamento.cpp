@@ -30,6 +30,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zepta::purchase_orders {
 
@@ -409,28 +410,37 @@ void Adiantamentos::Q_AdiantamentoAfterPost(db::DataSet& d)
         }
         return;
     }
-    if (ui::MessageDlg("Deseja incluir no cadastro de contas correntes?", ui::MsgDlgType::Confirmation, ui::mbYesNo) !=
-        ui::mrYes)
-        return;
-    db::Query i;
-    PreparaConsulta(i,
-                    "insert /*PRG# 3362*/ into zepta_fin.conta_corrente_entidade (id_conta_corrente_entidade,"
-                    " codigo_banco, id_entidade, conta, agencia, nome, ativa, tipo, cnpj_cpf_favorecido,"
-                    " tipo_pessoa_favorecido, digito_agencia, digito_conta, tipo_conta)"
-                    " values (:id, :b, :e, :c, :a, :nome, 1, :tipo, :doc, :pessoa, :da, :dc, :tc)");
-    i.ParamByName("ID").SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_CONTA_CORRENTE_ENTIDADE"));
-    i.ParamByName("B").SetValue(d.FieldByName("Banco").Value());
-    i.ParamByName("E").SetValue(vendedor);
-    i.ParamByName("C").SetValue(d.FieldByName("Conta Corrente").Value());
-    i.ParamByName("A").SetValue(d.FieldByName("Agência").Value());
-    i.ParamByName("NOME").SetValue(d.FieldByName("Favorecido").Value());
-    i.ParamByName("TIPO").SetValue(d.FieldByName("Tipo").Value());
-    i.ParamByName("DOC").SetValue(documento);
-    i.ParamByName("PESSOA").SetValue(d.FieldByName("TIPO_PESSOA_FAVORECIDO").Value());
-    i.ParamByName("DA").SetValue(d.FieldByName("DIGITO_AGENCIA").Value());
-    i.ParamByName("DC").SetValue(d.FieldByName("DIGITO_CONTA_CORRENTE").Value());
-    i.ParamByName("TC").SetValue(d.FieldByName("TIPO_CONTA").Value());
-    i.ExecSQL();
+    // The question waits for the save to commit, so that no lock is held while it is on screen;
+    // a save rolled back asks nothing. The account then goes in on its own.
+    std::vector<std::pair<std::string, db::Variant>> nova;
+    for (const auto& [parametro, campo] :
+         std::initializer_list<std::pair<const char*, const char*>> {{"B", "Banco"},
+                                                                     {"C", "Conta Corrente"},
+                                                                     {"A", "Agência"},
+                                                                     {"NOME", "Favorecido"},
+                                                                     {"TIPO", "Tipo"},
+                                                                     {"PESSOA", "TIPO_PESSOA_FAVORECIDO"},
+                                                                     {"DA", "DIGITO_AGENCIA"},
+                                                                     {"DC", "DIGITO_CONTA_CORRENTE"},
+                                                                     {"TC", "TIPO_CONTA"}})
+        nova.emplace_back(parametro, d.FieldByName(campo).Value());
+    nova.emplace_back("E", vendedor);
+    nova.emplace_back("DOC", documento);
+    BaseDados().AfterCommit([nova] {
+        if (ui::MessageDlg("Deseja incluir no cadastro de contas correntes?", ui::MsgDlgType::Confirmation,
+                           ui::mbYesNo) != ui::mrYes)
+            return;
+        db::Query i;
+        PreparaConsulta(i,
+                        "insert /*PRG# 3362*/ into zepta_fin.conta_corrente_entidade (id_conta_corrente_entidade,"
+                        " codigo_banco, id_entidade, conta, agencia, nome, ativa, tipo, cnpj_cpf_favorecido,"
+                        " tipo_pessoa_favorecido, digito_agencia, digito_conta, tipo_conta)"
+                        " values (:id, :b, :e, :c, :a, :nome, 1, :tipo, :doc, :pessoa, :da, :dc, :tc)");
+        i.ParamByName("ID").SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_CONTA_CORRENTE_ENTIDADE"));
+        for (const auto& [parametro, valor] : nova)
+            i.ParamByName(parametro).SetValue(valor);
+        i.ExecSQL();
+    });
 }
 
 void Adiantamentos::Q_AdiantamentoBeforeDelete(db::DataSet& d)

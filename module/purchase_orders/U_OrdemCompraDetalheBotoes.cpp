@@ -369,8 +369,10 @@ void Botoes::SpeedButton25Click(ui::Component*)
     }
     if (!desfaz && !tela.Contexto().Servico.validarParametrizacaoAprovacaoPrecoAcimaTabela())
         return;
+    if (!tela.CicloVida.ConfirmaFechar(m))
+        return;
     const bool feito = NaTransacao(m, [&] {
-        if (!tela.CicloVida.Fechar(m))
+        if (!tela.CicloVida.Fechar(m, true))
             return false;
         if (m.FieldByName("Situação").AsString() == kPendente) {
             reabreMercadoFuturo(m, tela.Contexto().ParametroCompra);

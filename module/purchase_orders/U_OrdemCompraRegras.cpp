@@ -253,14 +253,14 @@ void TF_OrdemCompra::criaConsultasRegras()
     MainTable.BeforeDelete = [this](db::DataSet& ds) { MainTableBeforeDelete(ds); };
 }
 
-bool ValidaDocumentacaoAssinatura(db::DataSet& Query)
+std::optional<Recusa> RecusaDocumentacaoAssinatura(db::DataSet& Query)
 {
     const Variant exige = BuscaCampo("ZEPTA_PEC.DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA", "ID_DESTINO_ABATE",
                                      Query.FieldByName("ID_DESTINO_ABATE").Value());
     if (exige.isNull() || exige.asInteger() != 1)
-        return true;
+        return std::nullopt;
     if (!inserindo(Query) && !(editando(Query) && mudou(Query, "ID_DESTINO_ABATE")))
-        return true;
+        return std::nullopt;
     const double ordem = Query.FieldByName("Número Ordem Compra").AsFloat();
     Consulta c("SELECT R.ID_ORDEM_COMPRA_GADO, MAX(NVL(A.DOCUMENTACAO_ACEITA, 0)) DOCUMENTACAO_ACEITA\n"
                "  FROM ZEPTA_PEC.RECEBIMENTO_GADO R, ZEPTA_PEC.RECEBIMENTO_GADO_ASSINATURA A\n"
@@ -269,12 +269,10 @@ bool ValidaDocumentacaoAssinatura(db::DataSet& Query)
                " GROUP BY R.ID_ORDEM_COMPRA_GADO");
     db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", ordem).abre();
     if (q.IsEmpty() || q.FieldByName("DOCUMENTACAO_ACEITA").AsInteger() != 0)
-        return true;
-    ui::MessageDlg("Atenção! Não é permitido informar a Procedência " + Query.FieldByName("SIGLA").AsString() +
-                       " pois a Ordem de Compra " + numeroTexto(ordem) +
-                       " possui Recebimento sem Conferência de Assinatura ou com a Documentação Recusada.",
-                   ui::MsgDlgType::Warning, ui::mbOK);
-    return false;
+        return std::nullopt;
+    return Recusa {"Atenção! Não é permitido informar a Procedência " + Query.FieldByName("SIGLA").AsString() +
+                   " pois a Ordem de Compra " + numeroTexto(ordem) +
+                   " possui Recebimento sem Conferência de Assinatura ou com a Documentação Recusada."};
 }
 
 void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
@@ -362,9 +360,9 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
     }
 
     if (informado(campo("ID_ENTIDADE_PROPRIETARIO")) && informado(campo("ID_PROPRIEDADE_RURAL")) &&
-        !Servico().ValidaPropriedade(campo("ID_PROPRIEDADE_RURAL").AsFloat(),
-                                     campo("ID_ENTIDADE_PROPRIETARIO").AsFloat()))
-        sys::Abort();
+        !Servico().PropriedadeDoProdutor(campo("ID_PROPRIEDADE_RURAL").AsFloat(),
+                                         campo("ID_ENTIDADE_PROPRIETARIO").AsFloat()))
+        Recusar(kPropriedadeDeOutroProdutor);
 
     {
         EntradaEstadoOrdem e {.DataAbate = campo("Data Abate").AsDateTime()};
@@ -453,8 +451,7 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
         RecusaSe(RecusaCadastrosOrdem(e), tela);
     }
 
-    if (!ValidaDocumentacaoAssinatura(ds))
-        sys::Abort();
+    RecusaSe(RecusaDocumentacaoAssinatura(ds), tela);
 
     // Price table in force, taken by a new order.
     if (parametro(Q_Parametro_Compra, "VALIDAR_COTA_OC", 2)) {

@@ -17,10 +17,10 @@ using Variant = Value;
 
 namespace zepta::purchase_orders {
 
-// The signature-card documentation of the order row of Query: false, after its warning, when the
-// row's destination asks for the signature check (on insert, or on a change of destination) and
-// the order's receipts have no accepted documentation.
-bool ValidaDocumentacaoAssinatura(platform::db::DataSet& Query);
+// The signature-card documentation of the order row of Query: a refusal when the row's
+// destination asks for the signature check (on insert, or on a change of destination) and the
+// order's receipts have no accepted documentation; none otherwise.
+std::optional<Recusa> RecusaDocumentacaoAssinatura(platform::db::DataSet& Query);
 
 // ---- the parties, before the seller's registration is looked up ----
 struct EntradaPartesOrdem {

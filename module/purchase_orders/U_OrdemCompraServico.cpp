@@ -397,14 +397,18 @@ bool TOrdemCompraServico::VerificaExisteEscalaAbate()
 
 // ---- the order's parties ----
 
-bool TOrdemCompraServico::ValidaPropriedade(double IdPropriedade, double IdEntidade)
+bool TOrdemCompraServico::PropriedadeDoProdutor(double IdPropriedade, double IdEntidade)
 {
     Consulta c("SELECT 1 FROM ZEPTA_PEC.PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"
                " AND ID_ENTIDADE = :ID_ENTIDADE");
-    if (c.num("ID_PROPRIEDADE_RURAL", IdPropriedade).num("ID_ENTIDADE", IdEntidade).temLinha())
+    return c.num("ID_PROPRIEDADE_RURAL", IdPropriedade).num("ID_ENTIDADE", IdEntidade).temLinha();
+}
+
+bool TOrdemCompraServico::ValidaPropriedade(double IdPropriedade, double IdEntidade)
+{
+    if (PropriedadeDoProdutor(IdPropriedade, IdEntidade))
         return true;
-    ui::MessageDlg("ATENÇÃO! A proriedade rural informada não pertence a este produtor.", ui::MsgDlgType::Warning,
-                   ui::mbOK);
+    ui::MessageDlg(kPropriedadeDeOutroProdutor, ui::MsgDlgType::Warning, ui::mbOK);
     return false;
 }
 
@@ -458,15 +462,22 @@ bool TOrdemCompraServico::ValidaPlanejamentos()
     return false;
 }
 
-bool TOrdemCompraServico::ValidaNumeroMonitoramentoTAC()
+std::optional<Recusa> TOrdemCompraServico::RecusaNumeroMonitoramentoTAC()
 {
     if (!parametro(c_.ParametroCompra, "UTILIZA_INTEGRACAO_NICEPLANET", 1))
-        return true;
+        return std::nullopt;
     if (!sys::trim(c_.Ordem.FieldByName("NUMERO_MONITORAMENTO_TAC").AsString()).empty())
-        return true;
-    ui::MessageDlg("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning,
-                   ui::mbOK);
-    return false;
+        return std::nullopt;
+    return Recusa {"Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" ", ui::MsgDlgType::Warning, false,
+                   "DBEdtNumeroTAC"};
+}
+
+bool TOrdemCompraServico::ValidaNumeroMonitoramentoTAC()
+{
+    const std::optional<Recusa> recusa = RecusaNumeroMonitoramentoTAC();
+    if (recusa)
+        MostraRecusa(*recusa);
+    return !recusa;
 }
 
 void TOrdemCompraServico::validaFormaPagamento(double ordem)

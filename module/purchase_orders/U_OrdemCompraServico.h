@@ -6,6 +6,8 @@
 // step that asks something of the user takes the component its dialog belongs to.
 #include "platform/db/engine/Value.h"
 
+#include "module/common/U_Recusa.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ struct Picture;
 } // namespace platform::ui
 
 namespace zepta::purchase_orders {
+
+inline constexpr const char* kPropriedadeDeOutroProdutor =
+    "ATENÇÃO! A proriedade rural informada não pertence a este produtor.";
 
 class TRelatorioOrdemCompra;
 struct BloqueioPropriedade;
@@ -107,6 +112,8 @@ public:
 
     // ---- the order's parties ----
     // False, after its warning, when the property does not belong to the entity.
+    // Whether the property belongs to the seller; Valida also warns when it does not.
+    bool PropriedadeDoProdutor(double IdPropriedade, double IdEntidade);
     bool ValidaPropriedade(double IdPropriedade, double IdEntidade);
     // False when a slaughter for others' stock lacks the seller's warehouse of stock for others.
     bool validarOCTerceiro();
@@ -120,6 +127,9 @@ public:
     bool ValidaPlanejamentos();
     // False, after its warning, when the company integrates the animal monitoring and the current
     // order has no TAC monitoring number.
+    // A closed order needs the farm's TAC monitoring number where the monitoring is on: the
+    // refusal (focused on the detail's field), or none; Valida shows it and answers whether none.
+    std::optional<Recusa> RecusaNumeroMonitoramentoTAC();
     bool ValidaNumeroMonitoramentoTAC();
     // Aborts, after its message, when the order's payment forms do not reach 100% or an
     // instalment exceeds the cash stored for its day (with the daily authority on).

@@ -1,8 +1,50 @@
 #include "tests/support/ModuloFixture.h"
 #include "module/frame/U_Library.h"
+#include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+
+#include <gtest/gtest.h>
 
 namespace zepta::test {
+
+namespace {
+
+// Waits still asked inside their step's transaction: the price justification of a close above the
+// price table, and the seller change's question in the order's save (both need the step's writes
+// to stand or fall with their answer).
+bool aindaNaTransacao(const std::string& oque)
+{
+    return oque == "F_OrdemCompraJustificativaPreco" ||
+        oque.starts_with("Será necessário atualizar o Pecuarista e/ou Propriedade");
+}
+
+bool emTransacao()
+{
+    const platform::db::DatabaseComponent* base = platform::db::DatabaseComponent::FindDatabase("Data_Base");
+    return base != nullptr && base->InTransaction();
+}
+
+} // namespace
+
+DriverDoModulo::DriverDoModulo()
+    : ScriptedDriver([](const std::string& what) { ADD_FAILURE() << what; })
+{
+}
+
+platform::ui::ModalResult DriverDoModulo::Message(const platform::ui::MessageRequest& request)
+{
+    if (emTransacao() && !aindaNaTransacao(request.text))
+        ADD_FAILURE() << "a message waits with a transaction open: " << request.text;
+    return ScriptedDriver::Message(request);
+}
+
+void DriverDoModulo::RunModal(platform::ui::TForm& form)
+{
+    if (emTransacao() && !aindaNaTransacao(form.Name()))
+        ADD_FAILURE() << "a modal form waits with a transaction open: " << form.Name();
+    ScriptedDriver::RunModal(form);
+}
 
 void ModuloTest::SetUp()
 {

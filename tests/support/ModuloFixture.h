@@ -8,6 +8,16 @@
 
 namespace zepta::test {
 
+// The scripted driver of a module test, which also fails a test where a message or a modal form
+// waits on a person while the session holds a transaction open (its write lock would keep every
+// other workstation waiting until the box is closed).
+class DriverDoModulo : public platform::ui::ScriptedDriver {
+public:
+    DriverDoModulo();
+    platform::ui::ModalResult Message(const platform::ui::MessageRequest& request) override;
+    void RunModal(platform::ui::TForm& form) override;
+};
+
 class ModuloTest : public DbTest {
 protected:
     // `sincroniza` false: the test binds the library itself (after writing its session rows).
@@ -22,7 +32,7 @@ protected:
     // The calendar's demo month, as the host loads it into the demo database it creates.
     void carregaDemoCalendario();
 
-    platform::ui::ScriptedDriver driver {[](const std::string& what) { ADD_FAILURE() << what; }};
+    DriverDoModulo driver;
 
 private:
     bool sincroniza_;
