@@ -19,6 +19,8 @@
 #include "platform/ui/data/Planner.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace zepta::purchase_orders {
@@ -859,6 +861,9 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
         return;
     if (!cicloVida_->ConfirmaFechar(MainTable))
         return;
+    std::optional<std::string> justificativa;
+    if (!desfaz && !Servico().JustificaAcimaTabela(this, justificativa))
+        return;
     const bool feito = NaTransacao(MainTable, [&] {
         if (!cicloVida_->Fechar(MainTable, true))
             return false;
@@ -866,7 +871,7 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
         if (desfaz) {
             reabreMercadoFuturo(MainTable, Q_Parametro_Compra);
         } else {
-            Servico().fecharOrdemCompraGado(this);
+            Servico().fecharOrdemCompraGado(justificativa);
             Servico().gerarAnexoParaAprovacao();
         }
         return true;

@@ -16,6 +16,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <cctype>
 #include <filesystem>
 #include <initializer_list>
@@ -371,13 +373,16 @@ void Botoes::SpeedButton25Click(ui::Component*)
         return;
     if (!tela.CicloVida.ConfirmaFechar(m))
         return;
+    std::optional<std::string> justificativa;
+    if (!desfaz && !tela.Contexto().Servico.JustificaAcimaTabela(&tela, justificativa))
+        return;
     const bool feito = NaTransacao(m, [&] {
         if (!tela.CicloVida.Fechar(m, true))
             return false;
         if (m.FieldByName("Situação").AsString() == kPendente) {
             reabreMercadoFuturo(m, tela.Contexto().ParametroCompra);
         } else {
-            tela.Contexto().Servico.fecharOrdemCompraGado(&tela);
+            tela.Contexto().Servico.fecharOrdemCompraGado(justificativa);
             tela.Contexto().Servico.gerarAnexoParaAprovacao();
         }
         return true;

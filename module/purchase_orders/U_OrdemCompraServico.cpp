@@ -537,27 +537,36 @@ bool TOrdemCompraServico::validarParametrizacaoAprovacaoPrecoAcimaTabela()
     return false;
 }
 
-void TOrdemCompraServico::fecharOrdemCompraGado(ui::Component* dono)
+bool TOrdemCompraServico::JustificaAcimaTabela(ui::Component* dono, std::optional<std::string>& justificativa)
 {
-    const double ordem = numeroDaOrdem(c_.Ordem);
+    justificativa.reset();
     db::Query q;
     PreparaConsulta(q,
                     "SELECT 1 Justificar FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
                     " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND SITUACAO = 'AM'");
-    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(ordem);
+    q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(numeroDaOrdem(c_.Ordem));
     q.Open();
-    if (!q.IsEmpty()) {
-        const auto [confirmada, texto] =
-            MostraDialogo<TF_OrdemCompraJustificativaPreco>(dono, [](TF_OrdemCompraJustificativaPreco& d) {
-                return std::pair {d.vConfirmaJustificativa, d.MemoJustificativa->Text()};
-            });
-        // "Cancelar" ends the close; the caller's transaction undoes it.
-        if (!confirmada)
-            sys::Abort();
-        if (sys::trim(texto).empty())
-            Recusar("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços", ui::MsgDlgType::Warning);
+    if (q.IsEmpty())
+        return true;
+    const auto [confirmada, texto] =
+        MostraDialogo<TF_OrdemCompraJustificativaPreco>(dono, [](TF_OrdemCompraJustificativaPreco& d) {
+            return std::pair {d.vConfirmaJustificativa, d.MemoJustificativa->Text()};
+        });
+    // "Cancelar" ends the close before it begins.
+    if (!confirmada)
+        return false;
+    if (sys::trim(texto).empty())
+        Recusar("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços", ui::MsgDlgType::Warning);
+    justificativa = texto;
+    return true;
+}
+
+void TOrdemCompraServico::fecharOrdemCompraGado(const std::optional<std::string>& justificativa)
+{
+    const double ordem = numeroDaOrdem(c_.Ordem);
+    if (justificativa) {
         auto colunas = fechamentoAgora(ColunasSituacao(kFechada));
-        colunas.push_back({"JUSTIFICATIVA_ACIMA_TABELA", "JUSTIFICATIVA_ACIMA_TABELA", db::Variant(texto)});
+        colunas.push_back({"JUSTIFICATIVA_ACIMA_TABELA", "JUSTIFICATIVA_ACIMA_TABELA", db::Variant(*justificativa)});
         gravaColunas(c_.Ordem, colunas);
     } else if (!parametro(c_.ParametroCompra, "VALIDAR_COTA_OC", 2) ||
                !parametro(c_.ParametroCompra, "APROVACAO_PRECO_ACIMA_WF", 1)) {

@@ -136,9 +136,12 @@ public:
     void validaFormaPagamento(double ordem);
     // False, after its warning, when the company's approval parameters contradict each other.
     bool validarParametrizacaoAprovacaoPrecoAcimaTabela();
-    // The situation of the current order after its close: closed (asking the price justification,
-    // a dialog of `dono`, when an item is above the price table), or approved at once; may abort.
-    void fecharOrdemCompraGado(platform::ui::Component* dono);
+    // Before a close's transaction: the price justification (a dialog of `dono`) when an item is
+    // above the price table, into `justificativa`; false when the user gives up the close.
+    bool JustificaAcimaTabela(platform::ui::Component* dono, std::optional<std::string>& justificativa);
+    // The situation of the current order after its close: closed (with the justification asked
+    // before, when there is one), or approved at once.
+    void fecharOrdemCompraGado(const std::optional<std::string>& justificativa);
     // Stores the order's PDF as its approval attachment when the company approves orders.
     void gerarAnexoParaAprovacao();
     // Stores the printed order as the order's futures-acceptance PDF.
