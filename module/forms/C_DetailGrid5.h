@@ -169,8 +169,9 @@ public:
     void Novo();
     void Altera();
     // Posts the row and applies the cached updates in a transaction. A transaction the caller
-    // opened is left to the caller (neither committed nor rolled back here).
-    void Grava();
+    // opened is left to the caller (neither committed nor rolled back here). A screen that must
+    // ask something before the save's transaction begins does so here and calls this one.
+    virtual void Grava();
     void Cancela();
     // Makes the focused control hand its text to its field and runs its exit handler once.
     void ExecutaOnExit();

@@ -1,4 +1,5 @@
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraRegras.h"
 
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
@@ -354,6 +355,30 @@ void reabre(db::Query& q, const std::string& parametro, const db::Variant& valor
 
 // ---- steps other screens call ----
 
+void TF_OrdemCompraDetalhe::perguntaAntesDeGravar()
+{
+    std::optional<bool>& resposta = contexto_.Servico.RespostaAtualizarRecebimentos;
+    resposta.reset();
+    if (MainTable != nullptr && PedeAtualizarRecebimentos(*MainTable, contexto_.Servico)) {
+        if (!ConfirmaAtualizarRecebimentos())
+            platform::sys::Abort();
+        resposta = true;
+    }
+}
+
+void TF_OrdemCompraDetalhe::Grava()
+{
+    std::optional<bool>& resposta = contexto_.Servico.RespostaAtualizarRecebimentos;
+    if (!resposta)
+        perguntaAntesDeGravar();
+    // An answer the save did not take is not left for another.
+    struct Esquece {
+        std::optional<bool>& r;
+        ~Esquece() { r.reset(); }
+    } esquece {resposta};
+    TCF_OrdemCompraDetalhe::Grava();
+}
+
 void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
 {
     if (MainTable == nullptr || MainTable->State() != db::DataSetState::Edit)
@@ -629,6 +654,7 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
 void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
 {
     ExecutaOnExit();
+    perguntaAntesDeGravar();
     db::DatabaseComponent& base = *MainTable->GetDatabase();
     try {
         db::OwnTransaction transacao(base);

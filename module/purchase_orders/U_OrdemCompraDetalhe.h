@@ -122,6 +122,9 @@ public:
     bool digita_comissao = false;
 
     // ---- steps other screens call ----
+    // Saves the order row; a seller or property change that reaches the receipts is confirmed
+    // first, before the save's transaction begins.
+    void Grava() override;
     // Writes the situation stored for the order (and the closing columns and the pending
     // modification the package wrote) into the edited row and stores only those columns, by key;
     // other pending edits of the row stay pending. Only for a shown detail whose row is in edit.
@@ -167,6 +170,8 @@ public:
     // ---- the settlement report of the chosen lots (U_OrdemCompraDetalheAcerto.cpp) ----
 
 private:
+    // What the save's checks would ask inside its transaction, asked before it begins.
+    void perguntaAntesDeGravar();
     ContextoDetalhe contexto_;
     void criaConsultas();
     void presetComprador();

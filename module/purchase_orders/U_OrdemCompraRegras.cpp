@@ -4,6 +4,8 @@
 // detail calls, and whether the current order may still be changed.
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
 
+#include <utility>
+
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/integrations/U_SEFAZ.h"
@@ -275,6 +277,21 @@ std::optional<Recusa> RecusaDocumentacaoAssinatura(db::DataSet& Query)
                    " possui Recebimento sem Conferência de Assinatura ou com a Documentação Recusada."};
 }
 
+bool PedeAtualizarRecebimentos(db::DataSet& Query, TOrdemCompraServico& servico)
+{
+    const bool edita = editando(Query);
+    return edita && (mudou(Query, "Código Pecuarista") || mudou(Query, "ID_PROPRIEDADE_RURAL")) &&
+        servico.ValidaSeExistenciaAcerto() &&
+        (servico.ValidaNecessidadeAtualizaRecebimento() || servico.ValidaNecessidadeAtualizaNotaFiscal());
+}
+
+bool ConfirmaAtualizarRecebimentos()
+{
+    return ui::MessageDlg("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os Recebimentos e "
+                          "Notas Fiscais desta Ordem de Compra. Deseja continuar?",
+                          ui::MsgDlgType::Confirmation, ui::mbYesNo) == ui::mrYes;
+}
+
 void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
 {
     if (Servico().AtualizandoSituacao)
@@ -340,11 +357,10 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
     }
 
     // A new seller or property reaches the receipts and producer invoices, while unsettled.
-    if ((mudouPecuarista || mudouPropriedade) && Servico().ValidaSeExistenciaAcerto() &&
-        (Servico().ValidaNecessidadeAtualizaRecebimento() || Servico().ValidaNecessidadeAtualizaNotaFiscal())) {
-        if (ui::MessageDlg("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os Recebimentos e "
-                           "Notas Fiscais desta Ordem de Compra. Deseja continuar?",
-                           ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+    if (PedeAtualizarRecebimentos(ds, Servico())) {
+        // Asked by the detail before the save's transaction began; asked here otherwise.
+        const std::optional<bool> dada = std::exchange(Servico().RespostaAtualizarRecebimentos, std::nullopt);
+        if (!(dada ? *dada : ConfirmaAtualizarRecebimentos()))
             sys::Abort();
         for (const char* sql :
              {"UPDATE ZEPTA_PEC.RECEBIMENTO_GADO SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"

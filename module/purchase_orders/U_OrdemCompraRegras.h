@@ -22,6 +22,14 @@ namespace zepta::purchase_orders {
 // order's receipts have no accepted documentation; none otherwise.
 std::optional<Recusa> RecusaDocumentacaoAssinatura(platform::db::DataSet& Query);
 
+class TOrdemCompraServico;
+
+// Whether saving the edited order row of Query updates its receipts and producer invoices: its
+// seller or property changed while the order has a settlement and receipts or invoices to update.
+bool PedeAtualizarRecebimentos(platform::db::DataSet& Query, TOrdemCompraServico& servico);
+// The question of that update; true on Yes.
+bool ConfirmaAtualizarRecebimentos();
+
 // ---- the parties, before the seller's registration is looked up ----
 struct EntradaPartesOrdem {
     bool Edita = false;

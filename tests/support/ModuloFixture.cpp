@@ -10,15 +10,6 @@ namespace zepta::test {
 
 namespace {
 
-// Waits still asked inside their step's transaction: the price justification of a close above the
-// price table, and the seller change's question in the order's save (both need the step's writes
-// to stand or fall with their answer).
-bool aindaNaTransacao(const std::string& oque)
-{
-    return oque == "F_OrdemCompraJustificativaPreco" ||
-        oque.starts_with("Será necessário atualizar o Pecuarista e/ou Propriedade");
-}
-
 bool emTransacao()
 {
     const platform::db::DatabaseComponent* base = platform::db::DatabaseComponent::FindDatabase("Data_Base");
@@ -34,14 +25,14 @@ DriverDoModulo::DriverDoModulo()
 
 platform::ui::ModalResult DriverDoModulo::Message(const platform::ui::MessageRequest& request)
 {
-    if (emTransacao() && !aindaNaTransacao(request.text))
+    if (!TransacaoDoTeste && emTransacao())
         ADD_FAILURE() << "a message waits with a transaction open: " << request.text;
     return ScriptedDriver::Message(request);
 }
 
 void DriverDoModulo::RunModal(platform::ui::TForm& form)
 {
-    if (emTransacao() && !aindaNaTransacao(form.Name()))
+    if (!TransacaoDoTeste && emTransacao())
         ADD_FAILURE() << "a modal form waits with a transaction open: " << form.Name();
     ScriptedDriver::RunModal(form);
 }

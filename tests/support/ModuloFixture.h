@@ -16,6 +16,9 @@ public:
     DriverDoModulo();
     platform::ui::ModalResult Message(const platform::ui::MessageRequest& request) override;
     void RunModal(platform::ui::TForm& form) override;
+    // A test that holds a transaction of its own around its steps (rolled back after each case)
+    // switches the check off.
+    bool TransacaoDoTeste = false;
 };
 
 class ModuloTest : public DbTest {

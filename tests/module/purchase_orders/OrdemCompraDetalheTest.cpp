@@ -5,6 +5,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/db/engine/Errors.h"
+#include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <functional>
@@ -308,6 +309,44 @@ TEST_F(Detalhe, SaveStoresTheRowAndItsListsInOneTransaction)
                 .asNumber(),
             falha ? 40 : 100);
     }
+}
+
+// A property change that reaches the order's receipts is confirmed before the save's transaction
+// begins (the module tests' driver fails a question asked inside one): No keeps the row open and
+// stores nothing, Yes stores the row and moves its receipt to the new property.
+TEST_F(Detalhe, PropertyChangeReachingTheReceiptsIsConfirmedBeforeTheSave)
+{
+    abre();
+    ASSERT_TRUE(vaiPara("PE"));
+    const double id = idAtual();
+    const db::Value vendedor =
+        valor("SELECT ID_ENTIDADE_PROPRIETARIO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id);
+    const db::Value fazenda =
+        valor("SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id);
+    const db::Value outra = db().queryValue("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL"
+                                            " WHERE ID_ENTIDADE = :e AND ID_PROPRIEDADE_RURAL <> :p",
+                                            {{"e", vendedor}, {"p", fazenda}});
+    ASSERT_FALSE(outra.isNull()) << "the seller has a second property";
+    db().execute("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO,"
+                 " ID_PROPRIEDADE_RURAL, ID_ENTIDADE_PROPRIETARIO, PECUARISTA_PRINCIPAL) VALUES (9301, :id, :p, :e, 0)",
+                 {{"id", db::Value(id)}, {"p", fazenda}, {"e", vendedor}});
+    const auto propriedadeDoRecebimento = [&] {
+        return db().queryValue(
+            "SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.RECEBIMENTO_GADO WHERE ID_RECEBIMENTO_GADO = 9301");
+    };
+    TF_OrdemCompraDetalhe* d = mostra();
+    tela->MainTable.FieldByName("ID_PROPRIEDADE_RURAL").SetValue(outra);
+    driver.Answer(ui::mrNo, "Será necessário atualizar o Pecuarista e/ou Propriedade");
+    EXPECT_THROW(d->B_GravaClick(nullptr), platform::sys::SilentAbort);
+    EXPECT_EQ(tela->MainTable.State(), db::DataSetState::Edit);
+    EXPECT_EQ(propriedadeDoRecebimento(), fazenda);
+    driver.Answer(ui::mrYes, "Será necessário atualizar o Pecuarista e/ou Propriedade");
+    d->B_GravaClick(nullptr);
+    EXPECT_EQ(propriedadeDoRecebimento(), outra);
+    EXPECT_EQ(
+        valor("SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id", id),
+        outra);
+    d->Free();
 }
 
 // The three answers of the close question: Yes saves, No drops the changes, Cancel keeps the

@@ -270,6 +270,8 @@ TEST_F(Regras, EachRuleRefusesWithItsMessageOnceTheRulesBeforeItPass)
          "Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!",
          W::Error},
     };
+    // Each case runs in a transaction of the test's own, rolled back after it.
+    driver.TransacaoDoTeste = true;
     // The validity date is checked only while the detail shows the order.
     auto* detalhe = ui::TForm::Create<ui::TForm>(nullptr);
     detalhe->SetName("F_OrdemCompraDetalhe");
