@@ -387,7 +387,8 @@ void Adiantamentos::Q_AdiantamentoBeforePost(db::DataSet& d)
 
 void Adiantamentos::Q_AdiantamentoAfterPost(db::DataSet& d)
 {
-    // The payee's account in the seller's registry, inside the save's transaction.
+    // The payee's account in the seller's registry: its document updated inside the save's
+    // transaction; a new account offered once the save commits.
     const db::Variant vendedor = tela.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
     Consulta conta("select /*PRG# 3362*/ id_conta_corrente_entidade from zepta_fin.conta_corrente_entidade"
                    " where codigo_banco = :b and conta = :c and agencia = :a and id_entidade = :e"

@@ -1,8 +1,11 @@
 #include "platform/db/dataset/DatabaseComponent.h"
+
+#include <exception>
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/db/dataset/Text.h"
 #include <algorithm>
+#include <exception>
 
 namespace platform::db {
 
@@ -87,9 +90,7 @@ void DatabaseComponent::StartTransaction() {
 void DatabaseComponent::Commit() {
     requireConnected();
     session_->commit();
-    auto pending = std::move(afterCommit_);
-    afterCommit_.clear();
-    for (auto &fn : pending) fn();
+    runPending();
 }
 void DatabaseComponent::Rollback() {
     afterCommit_.clear();
@@ -108,9 +109,23 @@ void DatabaseComponent::AfterCommit(std::function<void()> fn) {
 // what waited for it runs now.
 void DatabaseComponent::runAfterCommitWhenEnded() {
     if (afterCommit_.empty() || InTransaction()) return;
+    runPending();
+}
+// Every step runs, also after one that fails (a question, a write of its own): the others settle
+// what was stored (a dataset's cached updates), which must not stay pending to be applied again.
+// The first failure is reported once all ran.
+void DatabaseComponent::runPending() {
     auto pending = std::move(afterCommit_);
     afterCommit_.clear();
-    for (auto &fn : pending) fn();
+    std::exception_ptr first;
+    for (auto &fn : pending) {
+        try {
+            fn();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
 }
 bool DatabaseComponent::InTransaction() const { return session_ && session_->inTransaction(); }
 

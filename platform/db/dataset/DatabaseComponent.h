@@ -78,6 +78,7 @@ public:
 private:
     void requireConnected() const;
     void runAfterCommitWhenEnded();
+    void runPending();
     std::string databaseName_, aliasName_;
     StringList params_;
     Connection *handle_ = nullptr;

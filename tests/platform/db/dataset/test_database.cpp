@@ -1,5 +1,6 @@
 #include "FakeSession.h"
 #include "platform/db/dataset/Query.h"
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -155,4 +156,15 @@ TEST(DatabaseComponent, AfterCommitWaitsForTheOpenTransaction) {
     st.inTransaction = false; // a block's own COMMIT
     db.AfterCommit([&] { ran += 10; });
     EXPECT_EQ(ran, 13);
+
+    // One that fails leaves the others to run; its error comes once they have.
+    db.StartTransaction();
+    db.AfterCommit([] { throw std::runtime_error("primeiro"); });
+    db.AfterCommit([&] { ran += 100; });
+    try {
+        db.Commit();
+        ADD_FAILURE() << "the failure is reported";
+    } catch (const std::runtime_error &e) { EXPECT_STREQ(e.what(), "primeiro"); }
+    EXPECT_EQ(ran, 113);
+    EXPECT_FALSE(db.InTransaction());
 }
