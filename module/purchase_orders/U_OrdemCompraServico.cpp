@@ -472,14 +472,6 @@ std::optional<Recusa> TOrdemCompraServico::RecusaNumeroMonitoramentoTAC()
                    "DBEdtNumeroTAC"};
 }
 
-bool TOrdemCompraServico::ValidaNumeroMonitoramentoTAC()
-{
-    const std::optional<Recusa> recusa = RecusaNumeroMonitoramentoTAC();
-    if (recusa)
-        MostraRecusa(*recusa);
-    return !recusa;
-}
-
 void TOrdemCompraServico::validaFormaPagamento(double ordem)
 {
     bool temLinhas = false;

@@ -128,12 +128,9 @@ public:
     void InsereLog(const std::string& tipo, double ordem);
     // False, after its warning, when the current order has a finished transport planning.
     bool ValidaPlanejamentos();
-    // False, after its warning, when the company integrates the animal monitoring and the current
-    // order has no TAC monitoring number.
-    // A closed order needs the farm's TAC monitoring number where the monitoring is on: the
-    // refusal (focused on the detail's field), or none; Valida shows it and answers whether none.
+    // A refusal (focused on the detail's field) when the company integrates the animal monitoring
+    // and the current order has no TAC monitoring number; none otherwise.
     std::optional<Recusa> RecusaNumeroMonitoramentoTAC();
-    bool ValidaNumeroMonitoramentoTAC();
     // Aborts, after its message, when the order's payment forms do not reach 100% or an
     // instalment exceeds the cash stored for its day (with the daily authority on).
     void validaFormaPagamento(double ordem);

@@ -101,7 +101,7 @@ TEST_F(MonitoramentoDesligado, SemIntegracaoNadaDoMonitoramentoAparceENemOFecham
     EXPECT_FALSE(d->pnlNumeroMonitoramentoTac->Visible());
     EXPECT_FALSE(d->tabMonitoramento->TabVisible());
     EXPECT_FALSE(d->tbPropriedadeRecebimento->TabVisible());
-    EXPECT_TRUE(d->Contexto().Servico.ValidaNumeroMonitoramentoTAC());
+    EXPECT_EQ(d->Contexto().Servico.RecusaNumeroMonitoramentoTAC(), std::nullopt);
     EXPECT_TRUE(driver.Messages().empty());
 }
 
@@ -114,8 +114,10 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_TRUE(d->bNovaSolicitacao->Enabled());
     EXPECT_EQ(d->btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
     // Closing needs the TAC number.
-    driver.Answer(ui::mrOk, "Nº. Monitoramento TAC");
-    EXPECT_FALSE(d->Contexto().Servico.ValidaNumeroMonitoramentoTAC());
+    const std::optional<zepta::Recusa> semTac = d->Contexto().Servico.RecusaNumeroMonitoramentoTAC();
+    ASSERT_TRUE(semTac.has_value());
+    EXPECT_NE(semTac->Mensagem.find("Nº. Monitoramento TAC"), std::string::npos);
+    EXPECT_EQ(semTac->Foco, "DBEdtNumeroTAC");
 
     // A new request through the priority dialog.
     servico->responde("/smgeo/solicitacao", 200,
@@ -160,7 +162,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_EQ(d->Monitoramento.Q_Monitoramento.FieldByName("STATUS").AsString(), "Liberado");
     EXPECT_EQ(gravado("NUMERO_MONITORAMENTO_TAC"), "9911");
     EXPECT_EQ(d->btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
-    EXPECT_TRUE(d->Contexto().Servico.ValidaNumeroMonitoramentoTAC());
+    EXPECT_EQ(d->Contexto().Servico.RecusaNumeroMonitoramentoTAC(), std::nullopt);
 }
 
 TEST_F(MonitoramentoDetalhe, SolicitacaoRecusadaFicaComoDadosInsuficientesENaoImpedeANova)
