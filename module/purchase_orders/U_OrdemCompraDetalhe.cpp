@@ -357,25 +357,25 @@ void reabre(db::Query& q, const std::string& parametro, const db::Variant& valor
 
 void TF_OrdemCompraDetalhe::perguntaAntesDeGravar()
 {
-    std::optional<bool>& resposta = contexto_.Servico.RespostaAtualizarRecebimentos;
-    resposta.reset();
+    bool& confirmado = contexto_.Servico.AtualizarRecebimentosConfirmado;
+    confirmado = false;
     if (MainTable != nullptr && PedeAtualizarRecebimentos(*MainTable, contexto_.Servico)) {
         if (!ConfirmaAtualizarRecebimentos())
             platform::sys::Abort();
-        resposta = true;
+        confirmado = true;
     }
 }
 
 void TF_OrdemCompraDetalhe::Grava()
 {
-    std::optional<bool>& resposta = contexto_.Servico.RespostaAtualizarRecebimentos;
-    if (!resposta)
+    bool& confirmado = contexto_.Servico.AtualizarRecebimentosConfirmado;
+    if (!confirmado)
         perguntaAntesDeGravar();
     // An answer the save did not take is not left for another.
     struct Esquece {
-        std::optional<bool>& r;
-        ~Esquece() { r.reset(); }
-    } esquece {resposta};
+        bool& c;
+        ~Esquece() { c = false; }
+    } esquece {confirmado};
     TCF_OrdemCompraDetalhe::Grava();
 }
 

@@ -4,8 +4,6 @@
 // detail calls, and whether the current order may still be changed.
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
 
-#include <utility>
-
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/integrations/U_SEFAZ.h"
@@ -23,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace zepta::purchase_orders {
 
@@ -358,9 +357,8 @@ void TF_OrdemCompra::MainTableBeforePost(db::DataSet& ds)
 
     // A new seller or property reaches the receipts and producer invoices, while unsettled.
     if (PedeAtualizarRecebimentos(ds, Servico())) {
-        // Asked by the detail before the save's transaction began; asked here otherwise.
-        const std::optional<bool> dada = std::exchange(Servico().RespostaAtualizarRecebimentos, std::nullopt);
-        if (!(dada ? *dada : ConfirmaAtualizarRecebimentos()))
+        // Confirmed by the detail before the save's transaction began; asked here otherwise.
+        if (!std::exchange(Servico().AtualizarRecebimentosConfirmado, false) && !ConfirmaAtualizarRecebimentos())
             sys::Abort();
         for (const char* sql :
              {"UPDATE ZEPTA_PEC.RECEBIMENTO_GADO SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"

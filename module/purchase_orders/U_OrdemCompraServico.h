@@ -111,10 +111,9 @@ public:
     bool ValidaSeExistenciaAcerto();
 
     // ---- the order's parties ----
-    // False, after its warning, when the property does not belong to the entity.
-    // The answer to "update the receipts and invoices?" asked before a save's transaction began
-    // (by the detail), for the save's checks to take; none when it was not asked.
-    std::optional<bool> RespostaAtualizarRecebimentos;
+    // Yes to "update the receipts and invoices?", given before a save's transaction began (the
+    // detail asks it there), for the save's checks to take once.
+    bool AtualizarRecebimentosConfirmado = false;
     // Whether the property belongs to the seller; Valida also warns when it does not.
     bool PropriedadeDoProdutor(double IdPropriedade, double IdEntidade);
     bool ValidaPropriedade(double IdPropriedade, double IdEntidade);
