@@ -865,8 +865,7 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
     if (!desfaz && !Servico().JustificaAcimaTabela(this, justificativa))
         return;
     const bool feito = NaTransacao(MainTable, [&] {
-        if (!cicloVida_->Fechar(MainTable, true))
-            return false;
+        cicloVida_->Fechar(MainTable);
         tomaSituacaoGravada(MainTable);
         if (desfaz) {
             reabreMercadoFuturo(MainTable, Q_Parametro_Compra);
@@ -889,8 +888,7 @@ void TF_OrdemCompra::SpeedButton2Click(ui::Component*)
     if (!cicloVida_->ConfirmaCancelar(MainTable))
         return;
     const bool feito = NaTransacao(MainTable, [&] {
-        if (!cicloVida_->Cancelar(MainTable, true))
-            return false;
+        cicloVida_->Cancelar(MainTable);
         tomaSituacaoGravada(MainTable);
         // A cancelled order, or one reopened from its cancellation, holds no close.
         gravaColunas(MainTable,
@@ -911,8 +909,7 @@ void TF_OrdemCompra::SpeedButton3Click(ui::Component*)
     if (!cicloVida_->ConfirmaCalcular(MainTable))
         return;
     const bool feito = NaTransacao(MainTable, [&] {
-        if (!cicloVida_->Calcular(MainTable, true))
-            return false;
+        cicloVida_->Calcular(MainTable);
         tomaSituacaoGravada(MainTable);
         return true;
     });

@@ -95,10 +95,8 @@ bool TOrdemCompraCicloVida::ConfirmaFechar(db::Query& Query)
                                                                          : "Deseja fechar a ordem selecionada?");
 }
 
-bool TOrdemCompraCicloVida::Fechar(db::Query& Query, bool confirmado)
+void TOrdemCompraCicloVida::Fechar(db::Query& Query)
 {
-    if (!confirmado && !ConfirmaFechar(Query))
-        return false;
     const double ordem = ordemDe(Query);
     if (Query.FieldByName("Situação").AsString() == kFechada) {
         executaPasso("DESFAZER_FECHAR", ordem);
@@ -115,7 +113,6 @@ bool TOrdemCompraCicloVida::Fechar(db::Query& Query, bool confirmado)
         executaPasso("FECHAR", ordem);
     }
     gravaSituacao();
-    return true;
 }
 
 bool TOrdemCompraCicloVida::ConfirmaCancelar(db::Query& Query)
@@ -144,14 +141,11 @@ bool TOrdemCompraCicloVida::ConfirmaCancelar(db::Query& Query)
     });
 }
 
-bool TOrdemCompraCicloVida::Cancelar(db::Query& Query, bool confirmado)
+void TOrdemCompraCicloVida::Cancelar(db::Query& Query)
 {
-    if (!confirmado && !ConfirmaCancelar(Query))
-        return false;
     const double ordem = ordemDe(Query);
     executaPasso(Query.FieldByName("Situação").AsString() == kCancelada ? "DESFAZER_CANCELAR" : "CANCELAR", ordem);
     gravaSituacao();
-    return true;
 }
 
 bool TOrdemCompraCicloVida::ConfirmaCalcular(db::Query& Query)
@@ -160,10 +154,8 @@ bool TOrdemCompraCicloVida::ConfirmaCalcular(db::Query& Query)
                                                                            : "Deseja calcular a ordem selecionada?");
 }
 
-bool TOrdemCompraCicloVida::Calcular(db::Query& Query, bool confirmado)
+void TOrdemCompraCicloVida::Calcular(db::Query& Query)
 {
-    if (!confirmado && !ConfirmaCalcular(Query))
-        return false;
     const double ordem = ordemDe(Query);
     if (Query.FieldByName("Situação").AsString() == kCalculada) {
         executaPasso("DESFAZER_CALCULAR", ordem);
@@ -176,7 +168,6 @@ bool TOrdemCompraCicloVida::Calcular(db::Query& Query, bool confirmado)
         q.ExecSQL();
     }
     gravaSituacao();
-    return true;
 }
 
 namespace {

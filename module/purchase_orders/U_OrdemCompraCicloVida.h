@@ -39,19 +39,19 @@ public:
     };
     TOrdemCompraCicloVida(TOrdemCompraServico& servico, Tela tela);
 
-    // The steps on the order row `Query`: true when the user confirmed and the step ran, false
-    // on a No. Each runs the package's procedure and writes back the stored situation.
-    // `confirmado`: the caller asked the step's question already (Confirma...), before the
-    // transaction it runs the step in, so that no lock is held while a person reads.
-    bool Fechar(platform::db::Query& Query, bool confirmado = false); // close, or undo it on a closed order
-    bool Cancelar(platform::db::Query& Query, bool confirmado = false); // cancel, or undo it on a cancelled order
-    bool Calcular(platform::db::Query& Query, bool confirmado = false); // calculate the settlement, or undo it
-    // A step's question (for a cancellation also its check of receipts and its justification);
-    // false when the user declines.
+    // The steps on the order row `Query`, each after its question (Confirma..., false when the user
+    // declines), asked before the transaction the caller runs the step in so that no lock is held
+    // while a person reads. Each runs the package's procedure and writes back the stored situation.
     bool ConfirmaFechar(platform::db::Query& Query);
+    void Fechar(platform::db::Query& Query); // close, or undo it on a closed order
+    // For a cancellation also its check of receipts and its justification.
     bool ConfirmaCancelar(platform::db::Query& Query);
+    void Cancelar(platform::db::Query& Query); // cancel, or undo it on a cancelled order
     bool ConfirmaCalcular(platform::db::Query& Query);
-    bool Aprovar(platform::db::Query& Query); // approve, or undo it on an approved order, with the webhook
+    void Calcular(platform::db::Query& Query); // calculate the settlement, or undo it on a calculated order
+    // Approve, or undo it on an approved order, with the webhook: asks, then runs in a transaction
+    // of its own; true when the user confirmed and the step ran.
+    bool Aprovar(platform::db::Query& Query);
 
     // The order's SITUACAO as stored.
     static std::string situacao_ordem_compra(double ordem);

@@ -377,8 +377,7 @@ void Botoes::SpeedButton25Click(ui::Component*)
     if (!desfaz && !tela.Contexto().Servico.JustificaAcimaTabela(&tela, justificativa))
         return;
     const bool feito = NaTransacao(m, [&] {
-        if (!tela.CicloVida.Fechar(m, true))
-            return false;
+        tela.CicloVida.Fechar(m);
         if (m.FieldByName("Situação").AsString() == kPendente) {
             reabreMercadoFuturo(m, tela.Contexto().ParametroCompra);
         } else {
@@ -416,8 +415,10 @@ void Botoes::mostraSituacao()
 
 void Botoes::SpeedButton28Click(ui::Component*)
 {
-    if (tela.CicloVida.Cancelar(*tela.MainTable))
-        mostraSituacao();
+    if (!tela.CicloVida.ConfirmaCancelar(*tela.MainTable))
+        return;
+    tela.CicloVida.Cancelar(*tela.MainTable);
+    mostraSituacao();
 }
 
 void Botoes::SpeedButton38Click(ui::Component*)
