@@ -9,7 +9,7 @@
 #include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/SituacaoOrdemCompraCores.h"
 #include "module/purchase_orders/U_OrdemCompraCicloVida.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "module/purchase_orders/U_OrdemCompraReprogramar.h"

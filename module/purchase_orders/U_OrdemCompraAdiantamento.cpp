@@ -10,7 +10,7 @@
 #include "module/forms/U_SaidaRelatorio.h"
 #include "module/payables/banks/ContaFornecedor.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"

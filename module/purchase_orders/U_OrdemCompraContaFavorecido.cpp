@@ -9,7 +9,7 @@
 #include "module/payables/banks/ContaFornecedor.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"

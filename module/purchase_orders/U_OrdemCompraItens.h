@@ -5,7 +5,7 @@
 // commission rate when the assessor's commission type is per species, and the justification
 // when the item is negotiated under supervision.
 #include "module/forms/C_DetailGrid5.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/data/DBControls.h"
 
 namespace zepta::purchase_orders {

@@ -9,7 +9,7 @@
 #include "module/integrations/U_SEFAZ.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Text.h"

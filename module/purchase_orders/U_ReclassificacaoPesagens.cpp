@@ -8,7 +8,7 @@
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/ControlTable.h"

@@ -7,7 +7,7 @@
 // order that does not open is an error, not a figure.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "tests/support/DbFixture.h"

@@ -6,7 +6,7 @@
 #include "module/frame/U_Erro.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/LocalFormat.h"
 #include "tests/module/integrations_net/WebhookSupport.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"

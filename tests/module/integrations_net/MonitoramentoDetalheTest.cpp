@@ -4,7 +4,7 @@
 // refused request that does not block the next one, and the closing check.
 #include "module/integrations/U_NicePlanetAPI.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
-#include "module/purchase_orders/U_OrdemCompraDetalheMonitoramento.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheMonitoramento.h"
 #include "tests/module/integrations_net/MonitoramentoSupport.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

@@ -4,7 +4,7 @@
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "platform/db/engine/Connection.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"

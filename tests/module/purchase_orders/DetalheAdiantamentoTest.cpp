@@ -7,7 +7,7 @@
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/report/Layout.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"

@@ -4,7 +4,7 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 namespace db = platform::db;

@@ -4,7 +4,7 @@
 // supplier row only with the right, and the delete that leaves the registry alone.
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // rate lookup of a per-species commission type.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/LocalFormat.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

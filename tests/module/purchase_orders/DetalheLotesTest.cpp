@@ -3,7 +3,7 @@
 // a lot cancelled and returned, and the release for billing with its undo.
 #include "module/forms/U_Preview.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
 #include "platform/report/Printing.h"
 #include "platform/sys/Errors.h"

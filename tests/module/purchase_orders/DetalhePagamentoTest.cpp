@@ -5,7 +5,7 @@
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/data/GridView.h"

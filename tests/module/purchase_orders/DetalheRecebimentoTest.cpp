@@ -2,7 +2,7 @@
 // its undo through the package, the empty receipt order, the lock after a release for billing,
 // and the seller and property exits with their refusals.
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"

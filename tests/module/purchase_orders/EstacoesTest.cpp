@@ -2,7 +2,7 @@
 // session on the same database, saves the same rows. A's save writes only what A changed and never
 // over what B saved; where both changed one column, B's value stays and A is told.
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/sys/Errors.h"

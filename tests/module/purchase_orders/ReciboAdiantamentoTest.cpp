@@ -2,7 +2,7 @@
 // copies with the order company's data and town, no logo without an error, the preview of the
 // button and the PDF read back.
 #include "module/forms/U_Preview.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_RAdiantamentoRecibo.h"
 #include "platform/report/Layout.h"
 #include "platform/sys/Files.h"

@@ -2,7 +2,7 @@
 // layouts A and B written as PDF and read back (pages, totals), and the settlement e-mail queued
 // with its attachments in one go, or refused with the exact messages and nothing written.
 #include "module/common/U_FuncoesSQL.h"
-#include "module/purchase_orders/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Render.h"
 #include "platform/sys/Files.h"

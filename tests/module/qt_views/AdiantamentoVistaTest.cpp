@@ -2,7 +2,7 @@
 // the type is chosen from its list, the value, payee, bank, branch and account are typed, "&Grava"
 // stores the advance (registering the payee's account on Yes) and the grid and totals show it.
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"

@@ -9,7 +9,7 @@
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"

@@ -3,7 +3,7 @@
 // forms, Grava, Fechar and Aprovar with the re-login, each step checked in the database.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "platform/qt/FrontEnd.h"

@@ -2,7 +2,7 @@
 // payee-account dialog, the bank, branch and account are typed, "&Grava" stores the link with its
 // newly registered account and the grid shows it.
 #include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"

@@ -2,7 +2,7 @@
 // supervisor's password typed into the login that comes up, and the order back to closed with
 // its modification open.
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"

@@ -3,7 +3,7 @@
 // outcome's message is answered, and the request is drawn in the grid with the header button
 // then reading "Consultar Monitoramento".
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"

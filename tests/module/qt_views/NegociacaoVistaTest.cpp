@@ -2,7 +2,7 @@
 // drawn over their columns, the farm weight and the negotiated yield typed into their cells, and
 // the lot's row stored when it is left.
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"

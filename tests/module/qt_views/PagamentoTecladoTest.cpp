@@ -2,7 +2,7 @@
 // is drawn and takes what is typed, leaving it stores it, and a stored row is edited in its cell.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"

@@ -2,7 +2,7 @@
 // drawn field shows its origin when the field is left, and a click on the drawn link button
 // links it through the package and turns the button into its undo.
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"

@@ -5,7 +5,7 @@
 // it previews the slaughter slip, whose window closes again. ZEPTA_ROMANEIO_PNG names a file for
 // the picture of the preview (a run under Xvfb to look at).
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"

@@ -3,7 +3,7 @@
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"

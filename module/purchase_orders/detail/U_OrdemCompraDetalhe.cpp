@@ -1,0 +1,915 @@
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraRegras.h"
+
+#include "module/common/U_Formatos.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
+#include "module/common/U_NaoConstruidos.h"
+#include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_TipoComissaoAssessor.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "platform/sys/Errors.h"
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/sys/LocalFormat.h"
+
+#include <string>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+using integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento;
+
+TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe = nullptr;
+
+namespace {
+
+// ---- the statements of the detail's datasets ----
+
+const char* const kTipoEntidade[] = {
+    "select /*PRG# 3362*/",
+    "       (select t.id_tipo_entidade from zepta_ven.tipo_entidade t",
+    "         where t.codigo_tipo_entidade = :codigo_tipo_assessor) \"Assessor\",",
+    "       (select t.id_tipo_entidade from zepta_ven.tipo_entidade t",
+    "         where t.codigo_tipo_entidade = :codigo_tipo_poprietario) \"Proprietario\"",
+    "  from dual",
+};
+
+const char* const kRecebimento[] = {
+    "select /*PRG# 3362*/ r.id_recebimento_gado, r.id_ordem_compra_gado, r.data_recebimento \"Data\",",
+    "       r.id_propriedade_rural, p.descricao \"Propriedade Rural\", r.id_entidade_proprietario,",
+    "       e.codigo_entidade \"Código\", e.nome \"Proprietário\", r.pecuarista_principal",
+    "  from zepta_pec.recebimento_gado r, zepta_pec.propriedade_rural p, zepta_ven.entidade e",
+    " where p.id_propriedade_rural(+) = r.id_propriedade_rural",
+    "   and e.id_entidade(+) = r.id_entidade_proprietario",
+    "   and r.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by r.id_recebimento_gado",
+};
+const char* const kGadoRecebido[] = {
+    "select /*PRG# 3362*/ i.id_item_recebimento_gado, i.id_recebimento_gado, e.descricao \"Espécie\",",
+    "       i.quantidade \"Quantidade\"",
+    "  from zepta_pec.item_recebimento_gado i, zepta_pec.especie_gado e",
+    " where e.id_especie_gado(+) = i.id_especie_gado",
+    "   and i.id_recebimento_gado = :id_recebimento_gado",
+    " order by i.id_item_recebimento_gado",
+};
+
+const char* const kConsultaAcerto[] = {
+    "select /*PRG# 3362*/ a.encerrado",
+    "  from zepta_pec.acerto a, zepta_pec.acerto_lote al",
+    " where al.id_acerto = a.id_acerto",
+    "   and a.encerrado = 1",
+    "   and a.cancelado = 0",
+    "   and al.id_lote_abate = :id_lote_abate",
+};
+
+const char* const kEspecieGado[] = {
+    "select /*PRG# 3362*/ distinct e.id_especie_gado, e.descricao \"Espécie\"",
+    "  from zepta_pec.acerto a, zepta_pec.acerto_nota_fiscal n, zepta_mat.nota_entrada ne,",
+    "       zepta_pec.item_ordem_compra_gado i, zepta_pec.especie_gado e",
+    " where a.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and n.id_acerto = a.id_acerto",
+    "   and nvl(n.tipo_nota, 'X') <> 'C'",
+    "   and ne.sequencial_nota_entrada = n.sequencial_nota_entrada",
+    "   and i.id_ordem_compra_gado = a.id_ordem_compra_gado",
+    "   and e.id_especie_gado = i.id_especie_gado",
+};
+const char* const kEspecieGadoPauta[] = {
+    "select /*PRG# 3362*/ distinct e.id_especie_gado, e.descricao \"Espécie\"",
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.especie_gado e",
+    " where l.id_lote_abate = p.id_lote_abate",
+    "   and l.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and e.id_especie_gado = p.id_especie_gado",
+};
+
+const char* const kAtualizaItem[] = {
+    "begin",
+    "  update zepta_pec.item_ordem_compra_gado i set i.situacao = :situacao",
+    "   where i.id_ordem_compra_gado = :id_ordem_compra_gado;",
+    "end;",
+};
+
+// Every lot price of the order whose net weight differs from its gross weight less its
+// discounts, at its yield: the lots to update, and the update, which uses the same yield so
+// that a lot once updated is no longer divergent.
+const char* const kDivergencia[] = {
+    "select /*PRG# 3362*/ distinct p.id_lote_abate",
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.tipificacao_gado t,",
+    "       zepta_pec.ordem_compra_gado o",
+    " where l.id_lote_abate = p.id_lote_abate",
+    "   and t.id_tipificacao_gado(+) = p.id_tipificacao_gado",
+    "   and o.id_ordem_compra_gado = l.id_ordem_compra_gado",
+    "   and o.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and nvl(p.peso_liquido, 0) <> round((nvl(p.peso, 0) - nvl(p.desconto_peso, 0)",
+    "         - nvl(p.peso, 0) * nvl(p.desconto, 0) / 100) * nvl(p.percentual_aproveitamento, 100) / 100, 3)",
+    " order by p.id_lote_abate",
+};
+const char* const kAtualizaPesos[] = {
+    "update zepta_pec.lote_abate_preco p",
+    "   set p.peso_liquido = round((nvl(p.peso, 0) - nvl(p.desconto_peso, 0) - nvl(p.peso, 0) * nvl(p.desconto, 0) / "
+    "100)",
+    "                              * nvl(p.percentual_aproveitamento, 100) / 100, 3),",
+    "       p.quantidade_acerto = p.quantidade",
+    " where p.id_lote_abate = :id_lote_abate",
+};
+
+const char* const kPropriedadeRural[] = {
+    "select /*PRG# 3362*/ p.id_propriedade_rural, p.roteiro",
+    "  from zepta_pec.propriedade_rural p",
+    " where p.id_propriedade_rural = :id_propriedade_rural",
+};
+
+const char* const kContratoVenda[] = {
+    "select /*PRG# 3362*/ oc.id_ordem_compra_gado_contrato, oc.id_ordem_compra_gado, oc.id_contrato,",
+    "       c.descricao \"Contrato\", c.data \"Data\", c.valor,",
+    "       decode(c.situacao, 1, 'Ag. Liberação', 2, 'Em Produção', 3, 'Suspenso', 4, 'Concluído') \"Situação\",",
+    "       decode(c.tipo, 'I', 'Consumo Interno', 'E', 'Exportação') \"Tipo\",",
+    "       nvl(i.mascara, ',0.00') mascara_moeda, cl.nome \"Cliente\", r.nome \"Representante\"",
+    "  from zepta_pec.ordem_compra_gado_contrato oc, zepta_pcp.contrato c, zepta_fin.indice i,",
+    "       zepta_fin.cliente cl, zepta_ven.entidade r",
+    " where c.id_contrato = oc.id_contrato",
+    "   and i.codigo_indice(+) = c.codigo_indice",
+    "   and cl.codigo_cliente(+) = c.codigo_cliente",
+    "   and r.id_entidade(+) = c.id_entidade_representante",
+    "   and oc.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by oc.id_contrato",
+};
+const char* const kContratoVendaInsert[] = {
+    "insert into zepta_pec.ordem_compra_gado_contrato (id_ordem_compra_gado_contrato, id_ordem_compra_gado, "
+    "id_contrato)",
+    "values (:id_ordem_compra_gado_contrato, :id_ordem_compra_gado, :id_contrato)",
+};
+const char* const kContratoVendaModify[] = {
+    "update zepta_pec.ordem_compra_gado_contrato set id_ordem_compra_gado = :id_ordem_compra_gado,",
+    "  id_contrato = :id_contrato",
+    " where id_ordem_compra_gado_contrato = :old_id_ordem_compra_gado_contrato",
+};
+const char* const kContratoVendaDelete[] = {
+    "delete from zepta_pec.ordem_compra_gado_contrato",
+    " where id_ordem_compra_gado_contrato = :old_id_ordem_compra_gado_contrato",
+};
+
+// The order's ICMS collection guides with their entry invoice, its supplier and operation code.
+const char* const kGuias[] = {
+    "select /*PRG# 3362*/ g.*, n.numero_nota nota_entrada, n.valor_icms, e.codigo_entidade, e.nome, e.uf,",
+    "       trunc(n.codigo_natureza_operacao) cfop",
+    "  from zepta_pec.ordem_compra_guia_rec_icms g, zepta_mat.nota_entrada n, zepta_mat.fornecedor f,",
+    "       zepta_ven.entidade e",
+    " where g.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and n.sequencial_nota_entrada(+) = g.sequencial_nota_entrada",
+    "   and f.codigo_fornecedor(+) = n.codigo_fornecedor and e.id_entidade(+) = f.id_entidade",
+    " order by n.numero_nota, g.sequencial_nota_entrada",
+};
+
+const char* const kParametros[] = {
+    "select /*PRG# 3362*/ p.codigo_empresa, p.filtra_ordem_fechada, p.aprovacao_ordem_compra,",
+    "       p.utiliza_aliquota_desconto, p.descricao_funrural, p.empenho_adiantamento_icms,",
+    "       p.utiliza_motivo_reclassificacao, p.cota_abate_data_digitacao, p.imprime_inss, p.funcao,",
+    "       p.impr_frete_comiss_despesa_gta, p.pesagem_item_recebimento, p.utiliza_workflow_preco_acerto,",
+    "       p.forma_controle_workflow_acerto, p.bloq_negociacao_oc_aprovada, p.imprime_despesas_acessorias_oc,",
+    "       p.validar_especie_negociada_oc, p.funrural_pessoa_fisica, p.funrural_pessoa_juridica,",
+    "       p.descricao_campo_fundepec, p.descricao_campo_fundeinfra, p.informar_animais_mortos,",
+    "       nvl(p.ativa_alcada_compra, 0) ativa_alcada_compra, p.empenho_transferencia",
+    "  from zepta_pec.parametros p",
+    " where p.codigo_empresa = :codigo_empresa",
+};
+
+// The staff row of the database user, matched whole (a user name is not a pattern).
+const char* const kFuncionario[] = {
+    "select /*PRG# 3362*/ f.codigo_funcionario, f.nome, f.permite_alterar_precos_lote,",
+    "       f.cancelar_ordem_compra_gado, f.altera_tab_desconto_gado, f.permissao_ordem_compra_gado",
+    "  from zepta_rh.funcionario f",
+    " where f.username = :username",
+};
+
+// The grid menu items the settled-order lock disables.
+constexpr const char* kItensBloqueioAcerto[] = {
+    "Detalhe1",  "Detalhe2",  "MenuItem7", "Adiciona1", "Adiciona2", "Adiciona4", "Adiciona5", "Modifica1",
+    "Modifica2", "Modifica4", "Exclui1",   "Exclui2",   "Exclui4",   "Exclui5",   "Detalhes1", "MenuItem12",
+};
+
+} // namespace
+
+ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
+{
+    return {lista.MainTable,          lista.DS_MainTable, lista.Q_Empresa,
+            lista.Q_Parametro_Compra, lista.Q_Parametros, lista.Servico()};
+}
+
+TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
+    : TCF_OrdemCompraDetalhe(owner)
+    , CicloVida(contexto.Servico,
+                TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); }})
+    , contexto_(contexto)
+{
+    SetName("F_OrdemCompraDetalhe");
+    SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
+    // The tabs' own controls, before the header's controls are tied to the order row.
+    ui::table::Build(
+        *this,
+        ui::table::Join({Cabecalho.linhas(), Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(),
+                         Pagamento.linhas(), Itens.linhas(), Lotes.linhas(), Liberacao.linhas(), Romaneio.linhas(),
+                         Acerto.linhas(), TabelaDesconto.linhas(), Adiantamentos.linhas()}));
+    criaConsultas();
+    ligaControles();
+    Itens.ligaItens();
+    Botoes.liga();
+    Pagamento.ligaPagamento();
+    desativaNaoConstruidos();
+    Cabecalho.ligaCabecalho();
+    Cotas.criaConsultasCotas();
+    Itens.ligaItensDialogo();
+    Monitoramento.ligaMonitoramento();
+    Adiantamentos.liga();
+    Contas.liga();
+    TabelaDesconto.ligaTabelaDesconto();
+    Negociacao.ligaNegociacao();
+    OnDestroy = [this](ui::Component*) {
+        Adiantamentos.liberaDialogo();
+        if (Monitoramento.dialogoPrioridade != nullptr) {
+            Monitoramento.dialogoPrioridade->Free();
+            Monitoramento.dialogoPrioridade = nullptr;
+        }
+    };
+}
+
+TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe()
+{
+    Q_Recebimento.AfterScroll = nullptr;
+    if (F_OrdemCompraDetalhe == this)
+        F_OrdemCompraDetalhe = nullptr;
+}
+
+void TF_OrdemCompraDetalhe::criaConsultas()
+{
+
+    PreparaConsulta(Q_Tipo_Entidade, "Q_Tipo_Entidade", kTipoEntidade);
+    Q_Tipo_Entidade.ParamByName("CODIGO_TIPO_ASSESSOR").SetAsInteger(6);
+    Q_Tipo_Entidade.ParamByName("CODIGO_TIPO_POPRIETARIO").SetAsInteger(5);
+
+    PreparaConsulta(Q_Recebimento, "Q_Recebimento", kRecebimento);
+    DS_Recebimento.SetDataSet(&Q_Recebimento);
+    // the received cattle of the receipt the list is on, and what its menu offers for them
+    Q_Recebimento.AfterScroll = [this](db::DataSet& r) {
+        reabre(Q_GadoRecebido, "ID_RECEBIMENTO_GADO",
+               r.IsEmpty() ? db::Variant() : r.FieldByName("ID_RECEBIMENTO_GADO").Value());
+        for (ui::TMenuItem* i : {Adiciona3, Modifica3, Exclui3})
+            i->SetEnabled(!Q_GadoRecebido.IsEmpty());
+        desativaNaoConstruidos();
+    };
+    PreparaConsulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
+    DS_GadoRecebido.SetDataSet(&Q_GadoRecebido);
+
+    Lotes.criaConsultasLotes();
+
+    PreparaConsulta(Q_Consulta_Acerto, "Q_Consulta_Acerto", kConsultaAcerto);
+    PreparaConsulta(Q_EspecieGado, "Q_EspecieGado", kEspecieGado);
+    PreparaConsulta(Q_EspecieGadoPauta, "Q_EspecieGadoPauta", kEspecieGadoPauta);
+    PreparaConsulta(Q_AtualizaItem, "Q_AtualizaItem", kAtualizaItem);
+    PreparaConsulta(Q_Atualiza_Pesos, "Q_Atualiza_Pesos", kAtualizaPesos);
+    PreparaConsulta(Q_PropriedadeRural, "Q_PropriedadeRural", kPropriedadeRural);
+    DS_PropriedadeRural.SetDataSet(&Q_PropriedadeRural);
+    PreparaConsulta(Q_ContratoVenda, "Q_ContratoVenda", kContratoVenda);
+    Q_ContratoVenda.SetCachedUpdates(true);
+    UpdContratoVenda.Name = "UpdContratoVenda";
+    UpdContratoVenda.InsertSQL().SetLines(kContratoVendaInsert);
+    UpdContratoVenda.ModifySQL().SetLines(kContratoVendaModify);
+    UpdContratoVenda.DeleteSQL().SetLines(kContratoVendaDelete);
+    Q_ContratoVenda.SetUpdateObject(&UpdContratoVenda);
+    // A new link: its key from the sequence, the order's key.
+    Q_ContratoVenda.OnNewRecord = [this](db::DataSet& d) {
+        d.FieldByName("ID_ORDEM_COMPRA_GADO_CONTRATO")
+            .SetAsFloat(ProximoSequencial("zepta_pec.sq_ordem_compra_gado_contrato"));
+        d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    };
+    // The contract's value in its currency's mask.
+    Q_ContratoVenda.AfterOpen = [](db::DataSet& d) {
+        db::Field& valor = d.FieldByName("VALOR");
+        valor.OnGetText = [&d](db::Field& f, std::string& texto, bool) {
+            texto =
+                f.IsNull() ? "" : platform::sys::formatFloat(d.FieldByName("MASCARA_MOEDA").AsString(), f.AsFloat());
+        };
+    };
+    PreparaConsulta(Qr_OrdemComprasGuia, "Qr_OrdemComprasGuia", kGuias);
+    DS_OrdemComprasGuia.SetDataSet(&Qr_OrdemComprasGuia);
+    PreparaConsulta(Q_Parametros, "Q_Parametros", kParametros);
+    PreparaConsulta(Q_Funcionario, "Q_Funcionario", kFuncionario);
+}
+
+void TF_OrdemCompraDetalhe::ligaControles()
+{
+    // The header controls show the order row.
+    for (ui::Component* c : ComponentList()) {
+        auto* d = dynamic_cast<ui::DataBound*>(c);
+        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != cxDBRoteiro &&
+            c != DBMemoObsAcerto)
+            d->SetDataSource(&contexto_.FonteOrdem);
+    }
+    cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
+    DBMemoObsAcerto->SetDataSource(&Lotes.DS_LoteAbate);
+    cxGrid2DBTableView1->SetDataSource(&Lotes.DS_LoteAbate);
+    cxGrid1DBBandedTableView1->SetDataSource(&Lotes.DS_LoteAbatePreco);
+    DBGridRecebimento->SetDataSource(&DS_Recebimento);
+    DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
+    DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
+
+    Lotes.ligaLotes();
+    Acerto.ligaAcerto();
+
+    {
+        using namespace ui::table;
+        using F = TF_OrdemCompraDetalhe;
+        const auto troca = [](void (F::*h)(ui::Component*)) { return When(&ui::TPageControl::OnChange, h); };
+        Build(*this,
+              {
+                  Bind("PageControl2", troca(&F::PageControl2Change)),
+                  Bind("pageControlItens", troca(&F::pageControlItensChange)),
+                  Bind("PageControl1", troca(&F::PageControl1Change)),
+              });
+    }
+    PageControl2->SetActivePage(TabSheet2);
+    PageControl1->SetActivePage(TabGeral);
+    pageControlItens->SetActivePage(tabItens);
+    PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
+}
+
+void TF_OrdemCompraDetalhe::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
+
+double TF_OrdemCompraDetalhe::IdOrdem() const
+{
+    return MainTable != nullptr && MainTable->Active() ? MainTable->FieldByName("Número Ordem Compra").AsFloat() : 0;
+}
+
+void reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
+{
+    q.Close();
+    if (!q.Prepared())
+        q.Prepare();
+    q.ParamByName(parametro).SetValue(valor);
+    q.Open();
+}
+
+// ---- steps other screens call ----
+
+void TF_OrdemCompraDetalhe::perguntaAntesDeGravar()
+{
+    bool& confirmado = contexto_.Servico.AtualizarRecebimentosConfirmado;
+    confirmado = false;
+    if (MainTable != nullptr && PedeAtualizarRecebimentos(*MainTable, contexto_.Servico)) {
+        if (!ConfirmaAtualizarRecebimentos())
+            platform::sys::Abort();
+        confirmado = true;
+    }
+}
+
+void TF_OrdemCompraDetalhe::Grava()
+{
+    bool& confirmado = contexto_.Servico.AtualizarRecebimentosConfirmado;
+    if (!confirmado)
+        perguntaAntesDeGravar();
+    // An answer the save did not take is not left for another.
+    struct Esquece {
+        bool& c;
+        ~Esquece() { c = false; }
+    } esquece {confirmado};
+    TCF_OrdemCompraDetalhe::Grava();
+}
+
+void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
+{
+    if (MainTable == nullptr || MainTable->State() != db::DataSetState::Edit)
+        return;
+    bool& atualizando = contexto_.Servico.AtualizandoSituacao;
+    atualizando = true;
+    try {
+        const double id = IdOrdem();
+        db::Query lida;
+        PreparaConsulta(lida,
+                        "SELECT /*PRG# 3362*/ SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
+                        "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
+        lida.ParamByName("ID").SetAsFloat(id);
+        lida.Open();
+        if (!lida.IsEmpty()) {
+            const Situacao* descrita = BuscaSituacao(lida.FieldByName("SITUACAO").AsString());
+            const std::vector<std::pair<std::string, db::Variant>> valores = {
+                {"Situação", lida.FieldByName("SITUACAO").Value()},
+                {"USUARIO_FECHAMENTO", lida.FieldByName("USUARIO_FECHAMENTO").Value()},
+                {"DATA_FECHAMENTO", lida.FieldByName("DATA_FECHAMENTO").Value()},
+                {"ID_MODIFICA_OC", lida.FieldByName("ID_MODIFICA_OC").Value()},
+                {"Descrição Situação", db::Variant(descrita != nullptr ? descrita->Descricao : "")},
+            };
+            // The stored values are the row's from now on; only they are written, by key.
+            db::Query grava;
+            PreparaConsulta(grava,
+                            "UPDATE /*PRG# 3362*/ ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO,"
+                            " USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO, DATA_FECHAMENTO = :DATA_FECHAMENTO"
+                            " WHERE ID_ORDEM_COMPRA_GADO = :ID");
+            grava.ParamByName("SITUACAO").SetValue(valores[0].second);
+            grava.ParamByName("USUARIO_FECHAMENTO").SetValue(valores[1].second);
+            grava.ParamByName("DATA_FECHAMENTO").SetValue(valores[2].second);
+            grava.ParamByName("ID").SetAsFloat(id);
+            grava.ExecSQL();
+            MainTable->TakeStoredValues(valores);
+        }
+    } catch (...) {
+        atualizando = false;
+        throw;
+    }
+    atualizando = false;
+}
+
+void TF_OrdemCompraDetalhe::AtivaQuery()
+{
+    reabre(Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
+}
+
+void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
+{
+    Q_AtualizaItem.ParamByName("SITUACAO").SetAsString(situacao);
+    Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO")
+        .SetAsFloat(contexto_.Ordem.FieldByName("Número Ordem Compra").AsFloat());
+    Q_AtualizaItem.ExecSQL();
+}
+
+// ---- creation ----
+
+void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
+{
+    TCF_OrdemCompraDetalhe::FormCreate(Sender);
+    Adiantamentos.criaDialogo();
+    // The buyer of a new order is the database user's staff row.
+    if (Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
+        presetComprador();
+    Monitoramento.dialogoPrioridade = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
+    integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = Monitoramento.dialogoPrioridade;
+}
+
+void TF_OrdemCompraDetalhe::presetComprador()
+{
+    db::DataSet& m = contexto_.Ordem;
+    const db::Variant codigo =
+        BuscaCampo("ZEPTA_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO", "USERNAME", db::Variant(UsuarioBanco()));
+    m.FieldByName("Código Funcionário").SetValue(codigo);
+    m.FieldByName("Comprador Ordem Compra")
+        .SetValue(codigo.isNull() ? db::Variant()
+                                  : BuscaCampo("ZEPTA_RH.FUNCIONARIO", "NOME", "CODIGO_FUNCIONARIO", codigo));
+}
+
+void TF_OrdemCompraDetalhe::PreparaAlteracao(db::Query& MTable)
+{
+    MainTable = &MTable;
+    const forms::Permissoes p = forms::LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+    MainTable->Edit();
+}
+
+// ---- show ----
+
+void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
+{
+    TCF_OrdemCompraDetalhe::FormShow(Sender);
+    db::Query& m = *MainTable;
+    auto& compra = contexto_.ParametroCompra;
+    const db::Variant empresa = m.FieldByName("Empresa").Value();
+    const db::Variant id = db::Variant(IdOrdem());
+
+    if (m.State() == db::DataSetState::Edit)
+        GravaSituacaoAtual(); // 1
+    quantidade_inicial = 0; // 2
+    vLiberandoFaturamento = false;
+    if (WimbelDBRadioGroup1->Enabled()) // 3
+        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+    v_aliquota_funrural = 0; // 4
+    v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
+    reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
+    vAssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
+    Itens.AtualizaComissaoItens();
+    const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
+    lblValidadeOc->SetVisible(validade);
+    DBTextValidade->SetVisible(validade);
+    pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1); // 8
+    Cabecalho.AtivaVinculoRecebimento();
+    gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger()); // 9
+    DBCheckBox4->SetVisible(false);
+    reabre(compra, "CODIGO_EMPRESA", empresa); // 10
+    const bool pesoVivo = parametro(compra, "VISUALIZA_NEGOCIACAO_PESO_VIVO", 1);
+    TabPesoVivo->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 0));
+    TabPesoVivoLote->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 1));
+    reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco())); // 11
+    DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
+    if (!Q_Funcionario.IsEmpty()) // 12
+        TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
+    if (!Q_Tipo_Entidade.Active()) // 13
+        Q_Tipo_Entidade.Open();
+    Pagamento.Q_Forma_Pagamento.Close();
+    Pagamento.Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", id);
+    AtivaQuery();
+    reabre(Q_EspecieGado, "ID_ORDEM_COMPRA_GADO", id);
+    reabre(Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO", id);
+    Visualizar1->SetShortCut(
+        ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString())); // 14
+    reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
+    DBCheckBox4->SetCaption(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre"
+                                                                                    : "Desconto Livre"); // 16
+    DBCheckDesconsideraDespesaAcessoria->SetVisible(!parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
+                                                    !Q_Parametros.IsEmpty());
+    Botoes.AtivaBotoes(); // 17
+    reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
+    if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
+        s != nullptr && s->TextoDetalhe != nullptr && m.InEditMode())
+        m.FieldByName("Descrição Situação").SetAsString(s->TextoDetalhe);
+    db::Query bloco; // 20
+    PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
+    bloco.ExecSQL();
+    if (gera_faturamento_ordem_compra != 0) { // 21
+        Botoes.AtivaBotoes();
+    } else if (m.State() == db::DataSetState::Edit) {
+        if (VerificaExisteEscalaAbate())
+            for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit2, DBEdit3, SpeedButton9, SpeedButton10,
+                                                                         DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
+                c->SetEnabled(false);
+        reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
+               Lotes.Q_LoteAbate.IsEmpty() ? db::Variant() : Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+        if (!Q_Consulta_Acerto.IsEmpty())
+            bloqueioAcertoEncerrado();
+    }
+    { // 22
+        const db::Variant digita =
+            BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA", empresa);
+        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
+            col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
+    }
+    WimbelDBRadioGroup1->SetEnabled(true); // 23
+    if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
+        const std::string s = m.FieldByName("Situação").AsString();
+        if (TravadaPelaAprovacao(s))
+            Botoes.BloqueioAprovacao();
+    }
+    { // 25
+        const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
+        for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBCheckBox5, Panel3, Label21, Label24, Label28,
+                                                                     Label29, DBText21, DBText22, DBText16, DBText17})
+            c->SetVisible(bonus);
+        const bool liquido = !bonus && parametro(Q_Parametros, "IMPRIME_INSS", 1);
+        Label26->SetVisible(bonus || liquido);
+        DBText19->SetVisible(bonus || liquido);
+        Label75->SetCaption(bonus ? "Valor Bruto" : "Valor Total");
+        if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
+            ue->SetVisible(bonus);
+        if (ui::TcxGridDBColumn* especies = cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
+            especies->SetWidth(bonus ? 54 : 154);
+    }
+    Itens.ExibeFunrural(); // 26
+    LbCar->SetVisible(true); // 27
+    DBCar->SetVisible(true);
+    DBText5->SetAutoSize(false);
+    Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
+    if (Panel5->Visible() && m.State() == db::DataSetState::Insert && m.FieldByName("Código Funcionário").IsNull())
+        presetComprador();
+    const auto primeiroCampo = [this] {
+        if (DBEdit7->CanFocus())
+            DBEdit7->SetFocus();
+        else if (DBEdit1->CanFocus())
+            DBEdit1->SetFocus();
+    };
+    primeiroCampo();
+    if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
+        Cabecalho.VerificaPecuaristaAoMostrar();
+    // the responsible's panel shows exactly for a third party's slaughter, from the start
+    PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
+    const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
+    tabTabelaDesconto->SetTabVisible(desconto);
+    if (desconto)
+        reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
+    pageControlItens->SetActivePage(tabItens);
+    DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
+    digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
+    tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
+    Contas.abre();
+    reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
+    Botoes.ExibeCartaoAssinatura(); // 36
+    Monitoramento.AtivaMonitoramento();
+    tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
+    PageControl2->SetActivePage(TabSheet2); // 38
+    gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
+    Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
+    Monitoramento.AtivaMonitoramento(); // 39
+    Monitoramento.AtualizaBotoesMonitoramento();
+    cxGrid2->SetEnabled(true); // 40
+    cxGrid1->SetEnabled(true);
+    DBCheckRastreado->SetReadOnly(true);
+    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate()); // 41
+    PageControl2->SetActivePage(TabSheet2); // 42
+    PageControl1->SetActivePageIndex(1);
+    PageControl1->SetActivePageIndex(0);
+    PageControl1->SetActivePage(TabGeral);
+    TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
+    PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
+    if (TabPesoVivoLote->TabVisible()) // 44
+        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
+    const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1); // 45
+    TbS_GuiaRecolhimentoICMS->SetTabVisible(guia);
+    if (guia)
+        reabre(Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO", id);
+    Pagamento.BloqueiaEdicaoPorAlcada(); // 46
+    Pagamento.HabilitaBotoesLoteAlcada();
+    // the page switches above took the focus off their pages: it goes back to the first field
+    primeiroCampo();
+}
+
+bool TF_OrdemCompraDetalhe::existeAcertoAtivo()
+{
+    db::Query q;
+    PreparaConsulta(q,
+                    "SELECT /*PRG# 3362*/ COUNT(1) QUANTIDADE FROM ZEPTA_PEC.ACERTO"
+                    " WHERE ID_ORDEM_COMPRA_GADO = :ID AND CANCELADO = 0");
+    q.ParamByName("ID").SetAsFloat(IdOrdem());
+    q.Open();
+    return q.FieldByName("QUANTIDADE").AsInteger() > 0;
+}
+
+// A closed settlement holds the lot: nothing of the order can change any more.
+void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
+{
+    HabilitaControles(this, false);
+    B_Sair->SetEnabled(true);
+    for (const char* nome : kItensBloqueioAcerto)
+        if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
+            item->SetEnabled(false);
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, SpeedButton3})
+        c->SetEnabled(false);
+    view_FormaPagamento->OptionsData.Editing = false;
+}
+
+// ---- save, new, leave, close ----
+
+void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
+{
+    ExecutaOnExit();
+    perguntaAntesDeGravar();
+    db::DatabaseComponent& base = *MainTable->GetDatabase();
+    try {
+        db::OwnTransaction transacao(base);
+        Grava();
+        for (db::Query* q : {&Pagamento.Q_Forma_Pagamento, &Lotes.Q_LoteAbate, &Lotes.Q_LoteAbatePreco}) {
+            if (!q->Active() || !(q->InEditMode() || q->UpdatesPending()))
+                continue;
+            q->Post();
+            q->ApplyUpdates();
+            base.AfterCommit([q] { q->CommitUpdates(); });
+        }
+        transacao.commit();
+    } catch (...) {
+        // Nothing was stored: the row goes back to editing with its changes still pending.
+        if (MainTable->State() == db::DataSetState::Browse)
+            MainTable->Edit();
+        throw;
+    }
+    Close();
+}
+
+void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
+{
+    TCF_OrdemCompraDetalhe::B_NovoClick(Sender); // 1
+    if (!Q_Funcionario.Active()) // 2
+        reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
+    if (!Q_Funcionario.IsEmpty())
+        TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
+    Botoes.liberaDadosNegociacao(true); // 3
+    PageControl2->SetActivePage(TabSheet2);
+    HabilitaControles(this, true);
+    Botoes.AtivaBotoes(); // 4
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3}) // 5
+        c->SetEnabled(true);
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+    if (WimbelDBRadioGroup1->Enabled()) // 6
+        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+    for (db::Query* q :
+         {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
+          &Q_ContratoVenda})
+        if (!q->Active())
+            q->Open();
+    AtivaQuery();
+    view_FormaPagamento->OptionsData.Editing = true;
+    desativaNaoConstruidos();
+}
+
+void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)
+{
+    if (PageControl2->ActivePage() == TabSheet12 && cxGrid2->CanFocus())
+        cxGrid2->SetFocus();
+    TCF_OrdemCompraDetalhe::B_SairClick(Sender);
+}
+
+void TF_OrdemCompraDetalhe::FormKeyPress(ui::Component* Sender, char32_t& Key)
+{
+    // The payment grid keeps Enter for its own cells.
+    if (ActiveControl() == grd_FormaPagamento)
+        return;
+    TCF_OrdemCompraDetalhe::FormKeyPress(Sender, Key);
+}
+
+void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Action)
+{
+    if (MainTable == nullptr)
+        return;
+    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus()) { // 1
+        DBEdit1->SetFocus();
+        // A field that refused its value keeps the focus (its message shown): the screen stays.
+        if (ActiveControl() != DBEdit1)
+            platform::sys::Abort();
+    }
+    TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
+    // A close the user cancelled keeps the screen as it is.
+    if (Action == ui::CloseAction::None)
+        return;
+    db::Query bloco; // 3
+    PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 0;\nEnd;");
+    bloco.ExecSQL();
+    divergenciaDePesos(); // 4
+    postaPendentes(); // 5
+    pedeAprovacaoModificacao(); // 6
+    atualizaListaPrincipal(); // 7
+}
+
+void TF_OrdemCompraDetalhe::divergenciaDePesos()
+{
+    db::Query lotes;
+    PreparaConsulta(lotes, "Q_Divergencia", kDivergencia);
+    lotes.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(IdOrdem());
+    lotes.Open();
+    if (lotes.IsEmpty())
+        return;
+    if (ui::MessageDlg("Existe(m) peso(s) divergente(s) na Pesagem e Nota Fiscal de Entrada. Deseja Atualizar?",
+                       ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    for (lotes.First(); !lotes.Eof(); lotes.Next()) {
+        Q_Atualiza_Pesos.ParamByName("ID_LOTE_ABATE").SetValue(lotes.FieldByName("ID_LOTE_ABATE").Value());
+        Q_Atualiza_Pesos.ExecSQL();
+    }
+}
+
+// Each of these lists stores a posted row at once.
+void TF_OrdemCompraDetalhe::postaPendentes()
+{
+    auto posta = [](db::Query& q) {
+        q.Post();
+        if (q.CachedUpdates() && q.UpdatesPending()) {
+            q.ApplyUpdates();
+            q.GetDatabase()->AfterCommit([&q] { q.CommitUpdates(); });
+        }
+    };
+    if (Pagamento.Q_Forma_Pagamento.InEditMode() && !Pagamento.Q_Forma_Pagamento.FieldByName("Código").IsNull())
+        posta(Pagamento.Q_Forma_Pagamento);
+    if (Lotes.Q_LoteAbatePreco.State() == db::DataSetState::Edit)
+        posta(Lotes.Q_LoteAbatePreco);
+    if (Lotes.Q_LoteAbate.InEditMode())
+        posta(Lotes.Q_LoteAbate);
+    if (Negociacao.Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
+        posta(Negociacao.Q_LoteAbateNegociacao);
+}
+
+void TF_OrdemCompraDetalhe::pedeAprovacaoModificacao()
+{
+    if (!MainTable->Active() || MainTable->IsEmpty())
+        return;
+    const double modifica = MainTable->FieldByName("ID_MODIFICA_OC").AsFloat();
+    if (modifica <= 0 || modifica == v_id_modifica_oc)
+        return;
+    // The request commits on its own: in a transaction object of its own, not by a COMMIT in
+    // the block, which would end whatever else is pending on the shared connection.
+    db::OwnTransaction transacao(BaseDados());
+    db::Query bloco;
+    PreparaConsulta(
+        bloco, "",
+        {"Begin", "   zepta_pec.pkg_ordem_compra_gado.gera_aprov_modificacao_oc(:id_ordem_compra_gado);", "End;"});
+    bloco.ParamByName("id_ordem_compra_gado").SetAsFloat(IdOrdem());
+    bloco.ExecSQL();
+    transacao.commit();
+    v_id_modifica_oc = modifica;
+}
+
+void TF_OrdemCompraDetalhe::atualizaListaPrincipal()
+{
+    db::Query& lista = contexto_.Ordem;
+    if (!lista.Active())
+        return;
+    const db::Variant atual = lista.IsEmpty() ? db::Variant() : lista.FieldByName("Número Ordem Compra").Value();
+    lista.Close();
+    lista.Open();
+    if (!lista.IsEmpty() && !atual.isNull())
+        lista.Locate("Número Ordem Compra", atual);
+}
+
+// Deletes the current sales-contract link, after the order's situation check and a confirmation.
+void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
+{
+    if (!Q_ContratoVenda.Active() || Q_ContratoVenda.IsEmpty())
+        return;
+    if (!contexto_.Servico.VerificaSituacao(true))
+        return;
+    if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    forms::ExcluiNaTransacao(Q_ContratoVenda, nullptr);
+}
+
+// ---- tab changes ----
+
+void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
+{
+    const db::Variant id = db::Variant(IdOrdem());
+    if (Lotes.Q_LoteAbatePreco.InEditMode()) { // 1
+        Lotes.Q_LoteAbatePreco.Post();
+        Lotes.Q_LoteAbatePreco.ApplyUpdates();
+        Lotes.Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Lotes.Q_LoteAbatePreco.CommitUpdates(); });
+    }
+    ui::TTabSheet* aba = PageControl2->ActivePage();
+    if (aba == TabSheet2) { // 2
+        AtivaQuery();
+    } else if (aba == TabSheet9) { // 3
+        // its after-scroll opens the received cattle; an empty list does not scroll
+        reabre(Q_Recebimento, "ID_ORDEM_COMPRA_GADO", id);
+        if (Q_Recebimento.IsEmpty())
+            Q_Recebimento.AfterScroll(Q_Recebimento);
+    } else if (aba == TabSheet5) { // 4
+        Adiantamentos.AtualizaAdiantamentos();
+    } else if (aba == TabSheet12) { // 5
+        Lotes.AbaLotes();
+    }
+    HabilitaControles(pnlTipoAbate, true); // 6
+    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());
+}
+
+void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
+{
+    const bool alcada = parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1);
+    for (const char* campo : {"VALOR_PARCELA", "CAIXA_DISPONIVEL", "STATUS_CX"})
+        if (auto* col = view_FormaPagamento->GetColumnByFieldName(campo))
+            col->SetVisible(alcada);
+    btnDisponibilidadeCaixa->SetVisible(alcada);
+    Pagamento.BloqueiaEdicaoPorAlcada();
+}
+
+void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
+{
+    if (PageControl1->ActivePage() == TabPesoVivoLote)
+        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
+}
+
+// ---- the places of the later work ----
+
+bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Servico.VerificaExisteAbate(); }
+bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return contexto_.Servico.VerificaExisteEscalaAbate(); }
+
+// ---- the host's view of one order, and the registry's ----
+
+ui::TForm* DetalheDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompra == nullptr) {
+        auto* principal = ui::TForm::Create<TF_OrdemCompra>(owner);
+        F_OrdemCompra = principal;
+        principal->ShowForm();
+        principal->SetVisible(false);
+    }
+    db::Query primeira;
+    PreparaConsulta(primeira,
+                    "SELECT MIN(ID_ORDEM_COMPRA_GADO) ID FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                    " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = :SITUACAO");
+    primeira.ParamByName("SITUACAO").SetAsString(kPendente);
+    primeira.Open();
+    TF_OrdemCompra& lista = *F_OrdemCompra;
+    lista.LeOrdem(primeira.FieldByName("ID").AsFloat());
+    db::Query& m = lista.MainTable;
+    auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner, ContextoDaLista(lista));
+    F_OrdemCompraDetalhe = d;
+    d->PreparaAlteracao(m);
+    return d;
+}
+
+bool MostraDetalheDaOrdem(double idOrdem)
+{
+    if (F_OrdemCompra == nullptr)
+        return false;
+    TF_OrdemCompra& lista = *F_OrdemCompra;
+    lista.LeOrdem(idOrdem);
+    db::Query& m = lista.MainTable;
+    if (m.IsEmpty())
+        return false;
+    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(lista));
+    TF_OrdemCompraDetalhe& detalhe = *F_OrdemCompraDetalhe;
+    detalhe.PreparaAlteracao(m);
+    detalhe.ShowForm();
+    return true;
+}
+
+} // namespace zepta::purchase_orders

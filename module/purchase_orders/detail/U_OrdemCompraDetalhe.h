@@ -1,0 +1,194 @@
+#pragma once
+// The order detail screen: the record edit dialog of one purchase order of the main screen. It
+// edits the order row it is given at creation (ContextoDetalhe: the list's row, company and
+// parameters) and holds the order's lists in tabs. The main screen opens it for New, Alter and
+// Delete; both screens run the order's life-cycle steps (U_OrdemCompraCicloVida.h) on the order
+// service.
+#include "module/purchase_orders/detail/C_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraCicloVida.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAcerto.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalho.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheContas.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheCotas.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheItens.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheMonitoramento.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheNegociacao.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheRomaneio.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheTabelaDesconto.h"
+#include "platform/db/dataset/DatasetLayer.h"
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class TcxGridDBColumn;
+}
+
+namespace zepta::integrations {
+class TF_OrdemCompraDetalhePrioridadeMonitoramento;
+}
+
+namespace zepta::purchase_orders {
+
+class TF_OrdemCompraDetalhe;
+class TF_OrdemCompra;
+class TOrdemCompraServico;
+
+// What the detail works on, given by the screen that creates it: the order rows (the current one
+// is the order edited) with the data source its controls show, the selected company's row, the
+// company's purchase and general parameters, and the order service whose checks and steps on the
+// current order the detail runs.
+struct ContextoDetalhe {
+    platform::db::Query& Ordem;
+    platform::db::DataSource& FonteOrdem;
+    platform::db::Query& Empresa;
+    platform::db::Query& ParametroCompra;
+    platform::db::Query& Parametros;
+    TOrdemCompraServico& Servico;
+};
+// The context of the detail opened from the main screen: its order rows, company, parameters and
+// service.
+ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista);
+
+// The module variable holding the order detail while it exists.
+extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
+
+// Closes q, sets its parameter and opens it again.
+void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
+
+class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
+public:
+    ZEPTA_UI_CLASS(TF_OrdemCompraDetalhe, TCF_OrdemCompraDetalhe)
+    TF_OrdemCompraDetalhe(platform::ui::Component* owner, const ContextoDetalhe& contexto);
+    ~TF_OrdemCompraDetalhe() override;
+    const ContextoDetalhe& Contexto() const { return contexto_; }
+
+    // ---- the tabs ----
+    OrdemCompraDetalheCabecalho Cabecalho {ContextoAba {*this}};
+    OrdemCompraDetalheContas Contas {ContextoAba {*this}};
+    OrdemCompraDetalheMonitoramento Monitoramento {ContextoAba {*this}};
+    OrdemCompraDetalheNegociacao Negociacao {ContextoAba {*this}};
+    OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
+    OrdemCompraDetalheItens Itens {ContextoAba {*this}};
+    OrdemCompraDetalheCotas Cotas {ContextoAba {*this}};
+    OrdemCompraDetalheLotes Lotes {ContextoAba {*this}};
+    OrdemCompraDetalheLiberacao Liberacao {ContextoAba {*this}};
+    OrdemCompraDetalheRomaneio Romaneio {ContextoAba {*this}};
+    OrdemCompraDetalheAcerto Acerto {ContextoAba {*this}};
+    OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAba {*this}};
+    OrdemCompraDetalheAdiantamento Adiantamentos {ContextoAba {*this}};
+    // The action buttons and locks, and the order's life-cycle steps they run on the edited row.
+    OrdemCompraDetalheBotoes Botoes {ContextoAba {*this}};
+    TOrdemCompraCicloVida CicloVida;
+
+    // ---- datasets, all on "Data_Base"; the order id is "Número Ordem Compra" of MainTable ----
+    platform::db::Query Q_Tipo_Entidade;
+    platform::db::Query Q_Recebimento;
+    platform::db::DataSource DS_Recebimento;
+    platform::db::Query Q_GadoRecebido;
+    platform::db::DataSource DS_GadoRecebido;
+    platform::db::Query Q_Consulta_Acerto;
+    platform::db::Query Q_EspecieGado;
+    platform::db::Query Q_EspecieGadoPauta;
+    platform::db::Query Q_AtualizaItem;
+    platform::db::Query Q_Atualiza_Pesos;
+    platform::db::Query Q_PropriedadeRural;
+    platform::db::DataSource DS_PropriedadeRural;
+    platform::db::Query Q_ContratoVenda;
+    platform::db::UpdateSQL UpdContratoVenda;
+    platform::db::Query Qr_OrdemComprasGuia;
+    platform::db::DataSource DS_OrdemComprasGuia;
+    platform::db::Query Q_Parametros;
+    platform::db::Query Q_Funcionario;
+
+    // ---- state kept between events ----
+    bool vLiberandoFaturamento = false;
+    double quantidade_inicial = 0;
+    double quantidade_anterior = 0;
+    double v_aliquota_funrural = 0;
+    double v_id_modifica_oc = 0;
+    int vAssessorAnterior = 0;
+    int gera_faturamento_ordem_compra = 0;
+    bool digita_comissao = false;
+
+    // ---- steps other screens call ----
+    // Saves the order row; a seller or property change that reaches the receipts is confirmed
+    // first, before the save's transaction begins.
+    void Grava() override;
+    // Writes the situation stored for the order (and the closing columns and the pending
+    // modification the package wrote) into the edited row and stores only those columns, by key;
+    // other pending edits of the row stay pending. Only for a shown detail whose row is in edit.
+    void GravaSituacaoAtual();
+    void AtivaQuery();
+    // Sets the situation of every item of the order (the main screen's current order).
+    void AtualizaSituacaoItens(const std::string& situacao);
+    // Deletes the current sales-contract link of the order (no control of the screen shows them).
+    void b_exclui_contratoClick(platform::ui::Component* Sender);
+
+    // ---- the frame ----
+    void FormCreate(platform::ui::Component* Sender) override;
+    void FormShow(platform::ui::Component* Sender) override;
+    void FormClose(platform::ui::Component* Sender, platform::ui::CloseAction& Action) override;
+    void FormKeyPress(platform::ui::Component* Sender, char32_t& Key) override;
+    void B_NovoClick(platform::ui::Component* Sender) override;
+    // Saves the order row and its pending payment forms, lots and lot prices in one transaction,
+    // then closes.
+    void B_GravaClick(platform::ui::Component* Sender) override;
+    void B_SairClick(platform::ui::Component* Sender) override;
+    void PageControl2Change(platform::ui::Component* Sender);
+    void pageControlItensChange(platform::ui::Component* Sender);
+    void PageControl1Change(platform::ui::Component* Sender);
+    // Opens the detail as Alter does, without the modal loop: the caller shows it.
+    void PreparaAlteracao(platform::db::Query& MTable);
+    // The order's value of a field of the edited row.
+    double IdOrdem() const;
+    // The order has a settlement not cancelled.
+    bool existeAcertoAtivo();
+
+    // ---- the buttons' steps (Botoes) the header and lots tabs call on the form ----
+    void liberaDadosNegociacao(bool libera) { Botoes.liberaDadosNegociacao(libera); }
+    void ExibeCartaoAssinatura() { Botoes.ExibeCartaoAssinatura(); }
+    // The main screen's checks on the current order.
+    bool VerificaExisteAbate();
+    bool VerificaExisteEscalaAbate();
+
+    // ---- discount tables (U_OrdemCompraDetalheTabelaDesconto.cpp) ----
+
+    // ---- slaughter lots and lot prices (U_OrdemCompraDetalheLotes.cpp) ----
+    // ---- release for billing, lot return and cancellation (U_OrdemCompraDetalheLiberacao.cpp) ----
+    // ---- the weighing slip of the focused lot (U_OrdemCompraDetalheRomaneio.cpp) ----
+    // ---- the settlement report of the chosen lots (U_OrdemCompraDetalheAcerto.cpp) ----
+
+private:
+    // What the save's checks would ask inside its transaction, asked before it begins.
+    void perguntaAntesDeGravar();
+    ContextoDetalhe contexto_;
+    void criaConsultas();
+    void presetComprador();
+    void ligaControles();
+    void desativaNaoConstruidos();
+    void bloqueioAcertoEncerrado();
+    void divergenciaDePesos();
+    void postaPendentes();
+    void pedeAprovacaoModificacao();
+    void atualizaListaPrincipal();
+};
+
+// Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the
+// detail without waiting; false when the order does not exist. For the host's screenshot.
+bool MostraDetalheDaOrdem(double idOrdem);
+// The registry's demo: the detail of the first pending order of the demo company, as Alter
+// opens it, not yet shown.
+platform::ui::TForm* DetalheDemonstracao(platform::ui::Component* owner);
+
+} // namespace zepta::purchase_orders

@@ -1,0 +1,724 @@
+// The order detail's action buttons: see U_OrdemCompraDetalheBotoes.h.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
+
+#include "module/common/U_Consulta.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
+#include "module/common/U_NaoConstruidos.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraCicloVida.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Dialogs.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <cctype>
+#include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
+#include <system_error>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+// How a case sets one control.
+enum class Regra : unsigned char {
+    Mantem, // left as it was
+    Liga,
+    Desliga,
+    DireitoCancelar,
+    Aprovador,
+    DireitoDesconto,
+    Inclui, // items may still be added under supervision
+};
+enum class Modificacao : unsigned char { Qualquer, Nula, Pendente };
+
+struct BotaoCiclo {
+    Regra Estado;
+    bool Desfazer;
+    const char* Dica;
+};
+struct CasoBotoes {
+    const char* Situacao;
+    Modificacao Modifica;
+    BotaoCiclo Fechar, Cancelar, Aprovar;
+    Regra Modificar, ItemInclui, ItemAltera, PagamentoBotoes, PagamentoGrade, TabelaDesconto, MercadoFuturo;
+};
+
+// The hints are the order list's (the situation table's): the buttons' own and their undo hints.
+constexpr const char* kFecha = kDicasBotoes[0];
+constexpr const char* kDesfazFecha = DicaSituacao(kFechada, 0);
+constexpr const char* kCancela = kDicasBotoes[1];
+constexpr const char* kDesfazCancela = DicaSituacao(kCancelada, 1);
+constexpr const char* kAprova = kDicasBotoes[3];
+constexpr const char* kDesfazAprova = DicaSituacao(kAprovada, 3);
+
+using R = Regra;
+// Tested in this order: the first case that matches applies.
+constexpr CasoBotoes kCasos[] = {
+    {kPendente,
+     Modificacao::Qualquer,
+     {R::Liga, false, kFecha},
+     {R::Liga, false, kCancela},
+     {R::Desliga, false, kAprova},
+     R::Mantem,
+     R::Liga,
+     R::Liga,
+     R::Liga,
+     R::Liga,
+     R::Liga,
+     R::Liga},
+    {kFechada,
+     Modificacao::Nula,
+     {R::Liga, true, kDesfazFecha},
+     {R::DireitoCancelar, false, kCancela},
+     {R::Aprovador, false, kAprova},
+     R::Desliga,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::DireitoDesconto,
+     R::Desliga},
+    {kCancelada,
+     Modificacao::Qualquer,
+     {R::Desliga, false, kFecha},
+     {R::Liga, true, kDesfazCancela},
+     {R::Desliga, false, kAprova},
+     R::Desliga,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Liga,
+     R::Desliga},
+    {kCalculada,
+     Modificacao::Qualquer,
+     {R::Desliga, false, kFecha},
+     {R::Desliga, false, kCancela},
+     {R::Desliga, false, kAprova},
+     R::Desliga,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Liga,
+     R::Desliga},
+    {kFechada,
+     Modificacao::Pendente,
+     {R::Desliga, false, kDesfazFecha},
+     {R::DireitoCancelar, false, kCancela},
+     {R::Aprovador, true, kAprova},
+     R::Desliga,
+     R::Liga,
+     R::Liga,
+     R::Liga,
+     R::Mantem,
+     R::DireitoDesconto,
+     R::Desliga},
+    {kAprovada,
+     Modificacao::Qualquer,
+     {R::Desliga, false, kFecha},
+     {R::DireitoCancelar, false, kCancela},
+     {R::Aprovador, true, kDesfazAprova},
+     R::Liga,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::Mantem,
+     R::DireitoDesconto,
+     R::Desliga},
+    {kRecebida,
+     Modificacao::Qualquer,
+     {R::Desliga, false, kFecha},
+     {R::Desliga, false, kCancela},
+     {R::Desliga, false, kAprova},
+     R::Liga,
+     R::Inclui,
+     R::Liga,
+     R::Mantem,
+     R::Mantem,
+     R::DireitoDesconto,
+     R::Desliga},
+};
+
+std::optional<bool> aplica(Regra r, const EntradaBotoesDetalhe& e)
+{
+    switch (r) {
+    case R::Mantem:
+        return std::nullopt;
+    case R::Liga:
+        return true;
+    case R::Desliga:
+        return false;
+    case R::DireitoCancelar:
+        return e.DireitoCancelar;
+    case R::Aprovador:
+        return e.Aprovador;
+    case R::DireitoDesconto:
+        return e.DireitoDesconto;
+    case R::Inclui:
+        return e.IncluiSupervisionado;
+    }
+    return std::nullopt;
+}
+
+bool casa(const CasoBotoes& c, const EntradaBotoesDetalhe& e)
+{
+    if (e.Situacao != c.Situacao)
+        return false;
+    switch (c.Modifica) {
+    case Modificacao::Qualquer:
+        return true;
+    case Modificacao::Nula:
+        return !e.IdModificaOc.has_value();
+    case Modificacao::Pendente:
+        return e.IdModificaOc.has_value() && *e.IdModificaOc > 0;
+    }
+    return false;
+}
+
+EstadoBotao ciclo(const BotaoCiclo& b, const EntradaBotoesDetalhe& e)
+{
+    return EstadoBotao {aplica(b.Estado, e).value_or(false), b.Desfazer, b.Dica};
+}
+
+void habilita(std::initializer_list<ui::TControl*> controles, bool v)
+{
+    for (ui::TControl* c : controles)
+        c->SetEnabled(v);
+}
+
+const char* const kCartaoAssinatura[] = {
+    "select /*PRG# 3362*/ a.data_vigencia, a.cartao_assinatura_nome, a.cartao_assinatura_arquivo,",
+    "       a.id_pecuarista, p.id_entidade",
+    "  from zepta_pec.pecuarista_assinatura a, zepta_pec.pecuarista p",
+    " where p.id_pecuarista = a.id_pecuarista",
+    "   and p.id_entidade = :id_entidade_proprietario",
+    " order by a.data_inclusao desc, a.id_pecuarista_assinatura desc",
+};
+
+// The settlement button: disabled while no lot price of the order is complete or no settlement has
+// an entry invoice; for a calculated order the first settlement group decides; otherwise no change.
+std::optional<bool> estadoAcerto(double id, const std::string& situacao)
+{
+    db::Query precos;
+    PreparaConsulta(precos,
+                    "select /*PRG# 3362*/ count(1) quantidade"
+                    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l"
+                    " where l.id_lote_abate = p.id_lote_abate"
+                    "   and l.id_ordem_compra_gado = :id_ordem_compra_gado"
+                    "   and p.valor_unitario is not null and p.id_especie_gado_nota is not null"
+                    "   and p.especie_pauta is not null and p.desconto is not null and p.peso_liquido is not null");
+    precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
+    precos.Open();
+    if (precos.FieldByName("QUANTIDADE").AsInteger() == 0)
+        return false;
+    db::Query acertos;
+    PreparaConsulta(acertos,
+                    "select /*PRG# 3362*/ ac.encerrado, max(anf.sequencial_nota_entrada) nota"
+                    "  from zepta_pec.acerto ac, zepta_pec.acerto_nota_fiscal anf"
+                    " where anf.id_acerto = ac.id_acerto"
+                    "   and ac.id_ordem_compra_gado = :id_ordem_compra_gado"
+                    " group by ac.encerrado"
+                    " order by 2");
+    acertos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
+    acertos.Open();
+    if (acertos.IsEmpty())
+        return false;
+    if (situacao != kCalculada)
+        return std::nullopt;
+    const bool semNota = acertos.FieldByName("NOTA").IsNull();
+    if (semNota || acertos.FieldByName("ENCERRADO").AsInteger() == 1)
+        return true;
+    return std::nullopt;
+}
+
+double ordemDe(db::DataSet& linha) { return linha.FieldByName("Número Ordem Compra").AsFloat(); }
+
+constexpr ui::Color kCorAceita = 7978398, kCorRecusada = 7762365, kCorPendente = 9696511;
+constexpr ui::Color kCorCartaoVigente = 47360;
+
+} // namespace
+
+EstadoBotoesDetalhe EstadoBotoesDetalhePorSituacao(const EntradaBotoesDetalhe& e)
+{
+    EstadoBotoesDetalhe r;
+    const auto c = std::find_if(std::begin(kCasos), std::end(kCasos), [&](const CasoBotoes& k) { return casa(k, e); });
+    if (c == std::end(kCasos))
+        return r;
+    r.Alterou = true;
+    r.Fechar = ciclo(c->Fechar, e);
+    r.Cancelar = ciclo(c->Cancelar, e);
+    r.Aprovar = ciclo(c->Aprovar, e);
+    r.Modificar = aplica(c->Modificar, e);
+    r.ItemInclui = aplica(c->ItemInclui, e);
+    r.ItemAltera = aplica(c->ItemAltera, e);
+    r.PagamentoBotoes = aplica(c->PagamentoBotoes, e);
+    r.PagamentoGrade = aplica(c->PagamentoGrade, e);
+    r.TabelaDesconto = aplica(c->TabelaDesconto, e);
+    r.MercadoFuturo = aplica(c->MercadoFuturo, e);
+    return r;
+}
+
+// ---- wiring ----
+
+using Botoes = OrdemCompraDetalheBotoes;
+
+Botoes::OrdemCompraDetalheBotoes(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+ui::table::Table Botoes::linhas()
+{
+    using namespace ui::table;
+    return {
+        Bind("SpeedButton25", On(*this, &Botoes::SpeedButton25Click)),
+        Bind("SpeedButton28", On(*this, &Botoes::SpeedButton28Click)),
+        Bind("SpeedButton38", On(*this, &Botoes::SpeedButton38Click)),
+        Bind("btnModificar", On(*this, &Botoes::btnModificarClick)),
+        Bind("ckbNegociacaoMercadoFuturo", On(*this, &Botoes::ckbNegociacaoMercadoFuturoClick)),
+        Bind("bVisualizarCartaoAssinatura", On(*this, &Botoes::bVisualizarCartaoAssinaturaClick)),
+    };
+}
+
+void Botoes::liga()
+{
+    Q_PecuaristaCartaoAssinatura.Name = "Q_PecuaristaCartaoAssinatura";
+    NaBaseDados(Q_PecuaristaCartaoAssinatura);
+    for (const char* l : kCartaoAssinatura)
+        Q_PecuaristaCartaoAssinatura.SQL().Add(l);
+    ui::table::Build(tela, linhas());
+}
+
+// ---- the life-cycle buttons ----
+
+// A modification of an approved (or received) order: the package records it and sets the
+// order's modification id; an approved order goes back to closed, to be edited and approved
+// again. The step and the row's columns are written in one transaction.
+void Botoes::btnModificarClick(ui::Component*)
+{
+    db::Query& m = *tela.MainTable;
+    const double ordem = ordemDe(m);
+    if (Consulta("SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID")
+            .num("ID", ordem)
+            .temLinha()) {
+        ui::MessageBox("Operação não permitida. A ordem de compra já possui recebimento, exclua o recebimento para "
+                       "modificar!",
+                       tela.Caption(), ui::MB_OK | ui::MB_ICONERROR);
+        return;
+    }
+    AutorizaAlteracaoNegociacao();
+    try {
+        NaTransacao(m, [&] {
+            executaPasso("GERA_LOG_MODIFICAO_OC", ordem);
+            std::vector<ColunaGravada> colunas = {{"ID_MODIFICA_OC", nullptr,
+                                                   BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "ID_MODIFICA_OC",
+                                                              "ID_ORDEM_COMPRA_GADO", db::Variant(ordem))}};
+            const bool aprovada = m.FieldByName("Situação").AsString() == kAprovada;
+            if (aprovada)
+                for (ColunaGravada& c : fechamentoAgora(ColunasSituacao(kFechada)))
+                    colunas.push_back(c);
+            gravaColunas(m, colunas);
+            if (aprovada)
+                tela.Contexto().Servico.InsereLog(kHistoricoDesfazAprovacao, ordem);
+            return true;
+        });
+    } catch (const sys::SilentAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        ui::MessageDlg("Operação Cancelada! Falha ao habilitar Ordem de Compra para modificação.",
+                       ui::MsgDlgType::Error, ui::mbOK);
+        return;
+    }
+    AtivaBotoes();
+}
+
+void Botoes::SpeedButton25Click(ui::Component*)
+{
+    db::Query& m = *tela.MainTable;
+    if (tela.Pagamento.Q_Forma_Pagamento.Active() && tela.Pagamento.Q_Forma_Pagamento.InEditMode()) {
+        tela.Pagamento.Q_Forma_Pagamento.Post();
+        tela.Pagamento.Q_Forma_Pagamento.ApplyUpdates();
+        tela.Pagamento.Q_Forma_Pagamento.CommitUpdates();
+    }
+    if (m.InEditMode() && m.Modified()) {
+        tela.Grava();
+        m.Edit();
+    }
+    const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
+    if (desfaz && !tela.Contexto().Servico.ValidaPlanejamentos()) {
+        tela.Pagamento.BloqueiaEdicaoPorAlcada();
+        return;
+    }
+    tela.Contexto().Servico.validaFormaPagamento(tela.IdOrdem());
+    if (tela.Lotes.Q_LoteAbate.Active() && tela.Lotes.Q_LoteAbate.InEditMode()) {
+        tela.Lotes.Q_LoteAbate.Post();
+        tela.Lotes.Q_LoteAbate.ApplyUpdates();
+        tela.Lotes.Q_LoteAbate.CommitUpdates();
+    }
+    if (!desfaz && !tela.Contexto().Servico.validarParametrizacaoAprovacaoPrecoAcimaTabela())
+        return;
+    if (!tela.CicloVida.ConfirmaFechar(m))
+        return;
+    std::optional<std::string> justificativa;
+    if (!desfaz && !tela.Contexto().Servico.JustificaAcimaTabela(&tela, justificativa))
+        return;
+    const bool feito = NaTransacao(m, [&] {
+        tela.CicloVida.Fechar(m);
+        if (m.FieldByName("Situação").AsString() == kPendente) {
+            reabreMercadoFuturo(m, tela.Contexto().ParametroCompra);
+        } else {
+            tela.Contexto().Servico.fecharOrdemCompraGado(justificativa);
+            tela.Contexto().Servico.gerarAnexoParaAprovacao();
+        }
+        return true;
+    });
+    if (!feito)
+        return;
+    if (m.FieldByName("Situação").AsString() != kPendente &&
+        parametro(tela.Contexto().ParametroCompra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
+        m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
+        tela.Contexto().Servico.gravaPDFOrdemCompra(tela.IdOrdem());
+    mostraSituacao();
+}
+
+void Botoes::mostraSituacao()
+{
+    // A row saved and not edited since (a new order after "Grava") is not written back by the
+    // step: it takes what the step stored, so that labels and buttons follow it.
+    if (tela.MainTable->State() == db::DataSetState::Browse)
+        tomaSituacaoGravada(*tela.MainTable);
+    AtivaBotoes();
+    const std::string s = tela.MainTable->FieldByName("Situação").AsString();
+    const bool pendente = s == kPendente;
+    liberaDadosNegociacao(pendente);
+    // a closed, approved or cancelled order's parties stay as they were; an undo frees them again
+    HabilitaDadosPrincipais(pendente);
+    tela.Pagamento.BloqueiaEdicaoPorAlcada();
+    // as the detail opens on an order the approval locks
+    if (parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1) && TravadaPelaAprovacao(s))
+        BloqueioAprovacao();
+}
+
+void Botoes::SpeedButton28Click(ui::Component*)
+{
+    if (!tela.CicloVida.ConfirmaCancelar(*tela.MainTable))
+        return;
+    tela.CicloVida.Cancelar(*tela.MainTable);
+    mostraSituacao();
+}
+
+void Botoes::SpeedButton38Click(ui::Component*)
+{
+    if (!tela.Contexto().Servico.ConfirmaAprovador(&tela, tela.MainTable->FieldByName("Empresa").AsFloat()))
+        return;
+    if (!tela.CicloVida.Aprovar(*tela.MainTable))
+        return;
+    mostraSituacao();
+    if (parametro(tela.Contexto().Parametros, "APROVACAO_ORDEM_COMPRA", 1))
+        BloqueioAprovacao();
+}
+
+// ---- buttons and locks ----
+
+bool Botoes::habilitaBotaoInclui()
+{
+    if (tela.MainTable == nullptr || !tela.MainTable->Active())
+        return false;
+    const std::string s = tela.MainTable->FieldByName("Situação").AsString();
+    return ItensSobSupervisao(s, parametro(tela.Contexto().ParametroCompra, "VALIDAR_COTA_OC", 1),
+                              parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
+}
+
+void Botoes::AtivaBotoes()
+{
+    tela.Monitoramento.AtivaMonitoramento(); // 1
+    if (tela.MainTable != nullptr && tela.MainTable->Active() && !tela.MainTable->IsEmpty()) {
+        db::Query& m = *tela.MainTable;
+        const std::string situacao = m.FieldByName("Situação").AsString();
+        const bool aprovacao = parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1);
+        EntradaBotoesDetalhe e;
+        e.Situacao = situacao;
+        if (!m.FieldByName("ID_MODIFICA_OC").IsNull())
+            e.IdModificaOc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
+        e.DireitoCancelar = parametro(tela.Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO", 1);
+        // The approval right is judged for the order's own company, by the exact user name.
+        e.Aprovador = aprovacao && tela.Contexto().Servico.UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
+        e.DireitoDesconto = parametro(tela.Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
+        e.IncluiSupervisionado = habilitaBotaoInclui();
+        const EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
+        if (r.Alterou) { // 2, 3
+            const auto aplica = [](ui::TSpeedButton& b, const EstadoBotao& estado, FiguraPasso propria) {
+                b.SetEnabled(estado.Habilitado);
+                b.SetGlyph(estado.Desfazer ? FiguraCicloVida(FiguraPasso::Retorna) : FiguraCicloVida(propria));
+                b.SetHint(estado.Dica);
+            };
+            aplica(*tela.SpeedButton25, r.Fechar, FiguraPasso::Fechar);
+            aplica(*tela.SpeedButton28, r.Cancelar, FiguraPasso::Cancelar);
+            aplica(*tela.SpeedButton38, r.Aprovar, FiguraPasso::Aprovar);
+            const auto define = [](std::initializer_list<ui::TControl*> cs, const std::optional<bool>& v) {
+                if (v)
+                    habilita(cs, *v);
+            };
+            define({tela.btnModificar}, r.Modificar);
+            define({tela.SpeedButton6}, r.ItemInclui);
+            define({tela.SpeedButton11, tela.SpeedButton13}, r.ItemAltera);
+            define({tela.SpeedButton15, tela.SpeedButton16}, r.PagamentoBotoes);
+            if (r.PagamentoGrade)
+                tela.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
+            define({tela.btnIncluirTabelaDesconto, tela.btnAlterarTabelaDesconto}, r.TabelaDesconto);
+            define({tela.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
+        }
+        if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
+            tela.SpeedButton6->SetEnabled(habilitaBotaoInclui());
+            habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
+                      tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10, tela.DBEDT_ResponsavelAbate,
+                      tela.BTN_ResponsavelAbate},
+                     false);
+            if (AprovadaOuRecebida(situacao)) {
+                habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
+                tela.view_FormaPagamento->OptionsData.Editing = false;
+            }
+            habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, false);
+            tela.view_FormaPagamento->OptionsData.Editing = false;
+            const bool bloqueia = parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
+            habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda,
+                      tela.SpeedButton15, tela.SpeedButton16},
+                     !bloqueia);
+            tela.view_FormaPagamento->OptionsData.Editing = !bloqueia;
+            if (bloqueia)
+                habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, true);
+        }
+        tela.Lotes.Q_LoteAbate.Close(); // 5
+        if (!tela.Lotes.Q_LoteAbate.Prepared())
+            tela.Lotes.Q_LoteAbate.Prepare();
+        tela.Lotes.Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(tela.IdOrdem());
+        tela.Lotes.Q_LoteAbate.Open();
+        if (!tela.Lotes.Q_LoteAbate.IsEmpty() && !tela.Lotes.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
+            habilita({tela.btnIncluirTabelaDesconto, tela.btnAlterarTabelaDesconto}, false);
+        if (tela.gera_faturamento_ordem_compra == 1) // 6
+            if (const std::optional<bool> acerto = estadoAcerto(tela.IdOrdem(), situacao))
+                tela.btnAcerto->SetEnabled(*acerto);
+    }
+    DesligaNaoConstruidos(tela);
+}
+
+// Approval required: an approved, received, closed or cancelled order keeps its parties and terms.
+void Botoes::BloqueioAprovacao()
+{
+    const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
+    tela.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
+    habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
+              tela.WimbelDBRadioGroup1, tela.b_transportadora, tela.SpeedButton12, tela.SpeedButton9,
+              tela.SpeedButton10, tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate},
+             false);
+    tela.DBEdit6->SetReadOnly(true);
+    const bool loteComAcerto = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty() && // 2
+        tela.Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
+    if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
+        habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
+        tela.view_FormaPagamento->OptionsData.Editing = false;
+    }
+    habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, false); // 3
+    tela.view_FormaPagamento->OptionsData.Editing = false;
+    if (!parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
+        habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda},
+                 true);
+    } else {
+        habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda,
+                  tela.SpeedButton15, tela.SpeedButton16},
+                 false);
+        habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, true);
+        tela.view_FormaPagamento->OptionsData.Editing = false;
+    }
+    DesligaNaoConstruidos(tela);
+}
+
+void Botoes::HabilitaDadosPrincipais(bool habilitaDados)
+{
+    if (!parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1))
+        return;
+    habilita({tela.DBEdit1, tela.DBEdit2, tela.DBEdit3, tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10,
+              tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate},
+             habilitaDados);
+    DesligaNaoConstruidos(tela);
+}
+
+void Botoes::liberaDadosNegociacao(bool libera)
+{
+    habilita({tela.DBEdit1, tela.SpeedButton12}, libera); // 1
+    const bool semEscala = !tela.VerificaExisteEscalaAbate(); // 2
+    habilita({tela.DBEdit2, tela.SpeedButton9, tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate, tela.DBEdit3,
+              tela.SpeedButton10},
+             semEscala);
+    habilita({tela.DBEdit4, tela.b_moeda, tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2, tela.cxDBRadioGroup1,
+              tela.DBEdt_Procedencia, // 3
+              tela.b_destino_abate, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBCheckBox4, tela.DBCheckBox1,
+              tela.SpeedButton15, tela.SpeedButton16, tela.edtPesoOrigem, tela.edtRendimentoNegociado,
+              tela.edtLucroLote, tela.edtReducaoCusto},
+             libera);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             tela.DBEdit1, tela.DBEdit2, tela.DBEDT_ResponsavelAbate, tela.DBEdit3, tela.DBEdit4, // 4
+             tela.DBEdt_Procedencia})
+        c->SetColor(c->Enabled() ? ui::clWindow : ui::clMenu);
+    DesligaNaoConstruidos(tela);
+}
+
+bool Botoes::AutorizaAlteracaoNegociacao()
+{
+    if (tela.existeAcertoAtivo()) { // 1
+        ui::MessageDlg("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!",
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        sys::Abort();
+    }
+    const Relogin login = ConfirmaSupervisor(&tela); // 2
+    if (login == Relogin::NaoConectou)
+        sys::Abort();
+    bool permitido = false; // 3
+    if (login == Relogin::MesmoUsuario) {
+        // The staff row of that user, by the exact user name.
+        db::Query funcionario;
+        PreparaConsulta(funcionario,
+                        "select /*PRG# 3362*/ nvl(f.alterar_valor_negociado, 0) alterar_valor_negociado"
+                        "  from zepta_rh.funcionario f where f.username = :username");
+        funcionario.ParamByName("USERNAME").SetAsString(UsuarioBanco());
+        funcionario.Open();
+        permitido = !funcionario.IsEmpty() && funcionario.FieldByName("ALTERAR_VALOR_NEGOCIADO").AsInteger() == 1;
+    }
+    if (!permitido) {
+        ui::MessageDlg("Usuário sem permissão para alterar o Valor e Prazo Negociado! Verifique as permissões no "
+                       "cadastro de funcionário.",
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        sys::Abort();
+    }
+    return true; // 4
+}
+
+// ---- futures-market flag ----
+
+void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
+{
+    db::Query& m = *tela.MainTable;
+    const bool editando = m.InEditMode();
+    if (habilitar) {
+        if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) { // 1
+            m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").SetAsString("P");
+            m.FieldByName("DESCR_SIT_NEGOCIACAO_M_FUTURO").SetAsString("Pendente");
+            m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").Clear();
+            m.FieldByName("JUSTIFICA_RECUSA_NEGOCIACAO").Clear();
+        }
+        tela.txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
+        tela.edtJustificativaMercadoFuturo->SetVisible(true);
+        tela.edtJustificativaMercadoFuturo->SetReadOnly(true);
+        const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(); // 3
+        tela.txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A"       ? kCorAceita
+                                                             : s == "R" ? kCorRecusada
+                                                                        : kCorPendente);
+    } else {
+        tela.txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
+        tela.edtJustificativaMercadoFuturo->SetVisible(false);
+        // The description is the list's text of the status: with no status, answer or
+        // justification stored there is nothing to clear, and showing the order changes nothing.
+        const auto guardado = [&m] {
+            for (const char* campo :
+                 {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
+                if (!m.FieldByName(campo).IsNull())
+                    return true;
+            return false;
+        };
+        if (editando && guardado()) // 2
+            for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO",
+                                      "DESCR_SIT_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
+                m.FieldByName(campo).Clear();
+    }
+}
+
+void Botoes::ckbNegociacaoMercadoFuturoClick(ui::Component*)
+{
+    HabilitaNegociacaoMercadoFuturo(tela.ckbNegociacaoMercadoFuturo->Checked());
+}
+
+// ---- signature card ----
+
+void Botoes::ExibeCartaoAssinatura()
+{
+    db::Query& m = *tela.MainTable;
+    tela.bVisualizarCartaoAssinatura->SetVisible(false); // 1
+    const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1; // 2
+    tela.pnlCartaoAssinatura->SetVisible(exige);
+    if (!exige || m.FieldByName("ID_PECUARISTA").IsNull()) // 3
+        return;
+    Q_PecuaristaCartaoAssinatura.Close();
+    Q_PecuaristaCartaoAssinatura.ParamByName("ID_ENTIDADE_PROPRIETARIO")
+        .SetValue(m.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
+    Q_PecuaristaCartaoAssinatura.Open();
+    if (Q_PecuaristaCartaoAssinatura.IsEmpty()) {
+        tela.pnlCartaoAssinatura->SetColor(ui::clRed);
+        tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
+        return;
+    }
+    const db::Field& vigencia = Q_PecuaristaCartaoAssinatura.FieldByName("DATA_VIGENCIA");
+    if (!vigencia.IsNull()) {
+        tela.pnlCartaoAssinatura->SetColor(ui::clRed);
+        tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " + vigencia.AsString());
+        return;
+    }
+    tela.pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
+    tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
+    // The card button goes last on the tool bar, right after Leave.
+    if (ui::TWinControl* barra = tela.B_Sair->Parent()) {
+        tela.bVisualizarCartaoAssinatura->SetParent(nullptr);
+        tela.B_Sair->SetParent(nullptr);
+        tela.B_Sair->SetParent(barra);
+        tela.bVisualizarCartaoAssinatura->SetParent(barra);
+    }
+    tela.bVisualizarCartaoAssinatura->SetVisible(true);
+}
+
+void Botoes::AbreCartaoAssinatura()
+{
+    db::Query& q = Q_PecuaristaCartaoAssinatura;
+    const std::string guardado = q.Active() && !q.IsEmpty() ? q.FieldByName("CARTAO_ASSINATURA_NOME").AsString() : "";
+    if (guardado.empty()) { // 1
+        ui::MessageDlg("Cartão de Assinatura não Anexado! Verifique.", ui::MsgDlgType::Information, ui::mbOK);
+        return;
+    }
+    // Only a document or picture is opened, always inside a private folder of its own.
+    const std::string nome = NomeArquivoSeguro(guardado); // 3
+    if (nome.empty() || !TipoCartaoPermitido(nome)) {
+        ui::MessageDlg("Cartão de Assinatura em formato não permitido! Somente PDF ou imagem podem ser abertos.",
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        return;
+    }
+    // The folder stays for the viewer once it opened; a card that did not open leaves none behind.
+    std::string pasta;
+    try {
+        pasta = sys::createTempDirectory("QUORVANT"); // 2
+        const std::string arquivo = pasta + "/" + nome;
+        q.FieldByName("CARTAO_ASSINATURA_ARQUIVO").SaveToFile(arquivo); // 4
+        sys::openWithAssociatedProgram(arquivo); // 5
+    } catch (const std::exception& e) { // 6
+        if (!pasta.empty()) {
+            std::error_code ignorado;
+            std::filesystem::remove_all(pasta, ignorado);
+        }
+        throw std::runtime_error(std::string("Erro ao Carregar o Cartão de Assinatura!") + e.what());
+    }
+}
+
+void Botoes::bVisualizarCartaoAssinaturaClick(ui::Component*) { AbreCartaoAssinatura(); }
+
+} // namespace zepta::purchase_orders

@@ -1,0 +1,41 @@
+#pragma once
+// The order detail's price control: the price status of a saved item against the day's quota and
+// its releases or against the order's origination price table, the check of the lot prices before
+// the lots are released for billing, and the lot-price grid locked after the release.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "platform/db/dataset/DatasetLayer.h"
+
+#include <string>
+
+namespace zepta::purchase_orders {
+
+class OrdemCompraDetalheCotas {
+public:
+    explicit OrdemCompraDetalheCotas(const ContextoAba& contexto);
+
+    // Sets SITUACAO and DESCRICAO_SITUACAO of the item row being saved (`item`, in insert or
+    // edit) by the company's price control, or refuses the save with its message.
+    void StatusPrecoItem(platform::db::DataSet& item);
+    // Checks the lot prices before the lots are released for billing; aborts when they fail.
+    void ValidaPrecoLotesLiberacao();
+    // The lot-price grid's columns made neither editable nor focusable.
+    void BloqueiaGradeCarcaca();
+    // The latest quota prices of a day, company, species and state; the releases of an order's
+    // species, payment kind and day together with those of one lot price, latest first; the
+    // base price and negotiation margin of a species in an origination price table.
+    platform::db::Query Q_ValorCota;
+    platform::db::Query Q_LiberacaoCota;
+    platform::db::Query QPrecoOriginacaoItem;
+    void criaConsultasCotas();
+    // The quota day: the order's issue date or its slaughter date, by the company's parameter.
+    platform::db::Variant diaCota();
+    // Q_ValorCota and Q_LiberacaoCota opened on the edited order; true when they have a row.
+    bool abreValorCota(const platform::db::Variant& empresa, const platform::db::Variant& especie);
+    bool abreLiberacaoCota(const platform::db::Variant& empresa, const platform::db::Variant& especie,
+                           const platform::db::Variant& lotePreco, const std::string& forma);
+
+private:
+    TF_OrdemCompraDetalhe& tela;
+};
+
+} // namespace zepta::purchase_orders

@@ -1,0 +1,1393 @@
+// The order detail's slaughter lots and lot prices: the lot list and the focused lot's price list,
+// their save rules, the cells of the lot-price grid with net weight, total and Funrural recomputed,
+// the lot buttons a focused lot leaves usable and the supervised price-edit mode. The rules
+// themselves are pure functions (U_OrdemCompraLotesRegras.h).
+#include "module/common/U_Consulta.h"
+#include "module/common/U_Dialogo.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_NaoConstruidos.h"
+#include "module/common/U_Recusa.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_Acerto.h"
+#include "module/purchase_orders/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
+#include "module/purchase_orders/U_ReclassificacaoPesagens.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_LoginFaturamento.h"
+#include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheJustificativa.h"
+#include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/data/GridView.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+const char* const kLoteAbate[] = {
+    "select /*PRG# 3362*/ l.id_lote_abate, l.id_ordem_compra_gado, l.codigo_empresa, l.numero_lote \"Lote\",",
+    "       l.sequencia \"Sequência\", l.data \"Data\", l.data_inicio, l.data_fim, l.data_fechamento,",
+    "       substr(zepta_pec.pkg_lote_abate.currais(l.id_lote_abate), 1, 40) curral,",
+    "       o.peso_morto, o.situacao situacao_oc,",
+    "       substr(zepta_pec.pkg_especie_gado.especie_gado(l.id_ordem_compra_gado, null, l.id_lote_abate), 1, 200)",
+    "         \"Espécie(s)\",",
+    "       nvl(zepta_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate),",
+    "           decode(o.id_entidade_proprietario, null, ea.nome, pe.nome)) \"Pecuarista\",",
+    "       ea.nome assessor,",
+    "       nvl(zepta_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate), pr.descricao) \"Procedência\",",
+    "       pc.cidade, pc.uf, pc.nome_uf \"NomeUF\", pc.propriedade_rural,",
+    "       zepta_pec.pkg_lote_abate.quantidade_recebida(l.id_lote_abate) \"Quantidade\",",
+    "       (select nvl(sum(i.quantidade), 0) from zepta_pec.item_ordem_compra_gado i",
+    "         where i.id_ordem_compra_gado = l.id_ordem_compra_gado) quantidade_prevista,",
+    "       zepta_pec.pkg_lote_abate.quantidade_graxaria(l.id_lote_abate) quantidade_graxaria,",
+    "       decode((select count(1) from zepta_pec.carcaca_pesagem c where c.id_lote_abate = l.id_lote_abate),",
+    "              0, 'CURRAL', 'ABATIDO') \"Situação\",",
+    "       nvl(l.data_liberacao_fat, l.data_liberacao_fat_wf) data_liberacao_fat,",
+    "       l.data_encerramento, l.usuario_encerramento, l.observacoes_acerto, nvl(l.habilitado_ue, 0) habilitado_ue,",
+    "       nvl(nvl(pc.habilitado_ue, pr.habilitado_ue), 0) propriedade_habilitado_ue,",
+    "       nvl(l.situacao, 'A') situacao_lote, decode(nvl(l.situacao, 'A'), 'C', 'Sim', 'Não') "
+    "situacao_lote_descricao,",
+    "       l.peso_fazenda, l.rendimento_negociado,",
+    "       (select case when count(1) = 0 then null",
+    "                    when sum(decode(nvl(a.cancelado, 0), 0, 1, 0)) > 0 then 1 else 0 end",
+    "          from zepta_pec.acerto_lote al, zepta_pec.acerto a",
+    "         where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
+    "           and nvl(a.encerrado, 0) = 1) existe_acerto",
+    "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o, zepta_ven.entidade pe, zepta_ven.entidade ea,",
+    "       zepta_pec.propriedade_rural pr,",
+    // the first received item allocated to the lot: its property, town and state
+    "       (select lc.id_lote_abate, c.descricao cidade, c.uf, es.descricao nome_uf,",
+    "               rp.descricao propriedade_rural, rp.habilitado_ue",
+    "          from zepta_pec.lote_abate_curral lc, zepta_pec.item_recebimento_gado ir,",
+    "               zepta_pec.recebimento_gado r, zepta_pec.propriedade_rural rp, zepta_fin.cidade c,",
+    "               zepta_mat.estado es",
+    "         where ir.id_item_recebimento_gado = lc.id_item_recebimento_gado",
+    "           and r.id_recebimento_gado = ir.id_recebimento_gado",
+    "           and rp.id_propriedade_rural(+) = r.id_propriedade_rural",
+    "           and c.id_cidade(+) = rp.id_cidade and es.uf(+) = c.uf",
+    "           and lc.id_lote_abate_curral = (select min(x.id_lote_abate_curral)",
+    "                                            from zepta_pec.lote_abate_curral x, zepta_pec.item_recebimento_gado "
+    "xi",
+    "                                           where x.id_lote_abate = lc.id_lote_abate",
+    "                                             and xi.id_item_recebimento_gado = x.id_item_recebimento_gado)) pc",
+    " where o.id_ordem_compra_gado = l.id_ordem_compra_gado",
+    "   and pe.id_entidade(+) = o.id_entidade_proprietario",
+    "   and ea.id_entidade(+) = o.id_entidade_acessor",
+    "   and pr.id_propriedade_rural(+) = o.id_propriedade_rural",
+    "   and pc.id_lote_abate(+) = l.id_lote_abate",
+    "   and l.id_ordem_compra_gado = :id_ordem_compra",
+    "   and (nvl(o.peso_morto, 0) <> 1 or l.data_inicio is null",
+    "        or zepta_pec.pkg_lote_abate.quantidade_recebida(l.id_lote_abate) > 0)",
+    " order by l.sequencia, l.id_lote_abate",
+};
+const char* const kLoteAbateModify[] = {
+    "update zepta_pec.lote_abate set observacoes_acerto = :observacoes_acerto, habilitado_ue = :habilitado_ue",
+    " where id_lote_abate = :old_id_lote_abate",
+};
+
+// The rows of the lot and, repeated on each, the list's totals and the lot's settlement values:
+// expenses, Funrural (none on a Funrural-free order), withheld income tax (tax type 5) and CSLL
+// (tax type 11) credited on the settlements' entry invoices.
+const char* const kLoteAbatePreco[] = {
+    "select /*PRG# 3362*/ x.*, round(sum(x.total) over (), 2) total_geral, sum(x.quantidade) over () quantidade_total,",
+    "       decode(x.funrural, 0, sum(nvl(x.valor_desconto_funrural, 0)) over (), x.funrural) valor_funrural,",
+    "       round(sum(x.total) over (), 2) - x.despesas - x.valor_adiantamento",
+    "         - decode(x.funrural, 0, sum(nvl(x.valor_desconto_funrural, 0)) over (), x.funrural)",
+    "         - x.valor_irrf - x.valor_csll valor_total_geral,",
+    "       case when sum(x.total) over () = 0 then 0",
+    "            else round(sum(x.total) over (partition by x.id_especie_gado) * 100 / sum(x.total) over (), 2)",
+    "       end percentual_especie,",
+    "       case when sum(x.total) over () = 0 then 0",
+    "            else round(x.total * 100 / sum(x.total) over (), 2) end percentual_total",
+    "  from (",
+    "select p.id_lote_abate_preco, p.id_lote_abate, p.tipo_peso,",
+    "       decode(p.tipo_peso, 'M', 'Morto', 'Vivo') \"Tipo Peso\",",
+    "       p.id_classificacao_pesagem, c.descricao classificacao, p.id_especie_gado, e.descricao \"ESPECIE PESAGEM\",",
+    "       decode(c.tipo_desconto, 'P', c.valor_desconto,",
+    "              zepta_pec.pkg_classificacao_pesagem.valor_desconto_por_indice(c.id_classificacao_pesagem,",
+    "                                                                            o.codigo_indice)) "
+    "desconto_classificacao,",
+    "       case when c.tipo_desconto = 'P' then '%' when c.valor_desconto is not null",
+    "            then zepta_fin.pkg_indice.cifra_moeda(o.codigo_indice) end unidade_desconto,",
+    "       p.id_tipificacao_gado, substr(t.descricao, 1, 3) tipificacao, t.descricao tipificacao_normal,",
+    "       decode(p.tipo_peso, 'V', 0, nvl(t.desconto, 0)) desconto, nvl(p.desconto, 0) \"DESCONTO EFETUADO\",",
+    "       p.id_qualidade_carcaca, q.descricao, p.id_idade, p.id_idade faixa_idade, i.descricao desc_idade,",
+    "       p.quantidade, nvl(p.quantidade_acerto, p.quantidade) quantidade_acerto,",
+    "       p.peso, p.peso_liquido, p.desconto_peso, p.percentual_aproveitamento,",
+    "       p.valor_unitario_original, p.valor_unitario,",
+    "       nvl(p.valor_unitario_original, 0) - round(nvl(p.valor_unitario_original, 0) * nvl(p.desconto, 0) / 100, 2)",
+    "         + round(decode(p.tipo_bonus, 'V', nvl(p.valor_bonus, 0),",
+    "                        nvl(p.valor_unitario_original, 0) * nvl(p.valor_bonus, 0) / 100), 2) unitario_calculado,",
+    "       p.tipo_bonus, p.valor_bonus,",
+    "       decode(p.tipo_bonus, 'P', '%', zepta_fin.pkg_indice.cifra_moeda(o.codigo_indice)) unidade_bonus,",
+    "       round(nvl(p.peso_liquido, 0) * nvl(p.valor_unitario, 0)",
+    "         / decode(zepta_pec.pkg_param_ordem_compra_gado.unidade_compra(:codigo_empresa), '@', 15, 1), 4) total,",
+    "       p.id_especie_gado_nota, en.descricao especie_nota, p.especie_pauta, ep.descricao desc_especie_pauta,",
+    "       p.valor_desconto_funrural, decode(nvl(p.rastreado, 0), 0, 'N', 'S') rastreado,",
+    "       p.id_lote_abate_preco_condenacao, p.justificativa_alteracao_valor, p.situacao_aprovacao,",
+    "       p.id_motivo_reclassificacao, nvl(:adiantamento, 0) valor_adiantamento,",
+    "       nvl((select sum(nvl(a.despesas, 0)) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
+    "             where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
+    "               and nvl(a.cancelado, 0) = 0), 0) despesas,",
+    "       decode(nvl(o.funrural_livre, 0), 1, 0,",
+    "              nvl((select sum(nvl(a.funrural, 0)) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
+    "                    where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
+    "                      and nvl(a.cancelado, 0) = 0), 0)) funrural,",
+    "       nvl((select sum(nvl(te.imposto_creditado, 0))",
+    "              from zepta_pec.acerto_lote al, zepta_pec.acerto_nota_fiscal an, zepta_mat.tributacao_entrada te",
+    "             where al.id_lote_abate = l.id_lote_abate and an.id_acerto = al.id_acerto",
+    "               and nvl(an.tipo_nota, ' ') <> 'C' and te.sequencial_nota_entrada = an.sequencial_nota_entrada",
+    "               and te.tipo_imposto = 5 and te.tipo_tributacao = 1), 0) valor_irrf,",
+    "       nvl((select sum(nvl(te.imposto_creditado, 0))",
+    "              from zepta_pec.acerto_lote al, zepta_pec.acerto_nota_fiscal an, zepta_mat.tributacao_entrada te",
+    "             where al.id_lote_abate = l.id_lote_abate and an.id_acerto = al.id_acerto",
+    "               and nvl(an.tipo_nota, ' ') <> 'C' and te.sequencial_nota_entrada = an.sequencial_nota_entrada",
+    "               and te.tipo_imposto = 11 and te.tipo_tributacao = 1), 0) valor_csll",
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o,",
+    "       zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e, zepta_pec.tipificacao_gado t,",
+    "       zepta_pec.qualidade_carcaca q, zepta_pec.especie_gado en, zepta_pec.especie_gado ep, zepta_pec.idade i",
+    " where l.id_lote_abate = p.id_lote_abate",
+    "   and o.id_ordem_compra_gado = l.id_ordem_compra_gado",
+    "   and c.id_classificacao_pesagem(+) = p.id_classificacao_pesagem",
+    "   and e.id_especie_gado(+) = p.id_especie_gado",
+    "   and t.id_tipificacao_gado(+) = p.id_tipificacao_gado",
+    "   and q.id_qualidade_carcaca(+) = p.id_qualidade_carcaca",
+    "   and en.id_especie_gado(+) = p.id_especie_gado_nota",
+    "   and ep.id_especie_gado(+) = p.especie_pauta",
+    "   and i.id_idade(+) = p.id_idade",
+    "   and l.codigo_empresa = :codigo_empresa",
+    "   and l.id_ordem_compra_gado = :id_ordem_compra_gado",
+    "   and p.id_lote_abate = :id_lote_abate",
+    "   and p.quantidade > 0",
+    "   and p.tipo_peso = nvl(:tipo_peso, p.tipo_peso)",
+    "   and (p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V') or p.tipo_peso = 'M')",
+    "       ) x",
+    " order by x.tipo_peso, x.id_especie_gado, x.id_lote_abate_preco",
+};
+const char* const kLoteAbatePrecoModify[] = {
+    "update zepta_pec.lote_abate_preco set quantidade = :quantidade, desconto = :\"DESCONTO EFETUADO\",",
+    "  peso_liquido = :peso_liquido, id_especie_gado_nota = :id_especie_gado_nota, especie_pauta = :especie_pauta,",
+    "  valor_unitario = :valor_unitario, quantidade_acerto = :quantidade_acerto, peso = :peso,",
+    "  valor_desconto_funrural = nvl(:valor_desconto_funrural, 0),",
+    "  percentual_aproveitamento = :percentual_aproveitamento, id_classificacao_pesagem = :id_classificacao_pesagem,",
+    "  id_tipificacao_gado = :id_tipificacao_gado, id_qualidade_carcaca = :id_qualidade_carcaca,",
+    "  valor_unitario_original = :valor_unitario_original,",
+    "  justificativa_alteracao_valor = :justificativa_alteracao_valor,",
+    "  id_motivo_reclassificacao = :id_motivo_reclassificacao",
+    " where id_lote_abate_preco = :old_id_lote_abate_preco",
+};
+
+// The lot's prices of the order's weight type, the seller's and the lot's bonus percentages,
+// and the Funrural of the lot's settlements (each shared among the settlement's lots).
+const char* const kValorLotePrecos =
+    "select /*PRG# 3362*/ nvl(p.id_especie_gado_nota, 0) id_especie_gado_nota, nvl(p.peso_liquido, 0) peso_liquido,"
+    "       nvl(p.valor_unitario, 0) valor_unitario, nvl(p.quantidade_acerto, p.quantidade) quantidade_acerto"
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o"
+    " where l.id_lote_abate = p.id_lote_abate and o.id_ordem_compra_gado = l.id_ordem_compra_gado"
+    "   and p.id_lote_abate = :id_lote_abate and l.id_ordem_compra_gado = :id_ordem_compra_gado"
+    "   and p.quantidade > 0 and p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V')";
+const char* const kValorLoteBonus =
+    "select /*PRG# 3362*/ nvl((select b.percentual_fidelidade from zepta_pec.bonus_pecuarista b"
+    "                          where b.id_entidade = o.id_entidade_proprietario), 0) percentual_fidelidade,"
+    "       nvl((select b.percentual_ue from zepta_pec.bonus_pecuarista_lote b"
+    "             where b.id_lote_abate = l.id_lote_abate), 0) percentual_ue,"
+    "       nvl((select nvl(b.percentual_peso, 0) + nvl(b.percentual_acabamento, 0) + nvl(b.percentual_idade, 0)"
+    "              from zepta_pec.bonus_pecuarista_lote b where b.id_lote_abate = l.id_lote_abate), 0)"
+    "         percentual_qualidade"
+    "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o"
+    " where o.id_ordem_compra_gado = l.id_ordem_compra_gado and l.id_lote_abate = :id_lote_abate";
+const char* const kValorLoteAcertos =
+    "select /*PRG# 3362*/ nvl(a.funrural, 0) funrural,"
+    "       (select count(1) from zepta_pec.acerto_lote x where x.id_acerto = a.id_acerto) lotes"
+    "  from zepta_pec.acerto a, zepta_pec.acerto_lote al"
+    " where al.id_lote_abate = :id_lote_abate and a.id_acerto = al.id_acerto and nvl(a.cancelado, 0) = 0";
+
+const char* const kTotalLoteAbatePreco =
+    "select /*PRG# 3362*/ nvl(sum(nvl(p.quantidade_acerto, p.quantidade)), 0) quantidade, nvl(sum(p.peso), 0) peso,"
+    "       nvl(sum(p.quantidade), 0) quantidade_total"
+    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o"
+    " where l.id_lote_abate = p.id_lote_abate and o.id_ordem_compra_gado = l.id_ordem_compra_gado"
+    "   and p.id_lote_abate = :id_lote_abate and l.id_ordem_compra_gado = :id_ordem_compra_gado"
+    "   and nvl(p.peso, 0) <> 0 and p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V')";
+
+const char* const kAdiantamentoAcerto =
+    "select /*PRG# 3362*/ nvl(sum(a.valor_adiantamento), 0) valor_adiantamento, count(a.id_acerto) acertos"
+    "  from zepta_pec.acerto a, zepta_pec.acerto_lote al"
+    " where al.id_lote_abate = :id_lote_abate and a.id_acerto = al.id_acerto and nvl(a.cancelado, 0) = 0";
+
+const char* const kBuscaPeso =
+    "select /*PRG# 3362*/ nvl(sum(nvl(c.peso1, 0)), 0) + nvl(sum(nvl(c.peso2, 0)), 0) peso, count(1) carcacas"
+    "  from zepta_pec.carcaca_pesagem c"
+    " where c.id_lote_abate = :id_lote_abate and c.id_especie_gado = :id_especie_gado"
+    "   and nvl(c.id_classificacao_pesagem, 0) = nvl(:id_classificacao_pesagem, 0)"
+    "   and nvl(c.id_tipificacao_gado, 0) = nvl(:id_tipificacao_gado, 0)"
+    "   and nvl(c.id_qualidade_carcaca, 0) = nvl(:id_qualidade_carcaca, 0)"
+    "   and rownum <= :quantidade_acerto";
+
+// The lot grid's columns, in their order.
+struct ColunaLote {
+    const char* campo;
+    const char* titulo;
+    int largura;
+};
+constexpr ColunaLote kColunasLote[] = {
+    {"Lote", "Lote", 60},
+    {"Pecuarista", "Pecuarista", 180},
+    {"Procedência", "Procedência", 160},
+    {"Espécie(s)", "Espécie(s)", 120},
+    {"Quantidade", "Qtde Recebida", 90},
+    {"QUANTIDADE_GRAXARIA", "Graxaria", 70},
+    {"Data", "Data Abate", 90},
+    {"Sequência", "Sequência", 70},
+    {"Situação", "Situação", 80},
+    {"HABILITADO_UE", "Habilitado União Européia", 180},
+    {"SITUACAO_LOTE_DESCRICAO", "Cancelado", 70},
+};
+
+// The lot-price grid's columns, in their order, with the band they sit in (0 "Pesagem", 1 "Nota
+// Fiscal de Entrada").
+struct ColunaPreco {
+    const char* campo;
+    const char* titulo;
+    int banda;
+    int largura;
+};
+constexpr ColunaPreco kColunasPreco[] = {
+    {"ESPECIE PESAGEM", "Espécie", 0, 90},
+    {"CLASSIFICACAO", "Clas.", 0, 90},
+    {"DESCONTO_CLASSIFICACAO", "Desc", 0, 55},
+    {"UNIDADE_DESCONTO", "", 0, 30},
+    {"TIPIFICACAO", "Tipif.", 0, 50},
+    {"DESCONTO", "Desc(%)", 0, 55},
+    {"DESCRICAO", "Qualid", 0, 70},
+    {"DESC_IDADE", "Idade", 0, 70},
+    {"QUANTIDADE", "Qtde", 0, 55},
+    {"PESO", "Peso Bruto", 0, 80},
+    {"RASTREADO", "Ras.", 0, 40},
+    {"DESCONTO_PESO", "Desc(Kg)", 0, 70},
+    {"DESC_ESPECIE_PAUTA", "Espécie Pauta", 1, 90},
+    {"ESPECIE_NOTA", "Espécie Nota", 1, 90},
+    {"QUANTIDADE_ACERTO", "Qtde", 1, 55},
+    {"DESCONTO EFETUADO", "Desc(%)", 1, 55},
+    {"VALOR_BONUS", "Bônus", 1, 60},
+    {"UNIDADE_BONUS", "", 1, 30},
+    {"PESO_LIQUIDO", "Peso Líq.(Kg)", 1, 90},
+    {"VALOR_UNITARIO_ORIGINAL", "Unit. Negociado", 1, 90},
+    {"UNITARIO_CALCULADO", "Unit. Calculado", 1, 90},
+    {"VALOR_UNITARIO", "Unit. Ajustado", 1, 90},
+    {"TOTAL", "Total", 1, 100},
+    {"VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural", 1, 80},
+    {"PERCENTUAL_ESPECIE", "% Esp.", 1, 55},
+    {"PERCENTUAL_TOTAL", "% Total", 1, 55},
+};
+
+// The price-edit mode's fields as the grid shows them: the species columns show their
+// descriptions and are edited by their codes.
+std::string campoDaRegra(const std::string& campoDaGrade)
+{
+    if (campoDaGrade == "ESPECIE_NOTA")
+        return "ID_ESPECIE_GADO_NOTA";
+    if (campoDaGrade == "DESC_ESPECIE_PAUTA")
+        return "ESPECIE_PAUTA";
+    return campoDaGrade;
+}
+
+double numero(const db::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
+
+// A species typed in a species cell: its code when it is a number of the species registry, the
+// code of the species of that description otherwise; Null when none matches.
+db::Variant especieDigitada(const db::Variant& texto)
+{
+    if (texto.isNull() || sys::trim(texto.asText()).empty())
+        return {};
+    db::Query q;
+    PreparaConsulta(q,
+                    "select id_especie_gado from zepta_pec.especie_gado"
+                    " where to_char(id_especie_gado) = :texto or upper(descricao) = upper(:texto)");
+    q.ParamByName("texto").SetAsString(sys::trim(texto.asText()));
+    q.Open();
+    return q.IsEmpty() ? db::Variant() : q.FieldByName("ID_ESPECIE_GADO").Value();
+}
+
+} // namespace
+
+using Lotes = OrdemCompraDetalheLotes;
+
+Lotes::OrdemCompraDetalheLotes(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+// The lot and lot-price grids' events and the lot buttons, bound once the grids have their columns.
+ui::table::Table Lotes::linhas()
+{
+    using namespace ui::table;
+    using namespace controles;
+    // The lots' grid with its view and menu; the prices' grid with its banded view.
+    const auto grade = [this](ui::TcxGrid& g) {
+        tela.cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(&tela, "cxGrid2DBTableView1");
+        g.SetActiveView(tela.cxGrid2DBTableView1);
+        tela.PopupMenu6 = ui::Make<ui::TPopupMenu>(&tela, "PopupMenu6");
+        tela.Adiciona5 = tela.PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);
+        tela.Exclui5 = tela.PopupMenu6->AddItem("Exclui5", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+        tela.Detalhes1 = tela.PopupMenu6->AddItem("Detalhes1", "&Detalhes");
+        tela.MenuItem12 = tela.PopupMenu6->AddItem("MenuItem12", "&Pesagens");
+        tela.Visualizar1 = tela.PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
+        g.SetPopupMenu(tela.PopupMenu6);
+    };
+    const auto precos = [this](ui::TcxGrid& g) {
+        tela.cxGrid1DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(&tela, "cxGrid1DBBandedTableView1");
+        g.SetActiveView(tela.cxGrid1DBBandedTableView1);
+    };
+    return {
+        // The lots over their prices.
+        {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},
+        {New(tela.SpeedButton39, BotaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
+         "Cadastrar Escala de Abate", Beside(), On(*this, &Lotes::SpeedButton39Click)},
+        {New(tela.btnCancelaLote, BotaoDeLista), "btnCancelaLote", "grpBotoesLote", "Cancelar Lote", "Cancelar o lote",
+         Beside()},
+        {New(tela.btnRetornaLote, BotaoDeLista), "btnRetornaLote", "grpBotoesLote", "Retornar Lote", "Retornar o lote",
+         Beside()},
+        {New(tela.b_LiberaFaturamento, BotaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
+         "Liberar os lotes para faturamento", Beside()},
+        {New(tela.btnAcerto, BotaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside(),
+         On(*this, &Lotes::btnAcertoClick)},
+        {New(tela.SpeedButton5, BotaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
+         Beside()},
+        {New(tela.chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
+        {Spring(), "", "grpBotoesLote", "", "", Beside()},
+        {New(tela.cxGrid2, grade), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
+        {New(tela.gbObsAcerto), "gbObsAcerto", "TabSheet12", "Observação para o Acerto", "", Line()},
+        {New(tela.DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
+         "gbObsAcerto", "", "", Fill(1, 80)},
+        {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
+        {New(tela.SpeedButton1, BotaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
+         "Altera Preços do Lote ", Beside(), On(*this, &Lotes::SpeedButton1Click)},
+        {New(tela.SpeedButton2, BotaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
+         "Gera Pesagem das Carcaças", Beside(), On(*this, &Lotes::SpeedButton2Click)},
+        {New(tela.SpeedButton4, BotaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
+         "Alterar Classificação", Beside(), On(*this, &Lotes::SpeedButton4Click)},
+        {New(tela.SpeedButton3, BotaoDeLista), "SpeedButton3", "grpBotoesPreco", "Imprime Romaneio de Abate",
+         "Imprime Romaneio de Abate", Beside()},
+        {Spring(), "", "grpBotoesPreco", "", "", Beside()},
+        {New(tela.PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
+        {New(tela.TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
+        {New(tela.TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
+        {New(tela.cxGrid1, precos), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
+        Bind("cxGrid2DBTableView1",
+             {When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid2DBTableView1CustomDrawCell),
+              When(&ui::TcxGridDBTableView::OnFocusedRecordChanged, *this,
+                   &Lotes::cxGrid2DBTableView1FocusedRecordChanged),
+              When(&ui::TcxGridDBTableView::OnSelectionChanged, *this, &Lotes::cxGrid2DBTableView1SelectionChanged),
+              Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")}),
+        Bind("Visualizar1", On(*this, &Lotes::Visualizar1Click)),
+        // Bound once its pages and the prices' view exist: a page change reshapes that view.
+        Bind("PageControlPrecosLote", When(&ui::TPageControl::OnChange, *this, &Lotes::PageControlPrecosLoteChange)),
+    };
+}
+
+void Lotes::PageControlPrecosLoteChange(ui::Component*)
+{
+    if (Q_LoteAbatePreco.Active()) {
+        Q_LoteAbatePreco.Close();
+        Q_LoteAbatePreco.Open();
+    }
+    const bool vivo = tela.PageControlPrecosLote->ActivePage() == tela.TabSheetPesoVivo;
+    for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
+                              "DESC_IDADE", "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
+        if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
+            col->SetVisible(!vivo);
+    if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
+        col->SetVisible(vivo);
+    tela.cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
+    // The prices' grid sits on the page shown.
+    tela.cxGrid1->SetParent(vivo ? tela.TabSheetPesoVivo : tela.TabSheetPesoMorto);
+}
+
+void Lotes::criaConsultasLotes()
+{
+    PreparaConsulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
+    Q_LoteAbate.SetCachedUpdates(true);
+    Upd_LoteAbate_obsAcerto.Name = "Upd_LoteAbate_obsAcerto";
+    Upd_LoteAbate_obsAcerto.ModifySQL().SetLines(kLoteAbateModify);
+    Q_LoteAbate.SetUpdateObject(&Upd_LoteAbate_obsAcerto);
+    DS_LoteAbate.SetDataSet(&Q_LoteAbate);
+    Q_LoteAbate.AfterPost = [this](db::DataSet&) { Q_LoteAbateAfterPost(); };
+    Q_LoteAbate.AfterInsert = [this](db::DataSet& l) {
+        l.FieldByName("ID_LOTE_ABATE").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_LOTE_ABATE"));
+        l.FieldByName("DATA").SetValue(tela.MainTable->FieldByName("Data Abate").Value());
+    };
+    Q_LoteAbate.AfterDelete = [this](db::DataSet&) { reprocessaAlcadaDosLotes(); };
+
+    PreparaConsulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
+    Q_LoteAbatePreco.SetCachedUpdates(true);
+    Upd_LoteAbatePreco.Name = "Upd_LoteAbatePreco";
+    Upd_LoteAbatePreco.ModifySQL().SetLines(kLoteAbatePrecoModify);
+    Q_LoteAbatePreco.SetUpdateObject(&Upd_LoteAbatePreco);
+    DS_LoteAbatePreco.SetDataSet(&Q_LoteAbatePreco);
+    Q_LoteAbatePreco.ParamByName("ADIANTAMENTO").SetAsFloat(0);
+    Q_LoteAbatePreco.BeforeOpen = [this](db::DataSet&) {
+        Q_LoteAbatePreco.ParamByName("TIPO_PESO")
+            .SetAsString(tela.PageControlPrecosLote->ActivePage() == tela.TabSheetPesoMorto ? "M" : "V");
+    };
+    Q_LoteAbatePreco.AfterOpen = [](db::DataSet& d) {
+        d.FieldByName("QUANTIDADE").SetDisplayFormat("##,###,##0.0");
+        d.FieldByName("VALOR_UNITARIO").SetDisplayFormat("##,########,##0.00######");
+        d.FieldByName("TOTAL").SetDisplayFormat("##,###,##0.0000");
+        for (const char* c :
+             {"PESO", "TOTAL_GERAL", "DESPESAS", "VALOR_TOTAL_GERAL", "DESCONTO", "DESCONTO_CLASSIFICACAO",
+              "PERCENTUAL_APROVEITAMENTO", "PESO_LIQUIDO", "DESCONTO EFETUADO", "VALOR_DESCONTO_FUNRURAL",
+              "VALOR_BONUS", "VALOR_UNITARIO_ORIGINAL", "UNITARIO_CALCULADO", "DESCONTO_PESO"})
+            d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
+    };
+    // The grid never adds a row.
+    Q_LoteAbatePreco.BeforeInsert = [](db::DataSet&) { sys::Abort(); };
+    Q_LoteAbatePreco.BeforePost = [this](db::DataSet&) { Q_LoteAbatePrecoBeforePost(); };
+    Q_LoteAbatePreco.AfterPost = [this](db::DataSet&) { Q_LoteAbatePrecoAfterPost(); };
+    Q_LoteAbatePreco.AfterScroll = [this](db::DataSet& d) {
+        tela.quantidade_anterior = d.IsEmpty() ? 0 : numero(d.FieldByName("QUANTIDADE_ACERTO"));
+        if (login_alteracao_LoteAbatePreco)
+            AplicaRegrasColunasPreco(false);
+    };
+
+    Q_TotalLAPreco.Name = "Q_TotalLAPreco";
+    for (const char* c : {"TOTAL_CABECAS", "TOTAL_GERAL", "VALOR_FUNRURAL", "PERCENTUAL_FIDELIDADE", "BONUS_FIDELIDADE",
+                          "PERCENTUAL_UE", "BONUS_UE", "PERCENTUAL_QUALIDADE", "BONUS_QUALIDADE", "VALOR_LIQUIDO"})
+        Q_TotalLAPreco.AddFieldDef(c, db::FieldType::Float);
+    Q_TotalLAPreco.AfterOpen = [](db::DataSet& d) {
+        for (const char* c : {"TOTAL_GERAL", "VALOR_FUNRURAL", "PERCENTUAL_FIDELIDADE", "BONUS_FIDELIDADE",
+                              "PERCENTUAL_UE", "BONUS_UE", "PERCENTUAL_QUALIDADE", "BONUS_QUALIDADE", "VALOR_LIQUIDO"})
+            d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
+    };
+    Q_TotalLAPreco.CreateDataSet();
+    DS_TotalLAPreco.SetDataSet(&Q_TotalLAPreco);
+    PreparaConsulta(Q_TotalLoteAbatePreco, "Q_TotalLoteAbatePreco", kTotalLoteAbatePreco);
+    PreparaConsulta(Q_AdiantamentoAcerto, "Q_AdiantamentoAcerto", kAdiantamentoAcerto);
+    PreparaConsulta(Q_BuscaPeso, "Q_BuscaPeso", kBuscaPeso);
+    PreparaConsulta(Q_ConsultaTolerancia, "Q_ConsultaTolerancia",
+                    "select /*PRG# 3362*/ i.id_item_ordem_compra_gado, i.id_especie_gado, i.quantidade_tolerancia,"
+                    "       i.de_classificacao, i.para_classificacao"
+                    "  from zepta_pec.item_ordem_compra_gado i"
+                    " where i.id_ordem_compra_gado = :id_ordem_compra_gado and i.quantidade_tolerancia is not null"
+                    "   and i.de_classificacao is not null and i.para_classificacao is not null"
+                    "   and nvl(i.modificado, 0) <> 1"
+                    " order by i.id_item_ordem_compra_gado");
+}
+
+void Lotes::AtualizaCarcaca_Pesagem()
+{
+    db::Query& t = Q_ConsultaTolerancia;
+    if (!t.Active() || t.IsEmpty() || !Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+        return;
+    db::Query carcacas;
+    PreparaConsulta(carcacas,
+                    "select id_carcaca_pesagem, nvl(peso1, 0) + nvl(peso2, 0) peso from zepta_pec.carcaca_pesagem"
+                    " where id_lote_abate = :lote and id_especie_gado = :especie"
+                    "   and id_classificacao_pesagem = :classificacao"
+                    " order by nvl(peso1, 0) + nvl(peso2, 0) desc, id_carcaca_pesagem");
+    carcacas.ParamByName("lote").SetValue(Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+    carcacas.ParamByName("especie").SetValue(t.FieldByName("ID_ESPECIE_GADO").Value());
+    carcacas.ParamByName("classificacao").SetValue(t.FieldByName("DE_CLASSIFICACAO").Value());
+    carcacas.Open();
+    std::vector<CarcacaPeso> lidas;
+    for (carcacas.First(); !carcacas.Eof(); carcacas.Next())
+        lidas.push_back({carcacas.FieldByName("ID_CARCACA_PESAGEM").AsFloat(), carcacas.FieldByName("PESO").AsFloat()});
+    const std::vector<double> ids =
+        CarcacasDaTolerancia(std::move(lidas), int(t.FieldByName("QUANTIDADE_TOLERANCIA").AsInteger()));
+    // all of them or none
+    db::OwnTransaction transacao(BaseDados());
+    db::Query atualiza;
+    PreparaConsulta(atualiza,
+                    "update zepta_pec.carcaca_pesagem set id_classificacao_pesagem = :para, modificado = 1"
+                    " where id_carcaca_pesagem = :id");
+    for (double id : ids) {
+        atualiza.ParamByName("para").SetValue(t.FieldByName("PARA_CLASSIFICACAO").Value());
+        atualiza.ParamByName("id").SetAsFloat(id);
+        atualiza.ExecSQL();
+    }
+    transacao.commit();
+}
+
+void Lotes::ligaLotes()
+{
+    const std::pair<ui::TDBText*, const char*> painel[] = {
+        {tela.DBText18, "TOTAL_GERAL"},           {tela.DBText23, "TOTAL_CABECAS"},
+        {tela.DBText20, "VALOR_FUNRURAL"},        {tela.DBText19, "VALOR_LIQUIDO"},
+        {tela.DBText21, "PERCENTUAL_FIDELIDADE"}, {tela.DBText16, "BONUS_FIDELIDADE"},
+        {tela.DBText22, "PERCENTUAL_UE"},         {tela.DBText17, "BONUS_UE"},
+    };
+    for (const auto& [texto, campo] : painel) {
+        texto->SetDataSource(&DS_TotalLAPreco);
+        texto->SetDataField(campo);
+    }
+    ui::TcxGridDBTableView& lotes = *tela.cxGrid2DBTableView1;
+    for (const ColunaLote& c : kColunasLote) {
+        ui::TcxGridDBColumn* col = lotes.CreateColumn(std::string("cxGrid2DBTableView1") + c.campo);
+        col->SetFieldName(c.campo);
+        col->SetCaption(c.titulo);
+        col->SetWidth(c.largura);
+        col->SetEditable(false);
+    }
+    lotes.OptionsData.Inserting = false;
+    lotes.OptionsData.Deleting = false;
+    lotes.OptionsView.GroupByBox = false;
+    if (ui::TcxGridDBColumn* ue = lotes.GetColumnByFieldName("HABILITADO_UE")) {
+        ue->SetEditable(true);
+        ue->Properties.Kind = ui::EditorKind::CheckBox;
+        ue->Properties.ValueChecked = "1";
+        ue->Properties.ValueUnchecked = "0";
+    }
+
+    ui::TcxGridDBBandedTableView& precos = *tela.cxGrid1DBBandedTableView1;
+    precos.AddBand("Pesagem", 696);
+    precos.AddBand("Nota Fiscal de Entrada", 700);
+    for (const ColunaPreco& c : kColunasPreco) {
+        ui::TcxGridDBBandedColumn* col =
+            precos.CreateBandedColumn(std::string("cxGrid1DBBandedTableView1") + c.campo, c.banda);
+        col->SetFieldName(c.campo);
+        col->SetCaption(c.titulo);
+        col->SetWidth(c.largura);
+        // nothing is editable until the price-edit mode opens
+        col->SetEditable(false);
+        col->SetFocusable(false);
+    }
+    // the weight discount shows on the live-weight page only
+    precos.GetColumnByFieldName("DESCONTO_PESO")->SetVisible(false);
+    precos.OptionsData.Inserting = false;
+    precos.OptionsData.Deleting = false;
+    precos.OptionsView.GroupByBox = false;
+    for (const char* c : {"PESO", "PESO_LIQUIDO", "TOTAL", "VALOR_DESCONTO_FUNRURAL", "QUANTIDADE_ACERTO"})
+        if (ui::TcxGridDBColumn* col = precos.GetColumnByFieldName(c)) {
+            col->Summary.FooterKind = ui::SummaryKind::Sum;
+            col->Summary.FooterFormat = "##,###,##0.00";
+        }
+    // the approval situation, not shown, colours the rows
+    ui::TcxGridDBColumn* aprovacao = precos.CreateColumn("cxGrid1DBBandedTableView1SITUACAO_APROVACAO");
+    aprovacao->SetFieldName("SITUACAO_APROVACAO");
+    aprovacao->SetVisible(false);
+    aprovacao->SetEditable(false);
+    aprovacao->SetFocusable(false);
+    ligaCelulasPreco();
+
+    ui::table::Build(tela,
+                     {ui::table::Bind("cxGrid2DBTableView1HABILITADO_UE",
+                                      ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange,
+                                                      *this, &Lotes::cxGrid2DBTableView1HABILITADO_UEChange))});
+    tela.SpeedButton2->SetVisible(false);
+    tela.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    tela.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    tela.btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
+    tela.btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
+    tela.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
+}
+
+// ---- the cells of the lot-price grid ----
+
+void Lotes::ligaCelulasPreco()
+{
+    ui::TcxGridDBBandedTableView& precos = *tela.cxGrid1DBBandedTableView1;
+    const auto coluna = [&precos](const char* campo) { return precos.GetColumnByFieldName(campo); };
+    const auto emEdicao = [this] { return Q_LoteAbatePreco.InEditMode(); };
+
+    // The pickers: classification, typing and quality of a live-weight order's row.
+    for (const char* c : {"CLASSIFICACAO", "TIPIFICACAO", "DESCRICAO"})
+        coluna(c)->Properties.Kind = ui::EditorKind::ButtonEdit;
+
+    // A validated cell puts its value in the row, then what follows from it.
+    std::vector<ui::table::Row> linhas;
+    // A value the cell refuses (its message) goes no further.
+    using RecusaValor = std::function<std::string(const db::Variant&)>;
+    const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo, RecusaValor recusa = {}) {
+        linhas.push_back(ui::table::Bind(
+            coluna(campo)->Name(),
+            ui::table::When(
+                &ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
+                [this, passo, recusa](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro, bool& recusado) {
+                    if (const std::string m = recusa ? recusa(valor) : std::string(); !m.empty()) {
+                        erro = m;
+                        recusado = true;
+                        return;
+                    }
+                    if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
+                        passo(valor);
+                })));
+    };
+    const auto totalEFunrural = [this] {
+        if (!Q_LoteAbatePreco.InEditMode())
+            return;
+        db::Query& p = Q_LoteAbatePreco;
+        p.FieldByName("TOTAL").SetAsFloat(TotalLotePreco(numero(p.FieldByName("PESO_LIQUIDO")),
+                                                         numero(p.FieldByName("VALOR_UNITARIO")), porArroba()));
+        p.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(CalculaDescontoFunrural());
+    };
+    const auto totalDoLote = [this] {
+        abreTotalLote();
+        tela.quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
+    };
+    valida("ESPECIE PESAGEM", [this](const db::Variant&) { AtualizaPesoLiquido(); });
+    valida("CLASSIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
+    valida("TIPIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
+    valida("DESCRICAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
+    valida("QUANTIDADE", [this, emEdicao, totalDoLote](const db::Variant& v) {
+        if (emEdicao())
+            Q_LoteAbatePreco.FieldByName("QUANTIDADE").SetValue(v);
+        totalDoLote();
+        if (emEdicao())
+            Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").SetValue(v);
+        AtualizaPesoLiquido();
+    });
+    const auto mudaQuantidadeBase = [this, emEdicao, totalDoLote, totalEFunrural](const char* campo,
+                                                                                  const db::Variant& v) {
+        db::Query& p = Q_LoteAbatePreco;
+        if (emEdicao() && !(p.FieldByName(campo).Value() == v)) {
+            p.FieldByName(campo).SetValue(v);
+            totalDoLote();
+            p.FieldByName("QUANTIDADE_ACERTO").SetValue(p.FieldByName("QUANTIDADE").Value());
+            AtualizaPesoLiquido();
+        }
+        totalEFunrural();
+    };
+    valida("PESO", [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("PESO", v); });
+    valida(
+        "DESCONTO EFETUADO", [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("DESCONTO EFETUADO", v); },
+        [](const db::Variant& v) {
+            // a percentage of the weight
+            return v.isNull() || (v.asNumber() >= 0 && v.asNumber() <= 100)
+                ? std::string()
+                : std::string("Desc(%): o desconto efetuado deve estar entre 0 e 100 por cento.");
+        });
+    valida("QUANTIDADE_ACERTO", [this, emEdicao, totalEFunrural](const db::Variant& v) {
+        if (emEdicao())
+            Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").SetValue(v);
+        AtualizaPesoLiquido();
+        totalEFunrural();
+    });
+    valida("VALOR_UNITARIO", [this, emEdicao, totalEFunrural](const db::Variant& v) {
+        if (emEdicao())
+            Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO").SetValue(v);
+        totalEFunrural();
+    });
+    // the species cells show descriptions and store codes
+    for (const auto& [mostrado, codigo] :
+         {std::pair {"ESPECIE_NOTA", "ID_ESPECIE_GADO_NOTA"}, std::pair {"DESC_ESPECIE_PAUTA", "ESPECIE_PAUTA"}}) {
+        const std::string campoCodigo = codigo;
+        const auto especie = [this, campoCodigo](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro,
+                                                 bool& recusado) {
+            const db::Variant especie = especieDigitada(valor);
+            if (especie.isNull() && !valor.isNull() && !sys::trim(valor.asText()).empty()) {
+                erro = "Espécie não cadastrada: " + valor.asText();
+                recusado = true;
+                return;
+            }
+            db::Query& p = Q_LoteAbatePreco;
+            if (!p.InEditMode())
+                p.Edit();
+            p.FieldByName(campoCodigo).SetValue(especie);
+            valor = especie.isNull() ? db::Variant()
+                                     : BuscaCampo("ZEPTA_PEC.ESPECIE_GADO", "DESCRICAO", "ID_ESPECIE_GADO", especie);
+        };
+        linhas.push_back(ui::table::Bind(
+            coluna(mostrado)->Name(),
+            ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate, especie)));
+    }
+    using namespace ui::table;
+    for (auto [campo, passo] : {std::pair {"CLASSIFICACAO", &Lotes::EscolheClassificacao},
+                                {"TIPIFICACAO", &Lotes::EscolheTipificacao},
+                                {"DESCRICAO", &Lotes::EscolheQualidade}})
+        linhas.push_back(
+            Bind(coluna(campo)->Name(),
+                 When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnButtonClick, *this, passo)));
+    linhas.push_back(Bind(
+        "cxGrid1DBBandedTableView1",
+        {When(&ui::TcxGridDBTableView::OnFocusedItemChanged, *this,
+              &Lotes::cxGrid1DBBandedTableView1FocusedItemChanged),
+         When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid1DBBandedTableView1CustomDrawCell)}));
+    Build(tela, linhas);
+}
+
+void Lotes::EscolheClassificacao()
+{
+    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+        return;
+    db::Query& p = Q_LoteAbatePreco;
+    const std::string sql = "SELECT ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
+                            " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = :ESPECIE"
+                            " AND CODIGO_EMPRESA = :EMPRESA";
+    const ParametrosSQL valores {{"ESPECIE", db::Variant(p.FieldByName("ID_ESPECIE_GADO").AsInteger())},
+                                 {"EMPRESA", db::Variant(tela.MainTable->FieldByName("Empresa").AsInteger())}};
+    const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(
+        &tela, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, valores, 1, 2, 2, forms::pgWordSearch, ""); });
+    if (codigo.isNull())
+        return;
+    if (!p.InEditMode())
+        p.Edit();
+    p.FieldByName("ID_CLASSIFICACAO_PESAGEM").SetValue(codigo);
+    db::Query c;
+    PreparaConsulta(c,
+                    "select c.descricao, c.id_especie_gado, e.descricao especie"
+                    "  from zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e"
+                    " where e.id_especie_gado(+) = c.id_especie_gado and c.id_classificacao_pesagem = :id");
+    c.ParamByName("id").SetValue(codigo);
+    c.Open();
+    p.FieldByName("CLASSIFICACAO").SetValue(c.FieldByName("DESCRICAO").Value());
+    p.FieldByName("ID_ESPECIE_GADO").SetValue(c.FieldByName("ID_ESPECIE_GADO").Value());
+    p.FieldByName("ESPECIE PESAGEM").SetValue(c.FieldByName("ESPECIE").Value());
+}
+
+void Lotes::EscolheTipificacao()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
+        const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(&tela, [&](forms::TF_PesquisaGlobal5& f) {
+            return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
+                          " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
+                          {}, 1, 2, 2, forms::pgWordSearch, "");
+        });
+        if (!codigo.isNull()) {
+            if (!p.InEditMode())
+                p.Edit();
+            db::Query t;
+            PreparaConsulta(t,
+                            "select descricao, desconto from zepta_pec.tipificacao_gado"
+                            " where id_tipificacao_gado = :id");
+            t.ParamByName("id").SetValue(codigo);
+            t.Open();
+            p.FieldByName("ID_TIPIFICACAO_GADO").SetValue(codigo);
+            p.FieldByName("TIPIFICACAO").SetAsString(t.FieldByName("DESCRICAO").AsString().substr(0, 3));
+            p.FieldByName("DESCONTO").SetValue(t.FieldByName("DESCONTO").Value());
+        }
+    }
+    AtualizaPesoLiquido();
+}
+
+void Lotes::EscolheQualidade()
+{
+    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+        return;
+    const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(&tela, [&](forms::TF_PesquisaGlobal5& f) {
+        return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
+                      " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
+                      {}, 1, 2, 2, forms::pgWordSearch, "");
+    });
+    if (codigo.isNull())
+        return;
+    db::Query& p = Q_LoteAbatePreco;
+    if (!p.InEditMode())
+        p.Edit();
+    p.FieldByName("ID_QUALIDADE_CARCACA").SetValue(codigo);
+    p.FieldByName("DESCRICAO")
+        .SetAsString(
+            sys::trim(BuscaCampo("ZEPTA_PEC.QUALIDADE_CARCACA", "DESCRICAO", "ID_QUALIDADE_CARCACA", codigo).asText()));
+}
+
+// The settled heads before an edit are the base of the save's check.
+void Lotes::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxGridDBColumn* Focada)
+{
+    if (Focada != nullptr && Focada == tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
+        Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
+        tela.quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
+}
+
+// Refused lot prices in red; selected rows white on dark blue.
+void Lotes::cxGrid1DBBandedTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha, ui::TcxGridDBColumn&,
+                                                    ui::CellStyle& Estilo)
+{
+    if (Estilo.selected) {
+        Estilo.color = ui::RGB(10, 36, 106);
+        Estilo.fontColor = ui::clWhite;
+        return;
+    }
+    if (ui::TcxGridDBColumn* s = View.GetColumnByFieldName("SITUACAO_APROVACAO"))
+        Estilo.fontColor = View.Value(Linha, *s).asText() == "R" ? ui::clRed : ui::clBlack;
+}
+
+// The EU flag is posted at once, so the after-post step stores it.
+void Lotes::cxGrid2DBTableView1HABILITADO_UEChange()
+{
+    if (Q_LoteAbate.InEditMode())
+        Q_LoteAbate.Post();
+}
+
+void Lotes::cxGrid2DBTableView1SelectionChanged(ui::TcxGridDBTableView& View)
+{
+    if (View.SelectedRowCount() == 1 && Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty())
+        id_lote_abate = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
+}
+
+// Lots whose situation column reads "Sim" in red.
+void Lotes::cxGrid2DBTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha, ui::TcxGridDBColumn&,
+                                              ui::CellStyle& Estilo)
+{
+    if (ui::TcxGridDBColumn* s = View.GetColumnByFieldName("SITUACAO_LOTE_DESCRICAO"))
+        Estilo.fontColor = View.Value(Linha, *s).asText() == "Sim" ? ui::clRed : ui::clBlack;
+}
+
+bool Lotes::AgruparPorIdade()
+{
+    db::Query q;
+    PreparaConsulta(q,
+                    "select acerto_por_idade_animal from zepta_pec.parametro_ordem_compra_gado"
+                    " where codigo_empresa = :codigo_empresa");
+    q.ParamByName("codigo_empresa")
+        .SetValue(tela.Contexto().Empresa.Active() && !tela.Contexto().Empresa.IsEmpty()
+                      ? tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value()
+                      : tela.MainTable->FieldByName("Empresa").Value());
+    q.Open();
+    return !q.IsEmpty() && !q.FieldByName("ACERTO_POR_IDADE_ANIMAL").IsNull() &&
+        q.FieldByName("ACERTO_POR_IDADE_ANIMAL").AsInteger() == 1;
+}
+
+bool Lotes::porArroba()
+{
+    return tela.Contexto().ParametroCompra.Active() && !tela.Contexto().ParametroCompra.IsEmpty() &&
+        (tela.Contexto().ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "@" ||
+         tela.Contexto().ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "A");
+}
+
+void Lotes::abreTotalLote()
+{
+    db::Query& t = Q_TotalLoteAbatePreco;
+    t.Close();
+    // the focused lot's, also when the price list of the page shown is empty
+    t.ParamByName("ID_LOTE_ABATE")
+        .SetValue(Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+                                                                 : db::Variant());
+    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    t.Open();
+}
+
+void Lotes::AbreTotalLAPreco()
+{
+    db::MemoryDataSet& t = Q_TotalLAPreco;
+    t.EmptyDataSet();
+    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+        return;
+    const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
+    auto& m = *tela.MainTable;
+    EntradaValorLote e;
+    e.PorArroba = porArroba();
+    e.Aliquota = tela.v_aliquota_funrural;
+    e.FunruralLivre = m.FieldByName("Funrural").AsInteger() == 1;
+    e.ProgramaBonus = parametro(tela.Contexto().ParametroCompra, "PROGRAMA_BONUS", 1);
+    e.ParticipaBonus = m.FieldByName("PARTICIPA_PROGRAMA_BONUS").AsInteger() == 1;
+    e.HabilitadoUE = Q_LoteAbate.FieldByName("HABILITADO_UE").AsInteger() == 1;
+
+    db::Query precos;
+    PreparaConsulta(precos, kValorLotePrecos);
+    precos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+    precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    precos.Open();
+    for (precos.First(); !precos.Eof(); precos.Next())
+        e.Linhas.push_back({int(precos.FieldByName("ID_ESPECIE_GADO_NOTA").AsInteger()),
+                            numero(precos.FieldByName("PESO_LIQUIDO")), numero(precos.FieldByName("VALOR_UNITARIO")),
+                            numero(precos.FieldByName("QUANTIDADE_ACERTO"))});
+
+    db::Query bonus;
+    PreparaConsulta(bonus, kValorLoteBonus);
+    bonus.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+    bonus.Open();
+    if (!bonus.IsEmpty()) {
+        e.PercentualFidelidade = numero(bonus.FieldByName("PERCENTUAL_FIDELIDADE"));
+        e.PercentualUE = numero(bonus.FieldByName("PERCENTUAL_UE"));
+        e.PercentualQualidade = numero(bonus.FieldByName("PERCENTUAL_QUALIDADE"));
+    }
+
+    // the settlements' Funrural counts only where the company prints the INSS
+    if (parametro(tela.Q_Parametros, "IMPRIME_INSS", 1) && !e.FunruralLivre) {
+        db::Query acertos;
+        PreparaConsulta(acertos, kValorLoteAcertos);
+        acertos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+        acertos.Open();
+        for (acertos.First(); !acertos.Eof(); acertos.Next()) {
+            const double lotes = numero(acertos.FieldByName("LOTES"));
+            e.FunruralAcertos += numero(acertos.FieldByName("FUNRURAL")) / (lotes > 0 ? lotes : 1);
+        }
+    }
+
+    const ValorLote v = CalculaValorLote(e);
+    t.Append();
+    t.FieldByName("TOTAL_CABECAS").SetAsFloat(v.TotalCabecas);
+    t.FieldByName("TOTAL_GERAL").SetAsFloat(v.TotalGeral);
+    t.FieldByName("VALOR_FUNRURAL").SetAsFloat(v.ValorFunrural);
+    t.FieldByName("PERCENTUAL_FIDELIDADE").SetAsFloat(e.PercentualFidelidade);
+    t.FieldByName("BONUS_FIDELIDADE").SetAsFloat(v.BonusFidelidade);
+    t.FieldByName("PERCENTUAL_UE").SetAsFloat(e.PercentualUE);
+    t.FieldByName("BONUS_UE").SetAsFloat(v.BonusUE);
+    t.FieldByName("PERCENTUAL_QUALIDADE").SetAsFloat(e.PercentualQualidade);
+    t.FieldByName("BONUS_QUALIDADE").SetAsFloat(v.BonusQualidade);
+    t.FieldByName("VALOR_LIQUIDO").SetAsFloat(v.ValorLiquido);
+    t.Post();
+}
+
+void Lotes::AtualizaPesoLiquido()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    if (!p.Active() || p.IsEmpty())
+        return;
+    std::optional<double> peso;
+    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
+        // the weight the save stores, yield included
+        peso = PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")),
+                                numero(p.FieldByName("DESCONTO")),
+                                p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
+                                    ? std::nullopt
+                                    : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
+                                numero(p.FieldByName("DESCONTO_PESO"))});
+    } else {
+        db::Query& b = Q_BuscaPeso;
+        b.Close();
+        for (const char* c : {"ID_LOTE_ABATE", "ID_ESPECIE_GADO", "ID_CLASSIFICACAO_PESAGEM", "ID_TIPIFICACAO_GADO",
+                              "ID_QUALIDADE_CARCACA", "QUANTIDADE_ACERTO"})
+            b.ParamByName(c).SetValue(p.FieldByName(c).Value());
+        b.Open();
+        if (b.FieldByName("CARCACAS").AsInteger() > 0 && p.InEditMode()) {
+            const double bruto = b.FieldByName("PESO").AsFloat();
+            const double desconto = numero(p.FieldByName("DESCONTO EFETUADO"));
+            peso = (desconto == 0 ? bruto : bruto - bruto * desconto / 100) - numero(p.FieldByName("DESCONTO_PESO"));
+        }
+    }
+    if (!peso)
+        return;
+    if (!p.InEditMode())
+        p.Edit();
+    p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
+}
+
+double Lotes::CalculaDescontoFunrural()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    const db::Variant digita = BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA",
+                                          tela.MainTable->FieldByName("Empresa").Value());
+    return DescontoFunrural({tela.v_aliquota_funrural, !digita.isNull() && digita.asInteger() == 1,
+                             tela.MainTable->FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
+                             numero(p.FieldByName("VALOR_DESCONTO_FUNRURAL"))});
+}
+
+// ---- save of a lot price ----
+
+void Lotes::Q_LoteAbatePrecoBeforePost()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    db::Query& m = *tela.MainTable;
+    auto& compra = tela.Contexto().ParametroCompra;
+    const bool liberado =
+        Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
+    if (liberado) { // 1
+        p.Cancel();
+        RecusaSe(RegraGravaLotePreco({.LoteLiberado = true}));
+    }
+    const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
+    if (!pesoMorto) { // 2
+        const std::optional<double> peso =
+            PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
+                             p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
+                                 ? std::nullopt
+                                 : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
+                             numero(p.FieldByName("DESCONTO_PESO"))});
+        if (!peso)
+            Recusar(kAproveitamentoVazio);
+        p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
+    }
+    p.FieldByName("TOTAL").SetAsFloat( // 3
+        TotalLotePreco(numero(p.FieldByName("PESO_LIQUIDO")), numero(p.FieldByName("VALOR_UNITARIO")), porArroba()));
+    abreTotalLote(); // 4
+    const int validarCota = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger());
+    if (!RegrasDePrecoAplicam(p.Modified(), validarCota)) // 5
+        return;
+    const auto inteiro = [](const db::Variant& v) { return v.isNull() ? 0 : v.asInteger(); };
+    const db::Field& nota = p.FieldByName("ID_ESPECIE_GADO_NOTA");
+    const db::Field& pauta = p.FieldByName("ESPECIE_PAUTA");
+    const bool mudouNota = inteiro(nota.OldValue()) != inteiro(nota.Value());
+    if (mudouNota || inteiro(pauta.OldValue()) != inteiro(pauta.Value())) { // 6
+        db::Query item;
+        PreparaConsulta(item,
+                        "select valor_arroba from zepta_pec.item_ordem_compra_gado"
+                        " where id_ordem_compra_gado = :ordem and id_especie_gado = :especie"
+                        " order by id_item_ordem_compra_gado");
+        item.ParamByName("ordem").SetAsFloat(tela.IdOrdem());
+        item.ParamByName("especie").SetValue(nota.IsNull() ? pauta.Value() : nota.Value());
+        item.Open();
+        if (!item.IsEmpty()) {
+            const double original = item.FieldByName("VALOR_ARROBA").AsFloat();
+            p.FieldByName("VALOR_UNITARIO_ORIGINAL").SetAsFloat(original);
+            const double calculado =
+                UnitarioCalculado(original, numero(p.FieldByName("DESCONTO")), p.FieldByName("TIPO_BONUS").AsString(),
+                                  numero(p.FieldByName("VALOR_BONUS")));
+            p.FieldByName("UNITARIO_CALCULADO").SetAsFloat(calculado);
+            if (mudouNota && numero(p.FieldByName("VALOR_UNITARIO")) == 0)
+                p.FieldByName("VALOR_UNITARIO").SetAsFloat(calculado);
+        }
+    }
+    { // 7
+        db::Query liberacao;
+        PreparaConsulta(liberacao,
+                        "select count(1) n from zepta_pec.lote_abate_preco_liberado"
+                        " where id_lote_abate_preco = :id");
+        liberacao.ParamByName("id").SetValue(p.FieldByName("ID_LOTE_ABATE_PRECO").Value());
+        liberacao.Open();
+        if (ItensAguardamLiberacao(
+                {validarCota, parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
+                 compra.FieldByName("VALIDAR_COTA_METODO").AsString(), numero(p.FieldByName("VALOR_UNITARIO")),
+                 numero(p.FieldByName("UNITARIO_CALCULADO")), liberacao.FieldByName("N").AsInteger() > 0})) {
+            tela.Q_AtualizaItem.ParamByName("SITUACAO").SetAsString("A");
+            tela.Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+            tela.Q_AtualizaItem.ExecSQL();
+        }
+    }
+    const std::optional<Recusa> cabecas = RegraGravaLotePreco( // 8
+        {.Alterada = true,
+         .ValidarCotaOC = validarCota,
+         .QuantidadeAcerto = numero(p.FieldByName("QUANTIDADE_ACERTO")),
+         .AcertadasNoLote = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE")),
+         .QuantidadeAnterior = tela.quantidade_anterior,
+         .QuantidadeInicial = tela.quantidade_inicial});
+    if (cabecas) {
+        if (tela.cxGrid1->CanFocus())
+            tela.cxGrid1->SetFocus();
+        tela.cxGrid1DBBandedTableView1->SetFocusedColumn(
+            tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
+        RecusaSe(cabecas);
+    }
+    const db::Field& unitario = p.FieldByName("VALOR_UNITARIO"); // 9
+    const bool mudouUnitario = !(unitario.OldValue() == unitario.Value());
+    if (PedeJustificativa(pesoMorto, parametro(tela.Q_Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO", 1),
+                          mudouUnitario)) {
+        const db::Variant motivo =
+            MostraDialogo<TF_OrdemCompraDetalheJustificativa>(&tela, [](TF_OrdemCompraDetalheJustificativa& d) {
+                return d.GetModalResult() == ui::mrOk ? d.Motivo() : db::Variant();
+            });
+        if (motivo.isNull())
+            Recusar(kJustificativaObrigatoria, ui::MsgDlgType::Error);
+        // the reason goes with the row, so a refused or abandoned save leaves none behind
+        p.FieldByName("ID_MOTIVO_RECLASSIFICACAO").SetValue(motivo);
+    }
+}
+
+void Lotes::Q_LoteAbatePrecoAfterPost()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    db::DatabaseComponent& base = *p.GetDatabase();
+    db::OwnTransaction transacao(base);
+    p.ApplyUpdates();
+    transacao.commit();
+    base.AfterCommit([this] { Q_LoteAbatePreco.CommitUpdates(); });
+    AbreTotalLAPreco();
+}
+
+void Lotes::Q_LoteAbateAfterPost()
+{
+    db::Query& l = Q_LoteAbate;
+    db::DatabaseComponent& base = *l.GetDatabase();
+    {
+        db::OwnTransaction transacao(base);
+        l.ApplyUpdates();
+        transacao.commit();
+    }
+    base.AfterCommit([this] { Q_LoteAbate.CommitUpdates(); });
+    AbreTotalLAPreco();
+    reprocessaAlcadaDosLotes();
+}
+
+void Lotes::reprocessaAlcadaDosLotes()
+{
+    const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
+    if (parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
+        ReprocessaAlcada();
+}
+
+void Lotes::ReprocessaAlcada()
+{
+    // the authority's balances are committed on their own, as the package does
+    db::OwnTransaction transacao(BaseDados());
+    db::Query bloco;
+    PreparaConsulta(bloco,
+                    "begin zepta_pec.pkg_alcada_compra_diaria.reprocessa_saldo_pela_oc(:p_codigo_empresa,"
+                    " :p_id_ordem_compra_gado); end;");
+    bloco.ParamByName("P_CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
+    bloco.ParamByName("P_ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    bloco.ExecSQL();
+    transacao.commit();
+}
+
+// ---- focusing a lot ----
+
+void Lotes::AbrePrecosLote()
+{
+    db::Query& p = Q_LoteAbatePreco;
+    p.Close();
+    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
+        return;
+    const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
+    Q_AdiantamentoAcerto.Close();
+    Q_AdiantamentoAcerto.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+    Q_AdiantamentoAcerto.Open();
+    p.ParamByName("ID_LOTE_ABATE").SetValue(lote);
+    p.ParamByName("ADIANTAMENTO").SetValue(Q_AdiantamentoAcerto.FieldByName("VALOR_ADIANTAMENTO").Value());
+    p.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    p.ParamByName("CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
+    p.Open();
+}
+
+void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
+{
+    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
+    AbrePrecosLote(); // 2, 3
+    AplicaEstadoBotoesLote(true); // 4
+    AbreTotalLAPreco();
+    if (temLote && Q_LoteAbatePreco.Active()) { // 5
+        abreTotalLote();
+        const double total = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
+        if (total > 0)
+            tela.quantidade_inicial = total;
+    }
+    if (ui::TcxGridDBColumn* ue = tela.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
+        ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
+    tela.Pagamento.HabilitaBotoesLoteAlcada(); // 7
+}
+
+void Lotes::AplicaEstadoBotoesLote(bool negociacao)
+{
+    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
+    const BotoesLote b =
+        EstadoBotoesLote({.TemLote = temLote,
+                          .ExisteAcerto = temLote && Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1,
+                          .AcertoNaoCancelado = temLote && Q_AdiantamentoAcerto.Active() &&
+                              Q_AdiantamentoAcerto.FieldByName("ACERTOS").AsInteger() > 0,
+                          .Encerrado = temLote && !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
+                          .PesoMorto = tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1,
+                          .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
+    tela.SpeedButton1->SetEnabled(b.AlteraPrecos);
+    tela.b_LiberaFaturamento->SetEnabled(b.Liberacao);
+    if (b.Libera) {
+        liberado_faturamento = *b.Libera;
+        tela.b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
+        tela.b_LiberaFaturamento->SetHint(*b.Libera ? "Libera Ordem de Compra para o Faturamento."
+                                                    : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+    }
+    tela.Itens.HabilitaValorComissao(b.Comissao);
+    if (b.Negociacao && (negociacao || !*b.Negociacao))
+        tela.liberaDadosNegociacao(*b.Negociacao);
+    tela.SpeedButton2->SetEnabled(b.Pesagem);
+    tela.SpeedButton3->SetEnabled(b.Romaneio);
+    if (b.Reclassificacao)
+        tela.SpeedButton4->SetEnabled(*b.Reclassificacao);
+    if (b.RelatorioAcerto)
+        tela.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
+    DesligaNaoConstruidos(tela);
+}
+
+void Lotes::AbaLotes()
+{
+    const db::Variant id = db::Variant(tela.IdOrdem());
+    if (!tela.existeAcertoAtivo() && tela.MainTable->State() == db::DataSetState::Edit) {
+        tela.Grava();
+        tela.MainTable->Edit();
+    }
+    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+    if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
+        col->SetVisible(AgruparPorIdade());
+    login_alteracao_LoteAbatePreco = false;
+    permite_alterar_precos_lote = false;
+    cxGrid2DBTableView1FocusedRecordChanged();
+    tela.Itens.DigitaValorComissao();
+    for (int i = 0; i < tela.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        tela.cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
+        tela.cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
+    }
+}
+
+// ---- the price-edit mode ----
+
+void Lotes::AplicaRegrasColunasPreco(bool inicio)
+{
+    db::Query& p = Q_LoteAbatePreco;
+    if (!p.Active() || p.IsEmpty())
+        return;
+    auto& compra = tela.Contexto().ParametroCompra;
+    const ColunasPreco c {
+        .PesoMorto = tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1,
+        .LinhaVivo = p.FieldByName("TIPO_PESO").AsString() == "V",
+        .Condenacao = !p.FieldByName("ID_LOTE_ABATE_PRECO_CONDENACAO").IsNull(),
+        .ControleDesconto = parametro(compra, "CONTROLE_DESCONTO", 1),
+        .LoteLiberado =
+            Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull(),
+        .ValidarCotaOC = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger()),
+        .UtilizaLiberacaoPreco = parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
+        .PermiteAlterarPrecos = permite_alterar_precos_lote,
+        .PesagemItemRecebimento = tela.Contexto().Empresa.Active() && !tela.Contexto().Empresa.IsEmpty()
+            ? int(tela.Contexto().Empresa.FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
+            : 0,
+        .SegmentarAcertoVivo = parametro(compra, "SEGMENTAR_ACERTO_VIVO_DESTINO", 1),
+        .Inicio = inicio,
+    };
+    for (int i = 0; i < tela.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        ui::TcxGridDBColumn* col = tela.cxGrid1DBBandedTableView1->Columns(i);
+        const std::string campo = campoDaRegra(col->DataBinding.FieldName);
+        const auto& cobertos = CamposRegraPreco();
+        if (std::find(cobertos.begin(), cobertos.end(), campo) == cobertos.end()) {
+            col->SetEditable(false);
+            // the traceability column is where the mode puts the focus
+            col->SetFocusable(campo == "RASTREADO");
+            continue;
+        }
+        const EstadoColuna e = ColunaPrecoEditavel(campo, c);
+        col->SetEditable(e.Editavel);
+        col->SetFocusable(e.Focavel);
+    }
+}
+
+bool Lotes::SupervisorPodeAlterarPrecos(const char* acao)
+{
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(&tela, [](TF_LoginOrdemCompra& d) {
+        return std::pair {d.conectou, d.current_user};
+    });
+    if (!conectou)
+        return false;
+    std::string log = "Lote " +
+        (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("Lote").AsString() : std::string()) +
+        " da ordem " + std::to_string(long(tela.IdOrdem())) + " liberado por " + sys::upperCase(sys::trim(usuario));
+    RegistraLogAuditoria(log, acao, tela.Name());
+    return true;
+}
+
+void Lotes::SpeedButton1Click(ui::Component*)
+{
+    if (!tela.SpeedButton1->Enabled())
+        return;
+    if (tela.TabSheetPesoVivo->TabVisible() && tela.PageControlPrecosLote->ActivePage() != tela.TabSheetPesoVivo) { // 1
+        tela.PageControlPrecosLote->SetActivePage(tela.TabSheetPesoVivo);
+        PageControlPrecosLoteChange(tela.PageControlPrecosLote);
+    }
+    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
+        if (q->Active() && q->InEditMode())
+            q->Post();
+    AbrePrecosLote();
+    if (!SupervisorPodeAlterarPrecos("Altera Preços do Lote")) { // 2
+        login_alteracao_LoteAbatePreco = false;
+    } else {
+        login_alteracao_LoteAbatePreco = true;
+        if (tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1) {
+            reabre(tela.Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
+            permite_alterar_precos_lote = !tela.Q_Funcionario.IsEmpty() &&
+                tela.Q_Funcionario.FieldByName("PERMITE_ALTERAR_PRECOS_LOTE").AsInteger() == 1 &&
+                !parametro(tela.Contexto().ParametroCompra, "CONTROLE_DESCONTO", 1);
+        }
+        if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
+            Q_LoteAbatePreco.Edit();
+        AplicaRegrasColunasPreco(true);
+    }
+    if (tela.cxGrid1->CanFocus()) // 3
+        tela.cxGrid1->SetFocus();
+    if (login_alteracao_LoteAbatePreco)
+        if (ui::TcxGridDBColumn* r = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
+            tela.cxGrid1DBBandedTableView1->SetFocusedColumn(r);
+}
+
+void Lotes::Visualizar1Click(ui::Component*)
+{
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(&tela, [](TF_LoginFaturamento& d) {
+        return std::pair {d.conectou, d.current_user};
+    });
+    if (!conectou)
+        return;
+    std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));
+    RegistraLogAuditoria(log, "Visualizar Tudo", tela.Name());
+    tela.SpeedButton2->SetVisible(!tela.SpeedButton2->Visible());
+}
+
+void Lotes::SpeedButton2Click(ui::Component*)
+{
+    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
+        if (q->Active() && q->InEditMode())
+            q->Post();
+    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
+    if (temLote) {
+        const db::Query& l = Q_LoteAbate;
+        const LoteGeracao lote {.IdLote = l.FieldByName("ID_LOTE_ABATE").AsFloat(),
+                                .NumeroOrdem = tela.IdOrdem(),
+                                .DataAbate = DataOuNada(tela.MainTable->FieldByName("Data Abate")),
+                                .DataInicio = DataOuNada(l.FieldByName("DATA_INICIO")),
+                                .QuantidadePrevista = numero(l.FieldByName("QUANTIDADE_PREVISTA")),
+                                .Empresa = l.FieldByName("CODIGO_EMPRESA").AsFloat()};
+        ComDialogo<TF_GeraPesagemCarcaca>(&tela, [&lote](TF_GeraPesagemCarcaca& g) {
+            g.Prepara(lote);
+            g.ShowModal();
+        });
+    }
+    AbrePrecosLote();
+    AplicaEstadoBotoesLote(false);
+    if (temLote) {
+        tela.SpeedButton2->SetEnabled(true);
+        tela.SpeedButton3->SetEnabled(true);
+    }
+}
+
+void Lotes::SpeedButton4Click(ui::Component*)
+{
+    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
+        if (q->Active() && q->InEditMode())
+            q->Post();
+    const LoteReclassificacao lote = LoteReclassificacaoDoDetalhe(tela);
+    if (lote.IdLote != 0)
+        MostraReclassificacaoPesagens(&tela, lote);
+    AbrePrecosLote();
+}
+
+// The order's settlements, with the lot edits posted first so that the list reads them.
+void Lotes::btnAcertoClick(ui::Component*)
+{
+    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
+        if (q->Active() && q->InEditMode())
+            q->Post();
+    MostraAcertos(tela.IdOrdem());
+}
+
+void Lotes::SpeedButton39Click(ui::Component*)
+{
+    if (tela.MainTable->InEditMode()) {
+        tela.Grava();
+        tela.MainTable->Edit();
+    }
+    const db::Query& lote = Q_LoteAbate;
+    const bool comData = lote.Active() && !lote.IsEmpty() && !lote.FieldByName("DATA").IsNull();
+    const EscalaDaOrdem ordem {.Ordem = tela.IdOrdem(),
+                               .Pecuarista = tela.MainTable->FieldByName("Pecuarista").AsString(),
+                               .Linha = tela.MainTable->FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
+                               .Data = comData ? DataOuNada(lote.FieldByName("DATA"))
+                                               : DataOuNada(tela.MainTable->FieldByName("Data Abate"))};
+    const db::Variant id = db::Variant(tela.IdOrdem());
+    try {
+        ComDialogo<TF_OrdemCompraAlteraEscalaAbate>(&tela, [&](TF_OrdemCompraAlteraEscalaAbate& e) {
+            e.Prepara(ordem);
+            e.AoExcluirLote = [this, &id] { reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); };
+            e.ShowModal();
+        });
+    } catch (...) {
+        reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+        cxGrid2DBTableView1FocusedRecordChanged();
+        throw;
+    }
+    // the lot buttons and prices follow the lot the reopened list focuses
+    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+    cxGrid2DBTableView1FocusedRecordChanged();
+}
+
+} // namespace zepta::purchase_orders

@@ -1,0 +1,102 @@
+#pragma once
+// The order detail's "Lotes Abate" tab: the order's slaughter lots over the focused lot's prices
+// (dead weight or live weight), the price-edit mode under the supervisor's re-login, the lot
+// values panel, the carcass-weighing generation and reclassification, the lot's settlements and
+// the slaughter schedule of the day, and the daily purchase authority recomputed after a lot
+// changes.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "platform/db/dataset/DatasetLayer.h"
+#include "platform/ui/ControlTable.h"
+
+#include <string>
+
+namespace platform::ui {
+class TcxGridDBColumn;
+class TcxGridDBTableView;
+struct CellStyle;
+}
+
+namespace zepta::purchase_orders {
+
+class OrdemCompraDetalheLotes {
+public:
+    explicit OrdemCompraDetalheLotes(const ContextoAba& contexto);
+
+    platform::db::Query Q_LoteAbate;
+    platform::db::UpdateSQL Upd_LoteAbate_obsAcerto;
+    platform::db::DataSource DS_LoteAbate;
+    platform::db::Query Q_LoteAbatePreco;
+    platform::db::UpdateSQL Upd_LoteAbatePreco;
+    platform::db::DataSource DS_LoteAbatePreco;
+    bool permite_alterar_precos_lote = false;
+    bool login_alteracao_LoteAbatePreco = false;
+    bool AgruparPorIdade(); // the company groups settlements by age
+    platform::db::Query Q_TotalLoteAbatePreco; // QUANTIDADE (settled), PESO, QUANTIDADE_TOTAL of a lot
+    platform::db::Query Q_AdiantamentoAcerto; // VALOR_ADIANTAMENTO of a lot's settlements
+    platform::db::Query Q_BuscaPeso; // PESO of the carcass weighings of a lot-price row
+    // The order's items with a tolerance reclassification still to do.
+    platform::db::Query Q_ConsultaTolerancia;
+    // The current tolerance item's heaviest weighings of the focused lot moved to its target class.
+    void AtualizaCarcaca_Pesagem();
+    // The focused lot's value panel: TOTAL_CABECAS, TOTAL_GERAL, VALOR_FUNRURAL, the fidelity, EU
+    // and quality bonuses with their percentages, VALOR_LIQUIDO (one row, computed here).
+    platform::db::MemoryDataSet Q_TotalLAPreco;
+    platform::db::DataSource DS_TotalLAPreco;
+    void AbreTotalLAPreco();
+    bool liberado_faturamento = false; // the release button releases (rather than undoes)
+    double id_lote_abate = 0; // the lot last clicked alone
+    void criaConsultasLotes();
+    void ligaLotes();
+    void ligaCelulasPreco();
+    // The lots tab selected: the lots reread, the price-edit mode closed, the focused lot shown.
+    void AbaLotes();
+    // The focused lot's prices, with its settlements' advance.
+    void AbrePrecosLote();
+    void cxGrid2DBTableView1FocusedRecordChanged();
+    // The lot and lot-price grids' events.
+    void cxGrid2DBTableView1HABILITADO_UEChange();
+    void cxGrid2DBTableView1SelectionChanged(platform::ui::TcxGridDBTableView& View);
+    void cxGrid2DBTableView1CustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
+                                           platform::ui::TcxGridDBColumn& Column, platform::ui::CellStyle& Estilo);
+    void EscolheClassificacao(); // the pickers of a live-weight order's row
+    void EscolheTipificacao();
+    void EscolheQualidade();
+    void cxGrid1DBBandedTableView1FocusedItemChanged(platform::ui::TcxGridDBColumn* Focada);
+    void cxGrid1DBBandedTableView1CustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
+                                                 platform::ui::TcxGridDBColumn& Column,
+                                                 platform::ui::CellStyle& Estilo);
+    // The lot buttons by the focused lot; the negotiation data are opened only when `negociacao`.
+    void AplicaEstadoBotoesLote(bool negociacao);
+    // The price-edit mode's column rules on the current lot price (`inicio`: as the mode starts).
+    void AplicaRegrasColunasPreco(bool inicio);
+    // Recomputes the net weight of the current lot price.
+    void AtualizaPesoLiquido();
+    double CalculaDescontoFunrural();
+    void Q_LoteAbatePrecoBeforePost();
+    void Q_LoteAbatePrecoAfterPost();
+    void Q_LoteAbateAfterPost();
+    // after a lot is stored or deleted: the order's purchase authority, when it is on and counts the order
+    void reprocessaAlcadaDosLotes();
+    // The daily purchase authority of the order recomputed and committed.
+    void ReprocessaAlcada();
+    // The supervisor's re-login for lot prices: true after a good login of a user with the right,
+    // which leaves an audit row of `acao`.
+    bool SupervisorPodeAlterarPrecos(const char* acao);
+    // The prices of the page chosen (dead or live weight), with its columns.
+    void PageControlPrecosLoteChange(platform::ui::Component* Sender);
+    void SpeedButton1Click(platform::ui::Component* Sender); // price-edit mode
+    void Visualizar1Click(platform::ui::Component* Sender); // shows or hides the weighing generation
+    void SpeedButton2Click(platform::ui::Component* Sender); // carcass-weighing generation
+    void SpeedButton4Click(platform::ui::Component* Sender); // reclassification of the weighings
+    void btnAcertoClick(platform::ui::Component* Sender); // the order's settlements
+    void SpeedButton39Click(platform::ui::Component* Sender); // the slaughter schedule of the day
+    bool porArroba();
+    void abreTotalLote();
+    // The tab's controls with their handlers, its grids' views and the lots' menu.
+    platform::ui::table::Table linhas();
+
+private:
+    TF_OrdemCompraDetalhe& tela;
+};
+
+} // namespace zepta::purchase_orders

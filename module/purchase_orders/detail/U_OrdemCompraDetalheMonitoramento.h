@@ -1,0 +1,79 @@
+#pragma once
+// The order detail's socio-environmental monitoring: the "Monitoramento" tab (the order's requests
+// over the monitoring of the current one), the request buttons of the header's and the receipt's
+// property, and the closing check on the TAC number; with the rules of the requests as pure
+// functions: whether a request button refreshes the pending request of its property or opens a new
+// one, what refuses a new request, and the request button's caption.
+#include "module/common/U_Recusa.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "platform/db/dataset/DatasetLayer.h"
+#include "platform/ui/ControlTable.h"
+
+#include <optional>
+#include <string>
+
+namespace zepta::integrations {
+class TF_OrdemCompraDetalhePrioridadeMonitoramento;
+}
+
+namespace zepta::purchase_orders {
+
+// The newest request of a property in the order's list.
+struct UltimaSolicitacao {
+    std::string Situacao; // SITUACAO_SOLICITACAO: "0" open ... "3" insufficient data
+    bool TemMonitoramento = false; // ID_MONITORAMENTO is set
+};
+
+// A request still waiting for the service: open or under analysis, without a result.
+bool SolicitacaoPendente(const std::optional<UltimaSolicitacao>& ultima);
+
+// The header and receipt buttons refresh their property's pending request; the tab's
+// new-request button always opens a new one.
+bool AtualizaSolicitacaoExistente(bool novaSolicitacao, const std::optional<UltimaSolicitacao>& ultima);
+
+struct EntradaNovaSolicitacao {
+    bool TemCar = false; // the property's NUMERO_CAR is set
+    std::optional<UltimaSolicitacao> Ultima; // of the chosen property
+};
+// No CAR, or a request of the property still pending. A request the service refused ("3") does
+// not block the next one.
+std::optional<Recusa> RecusaNovaSolicitacao(const EntradaNovaSolicitacao& e);
+
+// The refusal of a refresh whose property has no CAR.
+std::optional<Recusa> RecusaSemCar(bool temCar);
+
+// "Consultar Monitoramento" while the property's newest request has no result, else
+// "Solicitar Monitoramento".
+std::string LegendaBotaoMonitoramento(const std::optional<UltimaSolicitacao>& ultima);
+
+class OrdemCompraDetalheMonitoramento {
+public:
+    explicit OrdemCompraDetalheMonitoramento(const ContextoAba& contexto);
+
+    // The requests of the order (for its main and its receipt property), newest first.
+    platform::db::Query Q_OrdemCompraMonitoramento;
+    platform::db::DataSource DS_OrdemCompraMonitoramento;
+    // The requests of a monitoring by its id (the current request's), with their descriptions.
+    platform::db::Query Q_Monitoramento;
+    platform::db::DataSource DS_Monitoramento;
+    // The priority dialog of a new request, made by the detail when it is created.
+    zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* dialogoPrioridade = nullptr;
+
+    // The tab's controls and the request buttons, with their handlers.
+    platform::ui::table::Table linhas();
+    void ligaMonitoramento();
+    // The TAC panel, the receipt tab and the monitoring tab by the purchase parameters; the list
+    // of the order's requests reopened.
+    void AtivaMonitoramento();
+    // The captions of the two request buttons by the newest request of their property.
+    void AtualizaBotoesMonitoramento();
+    // A new request, or the refresh of a pending one (btnIntegracaoNicePlanet, btnSolicitacaoReceb
+    // and bNovaSolicitacao).
+    void btnIntegracaoNicePlanetClick(platform::ui::Component* Sender);
+    void btnAtualizaSolicitacaoClick(platform::ui::Component* Sender);
+
+private:
+    TF_OrdemCompraDetalhe& tela;
+};
+
+} // namespace zepta::purchase_orders

@@ -1,0 +1,591 @@
+// The payment forms of the order detail: the grid of the order's instalments, their add and
+// delete, the payment form and title kind lookups, the due date, the save rules of a row (each row
+// is stored when it is posted), and the daily purchase authority: instalment values against the
+// day's available cash, the locks outside the pending situation and the cash availability dialog.
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_Dialogo.h"
+#include "module/common/U_Formatos.h"
+#include "module/common/U_NaoConstruidos.h"
+#include "module/common/U_Recusa.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Rounding.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/data/GridView.h"
+
+#include <string>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+const char* const kFaturada = "Operação não Permitida!\r\nOrdem de Compra Faturada!";
+const char* const kDataAntesDoAbate = "A Data do Pagamento não pode ser menor do que a Data do Abate !";
+const char* const kSomaPercentual = "Soma do Percentual não deve ultrapassar 100%";
+
+double aplicaPercentual(double percentual, double valorTotal)
+{
+    return sys::roundToCents(percentual * valorTotal / 100);
+}
+
+const char* status(double valorParcela, double caixa)
+{
+    return sys::centsExceed(valorParcela, caixa) ? "Excedido" : "OK";
+}
+
+// The global search dialog (word search) over `sql`: column `resultado` of the chosen row, Null
+// when nothing was chosen. The dialog is released, also on error.
+db::Variant pesquisa(ui::Component* owner, const char* sql, int resultado, const char* ordem)
+{
+    return ComDialogo<forms::TF_PesquisaGlobal5>(owner, [&](forms::TF_PesquisaGlobal5& f) {
+        return f.Open(sql, {}, resultado, 2, 3, forms::pgWordSearch, ordem);
+    });
+}
+
+// Opens `q` on a registry row read by the bound parameter CODIGO.
+void leRegistro(db::Query& q, const char* sql, const db::Variant& codigo)
+{
+    PreparaConsulta(q, sql);
+    q.ParamByName("CODIGO").SetValue(codigo);
+    q.Open();
+}
+
+const char* const kFormaPagamento[] = {
+    "select /*PRG# 3362*/ f.id_forma_pagamen_ordem_compra, f.id_ordem_compra_gado,",
+    "       f.codigo_forma_pagamento \"Código\", fp.descricao \"Descrição\", fp.dias, f.forma_pagamento,",
+    "       decode(f.forma_pagamento, 'VI', 'A Vista', 'PR', 'A Prazo') descricao_forma_pagamento,",
+    "       f.sequencial_especie_titulo, e.codigo_especie especie_titulo, f.data \"Data\",",
+    "       f.porcentagem \"Percentual\",",
+    "       nvl(f.valor_parcela, 0) valor_parcela, nvl(a.caixa_disponivel, 0) caixa_disponivel,",
+    "       decode(sign(nvl(f.caixa_disponivel, 0) - nvl(f.valor_parcela, 0)), -1, 'Excedido', 'OK') status_cx",
+    "  from zepta_pec.forma_pagamento_ordem_compra f, zepta_pec.alcada_compra_diaria a,",
+    "       zepta_mat.forma_pagamento fp, zepta_fin.especie_titulo e",
+    " where a.codigo_empresa(+) = :codigo_empresa",
+    "   and fp.codigo_forma_pagamento(+) = f.codigo_forma_pagamento",
+    "   and e.sequencial_especie_titulo(+) = f.sequencial_especie_titulo",
+    "   and a.data(+) = f.data",
+    "   and f.id_ordem_compra_gado = :id_ordem_compra_gado",
+    " order by f.data",
+};
+const char* const kFormaPagamentoInsert[] = {
+    "insert into zepta_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,",
+    "  codigo_forma_pagamento, forma_pagamento, sequencial_especie_titulo, data, porcentagem, valor_parcela,",
+    "  caixa_disponivel)",
+    "values (:id_forma_pagamen_ordem_compra, :id_ordem_compra_gado, :\"Código\", :forma_pagamento,",
+    "  :sequencial_especie_titulo, :\"Data\", :\"Percentual\", :valor_parcela, :caixa_disponivel)",
+};
+const char* const kFormaPagamentoModify[] = {
+    "update zepta_pec.forma_pagamento_ordem_compra set codigo_forma_pagamento = :\"Código\",",
+    "  forma_pagamento = :forma_pagamento, sequencial_especie_titulo = :sequencial_especie_titulo, data = :\"Data\",",
+    "  porcentagem = :\"Percentual\", valor_parcela = :valor_parcela, caixa_disponivel = :caixa_disponivel",
+    " where id_forma_pagamen_ordem_compra = :old_id_forma_pagamen_ordem_compra",
+};
+const char* const kFormaPagamentoDelete[] = {
+    "delete from zepta_pec.forma_pagamento_ordem_compra",
+    " where id_forma_pagamen_ordem_compra = :old_id_forma_pagamen_ordem_compra",
+};
+
+} // namespace
+
+using Pagamento = OrdemCompraDetalhePagamento;
+
+Pagamento::OrdemCompraDetalhePagamento(const ContextoAba& contexto)
+    : tela(contexto.Detalhe)
+{
+}
+
+ui::table::Table Pagamento::linhas()
+{
+    using namespace ui::table;
+    using namespace controles;
+    return {
+        {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
+        {New(tela.SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "Adicionar",
+         "Inclui Forma de Pagamento", Beside(), On(*this, &Pagamento::SpeedButton15Click)},
+        {New(tela.SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "Excluir",
+         "Exclui Forma de Pagamento", Beside(), On(*this, &Pagamento::SpeedButton16Click)},
+        {New(tela.btnDisponibilidadeCaixa, BotaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma",
+         "Disponibilidade", "Disponibilidade de Caixa", Beside(), On(*this, &Pagamento::btnDisponibilidadeCaixaClick)},
+        {Spring(), "", "grpBotoesForma", "", "", Beside()},
+        {New(tela.grd_FormaPagamento,
+             [this](ui::TcxGrid& g) {
+                 tela.view_FormaPagamento = ui::Make<ui::TcxGridDBTableView>(&tela, "view_FormaPagamento");
+                 g.SetActiveView(tela.view_FormaPagamento);
+                 g.SetPopupMenu(tela.PopupMenu3);
+             }),
+         "grd_FormaPagamento", "tabFormaPagamento", "", "", Fill(5, 80)},
+        // The grid's menu: Insert adds, Enter edits the focused cell, Ctrl+Del deletes.
+        Bind("Adiciona2", On(*this, &Pagamento::SpeedButton15Click)),
+        Bind("Modifica2", On([this](ui::Component*) { tela.view_FormaPagamento->ShowEdit(); })),
+        Bind("Exclui2", On(*this, &Pagamento::SpeedButton16Click)),
+    };
+}
+
+void Pagamento::ligaPagamento()
+{
+    PreparaConsulta(Q_Forma_Pagamento, "Q_Forma_Pagamento", kFormaPagamento);
+    Q_Forma_Pagamento.SetCachedUpdates(true);
+    UpdForma_Pagamento.Name = "UpdForma_Pagamento";
+    UpdForma_Pagamento.InsertSQL().SetLines(kFormaPagamentoInsert);
+    UpdForma_Pagamento.ModifySQL().SetLines(kFormaPagamentoModify);
+    UpdForma_Pagamento.DeleteSQL().SetLines(kFormaPagamentoDelete);
+    Q_Forma_Pagamento.SetUpdateObject(&UpdForma_Pagamento);
+    Q_Forma_Pagamento.AfterOpen = [](db::DataSet& d) {
+        d.FieldByName("Percentual").SetDisplayFormat("##,###,##0.00%");
+        d.FieldByName("VALOR_PARCELA").SetDisplayFormat(FormatoValor);
+        d.FieldByName("CAIXA_DISPONIVEL").SetDisplayFormat(FormatoValor);
+    };
+    DS_Forma_Pagamento.SetDataSet(&Q_Forma_Pagamento);
+
+    tela.view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
+    PreparaConsulta(Q_Porcentagem, "Q_Porcentagem",
+                    "select /*PRG# 3362*/ sum(porcentagem) \"Total\" from zepta_pec.forma_pagamento_ordem_compra"
+                    " where id_ordem_compra_gado = :id_ordem_compra_gado");
+    PreparaConsulta(
+        Q_ValidaFormaPagamento, "Q_ValidaFormaPagamento",
+        "select (select p.dias_minimo_vencimento from zepta_fin.parametros p"
+        "         where p.codigo_empresa = :codigo_empresa) dias_padrao,"
+        "       (select e.dias_minimo_vencimento from zepta_fin.parametros_empenho e"
+        "         where e.codigo_empresa = :codigo_empresa and e.codigo_empenho = :codigo_empenho) dias_conta"
+        "  from dual");
+    PreparaConsulta(Q_DiaUtil, "Q_DiaUtil",
+                    "select zepta_fin.pkg_financeiro.dia_util(:codigo_empresa, :data) data from dual");
+    PreparaConsulta(Q_CaixaDisponivel, "Q_CaixaDisponivel",
+                    "select nvl(max(caixa_disponivel), 0) caixa_disponivel from zepta_pec.alcada_compra_diaria"
+                    " where codigo_empresa = :codigo_empresa and data = :data");
+
+    struct Coluna {
+        ui::TcxGridDBColumn* Pagamento::*membro;
+        const char* nome;
+        const char* titulo;
+        const char* campo;
+        bool editavel;
+        int largura;
+    };
+    static const Coluna colunas[] = {
+        {&Pagamento::view_FormaPagamentoCodigo, "view_FormaPagamentoCodigo", "Código", "Código", true, 70},
+        {&Pagamento::view_FormaPagamentoDescricao, "view_FormaPagamentoDescricao", "Forma de Pagamento", "Descrição",
+         false, 200},
+        {&Pagamento::view_FormaPagamentoEspecie, "view_FormaPagamentoEspecie", "Espécie", "ESPECIE_TITULO", true, 70},
+        {&Pagamento::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data", false, 140},
+        {&Pagamento::view_FormaPagamentoPercentual, "view_FormaPagamentoPercentual", "Percentual", "Percentual", true,
+         90},
+        {&Pagamento::view_FormaPagamentoValorParcela, "view_FormaPagamentoValorParcela", "Valor da Parcela",
+         "VALOR_PARCELA", false, 120},
+        {&Pagamento::view_FormaPagamentoCaixaDisponivel, "view_FormaPagamentoCaixaDisponivel", "Caixa Disponível",
+         "CAIXA_DISPONIVEL", false, 120},
+        {&Pagamento::view_FormaPagamentoStatusCx, "view_FormaPagamentoStatusCx", "Status Cx", "STATUS_CX", false, 80},
+    };
+    for (const Coluna& c : colunas) {
+        ui::TcxGridDBColumn* col = tela.view_FormaPagamento->CreateColumn(c.nome);
+        col->SetFieldName(c.campo);
+        col->SetCaption(c.titulo);
+        col->SetEditable(c.editavel);
+        col->SetWidth(c.largura);
+        this->*c.membro = col;
+    }
+    tela.view_FormaPagamento->OptionsData.Inserting = false;
+    tela.view_FormaPagamento->OptionsData.Deleting = false;
+    tela.view_FormaPagamento->OptionsView.GroupByBox = false;
+
+    view_FormaPagamentoCodigo->Properties.Kind = ui::EditorKind::ButtonEdit;
+    view_FormaPagamentoEspecie->Properties.Kind = ui::EditorKind::ButtonEdit;
+    view_FormaPagamentoEspecie->Properties.CharCase = ui::CharCase::UpperCase;
+
+    Q_Forma_Pagamento.AfterInsert = [this](db::DataSet& d) {
+        d.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA")
+            .SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA"));
+        d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+        d.FieldByName("VALOR_PARCELA").SetAsFloat(0);
+        d.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(0);
+        if (view_FormaPagamentoCodigo->Visible())
+            tela.view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+    };
+    Q_Forma_Pagamento.BeforePost = [this](db::DataSet& d) { Q_Forma_PagamentoBeforePost(d); };
+    Q_Forma_Pagamento.AfterPost = [this](db::DataSet& d) { Q_Forma_PagamentoAfterPost(d); };
+
+    using namespace ui::table;
+    Build(tela,
+          {
+              Bind("view_FormaPagamento",
+                   {When(&ui::TcxGridDBTableView::OnFocusedItemChanged, *this,
+                         &Pagamento::view_FormaPagamentoFocusedItemChanged),
+                    When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this,
+                         &Pagamento::view_FormaPagamentoCustomDrawCell)}),
+              Bind("view_FormaPagamentoCodigo",
+                   {When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnButtonClick, *this,
+                         &Pagamento::view_FormaPagamentoCodigoButtonClick),
+                    When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate, *this,
+                         &Pagamento::view_FormaPagamentoCodigoValidate)}),
+              Bind("view_FormaPagamentoEspecie",
+                   {When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnButtonClick, *this,
+                         &Pagamento::view_FormaPagamentoEspecieButtonClick),
+                    When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate, *this,
+                         &Pagamento::view_FormaPagamentoEspecieValidate)}),
+          });
+}
+
+void Pagamento::view_FormaPagamentoCodigoButtonClick()
+{
+    const db::Variant codigo = pesquisa(&tela,
+                                        "SELECT CODIGO_FORMA_PAGAMENTO \"Código\", DESCRICAO \"Descrição\","
+                                        " DATA \"Data\", DIAS \"Dias\", TIPO \"Tipo\" FROM ZEPTA_MAT.FORMA_PAGAMENTO",
+                                        1, "\"Descrição\"");
+    if (codigo.isNull())
+        return;
+    EscolheFormaPagamento(codigo);
+    CalculaParcelaFormaPagamento();
+}
+
+// A typed code is looked up as the chosen one; its instalment follows when the cell is left.
+void Pagamento::view_FormaPagamentoCodigoValidate(db::Variant& Valor, std::string&, bool&)
+{
+    Valor = db::Variant(EscolheFormaPagamento(Valor));
+}
+
+void Pagamento::view_FormaPagamentoEspecieButtonClick()
+{
+    const db::Variant codigo = pesquisa(&tela,
+                                        "SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\","
+                                        " DESCRICAO \"Descrição\" FROM ZEPTA_FIN.ESPECIE_TITULO",
+                                        2, "\"Código\"");
+    if (!codigo.isNull())
+        EscolheEspecieTitulo(codigo.asText());
+}
+
+void Pagamento::view_FormaPagamentoEspecieValidate(db::Variant& Valor, std::string&, bool&)
+{
+    if (Valor.isNull() || Valor.asText().empty())
+        return;
+    EscolheEspecieTitulo(Valor.asText());
+    Valor = Q_Forma_Pagamento.FieldByName("ESPECIE_TITULO").Value();
+}
+
+void Pagamento::view_FormaPagamentoFocusedItemChanged(ui::TcxGridDBColumn* Anterior, ui::TcxGridDBColumn*)
+{
+    if (Anterior == nullptr || !Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty())
+        return;
+    if (Anterior == view_FormaPagamentoData) {
+        const db::Field& data = Q_Forma_Pagamento.FieldByName("Data");
+        if (!data.IsNull() && data.AsDateTime() < tela.MainTable->FieldByName("Data Abate").AsDateTime())
+            Recusar(kDataAntesDoAbate);
+    } else if (Anterior == view_FormaPagamentoPercentual || Anterior == view_FormaPagamentoCodigo) {
+        CalculaParcelaFormaPagamento();
+    }
+}
+
+// With the authority on, an instalment beyond the day's cash is drawn in red.
+void Pagamento::view_FormaPagamentoCustomDrawCell(ui::TcxGridDBTableView& View, int Linha, ui::TcxGridDBColumn&,
+                                                  ui::CellStyle& Estilo)
+{
+    if (!parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
+        return;
+    Estilo.fontStyle = 0;
+    Estilo.fontColor = View.Value(Linha, *view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
+}
+
+double Pagamento::EscolheFormaPagamento(const db::Variant& codigo)
+{
+    db::Query registro;
+    leRegistro(registro,
+               "SELECT /*PRG# 3362*/ DESCRICAO, DIAS, TIPO FROM ZEPTA_MAT.FORMA_PAGAMENTO"
+               " WHERE CODIGO_FORMA_PAGAMENTO = :CODIGO",
+               codigo);
+    db::DataSet& f = Q_Forma_Pagamento;
+    const db::Variant diasAntes = f.FieldByName("DIAS").Value();
+    if (!f.InEditMode())
+        f.Edit();
+    const bool achou = !registro.IsEmpty();
+    const double codigoFinal = achou ? codigo.asNumber() : 0;
+    f.FieldByName("Código").SetAsFloat(codigoFinal);
+    f.FieldByName("Descrição").SetValue(achou ? registro.FieldByName("DESCRICAO").Value() : db::Variant());
+    f.FieldByName("FORMA_PAGAMENTO").SetValue(achou ? registro.FieldByName("TIPO").Value() : db::Variant());
+    f.FieldByName("DIAS").SetValue(achou ? registro.FieldByName("DIAS").Value() : db::Variant());
+    const std::string tipo = achou ? registro.FieldByName("TIPO").AsString() : "";
+    if (tipo == "VI")
+        f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").SetAsString("A Vista");
+    else if (tipo == "PR")
+        f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").SetAsString("A Prazo");
+    const bool alcada = parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1);
+    view_FormaPagamentoData->SetEditable(!alcada);
+    if (!achou)
+        return codigoFinal;
+    const db::Variant dias = f.FieldByName("DIAS").Value();
+    const bool mudouDias =
+        diasAntes.isNull() != dias.isNull() || (!dias.isNull() && diasAntes.asNumber() != dias.asNumber());
+    if (f.FieldByName("Data").IsNull() || mudouDias) {
+        const sys::DateTime data =
+            tela.MainTable->FieldByName("Data Abate").AsDateTime() + f.FieldByName("DIAS").AsFloat();
+        if (alcada) {
+            Q_DiaUtil.Close();
+            Q_DiaUtil.ParamByName("CODIGO_EMPRESA")
+                .SetValue(tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value());
+            Q_DiaUtil.ParamByName("DATA").SetAsDateTime(data);
+            Q_DiaUtil.Open();
+            f.FieldByName("Data").SetValue(Q_DiaUtil.FieldByName("DATA").Value());
+        } else {
+            f.FieldByName("Data").SetAsDateTime(data);
+        }
+    }
+    return codigoFinal;
+}
+
+void Pagamento::EscolheEspecieTitulo(const std::string& codigo)
+{
+    db::Query especie;
+    leRegistro(especie,
+               "SELECT /*PRG# 3362*/ SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE FROM ZEPTA_FIN.ESPECIE_TITULO"
+               " WHERE CODIGO_ESPECIE = :CODIGO",
+               db::Variant(codigo));
+    db::DataSet& f = Q_Forma_Pagamento;
+    if (!f.InEditMode())
+        f.Edit();
+    if (!especie.IsEmpty()) {
+        f.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value());
+        f.FieldByName("ESPECIE_TITULO").SetValue(especie.FieldByName("CODIGO_ESPECIE").Value());
+    } else {
+        f.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetAsFloat(0);
+        f.FieldByName("ESPECIE_TITULO").Clear();
+    }
+    if (f.FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsFloat() == 0)
+        Recusar("Atenção, Espécie é um campo necessário");
+}
+
+void Pagamento::CalculaParcelaFormaPagamento()
+{
+    db::DataSet& f = Q_Forma_Pagamento;
+    if (!f.InEditMode())
+        return;
+    Q_CaixaDisponivel.Close();
+    Q_CaixaDisponivel.ParamByName("CODIGO_EMPRESA")
+        .SetValue(tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value());
+    Q_CaixaDisponivel.ParamByName("DATA").SetValue(f.FieldByName("Data").Value());
+    Q_CaixaDisponivel.Open();
+    const double caixa = Q_CaixaDisponivel.FieldByName("CAIXA_DISPONIVEL").AsFloat();
+    const double parcela =
+        aplicaPercentual(f.FieldByName("Percentual").AsFloat(), tela.MainTable->FieldByName("Valor Total").AsFloat());
+    f.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(caixa);
+    f.FieldByName("VALOR_PARCELA").SetAsFloat(parcela);
+    f.FieldByName("STATUS_CX").SetAsString(status(parcela, caixa));
+}
+
+void Pagamento::AtualizaParcelasFormaPagamento()
+{
+    db::Query& f = Q_Forma_Pagamento;
+    if (!f.Active())
+        return;
+    const double valorTotal = tela.MainTable->FieldByName("Valor Total").AsFloat();
+    db::Query grava;
+    PreparaConsulta(grava,
+                    "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
+                    " CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID"
+                    " AND ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    for (f.First(); !f.Eof(); f.Next()) {
+        grava.ParamByName("VALOR_PARCELA")
+            .SetAsFloat(aplicaPercentual(f.FieldByName("Percentual").AsFloat(), valorTotal));
+        grava.ParamByName("CAIXA_DISPONIVEL").SetAsFloat(f.FieldByName("CAIXA_DISPONIVEL").AsFloat());
+        grava.ParamByName("ID").SetValue(f.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").Value());
+        grava.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(f.FieldByName("ID_ORDEM_COMPRA_GADO").Value());
+        grava.ExecSQL();
+    }
+    f.Close();
+    f.Open();
+}
+
+void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
+{
+    if (tela.Contexto().Servico.AtualizandoSituacao) // 1
+        return;
+    reabre(tela.Q_Consulta_Acerto, "ID_LOTE_ABATE", // 2
+           tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty()
+               ? tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+               : db::Variant());
+    if (!tela.Q_Consulta_Acerto.IsEmpty()) {
+        ui::MessageDlg(kFaturada, ui::MsgDlgType::Warning, ui::mbOK);
+        forma.Cancel();
+        sys::Abort();
+    }
+    const db::Field& percentual = forma.FieldByName("Percentual");
+    if (!forma.FieldByName("Código").IsNull()) { // 3
+        if (percentual.IsNull() || percentual.AsFloat() <= 0)
+            Recusar("Atenção, Percentual é um campo necessário");
+        if (sys::PercentageSum().add(percentual.AsFloat()).aboveHundred())
+            Recusar(kSomaPercentual);
+        reabre(Q_Porcentagem, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+        sys::PercentageSum soma;
+        soma.add(Q_Porcentagem.FieldByName("Total").AsFloat()).add(percentual.AsFloat());
+        if (forma.State() == db::DataSetState::Edit && !percentual.OldValue().isNull())
+            soma.subtract(percentual.OldValue().asNumber());
+        if (soma.aboveHundred())
+            Recusar(kSomaPercentual);
+    }
+    const std::string descricao = forma.FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString(); // 4
+    if (descricao == "A Vista")
+        forma.FieldByName("FORMA_PAGAMENTO").SetAsString("VI");
+    else if (descricao == "A Prazo")
+        forma.FieldByName("FORMA_PAGAMENTO").SetAsString("PR");
+    if (!forma.FieldByName("Data").IsNull() && // 5
+        tela.MainTable->FieldByName("Data Abate").AsDateTime() > forma.FieldByName("Data").AsDateTime())
+        Recusar(kDataAntesDoAbate);
+    if (forma.FieldByName("ESPECIE_TITULO").IsNull()) // 6
+        Recusar("Informe a espécie corretamente !");
+    db::Variant empenho; // 7
+    if (tela.MainTable->FieldByName("COMPRA_TRANSFERENCIA").AsInteger() == 1)
+        empenho = tela.Q_Parametros.Active() && !tela.Q_Parametros.IsEmpty()
+            ? tela.Q_Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value()
+            : db::Variant();
+    else
+        empenho = ValorConfiguracao(forma.FieldByName("FORMA_PAGAMENTO").AsString() == "VI" ? "EMPENHO_A_VISTA"
+                                                                                            : "EMPENHO_A_PRAZO");
+    if (!empenho.isNull()) {
+        Q_ValidaFormaPagamento.Close();
+        Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
+        Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPENHO").SetAsString(empenho.asText());
+        Q_ValidaFormaPagamento.Open();
+        const db::Field& padrao = Q_ValidaFormaPagamento.FieldByName("DIAS_PADRAO");
+        const db::Field& conta = Q_ValidaFormaPagamento.FieldByName("DIAS_CONTA");
+        const double dias = forma.FieldByName("DIAS").AsFloat();
+        if (conta.IsNull() && !padrao.IsNull() && padrao.AsFloat() > dias) {
+            ui::MessageBox(
+                "A forma de pagamento nao será gravada!\rA data informada deverá ser maior que " + padrao.AsString() +
+                    " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ",
+                tela.Caption(), ui::MB_OK | ui::MB_ICONERROR);
+            sys::Abort();
+        }
+        if (!conta.IsNull() && conta.AsFloat() > dias) {
+            ui::MessageBox(
+                "A forma de pagamento nao será gravada!\rPara a conta contabil " + empenho.asText() +
+                    " a data informada deverá ser maior que " + conta.AsString() +
+                    " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos!",
+                tela.Caption(), ui::MB_OK | ui::MB_ICONERROR);
+            sys::Abort();
+        }
+    }
+    CalculaParcelaFormaPagamento(); // 8
+}
+
+// A posted row is stored at once, inside the detail's save when one is open; the list is read
+// again once that is committed.
+void Pagamento::Q_Forma_PagamentoAfterPost(db::DataSet& d)
+{
+    db::Query& q = Q_Forma_Pagamento;
+    db::DatabaseComponent& base = *q.GetDatabase();
+    if (d.FieldByName("Código").IsNull() && d.FieldByName("Percentual").IsNull()) {
+        q.CancelUpdates();
+    } else {
+        db::OwnTransaction transacao(base);
+        q.ApplyUpdates();
+        transacao.commit();
+    }
+    base.AfterCommit([this] {
+        db::Query& q = Q_Forma_Pagamento;
+        q.CommitUpdates();
+        q.Close();
+        q.ParamByName("CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
+        reabre(q, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+    });
+}
+
+void Pagamento::SpeedButton15Click(ui::Component*)
+{
+    tela.view_FormaPagamento->OptionsData.Editing = true;
+    if (!tela.Contexto().Servico.VerificaSituacao(false))
+        return;
+    if (tela.MainTable->State() == db::DataSetState::Insert) {
+        tela.Grava();
+        tela.MainTable->Edit();
+    }
+    if (!Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty()) {
+        Q_Forma_Pagamento.Close();
+        Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
+        reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+    }
+    Q_Forma_Pagamento.Append();
+    if (tela.grd_FormaPagamento->CanFocus())
+        tela.grd_FormaPagamento->SetFocus();
+    tela.view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+}
+
+// Deleting asks first and is refused for an invoiced order, as a post is.
+void Pagamento::SpeedButton16Click(ui::Component*)
+{
+    if (!tela.Contexto().Servico.VerificaSituacao(false))
+        return;
+    db::Query& f = Q_Forma_Pagamento;
+    if (!f.Active() || f.IsEmpty())
+        return;
+    if (ui::MessageDlg("Confirma a exclusão da forma de pagamento?", ui::MsgDlgType::Confirmation, ui::mbYesNo) !=
+        ui::mrYes)
+        return;
+    reabre(tela.Q_Consulta_Acerto, "ID_LOTE_ABATE",
+           tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty()
+               ? tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+               : db::Variant());
+    if (!tela.Q_Consulta_Acerto.IsEmpty())
+        Recusar(kFaturada);
+    if (f.InEditMode())
+        f.Cancel();
+    if (f.IsEmpty())
+        return;
+    f.Delete();
+    db::DatabaseComponent& base = *f.GetDatabase();
+    {
+        db::OwnTransaction transacao(base);
+        f.ApplyUpdates();
+        transacao.commit();
+    }
+    base.AfterCommit([&f] { f.CommitUpdates(); });
+}
+
+void Pagamento::btnDisponibilidadeCaixaClick(ui::Component*)
+{
+    const db::Field* data =
+        Q_Forma_Pagamento.Active() && !Q_Forma_Pagamento.IsEmpty() ? &Q_Forma_Pagamento.FieldByName("Data") : nullptr;
+    TF_DisponibilidadeCaixaDetalhe::Consulta(&tela, tela.MainTable->FieldByName("Empresa").AsFloat(),
+                                             data != nullptr && !data->IsNull() ? data->AsDateTime()
+                                                                                : DataHoraServidor());
+}
+
+void Pagamento::BloqueiaEdicaoPorAlcada()
+{
+    if (!parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
+        return;
+    const bool pendente = tela.MainTable != nullptr && tela.MainTable->FieldByName("Situação").AsString() == kPendente;
+    tela.DBGrid13->SetReadOnly(!pendente);
+    tela.view_FormaPagamento->OptionsData.Editing = pendente;
+    for (ui::TSpeedButton* b :
+         {tela.SpeedButton6, tela.SpeedButton11, tela.SpeedButton13, tela.SpeedButton15, tela.SpeedButton16})
+        b->SetEnabled(pendente);
+    DesligaNaoConstruidos(tela);
+}
+
+void Pagamento::HabilitaBotoesLoteAlcada()
+{
+    if (!parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1)) {
+        tela.btnCancelaLote->SetVisible(false);
+        tela.btnRetornaLote->SetVisible(false);
+        return;
+    }
+    const bool temLote = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty();
+    const bool livre = temLote && tela.Lotes.Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
+        (!tela.Lotes.Q_LoteAbatePreco.Active() || tela.Lotes.Q_LoteAbatePreco.IsEmpty());
+    const std::string situacao = temLote ? tela.Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
+    tela.btnCancelaLote->SetEnabled(livre);
+    tela.btnRetornaLote->SetEnabled(livre);
+    tela.btnCancelaLote->SetVisible(situacao == "A");
+    tela.btnRetornaLote->SetVisible(situacao == "C");
+    DesligaNaoConstruidos(tela);
+}
+
+} // namespace zepta::purchase_orders

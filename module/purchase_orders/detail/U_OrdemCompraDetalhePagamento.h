@@ -1,0 +1,74 @@
+#pragma once
+// The order detail's "Forma de Pagamento" tab: the order's payment forms (code, title kind, due
+// date, percentage) typed in the grid, their instalment value against the day's available cash
+// under the daily purchase authority, and the authority's locks on the items, the payment forms
+// and the lot buttons.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "platform/db/dataset/DatasetLayer.h"
+#include "platform/ui/ControlTable.h"
+
+#include <string>
+
+namespace platform::ui {
+class TcxGridDBColumn;
+class TcxGridDBTableView;
+struct CellStyle;
+}
+
+namespace zepta::purchase_orders {
+
+class OrdemCompraDetalhePagamento {
+public:
+    explicit OrdemCompraDetalhePagamento(const ContextoAba& contexto);
+
+    platform::db::Query Q_Forma_Pagamento;
+    platform::db::UpdateSQL UpdForma_Pagamento;
+    platform::db::DataSource DS_Forma_Pagamento;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoCodigo = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoDescricao = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoEspecie = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoData = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoPercentual = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoValorParcela = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoCaixaDisponivel = nullptr;
+    platform::ui::TcxGridDBColumn* view_FormaPagamentoStatusCx = nullptr;
+    platform::db::Query Q_Porcentagem; // "Total": the stored percentages of an order
+    platform::db::Query Q_ValidaFormaPagamento; // minimum due days: dias_padrao, dias_conta
+    platform::db::Query Q_DiaUtil; // DATA: the working day of a company and date
+    platform::db::Query Q_CaixaDisponivel; // CAIXA_DISPONIVEL of a company and date, 0 without a row
+    // Instalment value, available cash and status of the payment form in edit (nothing otherwise).
+    void CalculaParcelaFormaPagamento();
+    // Stores every payment form's instalment value and current available cash, then rereads the list.
+    void AtualizaParcelasFormaPagamento();
+    void SpeedButton15Click(platform::ui::Component* Sender);
+    void SpeedButton16Click(platform::ui::Component* Sender);
+    void btnDisponibilidadeCaixaClick(platform::ui::Component* Sender);
+    // The payment form `codigo` on the current row (lookup or typed code); the code the row keeps.
+    double EscolheFormaPagamento(const platform::db::Variant& codigo);
+    // The title kind `codigo` on the current row; refuses when it is not in the registry.
+    void EscolheEspecieTitulo(const std::string& codigo);
+    void Q_Forma_PagamentoBeforePost(platform::db::DataSet& DataSet);
+    void Q_Forma_PagamentoAfterPost(platform::db::DataSet& DataSet);
+    void ligaPagamento();
+    // The payment grid's events.
+    void view_FormaPagamentoCodigoButtonClick();
+    void view_FormaPagamentoCodigoValidate(platform::db::Variant& Valor, std::string& Erro, bool& Recusado);
+    void view_FormaPagamentoEspecieButtonClick();
+    void view_FormaPagamentoEspecieValidate(platform::db::Variant& Valor, std::string& Erro, bool& Recusado);
+    void view_FormaPagamentoFocusedItemChanged(platform::ui::TcxGridDBColumn* Anterior,
+                                               platform::ui::TcxGridDBColumn* Focada);
+    void view_FormaPagamentoCustomDrawCell(platform::ui::TcxGridDBTableView& View, int Linha,
+                                           platform::ui::TcxGridDBColumn& Column, platform::ui::CellStyle& Estilo);
+
+    // The tab's controls and the grid menu, with their handlers.
+    platform::ui::table::Table linhas();
+    // The items and payment forms locked by the authority, on a pending order only.
+    void BloqueiaEdicaoPorAlcada();
+    // The lot cancel and return buttons by the authority and the focused lot.
+    void HabilitaBotoesLoteAlcada();
+
+private:
+    TF_OrdemCompraDetalhe& tela;
+};
+
+} // namespace zepta::purchase_orders

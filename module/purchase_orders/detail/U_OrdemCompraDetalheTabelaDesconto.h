@@ -1,0 +1,53 @@
+#pragma once
+// The order detail's "Tabela de Descontos" tab: the company's discount rows linked to the order
+// for the species of its items (linked when an item is stored, unlinked when its species leaves the
+// order), the insert dialog of the company's rows and the change of a row's percentage.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "platform/db/dataset/DatasetLayer.h"
+#include "platform/ui/ControlTable.h"
+
+#include <string>
+
+#include <optional>
+
+namespace zepta::purchase_orders {
+
+class OrdemCompraDetalheTabelaDesconto {
+public:
+    explicit OrdemCompraDetalheTabelaDesconto(const ContextoAba& contexto);
+
+    platform::db::Query Q_TabelaDesconto;
+    platform::db::UpdateSQL UDT_TabelaDesconto;
+    platform::db::DataSource DS_TabelaDesconto;
+    platform::db::Query Q_ConsultaTabelaDesconto;
+    // Links every company row of the species not yet linked to the order; reloads the list.
+    void InsereTabelaDescontoEspecie(double empresa, double especie, double ordem);
+    // Unlinks the order's rows of the species and company unless another item of the order has
+    // the species; reloads the list.
+    void RemoveTabelaDescontoEspecie(double empresa, double especie, double ordem, double item);
+    // The item being saved asks for its species' links (the discount control on, a new item or
+    // a changed species); they are made by VinculaDescontoDoItem once the item is stored.
+    void AnotaDescontoDoItem(platform::db::DataSet& item);
+    void VinculaDescontoDoItem();
+    bool ControleDesconto();
+    void AbreTabelaDesconto();
+    void btnIncluirTabelaDescontoClick(platform::ui::Component* Sender);
+    void btnAlterarTabelaDescontoClick(platform::ui::Component* Sender);
+    void ligaTabelaDesconto();
+    // Q_ConsultaTabelaDesconto opened for the kind ('I' or 'D') and keys.
+    platform::db::Query& consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
+                                                double item);
+    struct VinculoDescontoPendente {
+        double Item = 0;
+        double EspecieAnterior = 0; // 0: a new item
+        double Especie = 0;
+    };
+    std::optional<VinculoDescontoPendente> descontoPendente_;
+    // The tab's rows, with their handlers.
+    platform::ui::table::Table linhas();
+
+private:
+    TF_OrdemCompraDetalhe& tela;
+};
+
+} // namespace zepta::purchase_orders
