@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform::ui {
 class Component;
@@ -25,6 +26,9 @@ struct Recusa {
     std::string Titulo {}; // the box's title; empty: "Atenção"
     bool operator==(const Recusa&) const = default;
 };
+
+// A warning refusal with no focus and the default title.
+inline Recusa Aviso(std::string mensagem) { return Recusa {std::move(mensagem)}; }
 
 // Shows the message and, when `tela` is given, puts the focus on the refusal's control of that
 // screen when it can take it. The event goes on.

@@ -12,7 +12,6 @@ namespace {
 
 bool vazio(const std::string& s) { return platform::sys::trim(s).empty(); }
 
-Recusa aviso(std::string texto) { return {std::move(texto), ui::MsgDlgType::Warning}; }
 
 Recusa caixa(std::string texto, std::string foco)
 {
@@ -24,20 +23,20 @@ Recusa caixa(std::string texto, std::string foco)
 std::optional<Recusa> RegraContaFavorecido(const DadosFavorecido& f)
 {
     if (!f.BancoExiste)
-        return aviso("ATENÇÃO: Banco Inexistente ou não informado! ");
+        return Aviso("ATENÇÃO: Banco Inexistente ou não informado! ");
     if (vazio(f.Favorecido))
-        return aviso("ATENÇÃO: Nome do Favorecido não informado! ");
+        return Aviso("ATENÇÃO: Nome do Favorecido não informado! ");
     if (vazio(f.Agencia))
-        return aviso("ATENÇÃO: Agência do Favorecido não informada! ");
+        return Aviso("ATENÇÃO: Agência do Favorecido não informada! ");
     if (vazio(f.Conta))
-        return aviso("ATENÇÃO: Conta Corrente do Favorecido não informada! ");
+        return Aviso("ATENÇÃO: Conta Corrente do Favorecido não informada! ");
     return std::nullopt;
 }
 
 std::optional<Recusa> RegraGravaAdiantamento(const EntradaGravaAdiantamento& e)
 {
     if (e.AcertoComAdiantamento)
-        return aviso("ATENÇÃO: É necessário desfazer os acertos referentes à esta Ordem de Compra para incluir ou "
+        return Aviso("ATENÇÃO: É necessário desfazer os acertos referentes à esta Ordem de Compra para incluir ou "
                      "modificar Adiantamento(s)! ");
     const DadosFavorecido& f = e.Favorecido;
     if (e.Tipo == kAdiantamentoIcmsCompra && (vazio(f.Favorecido) || !f.Banco || vazio(f.Agencia) || vazio(f.Conta)))
@@ -68,9 +67,9 @@ std::optional<Recusa> RegraDocumentoFavorecido(const std::string& tipoPessoa, co
         return std::nullopt;
     if (tipoPessoa == "F") {
         if (!platform::sys::isValidCpf(documento))
-            return aviso("ATENÇÃO: CPF do Favorecido inválido! ");
+            return Aviso("ATENÇÃO: CPF do Favorecido inválido! ");
     } else if (!platform::sys::isValidCnpj(documento))
-        return aviso("ATENÇÃO: CNPJ do Favorecido inválido! ");
+        return Aviso("ATENÇÃO: CNPJ do Favorecido inválido! ");
     return std::nullopt;
 }
 
@@ -87,7 +86,7 @@ std::optional<Recusa> RegraExcluiAdiantamento(const EntradaExcluiAdiantamento& e
             "Este adiantamento não pode ser excluído, pois está vinculado a um Título a Pagar em aberto." + chave, "");
     }
     if (e.AcertoComAdiantamento)
-        return aviso("ATENÇÃO: É necessário desfazer os acertos referentes à esta Ordem de Compra para excluir "
+        return Aviso("ATENÇÃO: É necessário desfazer os acertos referentes à esta Ordem de Compra para excluir "
                      "Adiantamento(s)! ");
     return std::nullopt;
 }
