@@ -206,21 +206,21 @@ void padComparedLiterals(Tokens &t) {
     for (std::size_t i = 0; i + 2 < n; ++i) {
         if (t[i].isWord("CASE") && lone(i + 1, i + 2) && t[i + 2].isWord("WHEN")) {
             // CASE 'x' WHEN 'a' THEN ... WHEN 'b' THEN ... END
+            // (one without its END is left for the clause pass to refuse)
             std::vector<std::size_t> at{i + 1};
-            const std::size_t end = caseEnd(t, i, n);
             int depth = 0;
-            bool all = true;
-            for (std::size_t j = i + 2; j < end && all; ++j) {
+            bool all = true, ended = false;
+            for (std::size_t j = i + 2; j < n && all && !ended; ++j) {
                 if (t[j].isOp("(") || t[j].isWord("CASE"))
                     ++depth;
                 else if (t[j].isOp(")") || t[j].isWord("END"))
-                    --depth;
+                    ended = --depth < 0;
                 else if (depth == 0 && t[j].isWord("WHEN")) {
-                    all = j + 2 < end && lone(j + 1, j + 2, true) && t[j + 2].isWord("THEN");
+                    all = j + 2 < n && lone(j + 1, j + 2, true) && t[j + 2].isWord("THEN");
                     at.push_back(j + 1);
                 }
             }
-            if (all) pad(at);
+            if (all && ended) pad(at);
             continue;
         }
         if (t[i].isWord("DECODE") && t[i + 1].isOp("(")) {
