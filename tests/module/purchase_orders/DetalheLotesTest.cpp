@@ -517,6 +517,10 @@ TEST_F(DetalheLotes, LotListColumnsFollowTheStoredLot)
           "UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET HABILITADO_UE = 0 WHERE ID_PROPRIEDADE_RURAL = :pr"},
          "QUANTIDADE",
          "25"},
+        {"... the received property's town", {}, "CIDADE", daPropriedade("C.DESCRICAO")},
+        {"... its state", {}, "UF", daPropriedade("C.UF")},
+        {"... its description", {}, "PROPRIEDADE_RURAL", daPropriedade("P.DESCRICAO")},
+        {"... and its EU flag rather than the order's", {}, "PROPRIEDADE_HABILITADO_UE", "0"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
