@@ -356,6 +356,10 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
          "ORDER BY item must be the number of a SELECT-list expression"},
         {"do not have the same number of result columns", 1789, "query block has incorrect number of result columns"},
         {"wrong number of arguments to function", 909, "invalid number of arguments"},
+        {"row value misused", 907, "missing right parenthesis"},
+        {"a JOIN clause is required before", 933, "SQL command not properly ended"},
+        {"may not be used as a window function", 923, "FROM keyword not found where expected"},
+        {"unrecognized token", 911, "invalid character"},
     };
     for (const Mistake &k : mistakes)
         if (m.find(k.part) != std::string::npos) throw DatabaseError(k.ora, k.text);

@@ -1382,6 +1382,7 @@ const FunctionArity *functionArity(std::string_view name) {
     static const std::map<std::string, FunctionArity, std::less<>> table = [] {
         std::map<std::string, FunctionArity, std::less<>> r;
         for (const F &f : dialectTable()) {
+            if (std::string_view(f.name) == "LIKE") continue; // the operator's, which SQLite calls so
             auto [it, fresh] = r.try_emplace(f.name, FunctionArity{f.n, f.n});
             FunctionArity &a = it->second;
             if (f.n < 0) a = {0, kAny};

@@ -207,7 +207,10 @@ bool windowOnly(const std::string &name) {
 // with that name is the routine's to check.
 void checkCalls(const Tokens &t, const Dictionary &dict, const Catalog &catalog) {
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i].kind != Tok::Ident || !t[i + 1].isOp("(") || (i > 0 && t[i - 1].isOp("."))) continue;
+        // a name after a dot or INTO is of a routine or a table (INSERT INTO LOG (...))
+        if (t[i].kind != Tok::Ident || !t[i + 1].isOp("(") ||
+            (i > 0 && (t[i - 1].isOp(".") || t[i - 1].isWord("INTO"))))
+            continue;
         const FunctionArity *a = functionArity(t[i].text);
         if (!a || catalog.find(dict.defaultSchema + "." + t[i].text)) continue;
         std::size_t m = matchParen(t, i + 1, t.size());
