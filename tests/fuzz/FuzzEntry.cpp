@@ -1,4 +1,8 @@
 #include "tests/fuzz/FuzzEntry.h"
+#include "platform/db/dataset/DataSetErrors.h"
+#include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/db/dataset/Query.h"
+#include "platform/db/dataset/UpdateSQL.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/db/engine/Tokenizer.h"
@@ -92,6 +96,94 @@ std::string runStatement(std::string_view text)
         return "an exception that is no std::exception";
     }
     return {};
+}
+
+namespace {
+
+// "FIELD=value" as the field (the first without "=") and the value.
+db::Field& fieldOf(db::Query& q, const std::string& line, std::string& value)
+{
+    const auto eq = line.find('=');
+    value = eq == std::string::npos ? line : line.substr(eq + 1);
+    return eq == std::string::npos ? q.Fields(0) : q.FieldByName(line.substr(0, eq));
+}
+
+} // namespace
+
+std::string runDataSet(std::string_view input)
+{
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; lines.size() < 5;) {
+        const std::size_t nl = input.find('\n', from);
+        lines.emplace_back(input.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
+        if (nl == std::string_view::npos)
+            break;
+        from = nl + 1;
+    }
+    lines.resize(5);
+    db::Connection& c = session();
+    db::DatabaseComponent data {"Fuzz_Base"};
+    data.SetHandle(&c);
+    const auto step = [](auto&& run) -> std::string {
+        try {
+            run();
+        } catch (const db::DataSetError&) {
+        } catch (const db::DatabaseError&) {
+        } catch (const db::ConversionError&) {
+        } catch (const std::exception& e) {
+            return std::string(typeid(e).name()) + ": " + e.what();
+        } catch (...) {
+            return "an exception that is no std::exception";
+        }
+        return {};
+    };
+    db::UpdateSQL upd;
+    db::Query q(&data);
+    std::string fault = step([&] {
+        if (translateOnly(lines[0]) || translateOnly(lines[4]))
+            return;
+        q.SQL().SetText(lines[0]);
+        for (int i = 0; i < q.ParamCount(); ++i)
+            q.GetParams()[i].SetValue(db::Value(std::int64_t {1}));
+        q.Open();
+    });
+    if (!fault.empty() || !q.Active())
+        return fault;
+    if (!lines[1].empty())
+        fault = step([&] {
+            q.SetFilter(lines[1]);
+            q.SetFiltered(true);
+            for (q.First(); !q.Eof(); q.Next()) { }
+        });
+    if (fault.empty() && !lines[2].empty() && q.FieldCount() > 0)
+        fault = step([&] {
+            std::string value;
+            db::Field& f = fieldOf(q, lines[2], value);
+            (void)q.Locate(f.FieldName(), db::Variant(db::Value(value)));
+        });
+    if (fault.empty() && !lines[3].empty() && q.FieldCount() > 0)
+        fault = step([&] {
+            q.SetCachedUpdates(true);
+            upd.ModifySQL().SetText(lines[4]);
+            q.SetUpdateObject(&upd);
+            q.SetFiltered(false);
+            q.First();
+            if (q.Eof())
+                return;
+            std::string value;
+            db::Field& f = fieldOf(q, lines[3], value);
+            q.Edit();
+            f.SetAsString(value);
+            q.Post();
+            db::Transaction tx(c);
+            q.ApplyUpdates();
+        });
+    const std::string closing = step([&] {
+        q.Cancel();
+        q.CancelUpdates();
+        q.Close();
+    });
+    return fault.empty() ? closing : fault;
 }
 
 } // namespace zepta::fuzz
