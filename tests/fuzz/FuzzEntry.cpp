@@ -69,18 +69,34 @@ bool translateOnly(std::string_view text)
     return false;
 }
 
+// What escaped a run: "" when it ended or was refused with one of the errors its layer gives.
+template <class... Refusals, class Run>
+std::string escaped(Run&& run)
+{
+    try {
+        run();
+    } catch (const std::exception& e) {
+        if ((dynamic_cast<const Refusals*>(&e) || ...))
+            return {};
+        return std::string(typeid(e).name()) + ": " + e.what();
+    } catch (...) {
+        return "an exception that is no std::exception";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string runStatement(std::string_view text)
 {
     db::Connection& c = session();
-    try {
+    return escaped<db::DatabaseError>([&] {
         bool run = !translateOnly(text);
         db::Statement st = c.prepare(text);
         for (const auto& name : st.parameterNames())
             st.bind(name, db::Value(std::int64_t {1}));
         if (!run)
-            return {};
+            return;
         db::Transaction tx(c);
         if (st.isQuery()) {
             for (int row = 0; row < 5 && st.step(); ++row)
@@ -89,13 +105,7 @@ std::string runStatement(std::string_view text)
         } else {
             st.execute();
         }
-    } catch (const db::DatabaseError&) {
-    } catch (const std::exception& e) {
-        return std::string(typeid(e).name()) + ": " + e.what();
-    } catch (...) {
-        return "an exception that is no std::exception";
-    }
-    return {};
+    });
 }
 
 namespace {
@@ -124,18 +134,8 @@ std::string runDataSet(std::string_view input)
     db::Connection& c = session();
     db::DatabaseComponent data {"Fuzz_Base"};
     data.SetHandle(&c);
-    const auto step = [](auto&& run) -> std::string {
-        try {
-            run();
-        } catch (const db::DataSetError&) {
-        } catch (const db::DatabaseError&) {
-        } catch (const db::ConversionError&) {
-        } catch (const std::exception& e) {
-            return std::string(typeid(e).name()) + ": " + e.what();
-        } catch (...) {
-            return "an exception that is no std::exception";
-        }
-        return {};
+    const auto step = [](auto&& run) {
+        return escaped<db::DataSetError, db::DatabaseError, db::ConversionError>(run);
     };
     db::UpdateSQL upd;
     db::Query q(&data);

@@ -26,6 +26,19 @@ protected:
         data.Close();
         DbTest::TearDown();
     }
+    // Applies a's changes in a transaction of their own: refused as changed by another session
+    // (and rolled back) when a conflict is expected, else committed.
+    void aplica(Query &a, bool conflito) {
+        OwnTransaction t(data);
+        if (conflito) {
+            EXPECT_THROW(a.ApplyUpdates(), RecordChangedError);
+            t.rollback();
+        } else {
+            a.ApplyUpdates();
+            t.commit();
+            a.CommitUpdates();
+        }
+    }
     std::int64_t count(const char *where) {
         return db()
             .queryValue(std::string("SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE ") + where)
@@ -280,17 +293,7 @@ TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChan
         a.Edit();
         a.FieldByName(c.aCampo).SetValue(c.aValor);
         a.Post();
-        {
-            OwnTransaction t(data);
-            if (c.conflito) {
-                EXPECT_THROW(a.ApplyUpdates(), RecordChangedError);
-                t.rollback();
-            } else {
-                a.ApplyUpdates();
-                t.commit();
-                a.CommitUpdates();
-            }
-        }
+        aplica(a, c.conflito);
         EXPECT_EQ(a.UpdatesPending(), c.conflito) << "A's edits stay in the screen";
         a.First();
         EXPECT_EQ(a.FieldByName(c.aCampo).Value(), c.aValor);
@@ -411,14 +414,7 @@ TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead) {
         a.FieldByName("CARACTER").SetAsString("de A");
         if (!c.aNumero.isNull()) a.FieldByName("NUMERO").SetValue(c.aNumero);
         a.Post();
-        OwnTransaction t(data);
-        if (c.conflito) {
-            EXPECT_THROW(a.ApplyUpdates(), RecordChangedError);
-            t.rollback();
-        } else {
-            a.ApplyUpdates();
-            t.commit();
-        }
+        aplica(a, c.conflito);
         auto linha = b.prepare("SELECT NUMERO, CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95");
         ASSERT_TRUE(linha.step());
         EXPECT_EQ(linha.value("NUMERO").isNull(), c.numero.isNull());

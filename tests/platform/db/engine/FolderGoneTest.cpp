@@ -48,13 +48,7 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
         }
         EXPECT_FALSE(c.inTransaction());
         EXPECT_EQ(c.queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE").asInteger(), entidades) << "reads go on";
-        for (const char *escrita : {
-                 "UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Depois' WHERE CODIGO_ENTIDADE = 1001",
-                 "DELETE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 1001",
-                 "INSERT INTO ZEPTA.LOG_ZEPTA (USUARIO, FORM, ACTION) VALUES ('DEMO', 'T', 'DEPOIS')",
-                 "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL",
-                 "BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Bloco' WHERE CODIGO_ENTIDADE = 1001; END;",
-             }) {
+        for (const char *escrita : zepta::test::kWritesOfEveryKind) {
             SCOPED_TRACE(escrita);
             EXPECT_EQ(zepta::test::errorOf(c, escrita), 1116);
         }
