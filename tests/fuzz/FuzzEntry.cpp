@@ -70,8 +70,7 @@ bool translateOnly(std::string_view text)
 }
 
 // What escaped a run: "" when it ended or was refused with one of the errors its layer gives.
-template <class... Refusals, class Run>
-std::string escaped(Run&& run)
+template <class... Refusals, class Run> std::string escaped(Run&& run)
 {
     try {
         run();
@@ -134,9 +133,7 @@ std::string runDataSet(std::string_view input)
     db::Connection& c = session();
     db::DatabaseComponent data {"Fuzz_Base"};
     data.SetHandle(&c);
-    const auto step = [](auto&& run) {
-        return escaped<db::DataSetError, db::DatabaseError, db::ConversionError>(run);
-    };
+    const auto step = [](auto&& run) { return escaped<db::DataSetError, db::DatabaseError, db::ConversionError>(run); };
     db::UpdateSQL upd;
     db::Query q(&data);
     std::string fault = step([&] {

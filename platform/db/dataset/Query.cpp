@@ -113,8 +113,7 @@ std::vector<std::pair<std::string, std::string>> fromTables(const detail::Tokens
             alias = t[e - 1].text;
             --e;
         }
-        if (!(e - from == 1 || (e - from == 3 && t[from + 1].isOp("."))) || !nameToken(t[from]) ||
-            !nameToken(t[e - 1]))
+        if (!(e - from == 1 || (e - from == 3 && t[from + 1].isOp("."))) || !nameToken(t[from]) || !nameToken(t[e - 1]))
             return {};
         std::string name = detail::dialectText(t, from, e);
         out.emplace_back(name, alias.empty() ? t[e - 1].text : alias);
@@ -154,8 +153,9 @@ template <class Computed> void computedItems(const detail::Tokens &t, std::size_
         for (std::size_t k = b; plain && k < exprEnd; ++k)
             plain = (k - b) % 2 == 0 ? nameToken(t[k]) && !pseudo(t[k]) : t[k].isOp(".");
         if (!plain && alias)
-            out.push_back({alias->text, detail::Tokens(t.begin() + static_cast<std::ptrdiff_t>(b),
-                                                        t.begin() + static_cast<std::ptrdiff_t>(exprEnd)),
+            out.push_back({alias->text,
+                           detail::Tokens(t.begin() + static_cast<std::ptrdiff_t>(b),
+                                          t.begin() + static_cast<std::ptrdiff_t>(exprEnd)),
                            {}});
     };
     int depth = 0;
@@ -181,8 +181,8 @@ template <class Computed> void computedItems(const detail::Tokens &t, std::size_
 
 // Whether a word of an expression is the language's own rather than a column.
 bool keyword(const detail::Token &k) {
-    static const char *const words[] = {"CASE", "WHEN", "THEN", "ELSE", "END", "AND", "OR", "NOT", "IS",
-                                        "NULL", "IN", "LIKE", "BETWEEN", "ESCAPE"};
+    static const char *const words[] = {"CASE", "WHEN", "THEN", "ELSE", "END",  "AND",     "OR",
+                                        "NOT",  "IS",   "NULL", "IN",   "LIKE", "BETWEEN", "ESCAPE"};
     for (const char *w : words)
         if (k.isWord(w)) return true;
     return false;

@@ -238,8 +238,8 @@ bool fileMoved(sqlite3 *h) {
 // session's own tables in memory) is taken back when the files are gone.
 int refuseCommitOfGoneFiles(void *p) {
     const auto *c = static_cast<const Connection::Impl *>(p);
-    const bool writesFile = sqlite3_txn_state(c->db, "main") == SQLITE_TXN_WRITE ||
-                            sqlite3_txn_state(c->adb, "main") == SQLITE_TXN_WRITE;
+    const bool writesFile =
+        sqlite3_txn_state(c->db, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(c->adb, "main") == SQLITE_TXN_WRITE;
     return writesFile && c->filesGone() ? 1 : 0;
 }
 } // namespace

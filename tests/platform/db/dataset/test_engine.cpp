@@ -370,13 +370,14 @@ TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead) {
     struct Caso {
         const char *nome;
         const char *select;
-        bool guardado;   // NUMERO holds 0 (what NVL shows) rather than nothing
-        Value aNumero;   // what A types, or nothing
-        const char *b;   // B's value of NUMERO, stored after A read the row
+        bool guardado; // NUMERO holds 0 (what NVL shows) rather than nothing
+        Value aNumero; // what A types, or nothing
+        const char *b; // B's value of NUMERO, stored after A read the row
         bool conflito;
-        Value numero;    // NUMERO afterwards
+        Value numero; // NUMERO afterwards
     };
-    const char *porColuna = "SELECT P.CHAVE, NVL(P.NUMERO, 0) NUMERO, P.CARACTER FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL";
+    const char *porColuna =
+        "SELECT P.CHAVE, NVL(P.NUMERO, 0) NUMERO, P.CARACTER FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL";
     const char *porOutra = "SELECT P.CHAVE, DECODE(D.DUMMY, 'X', NVL(P.NUMERO, 0)) NUMERO, P.CARACTER"
                            "  FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL D";
     const Caso casos[] = {
@@ -418,9 +419,7 @@ TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead) {
         auto linha = b.prepare("SELECT NUMERO, CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95");
         ASSERT_TRUE(linha.step());
         EXPECT_EQ(linha.value("NUMERO").isNull(), c.numero.isNull());
-        if (!c.numero.isNull()) {
-            EXPECT_EQ(linha.value("NUMERO").asInteger(), c.numero.asInteger());
-        }
+        if (!c.numero.isNull()) { EXPECT_EQ(linha.value("NUMERO").asInteger(), c.numero.asInteger()); }
         EXPECT_EQ(linha.value("CARACTER"), c.conflito ? Value() : Value("de A"));
     }
 }

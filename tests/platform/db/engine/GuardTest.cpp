@@ -201,8 +201,8 @@ TEST_F(GuardTest, AStatementPastItsTimeEndsAndTheTransactionGoesOn) {
              GuardCase{"BEGIN FOR I IN 1 .. 1000000000000 LOOP NULL; END LOOP; END;", 1013},
              GuardCase{"WITH R (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R) SELECT COUNT(*) FROM R", 1013},
              GuardCase{"SELECT COUNT(*) FROM (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 100000) A,"
-                  " (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 100000) B",
-                  1013},
+                       " (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 100000) B",
+                       1013},
          }) {
         SCOPED_TRACE(k.sql);
         EXPECT_EQ(errorOf(c, k.sql), k.code);
