@@ -75,6 +75,9 @@ template <class... Refusals, class Run> std::string escaped(Run&& run)
     try {
         run();
     } catch (const std::exception& e) {
+        // ORA-00600 is a fault of the engine itself, never an answer to a statement
+        if (const auto* d = dynamic_cast<const db::DatabaseError*>(&e); d && d->code() == 600)
+            return e.what();
         if ((dynamic_cast<const Refusals*>(&e) || ...))
             return {};
         return std::string(typeid(e).name()) + ": " + e.what();
