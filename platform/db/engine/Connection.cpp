@@ -581,6 +581,9 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
         sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        // a double-quoted name is always a name: one that names no column is an error, not a text
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_limit(h, SQLITE_LIMIT_LENGTH, limits::kMaxValueBytes);
         sqlite3_progress_handler(h, limits::kProgressSteps, stopHere, impl.get());
         sqlite3_busy_timeout(h, options.busyTimeoutMs);
