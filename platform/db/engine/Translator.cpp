@@ -256,6 +256,37 @@ void padComparedLiterals(Tokens &t) {
     }
 }
 
+// Functions that number or reach the rows of a window, and have no meaning without one.
+bool windowOnly(const std::string &name) {
+    return name == "ROW_NUMBER" || name == "RANK" || name == "DENSE_RANK" || name == "NTILE" || name == "LAG" ||
+           name == "LEAD" || name == "FIRST_VALUE" || name == "LAST_VALUE";
+}
+
+// Each call of a function of the dialect against the number of arguments it takes, by the name
+// the statement wrote: ORA-00909 for a function of one number of them, ORA-00938 or ORA-00939 for
+// one of several; a window function without its window is ORA-30484. A routine of the catalog
+// with that name is the routine's to check.
+void checkCalls(const Tokens &t, const Dictionary &dict, const Catalog &catalog) {
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        // a name after a dot or INTO is of a routine or a table (INSERT INTO LOG (...))
+        if (t[i].kind != Tok::Ident || !t[i + 1].isOp("(") ||
+            (i > 0 && (t[i - 1].isOp(".") || t[i - 1].isWord("INTO"))))
+            continue;
+        const FunctionArity *a = functionArity(t[i].text);
+        if (!a || catalog.find(dict.defaultSchema + "." + t[i].text)) continue;
+        std::size_t m = matchParen(t, i + 1, t.size());
+        const int n = m == i + 2 ? 0 : static_cast<int>(splitTop(t, i + 2, m, ",").size());
+        if (n >= a->min && (a->max == FunctionArity::kAny || n <= a->max)) {
+            if (windowOnly(t[i].text) && !(m + 1 < t.size() && t[m + 1].isWord("OVER")))
+                throw DatabaseError(30484, "missing window specification for this function");
+            continue;
+        }
+        if (a->min == a->max) throw DatabaseError(909, "invalid number of arguments");
+        throw n < a->min ? DatabaseError(938, "not enough arguments for function")
+                         : DatabaseError(939, "too many arguments for function");
+    }
+}
+
 } // namespace
 
 Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog &catalog) {
@@ -280,6 +311,7 @@ Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog
         if ((k.kind == Tok::Ident || k.kind == Tok::QIdent) && upperAscii(k.text).rfind("SYS__", 0) == 0)
             throw DatabaseError(942, "table or view does not exist");
     }
+    checkCalls(tokens, dict, catalog);
     padComparedLiterals(tokens);
     Tokens c = concatPass(tokens, dict);
     Structured st = structureClauses(c, tr.kind, dict, catalog);
