@@ -763,6 +763,15 @@ void Connection::setPackageVariable(std::string_view name, const Value &value) {
     impl_->packageVars[detail::upperAscii(name)] = value;
 }
 
+namespace {
+std::function<void()> &beforeWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void Connection::setBeforeWrite(std::function<void()> hook) { beforeWrite() = std::move(hook); }
+
 void Connection::begin() {
     if (impl_->explicitTxn) throw DatabaseError(1453, "SET TRANSACTION must be first statement of transaction");
     impl_->exec(impl_->db, "BEGIN IMMEDIATE");
@@ -778,6 +787,7 @@ void Connection::commit() {
         rollback();
         impl_->refuseWriteIfGone();
     }
+    if (beforeWrite()) beforeWrite()();
     impl_->exec(impl_->db, "COMMIT");
     impl_->explicitTxn = false;
 }
@@ -1045,7 +1055,10 @@ namespace {
     if (s.state == Impl::State::Ready && tr.kind != TK::Block)
         for (std::size_t i = 0; i < s.given.size(); ++i)
             if (!s.given[i]) throw notAllVariablesBound(s.paramNames[i]);
-    if (s.state == Impl::State::Ready) ++s.c->statementsRun;
+    if (s.state == Impl::State::Ready) {
+        ++s.c->statementsRun;
+        if (tr.kind == TK::Dml && beforeWrite()) beforeWrite()();
+    }
     switch (tr.kind) {
     case TK::Query:
     case TK::Dml: {

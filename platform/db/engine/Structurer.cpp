@@ -214,10 +214,32 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
     auto conds = splitTop(t, where + 1, we, "AND");
     std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> on;
     std::vector<std::pair<std::size_t, std::size_t>> rest;
+    // Only the marks of this query count: a subquery's own marks (in a FROM item or in a
+    // condition) stay with it and are rewritten when it is. `mark` gets each mark of the range,
+    // `token` every other token.
+    auto walk = [&](std::pair<std::size_t, std::size_t> r, auto &&mark, auto &&token) {
+        int depth = 0;
+        for (std::size_t i = r.first; i < r.second; ++i) {
+            if (depth == 0 && outerMark(t, i, r.second)) {
+                mark(i);
+                i += 2;
+                continue;
+            }
+            if (t[i].isOp("("))
+                ++depth;
+            else if (t[i].isOp(")"))
+                --depth;
+            token(i);
+        }
+    };
     for (auto c : conds) {
         std::string opt;
-        for (std::size_t i = c.first; i < c.second; ++i)
-            if (outerMark(t, i, c.second) && i >= c.first + 3 && t[i - 2].isOp(".")) opt = t[i - 3].text;
+        walk(
+            c,
+            [&](std::size_t i) {
+                if (i >= c.first + 3 && t[i - 2].isOp(".")) opt = t[i - 3].text;
+            },
+            [](std::size_t) {});
         if (opt.empty())
             rest.push_back(c);
         else
@@ -225,13 +247,8 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
     }
     Tokens n(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(from + 1));
     auto copyNoMark = [&](std::pair<std::size_t, std::size_t> r) {
-        for (std::size_t i = r.first; i < r.second; ++i) {
-            if (outerMark(t, i, r.second)) {
-                i += 2;
-                continue;
-            }
-            n.push_back(t[i]);
-        }
+        walk(
+            r, [](std::size_t) {}, [&](std::size_t i) { n.push_back(t[i]); });
     };
     bool first = true;
     for (auto it : items)
