@@ -130,6 +130,7 @@ protected:
 TEST_F(AprovacaoWebhook, ApprovalAndItsUndoSendTheDocumentAndCommit)
 {
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     aprova("Deseja aprovar a ordem selecionada?");
     EXPECT_EQ(gravada(id), "AP");
@@ -196,6 +197,7 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
         db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_LOG");
         webhooktest::DefineApi(db(), c.url.empty() ? peer->url("/") : c.url);
         ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+        marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
         const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
         aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r");
         driver.VerifyAllUsed();
@@ -242,6 +244,7 @@ TEST_F(AprovacaoWebhook, AStaleApprovalOrUndoSendsNothing)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.como);
         ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant(c.mostrada)));
+        marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
         const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
         const long long antes = aprovacoes(id);
         {
@@ -268,6 +271,7 @@ TEST_F(AprovacaoWebhook, AStaleApprovalOrUndoSendsNothing)
 TEST_F(AprovacaoWebhook, WhileTheServiceAnswersTheOrderIsLockedAndReadAsItWas)
 {
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     std::string lidaPorB;
     Resposta lenta;
@@ -305,6 +309,7 @@ TEST_F(AprovacaoWebhook, AHungServiceHoldsTheClickForTheLimitPlusTheConnectOfThe
     TOrdemCompraCicloVida::TempoConexaoWebhook = conexao;
     webhooktest::DefineApi(db(), "http://127.0.0.1:" + std::to_string(mudo.port()));
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     const auto inicio = std::chrono::steady_clock::now();
     aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r");
@@ -324,6 +329,7 @@ TEST_F(AprovacaoWebhook, WithoutTheResourceTheApprovalSendsNothing)
 {
     webhooktest::DefineApi(db(), "");
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     aprova("Deseja aprovar a ordem selecionada?");
     EXPECT_EQ(gravada(id), "AP");
