@@ -189,7 +189,8 @@ platform::ui::Picture FiguraLiberacao(bool libera)
 
 namespace {
 
-Recusa aviso(std::string texto) { return Recusa {std::move(texto), ui::MsgDlgType::Warning}; }
+// The release's refusals are message boxes titled "Atenção".
+Recusa aviso(std::string texto) { return Recusa {std::move(texto), ui::MsgDlgType::Warning, true}; }
 
 const char* const kInterrompido = "\rProcesso Interrompido";
 
