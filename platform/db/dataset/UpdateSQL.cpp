@@ -123,6 +123,13 @@ GuardedModify guardModify(const std::string &engineText, const std::function<Fie
         // through the select's expression: what the stored row would show now.
         const std::string over = computed ? computedOver(*f, table) : column;
         if (over.empty() && unchanged) continue; // what the column holds cannot be seen: left alone
+        if (over.empty() && computed) {
+            // Computed from other tables too: what the row showed says nothing of what this column
+            // held, so there is nothing to guard it with; a changed value is written.
+            kept.push_back(assignment);
+            changed = true;
+            continue;
+        }
         g.oldBinds.emplace_back(old, f);
         g.newBinds.emplace_back(now, f);
         changed = true;
@@ -135,9 +142,7 @@ GuardedModify guardModify(const std::string &engineText, const std::function<Fie
         }
         kept.push_back(assignment);
         // The stored value may also be the new one already: this change applied again in the same
-        // transaction, or another session that wrote the same value. Neither loses anything. A
-        // computed field whose expression reads more than its table's columns is checked against
-        // the column itself, an empty one taken for the default the select showed.
+        // transaction, or another session that wrote the same value. Neither loses anything.
         const std::string seen = over.empty() ? column : "(" + over + ")";
         guards.push_back("(" + seen + " = :" + old + " OR " + seen + " = :" + now + " OR " + seen + " IS NULL" +
                          (over.empty() ? "" : " AND (:" + old + " IS NULL OR :" + now + " IS NULL)") + ")");

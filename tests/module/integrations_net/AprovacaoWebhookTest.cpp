@@ -286,8 +286,8 @@ TEST_F(AprovacaoWebhook, AStaleApprovalOrUndoSendsNothing)
         const char* pergunta;
     };
     const Caso casos[] = {
-        {"approve after B approved", "FE", "AP", "Deseja aprovar a ordem selecionada?"},
         {"undo after B undid", "AP", "FE", "Deseja desfazer aprovação?"},
+        {"approve after B approved", "FE", "AP", "Deseja aprovar a ordem selecionada?"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.como);
@@ -499,6 +499,7 @@ TEST_F(AprovacaoWebhook, AKillAtAnyWriteOfTheApprovalOrItsUndoLeavesOrderAndServ
             }
             ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
             tomaSituacaoGravada(tela->MainTable);
+            marca(id);
             const long long historico = aprovacoes(id);
             const pid_t filho = fork();
             ASSERT_NE(filho, -1);

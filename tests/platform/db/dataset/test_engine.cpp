@@ -365,7 +365,8 @@ TEST_F(OnEngine, ASaveWritesTheComputedFieldsItShows) {
 
 // A computed field under two sessions: typed, it is written only where the stored row still shows
 // what A's row showed; shown only, the column takes it where the row still shows it (so the column
-// holds what is shown), and a value B stored since stays.
+// holds what is shown), and a value B stored since stays. One computed from another table as well
+// tells nothing of the column: typed, it is written; shown only, it is left alone.
 TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead) {
     struct Caso {
         const char *nome;
@@ -393,7 +394,7 @@ TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead) {
         {"other table: shown, stored empty", porOutra, false, Value(), nullptr, false, Value()},
         {"other table: shown, B changed it", porOutra, true, Value(), "5", false, Value(5)},
         {"other table: typed, stored empty", porOutra, false, Value(3.0), nullptr, false, Value(3)},
-        {"other table: typed, B changed it", porOutra, true, Value(3.0), "5", true, Value(5)},
+        {"other table: typed, B changed it", porOutra, true, Value(3.0), "5", false, Value(3)},
     };
     UpdateSQL upd;
     upd.ModifySQL().SetText("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = :NUMERO, CARACTER = :CARACTER"
