@@ -40,8 +40,8 @@ std::optional<Recusa> RecusaAnexo(const std::string& arquivo, const std::string&
 
 } // namespace
 
-TituloPagarAbaAnexos::TituloPagarAbaAnexos(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaAnexos::TituloPagarAbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

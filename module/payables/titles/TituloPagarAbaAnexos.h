@@ -17,7 +17,7 @@ namespace zepta::payables {
 
 class TituloPagarAbaAnexos {
 public:
-    explicit TituloPagarAbaAnexos(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe);
 
     platform::db::Query Q_TituloPagarAnexos;
     platform::db::UpdateSQL Upd_TituloPagarAnexos;

@@ -123,8 +123,8 @@ std::optional<Recusa> VerificaVencimentoInformado(bool informado)
                    .Foco = "DBDateEdit3"};
 }
 
-TituloPagarAbaCabecalho::TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaCabecalho::TituloPagarAbaCabecalho(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

@@ -5,6 +5,7 @@
 // The arithmetic is TituloPagarCabecalhoRegras; the handlers read the row, call it and write back.
 #include "module/common/U_Recusa.h"
 #include "module/payables/titles/TituloPagarAba.h"
+#include "module/payables/titles/TituloPagarCabecalhoRegras.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
@@ -28,7 +29,7 @@ std::optional<Recusa> VerificaVencimentoInformado(bool informado);
 
 class TituloPagarAbaCabecalho {
 public:
-    explicit TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaCabecalho(TF_Titulo_Pagar_Detalhe& detalhe);
 
     // The header's searches and exit rules.
     void B_LocalClick(platform::ui::Component* Sender);

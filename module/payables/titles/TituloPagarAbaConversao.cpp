@@ -47,8 +47,8 @@ const char* const kFormatoConversao = ",0.00;-,0.00";
 
 } // namespace
 
-TituloPagarAbaConversao::TituloPagarAbaConversao(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaConversao::TituloPagarAbaConversao(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

@@ -17,7 +17,7 @@ namespace zepta::payables {
 
 class TituloPagarAbaConversao {
 public:
-    explicit TituloPagarAbaConversao(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaConversao(TF_Titulo_Pagar_Detalhe& detalhe);
 
     platform::db::Query Q_ConversaoOrigem;
     platform::db::DataSource DS_ConversaoOrigem;

@@ -58,8 +58,8 @@ const char* const kTotalCusto = "SELECT /*PRG #4044*/ SUM(C.VALOR) VALOR_DISTRIB
 
 } // namespace
 
-TituloPagarAbaCustos::TituloPagarAbaCustos(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaCustos::TituloPagarAbaCustos(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

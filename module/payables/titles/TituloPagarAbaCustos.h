@@ -20,7 +20,7 @@ struct ContextoCustoTitulo;
 
 class TituloPagarAbaCustos {
 public:
-    explicit TituloPagarAbaCustos(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaCustos(TF_Titulo_Pagar_Detalhe& detalhe);
 
     platform::db::Query Q_Custo_Titulo_Pagar;
     platform::db::UpdateSQL Upd_Custo_Titulo_Pagar;

@@ -40,8 +40,8 @@ const char* const kFavorecido =
 
 } // namespace
 
-TituloPagarAbaFavorecido::TituloPagarAbaFavorecido(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaFavorecido::TituloPagarAbaFavorecido(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

@@ -16,7 +16,7 @@ namespace zepta::payables {
 
 class TituloPagarAbaFavorecido {
 public:
-    explicit TituloPagarAbaFavorecido(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaFavorecido(TF_Titulo_Pagar_Detalhe& detalhe);
 
     // The favoured party and the modality buttons.
     void B_FavorecidoClick(platform::ui::Component* Sender);

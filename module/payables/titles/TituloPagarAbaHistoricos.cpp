@@ -34,8 +34,8 @@ const char* const kCancelamentoBaixa =
 
 } // namespace
 
-TituloPagarAbaHistoricos::TituloPagarAbaHistoricos(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaHistoricos::TituloPagarAbaHistoricos(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

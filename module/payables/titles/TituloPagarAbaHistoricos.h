@@ -17,7 +17,7 @@ namespace zepta::payables {
 
 class TituloPagarAbaHistoricos {
 public:
-    explicit TituloPagarAbaHistoricos(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaHistoricos(TF_Titulo_Pagar_Detalhe& detalhe);
 
     platform::db::Query Q_TitulosAdiantamento;
     platform::db::DataSource DS_TitulosAdiantamento;

@@ -15,8 +15,8 @@
 
 namespace zepta::payables {
 
-TituloPagarAbaModalidades::TituloPagarAbaModalidades(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaModalidades::TituloPagarAbaModalidades(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

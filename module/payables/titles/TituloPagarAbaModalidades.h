@@ -16,7 +16,7 @@ namespace zepta::payables {
 
 class TituloPagarAbaModalidades {
 public:
-    explicit TituloPagarAbaModalidades(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaModalidades(TF_Titulo_Pagar_Detalhe& detalhe);
 
     void B_AdicionaModalidadeClick(platform::ui::Component* Sender);
     void B_ModificaModalidadeClick(platform::ui::Component* Sender);

@@ -116,8 +116,8 @@ double somaColuna(db::Query& q, const char* campo)
 
 } // namespace
 
-TituloPagarAbaNotas::TituloPagarAbaNotas(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaNotas::TituloPagarAbaNotas(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

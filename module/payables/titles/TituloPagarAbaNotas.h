@@ -18,7 +18,7 @@ namespace zepta::payables {
 
 class TituloPagarAbaNotas {
 public:
-    explicit TituloPagarAbaNotas(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaNotas(TF_Titulo_Pagar_Detalhe& detalhe);
 
     platform::db::Query Q_NotaEntrada;
     platform::db::DataSource DS_NotaEntrada;

@@ -83,8 +83,8 @@ struct DialogoAberto {
 
 } // namespace
 
-TituloPagarAbaOcorrencias::TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaOcorrencias::TituloPagarAbaOcorrencias(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

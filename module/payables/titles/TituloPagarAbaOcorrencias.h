@@ -19,7 +19,7 @@ class TF_Titulo_Pagar_Detalhe_Ocorrencia;
 
 class TituloPagarAbaOcorrencias {
 public:
-    explicit TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaOcorrencias(TF_Titulo_Pagar_Detalhe& detalhe);
 
     platform::db::Query Q_HistoricoOcorrencia;
     platform::db::UpdateSQL Upd_HistoricoOcorrencia;

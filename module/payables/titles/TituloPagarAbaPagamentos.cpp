@@ -144,8 +144,8 @@ std::string Formata(double v) { return sys::formatFloat(",0.00", v); }
 
 } // namespace
 
-TituloPagarAbaPagamentos::TituloPagarAbaPagamentos(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaPagamentos::TituloPagarAbaPagamentos(TF_Titulo_Pagar_Detalhe& detalhe)
+    : f(detalhe)
 {
 }
 

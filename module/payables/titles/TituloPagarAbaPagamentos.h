@@ -20,7 +20,7 @@ struct DadosHistoricoPagamento;
 
 class TituloPagarAbaPagamentos {
 public:
-    explicit TituloPagarAbaPagamentos(const ContextoAbaTitulo& contexto);
+    explicit TituloPagarAbaPagamentos(TF_Titulo_Pagar_Detalhe& detalhe);
 
     platform::db::Query Q_Baixa;
     platform::db::DataSource DS_Baixa;

@@ -95,6 +95,16 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
         F_Titulo_Pagar_Detalhe = nullptr;
 }
 
+ContextoAbaTitulo TF_Titulo_Pagar_Detalhe::contextoAba()
+{
+    return {.Dono = *this,
+            .Titulo = [this]() -> db::Query& { return *MainTable; },
+            .ModoEdicao = AtivaOuDesativa,
+            .Grava = [this] { Grava(); },
+            .EditaTitulo = [this] { Cabecalho.editaTitulo(); },
+            .AtualizaTitulo = [this] { AtualizaTituloDoBanco(); }};
+}
+
 void TF_Titulo_Pagar_Detalhe::criaControles()
 {
     using namespace ui::table;

@@ -290,17 +290,17 @@ public:
     platform::ui::TLabel* lblTabelaRateio;
     platform::ui::TSpeedButton* B_AplicaTabelaRateio;
 
-    // The tabs, each with its queries, rows and handlers.
-    TituloPagarAbaConversao Conversao {ContextoAbaTitulo {*this}};
-    TituloPagarAbaHistoricos Historicos {ContextoAbaTitulo {*this}};
-    TituloPagarAbaNotas Notas {ContextoAbaTitulo {*this}};
-    TituloPagarAbaOcorrencias Ocorrencias {ContextoAbaTitulo {*this}};
-    TituloPagarAbaAnexos Anexos {ContextoAbaTitulo {*this}};
-    TituloPagarAbaPagamentos Pagamentos {ContextoAbaTitulo {*this}};
-    TituloPagarAbaCustos Custos {ContextoAbaTitulo {*this}};
-    TituloPagarAbaFavorecido Favorecido {ContextoAbaTitulo {*this}};
-    TituloPagarAbaModalidades Modalidades {ContextoAbaTitulo {*this}};
-    TituloPagarAbaCabecalho Cabecalho {ContextoAbaTitulo {*this}};
+    // The tabs, each with its controls, queries, rows and handlers.
+    TituloPagarAbaConversao Conversao {*this};
+    TituloPagarAbaHistoricos Historicos {*this};
+    TituloPagarAbaNotas Notas {*this};
+    TituloPagarAbaOcorrencias Ocorrencias {*this};
+    TituloPagarAbaAnexos Anexos {*this};
+    TituloPagarAbaPagamentos Pagamentos {*this};
+    TituloPagarAbaCustos Custos {*this};
+    TituloPagarAbaFavorecido Favorecido {*this};
+    TituloPagarAbaModalidades Modalidades {*this};
+    TituloPagarAbaCabecalho Cabecalho {*this};
     // @TABS
 
     // State fields.
@@ -353,6 +353,9 @@ public:
     void Grava() override;
     void B_GravaClick(platform::ui::Component* Sender) override;
     void B_NovoClick(platform::ui::Component* Sender) override;
+
+    // What a tab is given of the detail: its owner, the title row and the steps it calls.
+    ContextoAbaTitulo contextoAba();
 
     // The steps the form and its tabs share.
     void criaControles();
