@@ -169,17 +169,6 @@ public:
     platform::ui::TLabel* Label_TotalTipoBaixa;
     platform::ui::TLabel* lblTotalTipoBaixa;
     // The conversion that consumed or produced the title.
-    platform::ui::TTabSheet* TS_Conversao;
-    platform::ui::TLabel* Label_Conversao;
-    platform::ui::TLabel* lblConversao;
-    platform::ui::TLabel* Label_DataConversao;
-    platform::ui::TLabel* lblDataConversao;
-    platform::ui::TLabel* Label_ValorConversao;
-    platform::ui::TLabel* lblValorConversao;
-    platform::ui::TGroupBox* GB_ConversaoOrigem;
-    platform::ui::TDBGrid* DBGridConversaoOrigem;
-    platform::ui::TGroupBox* GB_ConversaoDestino;
-    platform::ui::TDBGrid* DBGridConversaoDestino;
     // The advances that paid the title, its cancelled electronic payments and settlements.
     platform::ui::TTabSheet* TS_TitulosAdiantamento;
     platform::ui::TDBGrid* DBGridTitulosAdiantamento;
@@ -291,7 +280,7 @@ public:
     platform::ui::TSpeedButton* B_AplicaTabelaRateio;
 
     // The tabs, each with its controls, queries, rows and handlers.
-    TituloPagarAbaConversao Conversao {*this};
+    TituloPagarAbaConversao Conversao {contextoAba()};
     TituloPagarAbaHistoricos Historicos {*this};
     TituloPagarAbaNotas Notas {*this};
     TituloPagarAbaOcorrencias Ocorrencias {*this};

@@ -180,12 +180,12 @@ TEST_F(TituloCompensacao, ConversaoEscondidaSemConversaoEComOProprioTituloEmNegr
                  {{"o", Value(chave + 1)}, {"d", Value(chave + 2)}});
 
     abreTitulo(chave + 3);
-    EXPECT_FALSE(detalhe().TS_Conversao->TabVisible());
+    EXPECT_FALSE(detalhe().Conversao.TS_Conversao->TabVisible());
     fechaDetalhe();
 
     abreTitulo(chave + 1);
-    ASSERT_TRUE(detalhe().TS_Conversao->TabVisible());
-    ui::TDBGrid& origem = *detalhe().DBGridConversaoOrigem;
+    ASSERT_TRUE(detalhe().Conversao.TS_Conversao->TabVisible());
+    ui::TDBGrid& origem = *detalhe().Conversao.DBGridConversaoOrigem;
     ASSERT_EQ(origem.RowCount(), 2);
     std::vector<std::string> valores {origem.DisplayText(0, 7), origem.DisplayText(1, 7)};
     EXPECT_EQ(valores, (std::vector<std::string> {"100,00", "150,00"}));
@@ -194,17 +194,17 @@ TEST_F(TituloCompensacao, ConversaoEscondidaSemConversaoEComOProprioTituloEmNegr
     EXPECT_EQ(origem.CellStyleAt(1, 4).fontColor, ui::clNavy);
     EXPECT_EQ(origem.CellStyleAt(1, 4).fontStyle, ui::fsBold);
     EXPECT_EQ(origem.CellStyleAt(0, 4).fontColor, ui::clBlack);
-    ui::TDBGrid& destino = *detalhe().DBGridConversaoDestino;
+    ui::TDBGrid& destino = *detalhe().Conversao.DBGridConversaoDestino;
     ASSERT_EQ(destino.RowCount(), 1) << "one row for the destination its two items name";
     EXPECT_EQ(destino.DisplayText(0, 7), "300,00") << "the destination's own value";
-    EXPECT_EQ(detalhe().lblConversao->Caption(), "31");
-    EXPECT_EQ(detalhe().lblDataConversao->Caption(), "05/01/2025");
-    EXPECT_EQ(detalhe().lblValorConversao->Caption(), "250,00");
+    EXPECT_EQ(detalhe().Conversao.lblConversao->Caption(), "31");
+    EXPECT_EQ(detalhe().Conversao.lblDataConversao->Caption(), "05/01/2025");
+    EXPECT_EQ(detalhe().Conversao.lblValorConversao->Caption(), "250,00");
     fechaDetalhe();
 
     abreTitulo(chave + 2);
-    EXPECT_TRUE(detalhe().TS_Conversao->TabVisible()) << "the destination finds the same conversion";
-    EXPECT_EQ(detalhe().DBGridConversaoDestino->CellStyleAt(0, 4).fontColor, ui::clNavy);
+    EXPECT_TRUE(detalhe().Conversao.TS_Conversao->TabVisible()) << "the destination finds the same conversion";
+    EXPECT_EQ(detalhe().Conversao.DBGridConversaoDestino->CellStyleAt(0, 4).fontColor, ui::clNavy);
 }
 
 } // namespace
