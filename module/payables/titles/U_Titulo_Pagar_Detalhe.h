@@ -170,15 +170,6 @@ public:
     platform::ui::TLabel* lblTotalTipoBaixa;
     // The conversion that consumed or produced the title.
     // The advances that paid the title, its cancelled electronic payments and settlements.
-    platform::ui::TTabSheet* TS_TitulosAdiantamento;
-    platform::ui::TDBGrid* DBGridTitulosAdiantamento;
-    platform::ui::TLabel* Label_TotalPagoAdiantamento;
-    platform::ui::TLabel* lblTotalPagoAdiantamento;
-    platform::ui::TTabSheet* TS_CancelamentoPagFor;
-    platform::ui::TLabel* Label_CancelamentoPagFor;
-    platform::ui::TDBGrid* DBGridCancelamentoPagFor;
-    platform::ui::TTabSheet* TS_CancelamentoBaixa;
-    platform::ui::TDBGrid* DBGridCancelamentoBaixa;
     // The payment history with its currency panels and print.
     platform::ui::TTabSheet* TS_HistoricoPagamento;
     platform::ui::TSpeedButton* B_ImprimeHistorico;
@@ -281,7 +272,7 @@ public:
 
     // The tabs, each with its controls, queries, rows and handlers.
     TituloPagarAbaConversao Conversao {contextoAba()};
-    TituloPagarAbaHistoricos Historicos {*this};
+    TituloPagarAbaHistoricos Historicos {contextoAba()};
     TituloPagarAbaNotas Notas {*this};
     TituloPagarAbaOcorrencias Ocorrencias {*this};
     TituloPagarAbaAnexos Anexos {*this};

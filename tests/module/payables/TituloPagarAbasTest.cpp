@@ -139,7 +139,7 @@ TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
     abreTitulo(chave);
     auto& d = detalhe();
     EXPECT_EQ(d.Historicos.Q_TitulosAdiantamento.RecordCount(), 2);
-    EXPECT_EQ(d.lblTotalPagoAdiantamento->Caption(), "500,50");
+    EXPECT_EQ(d.Historicos.lblTotalPagoAdiantamento->Caption(), "500,50");
     ASSERT_EQ(d.Historicos.Q_HistoricoCancelamento.RecordCount(), 2) << "settlements of payable titles only";
     EXPECT_EQ(d.Historicos.Q_HistoricoCancelamento.FieldByName("VALOR").DisplayText(), "1.000,00");
     EXPECT_EQ(d.Historicos.Q_HistoricoCancelamento.FieldByName("DATA").AsDateTime(), sys::encodeDate(2025, 1, 3))
