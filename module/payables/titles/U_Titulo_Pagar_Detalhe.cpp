@@ -369,7 +369,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
     if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
         MainTable->State() != db::DataSetState::Insert)
         Modalidades.ReabreModalidades();
-    if (PageControl1->ActivePage() == TS_HistoricoPagamento)
+    if (PageControl1->ActivePage() == Pagamentos.TS_HistoricoPagamento)
         Pagamentos.MostraPaineisMoeda();
     if (PageControl1->ActivePage() == TS_Anexos)
         Anexos.MostraAbaAnexos();

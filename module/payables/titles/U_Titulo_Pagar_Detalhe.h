@@ -171,37 +171,6 @@ public:
     // The conversion that consumed or produced the title.
     // The advances that paid the title, its cancelled electronic payments and settlements.
     // The payment history with its currency panels and print.
-    platform::ui::TTabSheet* TS_HistoricoPagamento;
-    platform::ui::TSpeedButton* B_ImprimeHistorico;
-    platform::ui::TDBGrid* DBGridBaixa;
-    platform::ui::TGroupBox* GB_Legenda;
-    platform::ui::TLabel* Label_LegendaLiquidacao;
-    platform::ui::TLabel* Label_LegendaEstorno;
-    platform::ui::TGroupBox* GB_MoedaNacional;
-    platform::ui::TLabel* Label_Original;
-    platform::ui::TDBText* DBText_ValorTitulo;
-    platform::ui::TLabel* Label_Atualizado;
-    platform::ui::TDBText* DBText_ValorAtualizado;
-    platform::ui::TLabel* Label_Liquidado;
-    platform::ui::TLabel* lblLiquidadoN;
-    platform::ui::TLabel* Label_Liquidado1;
-    platform::ui::TLabel* lblLiquidado1;
-    platform::ui::TLabel* Label_Liquidado2;
-    platform::ui::TLabel* lblLiquidado2;
-    platform::ui::TLabel* Label_EmAberto;
-    platform::ui::TLabel* lblEmAberto;
-    platform::ui::TGroupBox* GB_Cotacao;
-    platform::ui::TLabel* Label_ValorCambioHistorico;
-    platform::ui::TDBText* DBText_ValorCambio;
-    platform::ui::TLabel* Label_CotacaoHoje;
-    platform::ui::TLabel* lblCotacaoHoje;
-    platform::ui::TGroupBox* GB_MoedaEstrangeira;
-    platform::ui::TLabel* Label_OriginalEstrangeiro;
-    platform::ui::TDBText* DBText_ValorTotal;
-    platform::ui::TLabel* Label_AtualizadoEstrangeiro;
-    platform::ui::TDBText* DBText_ValorAtualizadoDolar;
-    platform::ui::TLabel* Label_LiquidadoEstrangeiro;
-    platform::ui::TDBText* DBText_ValorLiquidoDolar;
     // The occurrences.
     platform::ui::TTabSheet* TS_Ocorrencias;
     platform::ui::TSpeedButton* B_AdicionaOcorrencia;
@@ -276,7 +245,7 @@ public:
     TituloPagarAbaNotas Notas {*this};
     TituloPagarAbaOcorrencias Ocorrencias {*this};
     TituloPagarAbaAnexos Anexos {*this};
-    TituloPagarAbaPagamentos Pagamentos {*this};
+    TituloPagarAbaPagamentos Pagamentos {contextoAba()};
     TituloPagarAbaCustos Custos {*this};
     TituloPagarAbaFavorecido Favorecido {*this};
     TituloPagarAbaModalidades Modalidades {*this};

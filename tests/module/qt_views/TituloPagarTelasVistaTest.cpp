@@ -156,7 +156,7 @@ TEST_F(TelasTituloVista, HistoricoComEstornoEFavorecidoRecusado)
     std::string razao = "?";
     mostraTitulo(7001, [&](zepta::payables::TF_Titulo_Pagar_Detalhe& d) {
         abreAba(d, QString::fromUtf8("Histórico Pagamento"));
-        linhas = qobject_cast<QTableView*>(WidgetQt(*d.DBGridBaixa))->model()->rowCount();
+        linhas = qobject_cast<QTableView*>(WidgetQt(*d.Pagamentos.DBGridBaixa))->model()->rowCount();
         abreAba(d, "Favorecido");
         // A supplier that is no favoured party of the title's supplier's accounts.
         RespondeMensagem(QString::fromUtf8("Favorecido inválido, ou não ativo no Sistema!"));
