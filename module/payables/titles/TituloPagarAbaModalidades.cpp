@@ -76,8 +76,8 @@ void TituloPagarAbaModalidades::ligaModalidades()
               });
     m.HabilitaAdiciona = [this](bool sim) { f.B_AdicionaModalidade->SetEnabled(sim && f.AtivaOuDesativa); };
     m.HabilitaFavorecido = [this](bool sim) {
-        f.DBEdit_Favorecido->SetEnabled(sim);
-        f.B_Favorecido->SetEnabled(sim);
+        f.Favorecido.DBEdit_Favorecido->SetEnabled(sim);
+        f.Favorecido.B_Favorecido->SetEnabled(sim);
     };
 }
 

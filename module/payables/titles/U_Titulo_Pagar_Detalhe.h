@@ -194,20 +194,6 @@ public:
     platform::ui::TPopupMenu* PopupNotaEntrada;
     platform::ui::TMenuItem* Vencimentos1;
     // The favoured party.
-    platform::ui::TTabSheet* TS_Favorecido;
-    platform::ui::TLabel* Label_Favorecido;
-    platform::ui::TDBEdit* DBEdit_Favorecido;
-    platform::ui::TSpeedButton* B_Favorecido;
-    platform::ui::TLabel* Label_RazaoFavorecido;
-    platform::ui::TDBText* DBText_RazaoFavorecido;
-    platform::ui::TLabel* Label_CnpjFavorecido;
-    platform::ui::TDBText* DBText_CnpjFavorecido;
-    platform::ui::TLabel* Label_BancoFavorecido;
-    platform::ui::TDBText* DBText_BancoFavorecido;
-    platform::ui::TLabel* Label_AgenciaFavorecido;
-    platform::ui::TDBText* DBText_AgenciaFavorecido;
-    platform::ui::TLabel* Label_ContaFavorecido;
-    platform::ui::TDBText* DBText_ContaFavorecido;
     // The payment modalities.
     platform::ui::TTabSheet* TS_Modalidade;
     platform::ui::TSpeedButton* B_AdicionaModalidade;
@@ -247,7 +233,7 @@ public:
     TituloPagarAbaAnexos Anexos {*this};
     TituloPagarAbaPagamentos Pagamentos {contextoAba()};
     TituloPagarAbaCustos Custos {*this};
-    TituloPagarAbaFavorecido Favorecido {*this};
+    TituloPagarAbaFavorecido Favorecido {contextoAba()};
     TituloPagarAbaModalidades Modalidades {*this};
     TituloPagarAbaCabecalho Cabecalho {*this};
     // @TABS

@@ -34,17 +34,17 @@ protected:
 TEST_F(TituloAbas, FavorecidoSoEntreAsContasDoFornecedor)
 {
     novoTitulo();
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Favorecido);
-    EXPECT_TRUE(digitaESai(detalhe().DBEdit_Favorecido, "1001"));
+    detalhe().PageControl1->SetActivePage(detalhe().Favorecido.TS_Favorecido);
+    EXPECT_TRUE(digitaESai(detalhe().Favorecido.DBEdit_Favorecido, "1001"));
     EXPECT_EQ(campo("RAZAO_FAVORECIDO").AsString(), "João da Silva Pecuária");
     EXPECT_EQ(campo("CONTA_CORRENTE_FAV").AsString(), "98765-0");
     EXPECT_EQ(campo("CODIGO_AGENCIA_FAV").AsString(), "1234-5");
     EXPECT_EQ(campo("AGENCIA_FAVORECIDO_CCE").AsString(), "1234");
-    EXPECT_EQ(detalhe().Label_CnpjFavorecido->Caption(), "CPF");
+    EXPECT_EQ(detalhe().Favorecido.Label_CnpjFavorecido->Caption(), "CPF");
 
     // Another supplier, not favoured by any account of this one: refused and emptied.
     driver.Answer(ui::mrOk, "Favorecido inválido, ou não ativo no Sistema!");
-    EXPECT_FALSE(digitaESai(detalhe().DBEdit_Favorecido, "1002"));
+    EXPECT_FALSE(digitaESai(detalhe().Favorecido.DBEdit_Favorecido, "1002"));
     driver.VerifyAllUsed();
     for (const char* c :
          {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
@@ -54,7 +54,7 @@ TEST_F(TituloAbas, FavorecidoSoEntreAsContasDoFornecedor)
 TEST_F(TituloAbas, PesquisaDeFavorecidoPedeOFornecedorEOfereceSoOsDeSuasContas)
 {
     novoTitulo();
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Favorecido);
+    detalhe().PageControl1->SetActivePage(detalhe().Favorecido.TS_Favorecido);
     std::vector<double> oferecidos;
     driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& f) {
         auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(f);
@@ -62,7 +62,7 @@ TEST_F(TituloAbas, PesquisaDeFavorecidoPedeOFornecedorEOfereceSoOsDeSuasContas)
             oferecidos.push_back(p.Query.FieldByName("Código").AsFloat());
         p.B_OK->UserClick();
     });
-    detalhe().DBEdit_Favorecido->SetFocus();
+    detalhe().Favorecido.DBEdit_Favorecido->SetFocus();
     detalhe().PressKey(ui::VK_F3);
     driver.VerifyAllUsed();
     EXPECT_EQ(oferecidos, (std::vector<double> {1001}));
@@ -70,7 +70,7 @@ TEST_F(TituloAbas, PesquisaDeFavorecidoPedeOFornecedorEOfereceSoOsDeSuasContas)
 
     campo("CODIGO_FORNECEDOR").Clear();
     driver.Answer(ui::mrOk, "Informe o Fornecedor!");
-    detalhe().B_Favorecido->UserClick();
+    detalhe().Favorecido.B_Favorecido->UserClick();
     driver.VerifyAllUsed();
 }
 

@@ -144,7 +144,7 @@ TEST_F(TituloListaVista, TituloAvulsoPelaListaSoOfereceOutrasDespesas)
         auto& d = *F_Titulo_Pagar_Detalhe;
         aoAbrir = OrigensNaTela();
         d.RG_Origem->SetItemEnabled(0, true);
-        d.PageControl1->UserSelectPage(d.TS_Favorecido);
+        d.PageControl1->UserSelectPage(d.Favorecido.TS_Favorecido);
         QCoreApplication::processEvents();
         aposAba = OrigensNaTela();
         d.Close();

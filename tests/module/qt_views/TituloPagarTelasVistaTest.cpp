@@ -160,7 +160,7 @@ TEST_F(TelasTituloVista, HistoricoComEstornoEFavorecidoRecusado)
         abreAba(d, "Favorecido");
         // A supplier that is no favoured party of the title's supplier's accounts.
         RespondeMensagem(QString::fromUtf8("Favorecido inválido, ou não ativo no Sistema!"));
-        auto* campo = qobject_cast<QLineEdit*>(WidgetQt(*d.DBEdit_Favorecido));
+        auto* campo = qobject_cast<QLineEdit*>(WidgetQt(*d.Favorecido.DBEdit_Favorecido));
         QTest::mouseClick(campo, Qt::LeftButton);
         campo->selectAll();
         QTest::keyClicks(campo, "999");
