@@ -172,13 +172,6 @@ public:
     // The advances that paid the title, its cancelled electronic payments and settlements.
     // The payment history with its currency panels and print.
     // The occurrences.
-    platform::ui::TTabSheet* TS_Ocorrencias;
-    platform::ui::TSpeedButton* B_AdicionaOcorrencia;
-    platform::ui::TSpeedButton* B_ExcluiOcorrencia;
-    platform::ui::TDBGrid* DBGridOcorrencia;
-    platform::ui::TPopupMenu* PopupOcorrencia;
-    platform::ui::TMenuItem* AdicionaOcorrencia1;
-    platform::ui::TMenuItem* ExcluiOcorrencia1;
     // The attachments, and the invoice tab's buttons.
     platform::ui::TTabSheet* TS_Anexos;
     platform::ui::TSpeedButton* B_AdicionaAnexo;
@@ -229,7 +222,7 @@ public:
     TituloPagarAbaConversao Conversao {contextoAba()};
     TituloPagarAbaHistoricos Historicos {contextoAba()};
     TituloPagarAbaNotas Notas {*this};
-    TituloPagarAbaOcorrencias Ocorrencias {*this};
+    TituloPagarAbaOcorrencias Ocorrencias {contextoAba()};
     TituloPagarAbaAnexos Anexos {*this};
     TituloPagarAbaPagamentos Pagamentos {contextoAba()};
     TituloPagarAbaCustos Custos {*this};
