@@ -6,7 +6,6 @@
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Dialogs.h"
@@ -180,34 +179,6 @@ void TituloPagarAbaAnexos::MostraAbaAnexos()
     const bool tem = Q_TituloPagarAnexos.Active() && !Q_TituloPagarAnexos.IsEmpty();
     f.B_ModificaAnexo->SetEnabled(tem);
     f.B_ExcluiAnexo->SetEnabled(tem);
-}
-
-// ---- the invoice tab's buttons ----
-
-void TituloPagarAbaAnexos::B_VencimentosClick(ui::Component*)
-{
-    if (!f.Notas.Q_NotaEntrada.Active() || f.Notas.Q_NotaEntrada.IsEmpty())
-        return;
-    const double nota = Numero(f.Notas.Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
-    if (nota < 1)
-        return;
-    ComDialogo(F_Titulo_Pagar_Vencimentos_Notas_Entrada, &f, [&](TF_Titulo_Pagar_Vencimentos_Notas_Entrada& v) {
-        v.pb_Sequencial_Nota_Entrada = static_cast<int>(nota);
-        v.ShowModal();
-    });
-}
-
-void TituloPagarAbaAnexos::B_AnexosNotaClick(ui::Component*)
-{
-    if (!f.B_AnexosNota->Enabled() || !f.Notas.Q_NotaEntrada.Active() || f.Notas.Q_NotaEntrada.IsEmpty())
-        return;
-    const Variant nota = f.Notas.Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
-    ComDialogo<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(&f, [&](TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada& v) {
-        if (v.AbreAnexos(nota))
-            v.ShowModal();
-        else
-            ui::MessageDlg("ATENÇÃO! A Nota Fiscal selecionada não possue anexos.", ui::MsgDlgType::Warning, ui::mbOK);
-    });
 }
 
 } // namespace zepta::payables

@@ -24,16 +24,13 @@ public:
     platform::db::DataSource DS_TituloPagarAnexos;
 
     // The attachments: their rows reopened for the title, the tab's buttons (the attachment dialog
-    // stores the chosen file with its row), the file's link, and the invoice tab's due dates and
-    // attachments.
+    // stores the chosen file with its row) and the file's link.
     void ReabreAnexos();
     void MostraAbaAnexos();
     void B_AdicionaAnexoClick(platform::ui::Component* Sender);
     void B_ModificaAnexoClick(platform::ui::Component* Sender);
     void B_ExcluiAnexoClick(platform::ui::Component* Sender);
     void DBGridAnexosCellClick(platform::ui::TColumn& Column);
-    void B_VencimentosClick(platform::ui::Component* Sender);
-    void B_AnexosNotaClick(platform::ui::Component* Sender);
     platform::ui::table::Table linhasAnexos();
     void criaAnexos();
 

@@ -614,7 +614,7 @@ void TituloPagarAbaCabecalho::MostraEmissaoENotas(const std::string& origem)
 {
     const bool nota = origem == "M" || origem == "T" || origem == "A";
     f.Label_Emissao->SetVisible(nota);
-    f.TS_NotaEntrada->SetTabVisible(nota);
+    f.Notas.TS_NotaEntrada->SetTabVisible(nota);
 }
 
 void TituloPagarAbaCabecalho::MostraPorOrigem(const std::string& origem)
@@ -644,22 +644,22 @@ void TituloPagarAbaCabecalho::RG_OrigemClick(ui::Component*)
     const bool editavel = t.InEditMode();
     switch (posicao) {
     case 0:
-        f.TS_NotaEntrada->SetTabVisible(true);
+        f.Notas.TS_NotaEntrada->SetTabVisible(true);
         f.DBEdit20->SetEnabled(false);
         if (editavel)
             t.FieldByName("ORIGEM").SetAsString("M");
         break;
     case 4:
-        f.TS_NotaEntrada->SetTabVisible(false);
+        f.Notas.TS_NotaEntrada->SetTabVisible(false);
         f.DBEdit20->SetEnabled(true);
         break;
     case 1:
     case 2:
-        f.TS_NotaEntrada->SetTabVisible(true);
+        f.Notas.TS_NotaEntrada->SetTabVisible(true);
         f.DBEdit20->SetEnabled(false);
         break;
     default:
-        f.TS_NotaEntrada->SetTabVisible(false);
+        f.Notas.TS_NotaEntrada->SetTabVisible(false);
         f.DBEdit20->SetEnabled(true);
         break;
     }
@@ -675,7 +675,7 @@ void TituloPagarAbaCabecalho::RG_OrigemClick(ui::Component*)
             editaTitulo();
             t.FieldByName("ORIGEM").SetAsString(f.RG_Origem->Value());
             t.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
-            f.desvinculaNotas_ = true;
+            f.Notas.desvinculaNotas = true;
             f.Notas.ReabreNotasEntrada();
         } else {
             f.RG_Origem->SetItemIndex(f.oldOrigem);
@@ -694,7 +694,7 @@ void TituloPagarAbaCabecalho::RG_OrigemExit(ui::Component*)
 
 bool TituloPagarAbaCabecalho::TemNotasEntrada()
 {
-    if (f.desvinculaNotas_)
+    if (f.Notas.desvinculaNotas)
         return false;
     f.Notas.ReabreNotasEntrada();
     return !f.Notas.Q_NotaEntrada.IsEmpty();
@@ -702,7 +702,7 @@ bool TituloPagarAbaCabecalho::TemNotasEntrada()
 
 void TituloPagarAbaCabecalho::DesvinculaNotasNaGravacao()
 {
-    if (!f.desvinculaNotas_)
+    if (!f.Notas.desvinculaNotas)
         return;
     const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     ExecutaSQL(

@@ -335,7 +335,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
         ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", ui::MsgDlgType::Information,
                        ui::mbOK);
     gerou_parcela = 0;
-    desvinculaNotas_ = false;
+    Notas.desvinculaNotas = false;
     Custos.ReabreCustos();
     Notas.ReabreNotasEntrada();
     Historicos.ReabreHistoricos();
@@ -467,7 +467,7 @@ void TF_Titulo_Pagar_Detalhe::Grava()
         q.Edit();
     TF_DetailGrid2::Grava();
     // Stored: the unlinking confirmed on a change of origin is done.
-    desvinculaNotas_ = false;
+    Notas.desvinculaNotas = false;
     Notas.ReabreNotasEntrada();
 }
 

@@ -150,24 +150,7 @@ public:
     platform::ui::TLabel* Label_ValorCambio;
     platform::ui::TDBEdit* DBEdit_ValorCambio;
     // The entry invoices behind the title.
-    platform::ui::TTabSheet* TS_NotaEntrada;
-    platform::ui::TDBGrid* DBGridNotaEntrada;
-    platform::ui::TLabel* Label_TotalNotaPago;
-    platform::ui::TLabel* lblTotalNotaPago;
     // For an advance, its compensation (Q_Total) and the titles it paid (Q_TipoBaixa).
-    platform::ui::TPanel* pnlTotal;
-    platform::ui::TLabel* Label_ValorAdiantamento;
-    platform::ui::TLabel* lblValorAdiantamento;
-    platform::ui::TLabel* Label_Compensado;
-    platform::ui::TLabel* lblCompensado;
-    platform::ui::TLabel* Label_Resarcido;
-    platform::ui::TLabel* lblResarcido;
-    platform::ui::TLabel* Label_Saldo;
-    platform::ui::TLabel* lblSaldo;
-    platform::ui::TGroupBox* GB_TipoBaixa;
-    platform::ui::TDBGrid* DBGridTipoBaixa;
-    platform::ui::TLabel* Label_TotalTipoBaixa;
-    platform::ui::TLabel* lblTotalTipoBaixa;
     // The conversion that consumed or produced the title.
     // The advances that paid the title, its cancelled electronic payments and settlements.
     // The payment history with its currency panels and print.
@@ -182,10 +165,6 @@ public:
     platform::ui::TMenuItem* AdicionaAnexo1;
     platform::ui::TMenuItem* ModificaAnexo1;
     platform::ui::TMenuItem* ExcluiAnexo1;
-    platform::ui::TSpeedButton* B_Vencimentos;
-    platform::ui::TSpeedButton* B_AnexosNota;
-    platform::ui::TPopupMenu* PopupNotaEntrada;
-    platform::ui::TMenuItem* Vencimentos1;
     // The favoured party.
     // The payment modalities.
     platform::ui::TTabSheet* TS_Modalidade;
@@ -221,7 +200,7 @@ public:
     // The tabs, each with its controls, queries, rows and handlers.
     TituloPagarAbaConversao Conversao {contextoAba()};
     TituloPagarAbaHistoricos Historicos {contextoAba()};
-    TituloPagarAbaNotas Notas {*this};
+    TituloPagarAbaNotas Notas {contextoAba()};
     TituloPagarAbaOcorrencias Ocorrencias {contextoAba()};
     TituloPagarAbaAnexos Anexos {*this};
     TituloPagarAbaPagamentos Pagamentos {contextoAba()};
@@ -287,7 +266,6 @@ public:
 
     // The steps the form and its tabs share.
     void criaControles();
-    bool desvinculaNotas_ = false;
     void aplica(const Controles& c);
     EntradaBloqueios entradaBloqueios();
     void liberaControles();

@@ -212,9 +212,9 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
                      {{"i", Value(id++)}, {"k", Value(k)}});
     abreTitulo(b);
     auto& d = detalhe();
-    d.PageControl1->SetActivePage(d.TS_NotaEntrada);
+    d.PageControl1->SetActivePage(d.Notas.TS_NotaEntrada);
     ASSERT_EQ(d.Notas.Q_NotaEntrada.RecordCount(), 1);
-    EXPECT_TRUE(d.B_AnexosNota->Enabled());
+    EXPECT_TRUE(d.Notas.B_AnexosNota->Enabled());
 
     std::vector<std::string> origens;
     driver.OnModal("F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada", [&](ui::TForm& f) {
@@ -223,7 +223,7 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
             origens.push_back(v.Q_NotaEntradaAnexos.FieldByName("ORIGEM").AsString());
         f.Close();
     });
-    d.B_AnexosNota->UserClick();
+    d.Notas.B_AnexosNota->UserClick();
     EXPECT_EQ(origens, (std::vector<std::string> {"Nota Entrada", "Título - NF-" + std::to_string(int(b))}));
 
     std::vector<double> titulos;
@@ -235,7 +235,7 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
         EXPECT_EQ(v.Q_VencimentosNotaEntrada.FieldByName("ORIGEM").AsString(), "Notas de Entradas");
         f.Close();
     });
-    d.B_Vencimentos->UserClick();
+    d.Notas.B_Vencimentos->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(titulos, (std::vector<double> {b, c}));
 
@@ -243,7 +243,7 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
     db().execute("DELETE FROM ZEPTA_MAT.NOTA_ENTRADA_ANEXOS");
     db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS");
     driver.Answer(ui::mrOk, "ATENÇÃO! A Nota Fiscal selecionada não possue anexos.");
-    d.B_AnexosNota->UserClick();
+    d.Notas.B_AnexosNota->UserClick();
     driver.VerifyAllUsed();
 }
 

@@ -220,7 +220,7 @@ TEST_F(TituloCabecalho, MudarOrigemDesvinculaAsNotasSoAoGravar)
                  {{"k", Value(chave)}});
     d().Notas.ReabreNotasEntrada();
     ASSERT_FALSE(d().Notas.Q_NotaEntrada.IsEmpty());
-    EXPECT_TRUE(d().TS_NotaEntrada->TabVisible());
+    EXPECT_TRUE(d().Notas.TS_NotaEntrada->TabVisible());
     const int outras = zepta::payables::PosicaoOrigem('D', d().UtilizaAcademico);
     const int notas = zepta::payables::PosicaoOrigem('M', d().UtilizaAcademico);
     d().RG_Origem->SetFocus();
@@ -230,14 +230,14 @@ TEST_F(TituloCabecalho, MudarOrigemDesvinculaAsNotasSoAoGravar)
     d().RG_Origem->UserSelect(outras);
     driver.VerifyAllUsed();
     EXPECT_EQ(d().RG_Origem->ItemIndex(), notas);
-    EXPECT_TRUE(d().TS_NotaEntrada->TabVisible());
+    EXPECT_TRUE(d().Notas.TS_NotaEntrada->TabVisible());
 
     // Yes: nothing is written until the title is saved.
     driver.Answer(ui::mrYes, "Confirma a exclusão?");
     d().RG_Origem->UserSelect(outras);
     driver.VerifyAllUsed();
     EXPECT_TRUE(d().Notas.Q_NotaEntrada.IsEmpty());
-    EXPECT_FALSE(d().TS_NotaEntrada->TabVisible());
+    EXPECT_FALSE(d().Notas.TS_NotaEntrada->TabVisible());
     const char* vencimentos = "SELECT COUNT(1) FROM ZEPTA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :k";
     EXPECT_EQ(armazenado(vencimentos, chave).asNumber(), 1);
     d().B_Grava->UserClick();
