@@ -9,6 +9,7 @@
 #include "platform/db/dataset/UpdateSQL.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/data/DBGrid.h"
 
 #include <string>
@@ -17,7 +18,7 @@ namespace zepta::payables {
 
 class TituloPagarAbaAnexos {
 public:
-    explicit TituloPagarAbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe);
+    explicit TituloPagarAbaAnexos(const ContextoAbaTitulo& contexto);
 
     platform::db::Query Q_TituloPagarAnexos;
     platform::db::UpdateSQL Upd_TituloPagarAnexos;
@@ -34,8 +35,20 @@ public:
     platform::ui::table::Table linhasAnexos();
     void criaAnexos();
 
+
+    // The tab's controls, made by its rows.
+    platform::ui::TTabSheet* TS_Anexos;
+    platform::ui::TSpeedButton* B_AdicionaAnexo;
+    platform::ui::TSpeedButton* B_ModificaAnexo;
+    platform::ui::TSpeedButton* B_ExcluiAnexo;
+    platform::ui::TDBGrid* DBGridAnexos;
+    platform::ui::TPopupMenu* PopupAnexos;
+    platform::ui::TMenuItem* AdicionaAnexo1;
+    platform::ui::TMenuItem* ModificaAnexo1;
+    platform::ui::TMenuItem* ExcluiAnexo1;
+
 private:
-    TF_Titulo_Pagar_Detalhe& f;
+    ContextoAbaTitulo c;
 };
 
 } // namespace zepta::payables

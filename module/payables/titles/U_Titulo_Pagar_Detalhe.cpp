@@ -371,7 +371,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
         Modalidades.ReabreModalidades();
     if (PageControl1->ActivePage() == Pagamentos.TS_HistoricoPagamento)
         Pagamentos.MostraPaineisMoeda();
-    if (PageControl1->ActivePage() == TS_Anexos)
+    if (PageControl1->ActivePage() == Anexos.TS_Anexos)
         Anexos.MostraAbaAnexos();
     desabilita_origem_avulso();
 }

@@ -156,15 +156,6 @@ public:
     // The payment history with its currency panels and print.
     // The occurrences.
     // The attachments, and the invoice tab's buttons.
-    platform::ui::TTabSheet* TS_Anexos;
-    platform::ui::TSpeedButton* B_AdicionaAnexo;
-    platform::ui::TSpeedButton* B_ModificaAnexo;
-    platform::ui::TSpeedButton* B_ExcluiAnexo;
-    platform::ui::TDBGrid* DBGridAnexos;
-    platform::ui::TPopupMenu* PopupAnexos;
-    platform::ui::TMenuItem* AdicionaAnexo1;
-    platform::ui::TMenuItem* ModificaAnexo1;
-    platform::ui::TMenuItem* ExcluiAnexo1;
     // The favoured party.
     // The payment modalities.
     platform::ui::TTabSheet* TS_Modalidade;
@@ -202,7 +193,7 @@ public:
     TituloPagarAbaHistoricos Historicos {contextoAba()};
     TituloPagarAbaNotas Notas {contextoAba()};
     TituloPagarAbaOcorrencias Ocorrencias {contextoAba()};
-    TituloPagarAbaAnexos Anexos {*this};
+    TituloPagarAbaAnexos Anexos {contextoAba()};
     TituloPagarAbaPagamentos Pagamentos {contextoAba()};
     TituloPagarAbaCustos Custos {*this};
     TituloPagarAbaFavorecido Favorecido {contextoAba()};

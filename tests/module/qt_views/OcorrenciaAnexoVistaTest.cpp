@@ -174,9 +174,9 @@ TEST_F(OcorrenciaAnexoVista, AnexoEscolhidoGuardadoEAbertoComUmClique)
             Digita(*d.DBMemo1, "Recibo do fornecedor");
             Clica(*d.B_Grava);
         });
-        Clica(*detalhe.B_AdicionaAnexo);
+        Clica(*detalhe.Anexos.B_AdicionaAnexo);
         QCoreApplication::processEvents();
-        QTableView* t = tabela(*detalhe.DBGridAnexos);
+        QTableView* t = tabela(*detalhe.Anexos.DBGridAnexos);
         linhas = t->model()->rowCount();
         if (linhas == 1) {
             nome = detalhe.Anexos.Q_TituloPagarAnexos.FieldByName("NOME_ARQUIVO").AsString();
