@@ -26,6 +26,9 @@ struct ContextoAbaTitulo {
     const bool& ModoEdicao;
     // The detail's save step.
     std::function<void()> Grava;
+    // Posts the title row and applies its cached updates in the caller's transaction, the row then
+    // in edit again.
+    std::function<void(platform::db::Query&)> GravaNaTransacao;
     // Puts the title row into edit, when it is not already.
     std::function<void()> EditaTitulo;
     // Re-reads the stored title into the row without writing anything.

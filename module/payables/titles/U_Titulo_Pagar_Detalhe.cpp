@@ -101,8 +101,15 @@ ContextoAbaTitulo TF_Titulo_Pagar_Detalhe::contextoAba()
             .Titulo = [this]() -> db::Query& { return *MainTable; },
             .ModoEdicao = AtivaOuDesativa,
             .Grava = [this] { Grava(); },
+            .GravaNaTransacao = [this](db::Query& titulo) { Gravar(titulo); },
             .EditaTitulo = [this] { Cabecalho.editaTitulo(); },
             .AtualizaTitulo = [this] { AtualizaTituloDoBanco(); }};
+}
+
+void TF_Titulo_Pagar_Detalhe::saiDoValor()
+{
+    if (DBEdit7->Focused() && dbMultaPerc->CanFocus())
+        dbMultaPerc->SetFocus();
 }
 
 void TF_Titulo_Pagar_Detalhe::criaControles()
@@ -347,8 +354,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     Conversao.ReabreConversao();
     Cabecalho.MostraFechamentoCambio();
     const bool unificado = plano_contas_unificado == 1;
-    pnlTabelaRateio->SetVisible(unificado);
-    DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
+    Custos.pnlTabelaRateio->SetVisible(unificado);
+    Custos.DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
     AtivaDesativaControle();
     // Contract titles make no new title from here.
     if (q.FieldByName("ORIGEM").AsString() == "T") {
@@ -362,7 +369,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
 
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
 {
-    if (PageControl1->ActivePage() == TS_Custo && AtivaOuDesativa)
+    if (PageControl1->ActivePage() == Custos.TS_Custo && AtivaOuDesativa)
         Custos.GeraCustoTituloPagar();
     // Opening the modality rows stores the title's portfolio value: only for a stored title that
     // may change.

@@ -170,23 +170,6 @@ public:
     platform::ui::TLabel* Label_ModalidadeBaixada;
     platform::ui::TLabel* lblModalidadeBaixada;
     // The cost distribution's tab.
-    platform::ui::TTabSheet* TS_Custo;
-    platform::ui::TSpeedButton* B_AdicionaCusto;
-    platform::ui::TSpeedButton* B_ModificaCusto;
-    platform::ui::TSpeedButton* B_ExcluiCusto;
-    platform::ui::TDBGrid* DBGridCusto;
-    platform::ui::TLabel* Label_ValorTitulo;
-    platform::ui::TLabel* lblValorTitulo;
-    platform::ui::TLabel* Label_Distribuido;
-    platform::ui::TLabel* lblDistribuido;
-    platform::ui::TLabel* Label_ADistribuir;
-    platform::ui::TLabel* lblADistribuir;
-    platform::ui::TPanel* pnlTabelaRateio;
-    platform::ui::TLabel* Label_TabelaRateio;
-    platform::ui::TEdit* edtTabelaRateio;
-    platform::ui::TSpeedButton* B_TabelaRateio;
-    platform::ui::TLabel* lblTabelaRateio;
-    platform::ui::TSpeedButton* B_AplicaTabelaRateio;
 
     // The tabs, each with its controls, queries, rows and handlers.
     TituloPagarAbaConversao Conversao {contextoAba()};
@@ -195,7 +178,7 @@ public:
     TituloPagarAbaOcorrencias Ocorrencias {contextoAba()};
     TituloPagarAbaAnexos Anexos {contextoAba()};
     TituloPagarAbaPagamentos Pagamentos {contextoAba()};
-    TituloPagarAbaCustos Custos {*this};
+    TituloPagarAbaCustos Custos {contextoAba(), PopupMenu2, [this] { saiDoValor(); }};
     TituloPagarAbaFavorecido Favorecido {contextoAba()};
     TituloPagarAbaModalidades Modalidades {*this};
     TituloPagarAbaCabecalho Cabecalho {*this};
@@ -254,6 +237,9 @@ public:
 
     // What a tab is given of the detail: its owner, the title row and the steps it calls.
     ContextoAbaTitulo contextoAba();
+    // Takes the focus off the title's value field (to the fine's percentage), so that what was
+    // typed there counts.
+    void saiDoValor();
 
     // The steps the form and its tabs share.
     void criaControles();

@@ -293,7 +293,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
             DigitaSobre(*custo.DBEdit3, "3102");
             Clica(*custo.B_Grava);
         });
-        Clica(*d.B_AdicionaCusto);
+        Clica(*d.Custos.B_AdicionaCusto);
         QCoreApplication::processEvents();
         // The modality tab, clicked: its rows open and the title's portfolio and net values follow.
         const int modalidade = zepta::test::IndiceAba(*abas, WidgetQt(*d.TS_Modalidade));
