@@ -1,6 +1,5 @@
 #include "module/payables/titles/TituloPagarAbaFavorecido.h"
 #include "module/common/U_FuncoesBanco.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarControles.h"

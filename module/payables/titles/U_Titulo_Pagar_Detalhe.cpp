@@ -1,5 +1,4 @@
 #include "module/payables/titles/TituloPagarControles.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "module/common/U_Dialogo.h"
@@ -85,7 +84,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
                 d->SetDataSource(&lista->DS_TituloPagar);
         MainTable = &lista->Q_TituloPagar;
     }
-    PreparaModalidades(*this);
     Modalidades.ligaModalidades();
 }
 
@@ -373,7 +371,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
         Custos.GeraCustoTituloPagar();
     // Opening the modality rows stores the title's portfolio value: only for a stored title that
     // may change.
-    if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
+    if (PageControl1->ActivePage() == Modalidades.TS_Modalidade && AtivaOuDesativa &&
         MainTable->State() != db::DataSetState::Insert)
         Modalidades.ReabreModalidades();
     if (PageControl1->ActivePage() == Pagamentos.TS_HistoricoPagamento)

@@ -158,17 +158,6 @@ public:
     // The attachments, and the invoice tab's buttons.
     // The favoured party.
     // The payment modalities.
-    platform::ui::TTabSheet* TS_Modalidade;
-    platform::ui::TSpeedButton* B_AdicionaModalidade;
-    platform::ui::TSpeedButton* B_ModificaModalidade;
-    platform::ui::TSpeedButton* B_ExcluiModalidade;
-    platform::ui::TDBGrid* DBGridModalidade;
-    platform::ui::TLabel* Label_ValorCarteira;
-    platform::ui::TDBEdit* DBEdit_ValorCarteira;
-    platform::ui::TLabel* Label_TotalModalidade;
-    platform::ui::TLabel* lblTotalModalidade;
-    platform::ui::TLabel* Label_ModalidadeBaixada;
-    platform::ui::TLabel* lblModalidadeBaixada;
     // The cost distribution's tab.
 
     // The tabs, each with its controls, queries, rows and handlers.
@@ -180,7 +169,17 @@ public:
     TituloPagarAbaPagamentos Pagamentos {contextoAba()};
     TituloPagarAbaCustos Custos {contextoAba(), PopupMenu2, [this] { saiDoValor(); }};
     TituloPagarAbaFavorecido Favorecido {contextoAba()};
-    TituloPagarAbaModalidades Modalidades {*this};
+    TituloPagarAbaModalidades Modalidades {{
+        .Aba = contextoAba(),
+        .TotalPagoSemModalidade = [this] { return Pagamentos.TotalPagoSemModalidade(); },
+        .CalculaValorLiquido = [this] { Cabecalho.Calcula_Valor_Liquido(); },
+        .GravaLinha = [this] { TF_DetailGrid2::Grava(); },
+        .HabilitaFavorecido =
+            [this](bool sim) {
+                Favorecido.DBEdit_Favorecido->SetEnabled(sim);
+                Favorecido.B_Favorecido->SetEnabled(sim);
+            },
+    }};
     TituloPagarAbaCabecalho Cabecalho {*this};
     // @TABS
 
@@ -195,10 +194,6 @@ public:
     bool nao_gravou = false;
     bool AdiantamentoFornecedorDetalhe = false;
     bool UtilizaAcademico = false;
-
-    // The dialogs of the title's other tabs (cost rows, payment modality, installments, occurrences,
-    // attachments) come with their own units; each sets its opener here.
-    std::map<std::string, std::function<void()>> Dialogos;
 
     // Posts the row and applies the title's cached updates in the caller's transaction, then puts
     // the row into edit again (also when a step fails, the error going on).

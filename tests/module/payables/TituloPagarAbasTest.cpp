@@ -74,42 +74,45 @@ TEST_F(TituloAbas, PesquisaDeFavorecidoPedeOFornecedorEOfereceSoOsDeSuasContas)
     driver.VerifyAllUsed();
 }
 
-TEST_F(TituloAbas, BotoesDeModalidadeAbremATelaPeloNomeEGravamOTituloNovo)
+TEST_F(TituloAbas, BotoesDeModalidadeGravamOTituloNovoEAbremATelaNumaLinhaNova)
 {
     novoTitulo();
     const double chave = campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-    std::vector<std::string> abertos;
-    for (const char* nome : {"Modalidade", "Modalidade.Nova", "Modalidade.Exclui"})
-        detalhe().Dialogos[nome] = [&abertos, nome] { abertos.emplace_back(nome); };
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Modalidade);
+    std::vector<db::DataSetState> abertos;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm& f) {
+        abertos.push_back(detalhe().Modalidades.Linhas().Q_Titulo_Modalidade.State());
+        f.SetModalResult(ui::mrCancel);
+    });
+    driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+    detalhe().PageControl1->SetActivePage(detalhe().Modalidades.TS_Modalidade);
     EXPECT_EQ(titulos().State(), db::DataSetState::Insert) << "showing a new title stores nothing";
-    ASSERT_TRUE(detalhe().B_AdicionaModalidade->Enabled());
-    detalhe().B_AdicionaModalidade->UserClick();
+    ASSERT_TRUE(detalhe().Modalidades.B_AdicionaModalidade->Enabled());
+    detalhe().Modalidades.B_AdicionaModalidade->UserClick();
     EXPECT_EQ(db().queryValue("SELECT VALOR FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k",
                               {{"k", Value(chave)}})
                   .asNumber(),
               1000)
         << "the title is stored before its first modality";
+    EXPECT_EQ(abertos, (std::vector<db::DataSetState> {db::DataSetState::Insert})) << "the screen on a new row";
     EXPECT_EQ(titulos().State(), db::DataSetState::Edit);
-    // Stored, with its value still to pay: the buttons open their places.
-    EXPECT_TRUE(detalhe().B_AdicionaModalidade->Enabled());
-    detalhe().B_ModificaModalidade->UserClick();
-    detalhe().B_ExcluiModalidade->UserClick();
-    EXPECT_EQ(abertos, (std::vector<std::string> {"Modalidade.Nova", "Modalidade", "Modalidade.Exclui"}));
+    // No row yet: altering and deleting open nothing.
+    detalhe().Modalidades.B_ModificaModalidade->UserClick();
+    detalhe().Modalidades.B_ExcluiModalidade->UserClick();
+    EXPECT_EQ(abertos.size(), 1u);
     EXPECT_EQ(titulos().State(), db::DataSetState::Edit);
 }
 
 TEST_F(TituloAbas, PrimeiraModalidadeDeUmTituloNovoAbreATela)
 {
     novoTitulo();
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Modalidade);
+    detalhe().PageControl1->SetActivePage(detalhe().Modalidades.TS_Modalidade);
     bool abriu = false;
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm& f) {
         abriu = true;
         f.SetModalResult(ui::mrCancel);
     });
     driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
-    EXPECT_NO_THROW(detalhe().B_AdicionaModalidade->UserClick());
+    EXPECT_NO_THROW(detalhe().Modalidades.B_AdicionaModalidade->UserClick());
     driver.VerifyAllUsed();
     EXPECT_TRUE(abriu) << "the modality screen opens over the title just stored";
 }

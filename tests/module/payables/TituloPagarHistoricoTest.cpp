@@ -132,7 +132,7 @@ TEST_F(TituloHistorico, EstornoApareceDuasVezesEOPagoSemModalidadeOAnula)
     // +300 for the payment without modality, +200 − 200 for the reversed one, and the invoice
     // settlements (50 approved, 20 awaiting): the modality row's 100 stays out.
     EXPECT_EQ(d.Pagamentos.TotalPagoSemModalidade(), 370);
-    EXPECT_EQ(ModalidadesDoTitulo(d).TotalPagoSemModalidade(), 370);
+    EXPECT_EQ(d.Modalidades.Linhas().TotalPagoSemModalidade(), 370);
     EXPECT_EQ(b.RecordCount(), 6) << "the history keeps its rows";
     // A national title shows neither the quote nor the foreign panel.
     EXPECT_FALSE(d.Pagamentos.GB_Cotacao->Visible());
