@@ -69,12 +69,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
     origens.emplace_back("Folha Pagamento", "L");
     std::vector<std::string> valores;
     for (const auto& [texto, valor] : origens) {
-        RG_Origem->AddItem(texto);
+        Cabecalho.RG_Origem->AddItem(texto);
         valores.push_back(valor);
     }
-    RG_Origem->SetValues(valores);
-    RG_Origem->SetColumns(4);
-    RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
+    Cabecalho.RG_Origem->SetValues(valores);
+    Cabecalho.RG_Origem->SetColumns(4);
+    Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
 
     // The list that owns the detail: its dataset is the detail's row.
     lista_ = dynamic_cast<TF_Titulo_Pagar*>(owner);
@@ -106,8 +106,8 @@ ContextoAbaTitulo TF_Titulo_Pagar_Detalhe::contextoAba()
 
 void TF_Titulo_Pagar_Detalhe::saiDoValor()
 {
-    if (DBEdit7->Focused() && dbMultaPerc->CanFocus())
-        dbMultaPerc->SetFocus();
+    if (Cabecalho.DBEdit7->Focused() && Cabecalho.dbMultaPerc->CanFocus())
+        Cabecalho.dbMultaPerc->SetFocus();
 }
 
 void TF_Titulo_Pagar_Detalhe::criaControles()
@@ -166,7 +166,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     controles_["Modifica1"] = Modifica1;
     controles_["Exclui1"] = Exclui1;
     DesligaNaoConstruidos(*this);
-    FirstTabField = RG_Origem;
+    FirstTabField = Cabecalho.RG_Origem;
 }
 
 // ---- the marks the rules give ----
@@ -194,8 +194,8 @@ void TF_Titulo_Pagar_Detalhe::aplica(const Controles& c)
         if (m.CorFundo != Cor::Nenhuma)
             ctl->SetColor(CorDe(m.CorFundo));
     }
-    for (int i = 0; i < static_cast<int>(RG_Origem->Items().size()) && i < 8; ++i)
-        RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(Cabecalho.RG_Origem->Items().size()) && i < 8; ++i)
+        Cabecalho.RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
     altera_distribuicao = c.AlteraDistribuicao;
     DesligaNaoConstruidos(*this);
 }
@@ -267,8 +267,8 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
                 m.ReadOnly = g->ReadOnly();
         }
     }
-    for (int i = 0; i < static_cast<int>(RG_Origem->Items().size()) && i < 8; ++i)
-        atual.Origens[static_cast<std::size_t>(i)] = RG_Origem->ItemEnabled(i);
+    for (int i = 0; i < static_cast<int>(Cabecalho.RG_Origem->Items().size()) && i < 8; ++i)
+        atual.Origens[static_cast<std::size_t>(i)] = Cabecalho.RG_Origem->ItemEnabled(i);
     bloqueios_ = AplicaBloqueios(entradaBloqueios(), atual);
     aplica(bloqueios_);
 }
@@ -276,13 +276,13 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
 void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
 {
     std::array<bool, 8> origens {};
-    const int n = std::min(static_cast<int>(RG_Origem->Items().size()), 8);
+    const int n = std::min(static_cast<int>(Cabecalho.RG_Origem->Items().size()), 8);
     for (int i = 0; i < n; ++i)
-        origens[static_cast<std::size_t>(i)] = RG_Origem->ItemEnabled(i);
+        origens[static_cast<std::size_t>(i)] = Cabecalho.RG_Origem->ItemEnabled(i);
     DesabilitaOrigemAvulso(origens, MainTable->FieldByName("ORIGEM").AsString(),
                            lista_ != nullptr && lista_->Visible());
     for (int i = 0; i < n; ++i)
-        RG_Origem->SetItemEnabled(i, origens[static_cast<std::size_t>(i)]);
+        Cabecalho.RG_Origem->SetItemEnabled(i, origens[static_cast<std::size_t>(i)]);
 }
 
 void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
@@ -313,15 +313,15 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
 {
     db::Query& q = *MainTable;
     aprovacao = false;
-    Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento"
+    Cabecalho.Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento"
                                                                                               : "Emissão");
-    FirstTabField = RG_Origem->Enabled() ? static_cast<ui::TWinControl*>(RG_Origem)
-        : DBEdit13->Enabled()            ? static_cast<ui::TWinControl*>(DBEdit13)
-        : DBEdit20->Enabled()            ? static_cast<ui::TWinControl*>(DBEdit20)
-                                         : static_cast<ui::TWinControl*>(DBEdit15);
+    FirstTabField = Cabecalho.RG_Origem->Enabled() ? static_cast<ui::TWinControl*>(Cabecalho.RG_Origem)
+        : Cabecalho.DBEdit13->Enabled()            ? static_cast<ui::TWinControl*>(Cabecalho.DBEdit13)
+        : Cabecalho.DBEdit20->Enabled()            ? static_cast<ui::TWinControl*>(Cabecalho.DBEdit20)
+                                         : static_cast<ui::TWinControl*>(Cabecalho.DBEdit15);
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = static_cast<int>(Numero(ValorConfiguracao("plano_contas_unificado")));
-    PageControl1->SetActivePage(TS_Documento);
+    PageControl1->SetActivePage(Cabecalho.TS_Documento);
     const std::string formato = q.FieldByName("VALOR").DisplayFormat();
     for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
                           "DESCONTO_DIARIO"})
@@ -330,8 +330,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     const bool cotacao = !q.FieldByName("CODIGO_INDICE").IsNull() &&
         indice != Numero(ValorConfiguracao("MOEDA_NACIONAL")) &&
         indice != Numero(ValorConfiguracao("MOEDA_ESTRANGEIRA1"));
-    Label_CotacaoDia->SetVisible(cotacao);
-    DBText_CotacaoDia->SetVisible(cotacao);
+    Cabecalho.Label_CotacaoDia->SetVisible(cotacao);
+    Cabecalho.DBText_CotacaoDia->SetVisible(cotacao);
     if (q.InEditMode() && q.FieldByName("ORIGEM").AsString().empty())
         q.FieldByName("ORIGEM").SetAsString("M");
     const Variant cheque = BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "PEDIDO_CHEQUE", "SEQUENCIAL_TITULO_PAGAR",
@@ -392,8 +392,8 @@ void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& nome)
 
 void TF_Titulo_Pagar_Detalhe::MarcaDataEmissao(bool aceita)
 {
-    DBDateEdit1->SetEnabled(!aceita);
-    DBDateEdit1->SetColor(aceita ? ui::clBtnFace : ui::clWindow);
+    Cabecalho.DBDateEdit1->SetEnabled(!aceita);
+    Cabecalho.DBDateEdit1->SetColor(aceita ? ui::clBtnFace : ui::clWindow);
 }
 
 void TF_Titulo_Pagar_Detalhe::OrigensAposGravar()
@@ -401,20 +401,20 @@ void TF_Titulo_Pagar_Detalhe::OrigensAposGravar()
     db::Query& q = *MainTable;
     const std::string origem = q.FieldByName("ORIGEM").AsString();
     if (origem == "O")
-        RG_Origem->SetEnabled(false);
+        Cabecalho.RG_Origem->SetEnabled(false);
     else
-        RG_Origem->SetItemEnabled(PosicaoOrigem('O', UtilizaAcademico), false);
-    RG_Origem->SetItemEnabled(PosicaoOrigem('L', UtilizaAcademico), false);
-    RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
+        Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('O', UtilizaAcademico), false);
+    Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('L', UtilizaAcademico), false);
+    Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
 }
 
 void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
 {
     db::Query& q = *MainTable;
     if (Numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1 && !q.FieldByName("CODIGO_EMPRESA").IsNull()) {
-        DBEdit20->SetReadOnly(true);
-        DBEdit20->SetColor(ui::clBtnFace);
-        b_Empresa->SetEnabled(false);
+        Cabecalho.DBEdit20->SetReadOnly(true);
+        Cabecalho.DBEdit20->SetColor(ui::clBtnFace);
+        Cabecalho.b_Empresa->SetEnabled(false);
     }
     OrigensAposGravar();
     // Inside the save: the unlinking and the generated rows go with the save's transaction.
@@ -456,7 +456,7 @@ void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
         if (q.Modified())
             return;
         // The field the refusal names is on the "Documento" tab.
-        PageControl1->SetActivePage(TS_Documento);
+        PageControl1->SetActivePage(Cabecalho.TS_Documento);
         Recusar(*recusa, this);
     }
 }
@@ -485,13 +485,13 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(ui::Component* Sender)
     if (!MainTable->InEditMode())
         MainTable->Edit();
     TF_DetailGrid2::B_NovoClick(Sender);
-    if (B_Novo->Enabled() && RG_Origem->CanFocus())
-        RG_Origem->SetFocus();
-    DBEdit20->SetEnabled(true);
-    DBEdit20->SetReadOnly(false);
-    DBEdit20->SetColor(ui::clWindow);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {WimbelDBCalcEdit4, DBDateEdit4, edmObservacao,
-                                                                 edmObservacaoPagEletronico})
+    if (B_Novo->Enabled() && Cabecalho.RG_Origem->CanFocus())
+        Cabecalho.RG_Origem->SetFocus();
+    Cabecalho.DBEdit20->SetEnabled(true);
+    Cabecalho.DBEdit20->SetReadOnly(false);
+    Cabecalho.DBEdit20->SetColor(ui::clWindow);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Cabecalho.WimbelDBCalcEdit4, Cabecalho.DBDateEdit4, Cabecalho.edmObservacao,
+                                                                 Cabecalho.edmObservacaoPagEletronico})
         c->SetEnabled(true);
 }
 
@@ -558,9 +558,9 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
     if (!q.IsEmpty())
         q.Edit();
     Custos.ReabreCustos();
-    PageControl1->SetActivePage(TS_Documento);
-    if (DBDateEdit2->CanFocus())
-        DBDateEdit2->SetFocus();
+    PageControl1->SetActivePage(Cabecalho.TS_Documento);
+    if (Cabecalho.DBDateEdit2->CanFocus())
+        Cabecalho.DBDateEdit2->SetFocus();
     gerou_parcela = 1;
 }
 
@@ -568,20 +568,20 @@ void TF_Titulo_Pagar_Detalhe::TravaParaAdiantamento(bool novo)
 {
     if (novo) {
         AtivaOuDesativa = true;
-        RG_Origem->SetReadOnly(true);
-        RG_Origem->SetEnabled(false);
-        DBEdit2->SetEnabled(false);
-        b_Fornecedor->SetEnabled(false);
+        Cabecalho.RG_Origem->SetReadOnly(true);
+        Cabecalho.RG_Origem->SetEnabled(false);
+        Cabecalho.DBEdit2->SetEnabled(false);
+        Cabecalho.b_Fornecedor->SetEnabled(false);
         B_Novo->SetEnabled(false);
         Novo1->SetEnabled(false);
-        DBEdit7->SetReadOnly(true);
+        Cabecalho.DBEdit7->SetReadOnly(true);
         return;
     }
     B_Novo->SetVisible(false);
     B_Novo->SetCaption("");
     Novo1->SetVisible(false);
     Novo1->SetEnabled(false);
-    RG_Origem->SetReadOnly(true);
+    Cabecalho.RG_Origem->SetReadOnly(true);
 }
 
 void TF_Titulo_Pagar_Detalhe::MostraSomenteConsulta(db::Query& tabela)
@@ -631,9 +631,9 @@ void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
 {
     Custos.ReabreCustos();
     Cabecalho.MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie,
-                                                                 DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, B_Moeda,
-                                                                 DBEdit7, DBEdit2, b_Fornecedor})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Cabecalho.RG_Origem, Cabecalho.DBEdit20, Cabecalho.b_Empresa, Cabecalho.DBEdit15, Cabecalho.B_Especie,
+                                                                 Cabecalho.DBEdit1, Cabecalho.DBDateEdit2, Cabecalho.DBDateEdit3, Cabecalho.DBEdit4, Cabecalho.B_Moeda,
+                                                                 Cabecalho.DBEdit7, Cabecalho.DBEdit2, Cabecalho.b_Fornecedor})
         c->SetEnabled(false);
 }
 

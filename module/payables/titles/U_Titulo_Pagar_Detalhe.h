@@ -44,111 +44,11 @@ public:
 
     platform::ui::TToolButton* ToolButton2;
     platform::ui::TSpeedButton* b_parcela;
-    platform::ui::TPanel* pnlCabecalho;
-    platform::ui::TLabel* Label_Chave;
-    platform::ui::TDBText* DBText_Chave;
-    platform::ui::TLabel* Label_Local;
-    platform::ui::TDBEdit* DBEdit13;
-    platform::ui::TSpeedButton* B_Local;
-    platform::ui::TDBText* DBText_Local;
-    platform::ui::TLabel* Label_Empresa;
-    platform::ui::TDBEdit* DBEdit20;
-    platform::ui::TSpeedButton* b_Empresa;
-    platform::ui::TDBText* DBText_Empresa;
-    platform::ui::TLabel* Label_Especie;
-    platform::ui::TDBEdit* DBEdit15;
-    platform::ui::TSpeedButton* B_Especie;
-    platform::ui::TDBText* DBText_Especie;
-    platform::ui::TLabel* Label_Numero;
-    platform::ui::TDBEdit* DBEdit1;
-    platform::ui::TLabel* Label_Fornecedor;
-    platform::ui::TDBEdit* DBEdit2;
-    platform::ui::TSpeedButton* b_Fornecedor;
-    platform::ui::TDBText* DBText_Fornecedor;
-    platform::ui::TLabel* Label_Cnpj;
-    platform::ui::TDBText* DBText_Cnpj;
-    platform::ui::TLabel* Label_Contrato;
-    platform::ui::TDBEdit* DBEdit18;
-    platform::ui::TSpeedButton* B_Contrato;
-    platform::ui::TLabel* Label_Documento;
-    platform::ui::TDBEdit* dbdtDocumento;
-    platform::ui::TSpeedButton* b_Matricula;
-    platform::ui::TLabel* Label_CotacaoDia;
-    platform::ui::TDBText* DBText_CotacaoDia;
-    platform::ui::TDBRadioGroup* RG_Origem;
     platform::ui::TPageControl* PageControl1;
-    platform::ui::TTabSheet* TS_Documento;
-    platform::ui::TLabel* Label_Emissao;
-    platform::ui::TDBDateEdit* DBDateEdit1;
-    platform::ui::TLabel* Label_VencimentoOriginal;
-    platform::ui::TDBDateEdit* DBDateEdit2;
-    platform::ui::TLabel* Label_Vencimento;
-    platform::ui::TDBDateEdit* DBDateEdit3;
-    platform::ui::TLabel* Label_Valor;
-    platform::ui::TDBEdit* DBEdit7;
-    platform::ui::TLabel* Label_Moeda;
-    platform::ui::TDBEdit* DBEdit4;
-    platform::ui::TSpeedButton* B_Moeda;
-    platform::ui::TDBText* DBText_Moeda;
-    platform::ui::TLabel* Label_Desconto;
-    platform::ui::TDBEdit* WimbelDBCalcEdit4;
-    platform::ui::TDBComboBox* DBComboBox1;
-    platform::ui::TLabel* Label_Ate;
-    platform::ui::TDBDateEdit* DBDateEdit4;
-    platform::ui::TLabel* Label_DescontoDiario;
-    platform::ui::TLabel* Label_AteVencimento;
     // Read-only: the rebate of the occurrences, the updated value and who did what when.
-    platform::ui::TLabel* Label_Abatimento;
-    platform::ui::TDBText* DBText_Abatimento;
-    platform::ui::TLabel* Label_ValorAtualizado;
-    platform::ui::TDBText* DBText_AtualizadoDocumento;
     // The users' group: its caption beside the creation and endorsement, and an empty one beside
     // the approval and redirection.
-    platform::ui::TLabel* Label_Usuarios;
-    platform::ui::TLabel* Label_UsuariosAprovacao;
-    platform::ui::TLabel* Label_Criacao;
-    platform::ui::TDBText* DBText_UsuarioCriacao;
-    platform::ui::TDBText* DBText_DataCriacao;
-    platform::ui::TLabel* Label_Visto;
-    platform::ui::TDBText* DBText_UsuarioVisto;
-    platform::ui::TDBText* DBText_DataVisto;
-    platform::ui::TLabel* Label_Aprovacao;
-    platform::ui::TDBText* DBText_UsuarioAprovacao;
-    platform::ui::TDBText* DBText_DataAprovacao;
-    platform::ui::TLabel* Label_Redirecionamento;
-    platform::ui::TDBText* DBText_UsuarioRedirecionamento;
-    platform::ui::TDBText* DBText_DataRedirecionamento;
-    platform::ui::TDBEdit* DBEdit16;
-    platform::ui::TLabel* Label_Multa;
-    platform::ui::TDBEdit* DBEdit8;
-    platform::ui::TLabel* Label_MultaPerc;
-    platform::ui::TDBEdit* dbMultaPerc;
-    platform::ui::TLabel* Label_Mora;
-    platform::ui::TDBEdit* DBEdit9;
-    platform::ui::TLabel* Label_MoraPerc;
-    platform::ui::TDBEdit* dbMoraPerc;
-    platform::ui::TLabel* Label_Juros;
-    platform::ui::TDBEdit* DBEdit12;
-    platform::ui::TLabel* Label_Despesas;
-    platform::ui::TDBEdit* DBEdit14;
-    platform::ui::TLabel* Label_TaxaBoleto;
-    platform::ui::TDBEdit* dbEdtTaxaBoleto;
-    platform::ui::TLabel* Label_Banco;
-    platform::ui::TDBEdit* DBEdit10;
-    platform::ui::TSpeedButton* B_Banco;
-    platform::ui::TDBText* DBText_Banco;
-    platform::ui::TLabel* Label_NumeroBanco;
-    platform::ui::TDBEdit* DBEdit11;
-    platform::ui::TLabel* Label_Observacao;
-    platform::ui::TDBMemo* edmObservacao;
-    platform::ui::TLabel* Label_ObservacaoPagEletronico;
-    platform::ui::TDBMemo* edmObservacaoPagEletronico;
     // The exchange closing, shown for a title in a currency other than the national one.
-    platform::ui::TPanel* pnlFechamentoCambio;
-    platform::ui::TLabel* Label_FechamentoCambio;
-    platform::ui::TDBDateEdit* DBDateEdit_FechamentoCambio;
-    platform::ui::TLabel* Label_ValorCambio;
-    platform::ui::TDBEdit* DBEdit_ValorCambio;
     // The entry invoices behind the title.
     // For an advance, its compensation (Q_Total) and the titles it paid (Q_TipoBaixa).
     // The conversion that consumed or produced the title.
@@ -180,12 +80,12 @@ public:
                 Favorecido.B_Favorecido->SetEnabled(sim);
             },
     }};
-    TituloPagarAbaCabecalho Cabecalho {*this};
+    TituloPagarAbaCabecalho Cabecalho {contextoAba(), Notas, [this] { Pagamentos.MostraPaineisMoeda(); },
+                                       [this] { Custos.GeraCustoTituloPagar(); }};
     // @TABS
 
     // State fields.
     bool AtivaOuDesativa = true;
-    int oldOrigem = -1;
     int gerou_parcela = 0;
     std::string numero;
     bool aprovacao = false;

@@ -127,14 +127,14 @@ TEST_F(TelasTituloVista, TituloAprovadoTravaCabecalhoEMoedaComPagamento)
     std::map<std::string, bool> habilitado;
     mostraTitulo(7002, [&](zepta::payables::TF_Titulo_Pagar_Detalhe& d) {
         for (auto [nome, c] :
-             std::initializer_list<std::pair<const char*, ui::TControl*>> {{"especie", d.DBEdit15},
-                                                                           {"valor", d.DBEdit7},
-                                                                           {"fornecedor", d.DBEdit2},
-                                                                           {"vencimento", d.DBDateEdit3},
-                                                                           {"local", d.DBEdit13},
-                                                                           {"banco", d.DBEdit10},
-                                                                           {"numero", d.DBEdit1},
-                                                                           {"moeda", d.DBEdit4}})
+             std::initializer_list<std::pair<const char*, ui::TControl*>> {{"especie", d.Cabecalho.DBEdit15},
+                                                                           {"valor", d.Cabecalho.DBEdit7},
+                                                                           {"fornecedor", d.Cabecalho.DBEdit2},
+                                                                           {"vencimento", d.Cabecalho.DBDateEdit3},
+                                                                           {"local", d.Cabecalho.DBEdit13},
+                                                                           {"banco", d.Cabecalho.DBEdit10},
+                                                                           {"numero", d.Cabecalho.DBEdit1},
+                                                                           {"moeda", d.Cabecalho.DBEdit4}})
             habilitado[nome] = WidgetQt(*c)->isEnabled();
     });
     for (const char* travado : {"especie", "valor", "fornecedor", "vencimento", "moeda"})
