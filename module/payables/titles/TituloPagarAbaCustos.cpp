@@ -7,7 +7,6 @@
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarCustoRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Custo.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"

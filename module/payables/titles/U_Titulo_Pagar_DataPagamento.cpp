@@ -9,7 +9,6 @@
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/AmountInWords.h"
