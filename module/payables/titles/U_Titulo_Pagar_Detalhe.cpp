@@ -637,14 +637,4 @@ void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
         c->SetEnabled(false);
 }
 
-ui::TForm* TituloPagarDetalheDemonstracao(ui::Component* owner)
-{
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    lista->Q_Empresa.Open();
-    lista->AbreVazio();
-    TF_Titulo_Pagar_Detalhe& detalhe = lista->Detalhe();
-    detalhe.AtivaOuDesativa = true;
-    return &detalhe;
-}
-
 } // namespace zepta::payables

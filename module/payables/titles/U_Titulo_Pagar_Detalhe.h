@@ -155,7 +155,4 @@ private:
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;
 
-// The detail over the list's empty selection on the demo database, its list form owned by `owner`.
-platform::ui::TForm* TituloPagarDetalheDemonstracao(platform::ui::Component* owner);
-
 } // namespace zepta::payables
