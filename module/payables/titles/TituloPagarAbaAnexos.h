@@ -35,7 +35,6 @@ public:
     platform::ui::table::Table linhasAnexos();
     void criaAnexos();
 
-
     // The tab's controls, made by its rows.
     platform::ui::TTabSheet* TS_Anexos;
     platform::ui::TSpeedButton* B_AdicionaAnexo;

@@ -221,8 +221,8 @@ ui::table::Table TituloPagarAbaCabecalho::linhasDocumento()
         {New(B_Moeda, forms::BotaoLupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside()},
         {New(DBText_Moeda, forms::TextoDe("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(16)},
         {New(Label_ValorAtualizado), "Label_ValorAtualizado", "grpValor", "Valor Atualizado", "", Beside()},
-        {New(DBText_AtualizadoDocumento, forms::TextoDe("VALOR_ATUALIZADO")), "DBText_AtualizadoDocumento",
-         "grpValor", "", "", Beside(12)},
+        {New(DBText_AtualizadoDocumento, forms::TextoDe("VALOR_ATUALIZADO")), "DBText_AtualizadoDocumento", "grpValor",
+         "", "", Beside(12)},
         {Spring(), "", "grpValor", "", "", Beside()},
         {New(Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
         {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
@@ -257,8 +257,7 @@ ui::table::Table TituloPagarAbaCabecalho::linhasDocumento()
         {New(Label_TaxaBoleto), "Label_TaxaBoleto", "grpDespesas", "Taxa de Boleto", "", Beside()},
         {New(dbEdtTaxaBoleto, forms::Campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10)},
         {New(Label_Abatimento), "Label_Abatimento", "grpDespesas", "Abatimento", "", Beside()},
-        {New(DBText_Abatimento, forms::TextoDe("ABATIMENTO")), "DBText_Abatimento", "grpDespesas", "", "",
-         Beside(10)},
+        {New(DBText_Abatimento, forms::TextoDe("ABATIMENTO")), "DBText_Abatimento", "grpDespesas", "", "", Beside(10)},
         {Spring(), "", "grpDespesas", "", "", Beside()},
         {New(Label_Banco), "Label_Banco", "TS_Documento", "Banco Portador", "", ui::table::Caption()},
         {Group(), "grpBanco", "TS_Documento", "", "", Editor()},
@@ -281,8 +280,8 @@ ui::table::Table TituloPagarAbaCabecalho::linhasDocumento()
         {New(DBDateEdit_FechamentoCambio, forms::Campo("DATA_FECHAMENTO_CAMBIO")), "DBDateEdit_FechamentoCambio",
          "pnlFechamentoCambio", "", "", Beside(14)},
         {New(Label_ValorCambio), "Label_ValorCambio", "pnlFechamentoCambio", "Valor", "", Beside()},
-        {New(DBEdit_ValorCambio, forms::Campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio",
-         "pnlFechamentoCambio", "", "", Beside(14)},
+        {New(DBEdit_ValorCambio, forms::Campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio", "pnlFechamentoCambio",
+         "", "", Beside(14)},
         {Spring(), "", "pnlFechamentoCambio", "", "", Beside()},
         {New(Label_Usuarios), "Label_Usuarios", "TS_Documento", "Usuários", "", ui::table::Caption()},
         {Group(), "grpUsuariosCriacao", "TS_Documento", "", "", Editor()},
@@ -292,8 +291,8 @@ ui::table::Table TituloPagarAbaCabecalho::linhasDocumento()
         {New(DBText_DataCriacao, forms::TextoDe("DATA_CRIACAO")), "DBText_DataCriacao", "grpUsuariosCriacao", "", "",
          Beside(15)},
         {New(Label_Visto), "Label_Visto", "grpUsuariosCriacao", "Visto", "", Beside()},
-        {New(DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "",
-         "", Beside(10)},
+        {New(DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "", "",
+         Beside(10)},
         {New(DBText_DataVisto, forms::TextoDe("DATA_VISTO")), "DBText_DataVisto", "grpUsuariosCriacao", "", "",
          Beside(17)},
         {Spring(), "", "grpUsuariosCriacao", "", "", Beside()},
@@ -308,8 +307,8 @@ ui::table::Table TituloPagarAbaCabecalho::linhasDocumento()
          Beside()},
         {New(DBText_UsuarioRedirecionamento, forms::TextoDe("USUARIO_REDIRECIONAMENTO")),
          "DBText_UsuarioRedirecionamento", "grpUsuariosAprovacao", "", "", Beside(10)},
-        {New(DBText_DataRedirecionamento, forms::TextoDe("DATA_HORA_REDIRECIONAMENTO")),
-         "DBText_DataRedirecionamento", "grpUsuariosAprovacao", "", "", Beside(17)},
+        {New(DBText_DataRedirecionamento, forms::TextoDe("DATA_HORA_REDIRECIONAMENTO")), "DBText_DataRedirecionamento",
+         "grpUsuariosAprovacao", "", "", Beside(17)},
         {Spring(), "", "grpUsuariosAprovacao", "", "", Beside()},
         {New(Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", ui::table::Caption()},
         {New(edmObservacao,
@@ -378,8 +377,8 @@ void TituloPagarAbaCabecalho::criaCabecalho()
               Bind("DBEdit16", Exit(*this, &TituloPagarAbaCabecalho::DBEdit16Exit)),
           });
     // The contract and the enrolment show for their origins only (MostraPorOrigem).
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit18, Label_Contrato, B_Contrato,
-                                                                 dbdtDocumento, Label_Documento, b_Matricula})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit18, Label_Contrato, B_Contrato, dbdtDocumento,
+                                                                 Label_Documento, b_Matricula})
         c->SetVisible(false);
 }
 
@@ -430,10 +429,7 @@ void TituloPagarAbaCabecalho::pesquisaAntiga(ui::TSpeedButton* botao, ui::TDBEdi
 
 void TituloPagarAbaCabecalho::B_LocalClick(ui::Component*) { pesquisa5(B_Local, DBEdit13, kEmpresas, 1, {}, true); }
 
-void TituloPagarAbaCabecalho::b_EmpresaClick(ui::Component*)
-{
-    pesquisa5(b_Empresa, DBEdit20, kEmpresas, 1, {}, true);
-}
+void TituloPagarAbaCabecalho::b_EmpresaClick(ui::Component*) { pesquisa5(b_Empresa, DBEdit20, kEmpresas, 1, {}, true); }
 
 void TituloPagarAbaCabecalho::B_EspecieClick(ui::Component*)
 {

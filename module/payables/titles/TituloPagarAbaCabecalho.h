@@ -100,7 +100,6 @@ public:
     void pesquisaAntiga(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
                         bool palavra, const ParametrosSQL& valores);
 
-
     // The tab's controls, made by its rows.
     platform::ui::TPanel* pnlCabecalho;
     platform::ui::TLabel* Label_Chave;

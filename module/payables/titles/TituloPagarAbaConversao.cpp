@@ -70,8 +70,7 @@ ui::table::Table TituloPagarAbaConversao::linhasConversao()
          "lblValorConversao", "grpCabecalhoConversao", "", "", Beside(14)},
         {Spring(), "", "grpCabecalhoConversao", "", "", Beside()},
         {New(GB_ConversaoOrigem), "GB_ConversaoOrigem", "TS_Conversao", "Origem", "", Fill(4, 80)},
-        {New(DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "",
-         Fill(3, 80),
+        {New(DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "", Fill(3, 80),
          When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaConversao::DBGridConversaoDrawColumnCell)},
         {New(GB_ConversaoDestino), "GB_ConversaoDestino", "TS_Conversao", "Destino", "", Fill(4, 80)},
         {New(DBGridConversaoDestino, somenteLeitura), "DBGridConversaoDestino", "GB_ConversaoDestino", "", "",
@@ -143,8 +142,8 @@ void TituloPagarAbaConversao::ReabreConversao()
     db::Query& d = Q_ConversaoDestino;
     lblConversao->SetCaption(cabecalho ? d.FieldByName("SEQUENCIAL_CONVERSAO").AsString() : "");
     lblDataConversao->SetCaption(cabecalho && !d.FieldByName("DATA_CONVERSAO").IsNull()
-                                       ? sys::formatDateTime("dd/mm/yyyy", d.FieldByName("DATA_CONVERSAO").AsDateTime())
-                                       : "");
+                                     ? sys::formatDateTime("dd/mm/yyyy", d.FieldByName("DATA_CONVERSAO").AsDateTime())
+                                     : "");
     lblValorConversao->SetCaption(
         cabecalho ? sys::formatFloat(kFormatoConversao, Numero(d.FieldByName("VALOR_CONVERSAO").AsVariant())) : "");
 }

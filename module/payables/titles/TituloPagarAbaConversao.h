@@ -30,7 +30,6 @@ public:
     platform::ui::table::Table linhasConversao();
     void criaConversao();
 
-
     // The tab's controls, made by its rows.
     platform::ui::TTabSheet* TS_Conversao;
     platform::ui::TLabel* Label_Conversao;

@@ -56,7 +56,8 @@ const char* const kTotalCusto = "SELECT /*PRG #4044*/ SUM(C.VALOR) VALOR_DISTRIB
 
 } // namespace
 
-TituloPagarAbaCustos::TituloPagarAbaCustos(const ContextoAbaTitulo& contexto, platform::ui::TPopupMenu* const& menuLinhas,
+TituloPagarAbaCustos::TituloPagarAbaCustos(const ContextoAbaTitulo& contexto,
+                                           platform::ui::TPopupMenu* const& menuLinhas,
                                            std::function<void()> saiDoValor)
     : c(contexto)
     , menuLinhas_(menuLinhas)

@@ -60,7 +60,6 @@ public:
     platform::ui::table::Table linhasCustos();
     bool custosDaNota();
 
-
     // The tab's controls, made by its rows.
     platform::ui::TTabSheet* TS_Custo;
     platform::ui::TSpeedButton* B_AdicionaCusto;

@@ -24,7 +24,6 @@ public:
     platform::ui::table::Table linhasFavorecido();
     void rotuloDocumentoFavorecido(const std::string& tipoPessoa);
 
-
     // The tab's controls, made by its rows.
     platform::ui::TTabSheet* TS_Favorecido;
     platform::ui::TLabel* Label_Favorecido;

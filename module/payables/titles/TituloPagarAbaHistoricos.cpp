@@ -43,8 +43,8 @@ ui::table::Table TituloPagarAbaHistoricos::linhasHistoricos()
     using namespace ui::table;
     return {
         {New(TS_TitulosAdiantamento), "TS_TitulosAdiantamento", "PageControl1", "Títulos de Adiantamento"},
-        {New(DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "",
-         "", Fill(6, 80)},
+        {New(DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "", "",
+         Fill(6, 80)},
         {Group(), "grpTotalAdiantamento", "TS_TitulosAdiantamento", "", "", Line()},
         {Spring(), "", "grpTotalAdiantamento", "", "", Beside()},
         {New(Label_TotalPagoAdiantamento), "Label_TotalPagoAdiantamento", "grpTotalAdiantamento", "Total Pago", "",

@@ -30,7 +30,6 @@ public:
     platform::ui::table::Table linhasHistoricos();
     void criaHistoricos();
 
-
     // The tab's controls, made by its rows.
     platform::ui::TTabSheet* TS_TitulosAdiantamento;
     platform::ui::TDBGrid* DBGridTitulosAdiantamento;

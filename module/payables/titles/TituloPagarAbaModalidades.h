@@ -47,7 +47,6 @@ public:
     platform::ui::table::Table linhasModalidades();
     void ligaModalidades();
 
-
     // The tab's controls, made by its rows.
     platform::ui::TTabSheet* TS_Modalidade;
     platform::ui::TSpeedButton* B_AdicionaModalidade;

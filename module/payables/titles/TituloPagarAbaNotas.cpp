@@ -284,12 +284,14 @@ void TituloPagarAbaNotas::B_AnexosNotaClick(ui::Component*)
     if (!B_AnexosNota->Enabled() || !Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
         return;
     const Variant nota = Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
-    ComDialogo<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(&c.Dono, [&](TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada& v) {
-        if (v.AbreAnexos(nota))
-            v.ShowModal();
-        else
-            ui::MessageDlg("ATENÇÃO! A Nota Fiscal selecionada não possue anexos.", ui::MsgDlgType::Warning, ui::mbOK);
-    });
+    ComDialogo<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(
+        &c.Dono, [&](TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada& v) {
+            if (v.AbreAnexos(nota))
+                v.ShowModal();
+            else
+                ui::MessageDlg("ATENÇÃO! A Nota Fiscal selecionada não possue anexos.", ui::MsgDlgType::Warning,
+                               ui::mbOK);
+        });
 }
 
 } // namespace zepta::payables

@@ -40,7 +40,6 @@ public:
     platform::ui::table::Table linhasNotas();
     void criaNotas();
 
-
     // The tab's controls, made by its rows.
     platform::ui::TTabSheet* TS_NotaEntrada;
     platform::ui::TDBGrid* DBGridNotaEntrada;

@@ -39,7 +39,6 @@ public:
     platform::ui::table::Table linhasOcorrencias();
     void criaOcorrencias();
 
-
     // The tab's controls, made by its rows.
     platform::ui::TTabSheet* TS_Ocorrencias;
     platform::ui::TSpeedButton* B_AdicionaOcorrencia;

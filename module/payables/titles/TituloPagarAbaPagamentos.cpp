@@ -178,18 +178,15 @@ ui::table::Table TituloPagarAbaPagamentos::linhasPagamentos()
          "GB_Legenda", "Estorno", "", Line()},
         {New(GB_MoedaNacional), "GB_MoedaNacional", "grpPaineisMoeda", "Moeda Nacional", "", Line()},
         {New(Label_Original), "Label_Original", "GB_MoedaNacional", "Original", "", ui::table::Caption()},
-        {New(DBText_ValorTitulo, valor("VALOR_TITULO")), "DBText_ValorTitulo", "GB_MoedaNacional", "", "",
-         Editor(14)},
+        {New(DBText_ValorTitulo, valor("VALOR_TITULO")), "DBText_ValorTitulo", "GB_MoedaNacional", "", "", Editor(14)},
         {New(Label_Atualizado), "Label_Atualizado", "GB_MoedaNacional", "Atualizado", "", ui::table::Caption()},
         {New(DBText_ValorAtualizado, valor("VALOR_ATUALIZADO")), "DBText_ValorAtualizado", "GB_MoedaNacional", "", "",
          Editor(14)},
         {New(Label_Liquidado), "Label_Liquidado", "GB_MoedaNacional", "Liquidado", "", ui::table::Caption()},
         {New(lblLiquidadoN, numero), "lblLiquidadoN", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(Label_Liquidado1), "Label_Liquidado1", "GB_MoedaNacional", "Liquidado (XXXX) ", "",
-         ui::table::Caption()},
+        {New(Label_Liquidado1), "Label_Liquidado1", "GB_MoedaNacional", "Liquidado (XXXX) ", "", ui::table::Caption()},
         {New(lblLiquidado1, numero), "lblLiquidado1", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(Label_Liquidado2), "Label_Liquidado2", "GB_MoedaNacional", "Liquidado (XXXX) ", "",
-         ui::table::Caption()},
+        {New(Label_Liquidado2), "Label_Liquidado2", "GB_MoedaNacional", "Liquidado (XXXX) ", "", ui::table::Caption()},
         {New(lblLiquidado2, numero), "lblLiquidado2", "GB_MoedaNacional", "", "", Editor(14)},
         {New(Label_EmAberto), "Label_EmAberto", "GB_MoedaNacional", "Em Aberto", "", ui::table::Caption()},
         {New(lblEmAberto, numero), "lblEmAberto", "GB_MoedaNacional", "", "", Editor(14)},
@@ -203,16 +200,15 @@ ui::table::Table TituloPagarAbaPagamentos::linhasPagamentos()
          Line()},
         {New(Label_OriginalEstrangeiro), "Label_OriginalEstrangeiro", "GB_MoedaEstrangeira", "Original", "",
          ui::table::Caption()},
-        {New(DBText_ValorTotal, valor("VALOR_TOTAL")), "DBText_ValorTotal", "GB_MoedaEstrangeira", "", "",
-         Editor(14)},
+        {New(DBText_ValorTotal, valor("VALOR_TOTAL")), "DBText_ValorTotal", "GB_MoedaEstrangeira", "", "", Editor(14)},
         {New(Label_AtualizadoEstrangeiro), "Label_AtualizadoEstrangeiro", "GB_MoedaEstrangeira", "Atualizado", "",
          ui::table::Caption()},
         {New(DBText_ValorAtualizadoDolar, valor("VALOR_ATUALIZADO_DOLAR")), "DBText_ValorAtualizadoDolar",
          "GB_MoedaEstrangeira", "", "", Editor(14)},
         {New(Label_LiquidadoEstrangeiro), "Label_LiquidadoEstrangeiro", "GB_MoedaEstrangeira", "Liquidado", "",
          ui::table::Caption()},
-        {New(DBText_ValorLiquidoDolar, valor("VALOR_LIQUIDO_DOLAR")), "DBText_ValorLiquidoDolar",
-         "GB_MoedaEstrangeira", "", "", Editor(14)},
+        {New(DBText_ValorLiquidoDolar, valor("VALOR_LIQUIDO_DOLAR")), "DBText_ValorLiquidoDolar", "GB_MoedaEstrangeira",
+         "", "", Editor(14)},
         {Spring(), "", "grpPaineisMoeda", "", "", Line()},
     };
 }
@@ -357,7 +353,7 @@ void TituloPagarAbaPagamentos::CaptionsMoeda()
         e.ContaMoedaInternacional, total(Q_ConfigZepta.FieldByName("MOEDA_ESTRANGEIRA2").AsVariant()), pago(1))));
     const bool temLinhas = Q_Baixa.Active() && !Q_Baixa.IsEmpty();
     lblEmAberto->SetCaption(Formata(Numero(temLinhas ? Q_Baixa.FieldByName("VALOR_ABERTO").AsVariant()
-                                                       : t.FieldByName("VALOR_ATUALIZADO").AsVariant())));
+                                                     : t.FieldByName("VALOR_ATUALIZADO").AsVariant())));
 
     const PaineisMoeda p = LayoutPaineisMoeda(e);
     GB_MoedaNacional->SetCaption(p.CaptionNacional);
@@ -378,8 +374,8 @@ void TituloPagarAbaPagamentos::MostraPaineisMoeda()
     // Nothing open: today's quote no longer matters.
     db::Field& cotacao = c.Titulo().FieldByName("COTACAO_HOJE");
     lblCotacaoHoje->SetCaption(Numero(c.Titulo().FieldByName("VALOR_ABERTO").AsVariant()) == 0 || cotacao.IsNull()
-                                     ? sys::formatFloat(",0.00", 0)
-                                     : cotacao.DisplayText());
+                                   ? sys::formatFloat(",0.00", 0)
+                                   : cotacao.DisplayText());
 }
 
 DadosHistoricoPagamento TituloPagarAbaPagamentos::DadosRelatorioHistorico()

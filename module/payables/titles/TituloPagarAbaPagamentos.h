@@ -44,7 +44,6 @@ public:
     void criaPagamentos();
     std::string sqlBaixa_;
 
-
     // The tab's controls, made by its rows.
     platform::ui::TTabSheet* TS_HistoricoPagamento;
     platform::ui::TSpeedButton* B_ImprimeHistorico;

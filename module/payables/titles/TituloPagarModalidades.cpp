@@ -7,7 +7,6 @@
 
 #include "platform/db/dataset/Field.h"
 
-
 namespace zepta::payables {
 
 namespace ui = platform::ui;

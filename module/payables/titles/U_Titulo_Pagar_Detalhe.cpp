@@ -314,11 +314,11 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     db::Query& q = *MainTable;
     aprovacao = false;
     Cabecalho.Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento"
-                                                                                              : "Emissão");
+                                                                                                        : "Emissão");
     FirstTabField = Cabecalho.RG_Origem->Enabled() ? static_cast<ui::TWinControl*>(Cabecalho.RG_Origem)
         : Cabecalho.DBEdit13->Enabled()            ? static_cast<ui::TWinControl*>(Cabecalho.DBEdit13)
         : Cabecalho.DBEdit20->Enabled()            ? static_cast<ui::TWinControl*>(Cabecalho.DBEdit20)
-                                         : static_cast<ui::TWinControl*>(Cabecalho.DBEdit15);
+                                                   : static_cast<ui::TWinControl*>(Cabecalho.DBEdit15);
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = static_cast<int>(Numero(ValorConfiguracao("plano_contas_unificado")));
     PageControl1->SetActivePage(Cabecalho.TS_Documento);
@@ -490,8 +490,9 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(ui::Component* Sender)
     Cabecalho.DBEdit20->SetEnabled(true);
     Cabecalho.DBEdit20->SetReadOnly(false);
     Cabecalho.DBEdit20->SetColor(ui::clWindow);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Cabecalho.WimbelDBCalcEdit4, Cabecalho.DBDateEdit4, Cabecalho.edmObservacao,
-                                                                 Cabecalho.edmObservacaoPagEletronico})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {Cabecalho.WimbelDBCalcEdit4, Cabecalho.DBDateEdit4,
+                                               Cabecalho.edmObservacao, Cabecalho.edmObservacaoPagEletronico})
         c->SetEnabled(true);
 }
 
@@ -631,9 +632,10 @@ void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
 {
     Custos.ReabreCustos();
     Cabecalho.MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Cabecalho.RG_Origem, Cabecalho.DBEdit20, Cabecalho.b_Empresa, Cabecalho.DBEdit15, Cabecalho.B_Especie,
-                                                                 Cabecalho.DBEdit1, Cabecalho.DBDateEdit2, Cabecalho.DBDateEdit3, Cabecalho.DBEdit4, Cabecalho.B_Moeda,
-                                                                 Cabecalho.DBEdit7, Cabecalho.DBEdit2, Cabecalho.b_Fornecedor})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             Cabecalho.RG_Origem, Cabecalho.DBEdit20, Cabecalho.b_Empresa, Cabecalho.DBEdit15, Cabecalho.B_Especie,
+             Cabecalho.DBEdit1, Cabecalho.DBDateEdit2, Cabecalho.DBDateEdit3, Cabecalho.DBEdit4, Cabecalho.B_Moeda,
+             Cabecalho.DBEdit7, Cabecalho.DBEdit2, Cabecalho.b_Fornecedor})
         c->SetEnabled(false);
 }
 
