@@ -45,20 +45,6 @@ public:
     platform::ui::TToolButton* ToolButton2;
     platform::ui::TSpeedButton* b_parcela;
     platform::ui::TPageControl* PageControl1;
-    // Read-only: the rebate of the occurrences, the updated value and who did what when.
-    // The users' group: its caption beside the creation and endorsement, and an empty one beside
-    // the approval and redirection.
-    // The exchange closing, shown for a title in a currency other than the national one.
-    // The entry invoices behind the title.
-    // For an advance, its compensation (Q_Total) and the titles it paid (Q_TipoBaixa).
-    // The conversion that consumed or produced the title.
-    // The advances that paid the title, its cancelled electronic payments and settlements.
-    // The payment history with its currency panels and print.
-    // The occurrences.
-    // The attachments, and the invoice tab's buttons.
-    // The favoured party.
-    // The payment modalities.
-    // The cost distribution's tab.
 
     // The tabs, each with its controls, queries, rows and handlers.
     TituloPagarAbaConversao Conversao {contextoAba()};
