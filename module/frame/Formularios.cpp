@@ -1,4 +1,5 @@
 #include "module/frame/Formularios.h"
+#include "module/payables/titles/TituloPagarDemonstracoes.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
 
 #include "module/common/U_Consulta.h"

@@ -1,6 +1,7 @@
 # cmake -DSOURCE_ROOT=<checkout> -P CheckLayers.cmake: fails listing every include that crosses a
 # layer the wrong way.
-# Each rule: the folder, then what no file in it may include (a regular expression).
+# Each rule: the folder (or a file pattern with *, not recursive), then what no file in it may
+# include (a regular expression).
 set(_rules
   "module>suitedb/"
   "suitedb>platform/ui/"
@@ -19,13 +20,19 @@ set(_rules
   # Payables: the bank registry under the modality screen, which the title detail opens (and
   # hands what it needs of the title).
   "module/payables/banks>module/payables/(modality|titles)/"
-  "module/payables/modality>module/payables/titles/")
+  "module/payables/modality>module/payables/titles/"
+  # The title detail's tabs are given what they read of the detail: none includes the form.
+  "module/payables/titles/TituloPagarAba*>module/payables/titles/U_Titulo_Pagar_Detalhe\\.h")
 set(_faults "")
 foreach(rule ${_rules})
   string(REPLACE ">" ";" _parts "${rule}")
   list(GET _parts 0 _folder)
   list(GET _parts 1 _target)
-  file(GLOB_RECURSE _files ${SOURCE_ROOT}/${_folder}/*.h ${SOURCE_ROOT}/${_folder}/*.cpp)
+  if(_folder MATCHES "\\*")
+    file(GLOB _files ${SOURCE_ROOT}/${_folder}.h ${SOURCE_ROOT}/${_folder}.cpp)
+  else()
+    file(GLOB_RECURSE _files ${SOURCE_ROOT}/${_folder}/*.h ${SOURCE_ROOT}/${_folder}/*.cpp)
+  endif()
   foreach(f ${_files})
     file(STRINGS ${f} _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${_target}")
     foreach(h ${_hits})

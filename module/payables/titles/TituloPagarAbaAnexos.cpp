@@ -4,9 +4,7 @@
 #include "module/common/U_Recusa.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Dialogs.h"
@@ -41,7 +39,7 @@ std::optional<Recusa> RecusaAnexo(const std::string& arquivo, const std::string&
 } // namespace
 
 TituloPagarAbaAnexos::TituloPagarAbaAnexos(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+    : c(contexto)
 {
 }
 
@@ -50,16 +48,16 @@ ui::table::Table TituloPagarAbaAnexos::linhasAnexos()
     using namespace ui::table;
     using A = TituloPagarAbaAnexos;
     return {
-        {New(f.TS_Anexos), "TS_Anexos", "PageControl1", "Anexos"},
+        {New(TS_Anexos), "TS_Anexos", "PageControl1", "Anexos"},
         {Group(), "grpBotoesAnexos", "TS_Anexos", "", "", Line()},
-        {New(f.B_AdicionaAnexo, botaoDeLista), "B_AdicionaAnexo", "grpBotoesAnexos", "&Adiciona", "Adiciona Anexo",
+        {New(B_AdicionaAnexo, botaoDeLista), "B_AdicionaAnexo", "grpBotoesAnexos", "&Adiciona", "Adiciona Anexo",
          Beside(), On(*this, &TituloPagarAbaAnexos::B_AdicionaAnexoClick)},
-        {New(f.B_ModificaAnexo, botaoDeLista), "B_ModificaAnexo", "grpBotoesAnexos", "&Modifica", "Modifica Anexo",
+        {New(B_ModificaAnexo, botaoDeLista), "B_ModificaAnexo", "grpBotoesAnexos", "&Modifica", "Modifica Anexo",
          Beside(), On(*this, &TituloPagarAbaAnexos::B_ModificaAnexoClick)},
-        {New(f.B_ExcluiAnexo, botaoDeLista), "B_ExcluiAnexo", "grpBotoesAnexos", "E&xclui   ", "Exclui Anexo", Beside(),
+        {New(B_ExcluiAnexo, botaoDeLista), "B_ExcluiAnexo", "grpBotoesAnexos", "E&xclui   ", "Exclui Anexo", Beside(),
          On(*this, &TituloPagarAbaAnexos::B_ExcluiAnexoClick)},
         {Spring(), "", "grpBotoesAnexos", "", "", Beside()},
-        {New(f.DBGridAnexos, somenteLeitura),
+        {New(DBGridAnexos, somenteLeitura),
          "DBGridAnexos",
          "TS_Anexos",
          "",
@@ -86,30 +84,30 @@ void TituloPagarAbaAnexos::criaAnexos()
         "DELETE FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :OLD_ID_TITULO_PAGAR_ANEXOS");
     Q_TituloPagarAnexos.SetUpdateObject(&Upd_TituloPagarAnexos);
     Q_TituloPagarAnexos.AfterOpen = [this](db::DataSet& d) {
-        f.B_ModificaAnexo->SetEnabled(!d.IsEmpty());
-        f.B_ExcluiAnexo->SetEnabled(!d.IsEmpty());
+        B_ModificaAnexo->SetEnabled(!d.IsEmpty());
+        B_ExcluiAnexo->SetEnabled(!d.IsEmpty());
     };
     Q_TituloPagarAnexos.AfterInsert = [this](db::DataSet& d) {
         d.FieldByName("ID_TITULO_PAGAR_ANEXOS").SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_TITULO_PAGAR_ANEXOS"));
         d.FieldByName("SEQUENCIAL_TITULO_PAGAR")
-            .SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+            .SetValue(c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     };
     Q_TituloPagarAnexos.BeforePost = [](db::DataSet& d) {
         RecusaSe(RecusaAnexo(d.FieldByName("NOME_ARQUIVO").AsString(), d.FieldByName("DESCRICAO").AsString()));
     };
     DS_TituloPagarAnexos.SetDataSet(&Q_TituloPagarAnexos);
-    f.DBGridAnexos->SetDataSource(&DS_TituloPagarAnexos);
-    f.DBGridAnexos->AddColumn("DESCRICAO", "Descrição").Width = 320;
-    f.DBGridAnexos->AddColumn("NOME_ARQUIVO", "Arquivo").Width = 240;
-    f.PopupAnexos = ui::Make<ui::TPopupMenu>(&f, "PopupAnexos");
-    f.AdicionaAnexo1 = f.PopupAnexos->AddItem("AdicionaAnexo1", "&Adiciona", ui::VK_INSERT);
-    f.ModificaAnexo1 = f.PopupAnexos->AddItem("ModificaAnexo1", "&Modifica");
-    f.ExcluiAnexo1 = f.PopupAnexos->AddItem("ExcluiAnexo1", "&Exclui");
-    f.DBGridAnexos->SetPopupMenu(f.PopupAnexos);
+    DBGridAnexos->SetDataSource(&DS_TituloPagarAnexos);
+    DBGridAnexos->AddColumn("DESCRICAO", "Descrição").Width = 320;
+    DBGridAnexos->AddColumn("NOME_ARQUIVO", "Arquivo").Width = 240;
+    PopupAnexos = ui::Make<ui::TPopupMenu>(&c.Dono, "PopupAnexos");
+    AdicionaAnexo1 = PopupAnexos->AddItem("AdicionaAnexo1", "&Adiciona", ui::VK_INSERT);
+    ModificaAnexo1 = PopupAnexos->AddItem("ModificaAnexo1", "&Modifica");
+    ExcluiAnexo1 = PopupAnexos->AddItem("ExcluiAnexo1", "&Exclui");
+    DBGridAnexos->SetPopupMenu(PopupAnexos);
 
     // The invoice tab's buttons.
     using namespace ui::table;
-    Build(f,
+    Build(c.Dono,
           {
               Bind("AdicionaAnexo1", Clicks("B_AdicionaAnexo")),
               Bind("ModificaAnexo1", Clicks("B_ModificaAnexo")),
@@ -121,48 +119,48 @@ void TituloPagarAbaAnexos::ReabreAnexos()
 {
     Q_TituloPagarAnexos.Close();
     Q_TituloPagarAnexos.ParamByName("SEQUENCIAL_TITULO_PAGAR")
-        .SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        .SetValue(c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     Q_TituloPagarAnexos.Open();
 }
 
 void TituloPagarAbaAnexos::B_AdicionaAnexoClick(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
-    if (!f.B_AdicionaAnexo->Enabled() || !t.InEditMode())
+    db::Query& t = c.Titulo();
+    if (!B_AdicionaAnexo->Enabled() || !t.InEditMode())
         return;
     if (t.State() == db::DataSetState::Insert) {
-        f.Grava();
-        f.Cabecalho.editaTitulo();
+        c.Grava();
+        c.EditaTitulo();
     }
     try {
-        ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f, std::forward_as_tuple(&DS_TituloPagarAnexos),
+        ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &c.Dono, std::forward_as_tuple(&DS_TituloPagarAnexos),
                    [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.NovoRegistro(Q_TituloPagarAnexos); });
     } catch (...) {
-        f.Cabecalho.editaTitulo();
+        c.EditaTitulo();
         ReabreAnexos();
         throw;
     }
-    f.Cabecalho.editaTitulo();
+    c.EditaTitulo();
     ReabreAnexos();
 }
 
 void TituloPagarAbaAnexos::B_ModificaAnexoClick(ui::Component*)
 {
-    if (!f.B_ModificaAnexo->Enabled() || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
+    if (!B_ModificaAnexo->Enabled() || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
         return;
-    if (f.MainTable->State() == db::DataSetState::Insert) {
-        f.Grava();
-        f.Cabecalho.editaTitulo();
+    if (c.Titulo().State() == db::DataSetState::Insert) {
+        c.Grava();
+        c.EditaTitulo();
     }
-    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f, std::forward_as_tuple(&DS_TituloPagarAnexos),
+    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &c.Dono, std::forward_as_tuple(&DS_TituloPagarAnexos),
                [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.AlteraRegistro(Q_TituloPagarAnexos); });
 }
 
 void TituloPagarAbaAnexos::B_ExcluiAnexoClick(ui::Component*)
 {
-    if (!f.B_ExcluiAnexo->Enabled() || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
+    if (!B_ExcluiAnexo->Enabled() || !Q_TituloPagarAnexos.Active() || Q_TituloPagarAnexos.IsEmpty())
         return;
-    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &f, std::forward_as_tuple(&DS_TituloPagarAnexos),
+    ComDialogo(F_Titulo_Pagar_Detalhe_Anexos, &c.Dono, std::forward_as_tuple(&DS_TituloPagarAnexos),
                [&](TF_Titulo_Pagar_Detalhe_Anexos& d) { d.ExcluiRegistro(Q_TituloPagarAnexos, true, 0); });
     ReabreAnexos();
 }
@@ -176,38 +174,10 @@ void TituloPagarAbaAnexos::DBGridAnexosCellClick(ui::TColumn& Column)
 
 void TituloPagarAbaAnexos::MostraAbaAnexos()
 {
-    f.B_AdicionaAnexo->SetEnabled(true);
+    B_AdicionaAnexo->SetEnabled(true);
     const bool tem = Q_TituloPagarAnexos.Active() && !Q_TituloPagarAnexos.IsEmpty();
-    f.B_ModificaAnexo->SetEnabled(tem);
-    f.B_ExcluiAnexo->SetEnabled(tem);
-}
-
-// ---- the invoice tab's buttons ----
-
-void TituloPagarAbaAnexos::B_VencimentosClick(ui::Component*)
-{
-    if (!f.Notas.Q_NotaEntrada.Active() || f.Notas.Q_NotaEntrada.IsEmpty())
-        return;
-    const double nota = Numero(f.Notas.Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
-    if (nota < 1)
-        return;
-    ComDialogo(F_Titulo_Pagar_Vencimentos_Notas_Entrada, &f, [&](TF_Titulo_Pagar_Vencimentos_Notas_Entrada& v) {
-        v.pb_Sequencial_Nota_Entrada = static_cast<int>(nota);
-        v.ShowModal();
-    });
-}
-
-void TituloPagarAbaAnexos::B_AnexosNotaClick(ui::Component*)
-{
-    if (!f.B_AnexosNota->Enabled() || !f.Notas.Q_NotaEntrada.Active() || f.Notas.Q_NotaEntrada.IsEmpty())
-        return;
-    const Variant nota = f.Notas.Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
-    ComDialogo<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(&f, [&](TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada& v) {
-        if (v.AbreAnexos(nota))
-            v.ShowModal();
-        else
-            ui::MessageDlg("ATENÇÃO! A Nota Fiscal selecionada não possue anexos.", ui::MsgDlgType::Warning, ui::mbOK);
-    });
+    B_ModificaAnexo->SetEnabled(tem);
+    B_ExcluiAnexo->SetEnabled(tem);
 }
 
 } // namespace zepta::payables

@@ -9,6 +9,7 @@
 #include "platform/db/dataset/UpdateSQL.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/data/DBGrid.h"
 
 #include <string>
@@ -24,21 +25,29 @@ public:
     platform::db::DataSource DS_TituloPagarAnexos;
 
     // The attachments: their rows reopened for the title, the tab's buttons (the attachment dialog
-    // stores the chosen file with its row), the file's link, and the invoice tab's due dates and
-    // attachments.
+    // stores the chosen file with its row) and the file's link.
     void ReabreAnexos();
     void MostraAbaAnexos();
     void B_AdicionaAnexoClick(platform::ui::Component* Sender);
     void B_ModificaAnexoClick(platform::ui::Component* Sender);
     void B_ExcluiAnexoClick(platform::ui::Component* Sender);
     void DBGridAnexosCellClick(platform::ui::TColumn& Column);
-    void B_VencimentosClick(platform::ui::Component* Sender);
-    void B_AnexosNotaClick(platform::ui::Component* Sender);
     platform::ui::table::Table linhasAnexos();
     void criaAnexos();
 
+    // The tab's controls, made by its rows.
+    platform::ui::TTabSheet* TS_Anexos;
+    platform::ui::TSpeedButton* B_AdicionaAnexo;
+    platform::ui::TSpeedButton* B_ModificaAnexo;
+    platform::ui::TSpeedButton* B_ExcluiAnexo;
+    platform::ui::TDBGrid* DBGridAnexos;
+    platform::ui::TPopupMenu* PopupAnexos;
+    platform::ui::TMenuItem* AdicionaAnexo1;
+    platform::ui::TMenuItem* ModificaAnexo1;
+    platform::ui::TMenuItem* ExcluiAnexo1;
+
 private:
-    TF_Titulo_Pagar_Detalhe& f;
+    ContextoAbaTitulo c;
 };
 
 } // namespace zepta::payables

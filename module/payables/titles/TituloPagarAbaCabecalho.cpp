@@ -6,7 +6,6 @@
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
@@ -16,6 +15,8 @@
 #include "platform/ui/Dialogs.h"
 
 #include <stdexcept>
+
+#include <utility>
 
 namespace zepta::payables {
 
@@ -123,8 +124,13 @@ std::optional<Recusa> VerificaVencimentoInformado(bool informado)
                    .Foco = "DBDateEdit3"};
 }
 
-TituloPagarAbaCabecalho::TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaCabecalho::TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto, TituloPagarAbaNotas& notas,
+                                                 std::function<void()> mostraPaineisMoeda,
+                                                 std::function<void()> geraCustos)
+    : c(contexto)
+    , notas_(notas)
+    , mostraPaineisMoeda_(std::move(mostraPaineisMoeda))
+    , geraCustos_(std::move(geraCustos))
 {
 }
 
@@ -136,55 +142,55 @@ ui::table::Table TituloPagarAbaCabecalho::linhasCabecalho()
 {
     using namespace ui::table;
     return {
-        {New(f.pnlCabecalho, forms::PainelSemBorda), "pnlCabecalho", "", "", "", Line()},
-        {New(f.Label_Chave), "Label_Chave", "pnlCabecalho", "Chave", "", ui::table::Caption()},
-        {New(f.DBText_Chave, forms::TextoDe("SEQUENCIAL_TITULO_PAGAR")), "DBText_Chave", "pnlCabecalho", "", "",
+        {New(pnlCabecalho, forms::PainelSemBorda), "pnlCabecalho", "", "", "", Line()},
+        {New(Label_Chave), "Label_Chave", "pnlCabecalho", "Chave", "", ui::table::Caption()},
+        {New(DBText_Chave, forms::TextoDe("SEQUENCIAL_TITULO_PAGAR")), "DBText_Chave", "pnlCabecalho", "", "",
          Editor(10)},
-        {New(f.Label_Local), "Label_Local", "pnlCabecalho", "Local", "", ui::table::Caption()},
+        {New(Label_Local), "Label_Local", "pnlCabecalho", "Local", "", ui::table::Caption()},
         {Group(), "grpLocal", "pnlCabecalho", "", "", Editor()},
-        {New(f.DBEdit13, forms::Campo("CODIGO_EMPRESA_LOCAL")), "DBEdit13", "grpLocal", "", "", Beside(6)},
-        {New(f.B_Local, forms::BotaoLupa), "B_Local", "grpLocal", "", "Pesquisa Locais de Cobrança", Beside()},
-        {New(f.DBText_Local, forms::TextoDe("RAZAO_SOCIAL_LOCAL")), "DBText_Local", "grpLocal", "", "", Beside(40)},
+        {New(DBEdit13, forms::Campo("CODIGO_EMPRESA_LOCAL")), "DBEdit13", "grpLocal", "", "", Beside(6)},
+        {New(B_Local, forms::BotaoLupa), "B_Local", "grpLocal", "", "Pesquisa Locais de Cobrança", Beside()},
+        {New(DBText_Local, forms::TextoDe("RAZAO_SOCIAL_LOCAL")), "DBText_Local", "grpLocal", "", "", Beside(40)},
         {Spring(), "", "grpLocal", "", "", Beside()},
-        {New(f.Label_Empresa), "Label_Empresa", "pnlCabecalho", "Empresa", "", ui::table::Caption()},
+        {New(Label_Empresa), "Label_Empresa", "pnlCabecalho", "Empresa", "", ui::table::Caption()},
         {Group(), "grpEmpresa", "pnlCabecalho", "", "", Editor()},
-        {New(f.DBEdit20, forms::Campo("CODIGO_EMPRESA")), "DBEdit20", "grpEmpresa", "", "", Beside(6)},
-        {New(f.b_Empresa, forms::BotaoLupa), "b_Empresa", "grpEmpresa", "", "Pesquisa Empresas", Beside()},
-        {New(f.DBText_Empresa, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText_Empresa", "grpEmpresa", "", "",
+        {New(DBEdit20, forms::Campo("CODIGO_EMPRESA")), "DBEdit20", "grpEmpresa", "", "", Beside(6)},
+        {New(b_Empresa, forms::BotaoLupa), "b_Empresa", "grpEmpresa", "", "Pesquisa Empresas", Beside()},
+        {New(DBText_Empresa, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText_Empresa", "grpEmpresa", "", "",
          Beside(40)},
         {Spring(), "", "grpEmpresa", "", "", Beside()},
-        {New(f.Label_Especie), "Label_Especie", "pnlCabecalho", "Espécie", "", ui::table::Caption()},
+        {New(Label_Especie), "Label_Especie", "pnlCabecalho", "Espécie", "", ui::table::Caption()},
         {Group(), "grpEspecie", "pnlCabecalho", "", "", Editor()},
-        {New(f.DBEdit15, forms::Campo("CODIGO_ESPECIE")), "DBEdit15", "grpEspecie", "", "", Beside(6)},
-        {New(f.B_Especie, forms::BotaoLupa), "B_Especie", "grpEspecie", "", "Pesquisa Espécies de Título", Beside()},
-        {New(f.DBText_Especie, forms::TextoDe("DESCRICAO_ESPECIE_TITULO")), "DBText_Especie", "grpEspecie", "", "",
+        {New(DBEdit15, forms::Campo("CODIGO_ESPECIE")), "DBEdit15", "grpEspecie", "", "", Beside(6)},
+        {New(B_Especie, forms::BotaoLupa), "B_Especie", "grpEspecie", "", "Pesquisa Espécies de Título", Beside()},
+        {New(DBText_Especie, forms::TextoDe("DESCRICAO_ESPECIE_TITULO")), "DBText_Especie", "grpEspecie", "", "",
          Beside(30)},
-        {New(f.Label_Numero), "Label_Numero", "grpEspecie", "Número", "", Beside()},
-        {New(f.DBEdit1, forms::Campo("NUMERO_TITULO")), "DBEdit1", "grpEspecie", "", "", Beside(14)},
+        {New(Label_Numero), "Label_Numero", "grpEspecie", "Número", "", Beside()},
+        {New(DBEdit1, forms::Campo("NUMERO_TITULO")), "DBEdit1", "grpEspecie", "", "", Beside(14)},
         {Spring(), "", "grpEspecie", "", "", Beside()},
-        {New(f.Label_Fornecedor), "Label_Fornecedor", "pnlCabecalho", "Fornecedor", "", ui::table::Caption()},
+        {New(Label_Fornecedor), "Label_Fornecedor", "pnlCabecalho", "Fornecedor", "", ui::table::Caption()},
         {Group(), "grpFornecedor", "pnlCabecalho", "", "", Editor()},
-        {New(f.DBEdit2, forms::Campo("CODIGO_FORNECEDOR")), "DBEdit2", "grpFornecedor", "", "", Beside(8)},
-        {New(f.b_Fornecedor, forms::BotaoLupa), "b_Fornecedor", "grpFornecedor", "", "Pesquisa Fornecedores", Beside()},
-        {New(f.DBText_Fornecedor, forms::TextoDe("RAZAO_SOCIAL_FORNECEDOR")), "DBText_Fornecedor", "grpFornecedor", "",
+        {New(DBEdit2, forms::Campo("CODIGO_FORNECEDOR")), "DBEdit2", "grpFornecedor", "", "", Beside(8)},
+        {New(b_Fornecedor, forms::BotaoLupa), "b_Fornecedor", "grpFornecedor", "", "Pesquisa Fornecedores", Beside()},
+        {New(DBText_Fornecedor, forms::TextoDe("RAZAO_SOCIAL_FORNECEDOR")), "DBText_Fornecedor", "grpFornecedor", "",
          "", Beside(36)},
-        {New(f.Label_Cnpj), "Label_Cnpj", "grpFornecedor", "CNPJ", "", Beside()},
-        {New(f.DBText_Cnpj, forms::TextoDe("CGC_FORNECEDOR")), "DBText_Cnpj", "grpFornecedor", "", "", Beside(16)},
+        {New(Label_Cnpj), "Label_Cnpj", "grpFornecedor", "CNPJ", "", Beside()},
+        {New(DBText_Cnpj, forms::TextoDe("CGC_FORNECEDOR")), "DBText_Cnpj", "grpFornecedor", "", "", Beside(16)},
         {Spring(), "", "grpFornecedor", "", "", Beside()},
-        {New(f.Label_Contrato), "Label_Contrato", "pnlCabecalho", "Contrato", "", ui::table::Caption()},
+        {New(Label_Contrato), "Label_Contrato", "pnlCabecalho", "Contrato", "", ui::table::Caption()},
         {Group(), "grpContrato", "pnlCabecalho", "", "", Editor()},
-        {New(f.DBEdit18, forms::Campo("ID_CONTRATO")), "DBEdit18", "grpContrato", "", "", Beside(8)},
-        {New(f.B_Contrato, forms::BotaoLupa), "B_Contrato", "grpContrato", "", "Pesquisa Contratos", Beside()},
+        {New(DBEdit18, forms::Campo("ID_CONTRATO")), "DBEdit18", "grpContrato", "", "", Beside(8)},
+        {New(B_Contrato, forms::BotaoLupa), "B_Contrato", "grpContrato", "", "Pesquisa Contratos", Beside()},
         {Spring(), "", "grpContrato", "", "", Beside()},
-        {New(f.Label_Documento), "Label_Documento", "pnlCabecalho", "Documento", "", ui::table::Caption()},
+        {New(Label_Documento), "Label_Documento", "pnlCabecalho", "Documento", "", ui::table::Caption()},
         {Group(), "grpDocumento", "pnlCabecalho", "", "", Editor()},
-        {New(f.dbdtDocumento, forms::Campo("DOCUMENTO")), "dbdtDocumento", "grpDocumento", "", "", Beside(10)},
-        {New(f.b_Matricula, forms::BotaoLupa), "b_Matricula", "grpDocumento", "", "Pesquisa Matrículas", Beside()},
+        {New(dbdtDocumento, forms::Campo("DOCUMENTO")), "dbdtDocumento", "grpDocumento", "", "", Beside(10)},
+        {New(b_Matricula, forms::BotaoLupa), "b_Matricula", "grpDocumento", "", "Pesquisa Matrículas", Beside()},
         {Spring(), "", "grpDocumento", "", "", Beside()},
-        {New(f.Label_CotacaoDia), "Label_CotacaoDia", "pnlCabecalho", "Cotação Dia", "", ui::table::Caption()},
-        {New(f.DBText_CotacaoDia, forms::TextoDe("COTACAO_DIA")), "DBText_CotacaoDia", "pnlCabecalho", "", "",
+        {New(Label_CotacaoDia), "Label_CotacaoDia", "pnlCabecalho", "Cotação Dia", "", ui::table::Caption()},
+        {New(DBText_CotacaoDia, forms::TextoDe("COTACAO_DIA")), "DBText_CotacaoDia", "pnlCabecalho", "", "",
          Editor(24)},
-        {New(f.RG_Origem, forms::Campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(110)},
+        {New(RG_Origem, forms::Campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(110)},
     };
 }
 
@@ -198,71 +204,70 @@ ui::table::Table TituloPagarAbaCabecalho::linhasDocumento()
     Place duasLinhas = Editor();
     duasLinhas.lines = 2;
     return {
-        {New(f.TS_Documento), "TS_Documento", "PageControl1", "Documento"},
-        {New(f.Label_Emissao), "Label_Emissao", "TS_Documento", "Emissão", "", ui::table::Caption()},
+        {New(TS_Documento), "TS_Documento", "PageControl1", "Documento"},
+        {New(Label_Emissao), "Label_Emissao", "TS_Documento", "Emissão", "", ui::table::Caption()},
         {Group(), "grpDatas", "TS_Documento", "", "", Editor()},
-        {New(f.DBDateEdit1, forms::Campo("DATA_EMISSAO")), "DBDateEdit1", "grpDatas", "", "", Beside(14)},
-        {New(f.Label_VencimentoOriginal), "Label_VencimentoOriginal", "grpDatas", "Vencimento Original", "", Beside()},
-        {New(f.DBDateEdit2, forms::Campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(14)},
-        {New(f.Label_Vencimento), "Label_Vencimento", "grpDatas", "Vencimento", "", Beside()},
-        {New(f.DBDateEdit3, forms::Campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(14)},
+        {New(DBDateEdit1, forms::Campo("DATA_EMISSAO")), "DBDateEdit1", "grpDatas", "", "", Beside(14)},
+        {New(Label_VencimentoOriginal), "Label_VencimentoOriginal", "grpDatas", "Vencimento Original", "", Beside()},
+        {New(DBDateEdit2, forms::Campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(14)},
+        {New(Label_Vencimento), "Label_Vencimento", "grpDatas", "Vencimento", "", Beside()},
+        {New(DBDateEdit3, forms::Campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(14)},
         {Spring(), "", "grpDatas", "", "", Beside()},
-        {New(f.Label_Valor), "Label_Valor", "TS_Documento", "Valor", "", ui::table::Caption()},
+        {New(Label_Valor), "Label_Valor", "TS_Documento", "Valor", "", ui::table::Caption()},
         {Group(), "grpValor", "TS_Documento", "", "", Editor()},
-        {New(f.DBEdit7, forms::Campo("VALOR")), "DBEdit7", "grpValor", "", "", Beside(14)},
-        {New(f.Label_Moeda), "Label_Moeda", "grpValor", "Moeda", "", Beside()},
-        {New(f.DBEdit4, forms::Campo("CODIGO_INDICE")), "DBEdit4", "grpValor", "", "", Beside(4)},
-        {New(f.B_Moeda, forms::BotaoLupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside()},
-        {New(f.DBText_Moeda, forms::TextoDe("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(16)},
-        {New(f.Label_ValorAtualizado), "Label_ValorAtualizado", "grpValor", "Valor Atualizado", "", Beside()},
-        {New(f.DBText_AtualizadoDocumento, forms::TextoDe("VALOR_ATUALIZADO")), "DBText_AtualizadoDocumento",
-         "grpValor", "", "", Beside(12)},
+        {New(DBEdit7, forms::Campo("VALOR")), "DBEdit7", "grpValor", "", "", Beside(14)},
+        {New(Label_Moeda), "Label_Moeda", "grpValor", "Moeda", "", Beside()},
+        {New(DBEdit4, forms::Campo("CODIGO_INDICE")), "DBEdit4", "grpValor", "", "", Beside(4)},
+        {New(B_Moeda, forms::BotaoLupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside()},
+        {New(DBText_Moeda, forms::TextoDe("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(16)},
+        {New(Label_ValorAtualizado), "Label_ValorAtualizado", "grpValor", "Valor Atualizado", "", Beside()},
+        {New(DBText_AtualizadoDocumento, forms::TextoDe("VALOR_ATUALIZADO")), "DBText_AtualizadoDocumento", "grpValor",
+         "", "", Beside(12)},
         {Spring(), "", "grpValor", "", "", Beside()},
-        {New(f.Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
+        {New(Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
         {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
-        {New(f.WimbelDBCalcEdit4, forms::Campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(14)},
-        {New(f.DBComboBox1,
+        {New(WimbelDBCalcEdit4, forms::Campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(14)},
+        {New(DBComboBox1,
              [](ui::TDBComboBox& c) {
                  c.SetItems({"%", "$"});
                  c.SetDataField("DESC_TIPO_DESCONTO");
              }),
          "DBComboBox1", "grpDesconto", "", "", Beside(4)},
-        {New(f.Label_Ate), "Label_Ate", "grpDesconto", "Até", "", Beside()},
-        {New(f.DBDateEdit4, forms::Campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(14)},
-        {New(f.Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
-        {New(f.DBEdit16, forms::Campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10)},
-        {New(f.Label_AteVencimento), "Label_AteVencimento", "grpDesconto", "Até Vencimento", "", Beside()},
+        {New(Label_Ate), "Label_Ate", "grpDesconto", "Até", "", Beside()},
+        {New(DBDateEdit4, forms::Campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(14)},
+        {New(Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
+        {New(DBEdit16, forms::Campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10)},
+        {New(Label_AteVencimento), "Label_AteVencimento", "grpDesconto", "Até Vencimento", "", Beside()},
         {Spring(), "", "grpDesconto", "", "", Beside()},
-        {New(f.Label_Multa), "Label_Multa", "TS_Documento", "Multa", "", ui::table::Caption()},
+        {New(Label_Multa), "Label_Multa", "TS_Documento", "Multa", "", ui::table::Caption()},
         {Group(), "grpEncargos", "TS_Documento", "", "", Editor()},
-        {New(f.DBEdit8, forms::Campo("MULTA")), "DBEdit8", "grpEncargos", "", "", Beside(10)},
-        {New(f.Label_MultaPerc), "Label_MultaPerc", "grpEncargos", "%", "", Beside()},
-        {New(f.dbMultaPerc, forms::Campo("JUROS_MULTA")), "dbMultaPerc", "grpEncargos", "", "", Beside(6)},
-        {New(f.Label_Mora), "Label_Mora", "grpEncargos", "Mora Diária", "", Beside()},
-        {New(f.DBEdit9, forms::Campo("MORA_DIARIA")), "DBEdit9", "grpEncargos", "", "", Beside(10)},
-        {New(f.Label_MoraPerc), "Label_MoraPerc", "grpEncargos", "%", "", Beside()},
-        {New(f.dbMoraPerc, forms::Campo("JUROS_MORA")), "dbMoraPerc", "grpEncargos", "", "", Beside(6)},
+        {New(DBEdit8, forms::Campo("MULTA")), "DBEdit8", "grpEncargos", "", "", Beside(10)},
+        {New(Label_MultaPerc), "Label_MultaPerc", "grpEncargos", "%", "", Beside()},
+        {New(dbMultaPerc, forms::Campo("JUROS_MULTA")), "dbMultaPerc", "grpEncargos", "", "", Beside(6)},
+        {New(Label_Mora), "Label_Mora", "grpEncargos", "Mora Diária", "", Beside()},
+        {New(DBEdit9, forms::Campo("MORA_DIARIA")), "DBEdit9", "grpEncargos", "", "", Beside(10)},
+        {New(Label_MoraPerc), "Label_MoraPerc", "grpEncargos", "%", "", Beside()},
+        {New(dbMoraPerc, forms::Campo("JUROS_MORA")), "dbMoraPerc", "grpEncargos", "", "", Beside(6)},
         {Spring(), "", "grpEncargos", "", "", Beside()},
-        {New(f.Label_Juros), "Label_Juros", "TS_Documento", "Valor Juros", "", ui::table::Caption()},
+        {New(Label_Juros), "Label_Juros", "TS_Documento", "Valor Juros", "", ui::table::Caption()},
         {Group(), "grpDespesas", "TS_Documento", "", "", Editor()},
-        {New(f.DBEdit12, forms::Campo("VALOR_JUROS")), "DBEdit12", "grpDespesas", "", "", Beside(10)},
-        {New(f.Label_Despesas), "Label_Despesas", "grpDespesas", "Despesas", "", Beside()},
-        {New(f.DBEdit14, forms::Campo("DESPESAS")), "DBEdit14", "grpDespesas", "", "", Beside(10)},
-        {New(f.Label_TaxaBoleto), "Label_TaxaBoleto", "grpDespesas", "Taxa de Boleto", "", Beside()},
-        {New(f.dbEdtTaxaBoleto, forms::Campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10)},
-        {New(f.Label_Abatimento), "Label_Abatimento", "grpDespesas", "Abatimento", "", Beside()},
-        {New(f.DBText_Abatimento, forms::TextoDe("ABATIMENTO")), "DBText_Abatimento", "grpDespesas", "", "",
-         Beside(10)},
+        {New(DBEdit12, forms::Campo("VALOR_JUROS")), "DBEdit12", "grpDespesas", "", "", Beside(10)},
+        {New(Label_Despesas), "Label_Despesas", "grpDespesas", "Despesas", "", Beside()},
+        {New(DBEdit14, forms::Campo("DESPESAS")), "DBEdit14", "grpDespesas", "", "", Beside(10)},
+        {New(Label_TaxaBoleto), "Label_TaxaBoleto", "grpDespesas", "Taxa de Boleto", "", Beside()},
+        {New(dbEdtTaxaBoleto, forms::Campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10)},
+        {New(Label_Abatimento), "Label_Abatimento", "grpDespesas", "Abatimento", "", Beside()},
+        {New(DBText_Abatimento, forms::TextoDe("ABATIMENTO")), "DBText_Abatimento", "grpDespesas", "", "", Beside(10)},
         {Spring(), "", "grpDespesas", "", "", Beside()},
-        {New(f.Label_Banco), "Label_Banco", "TS_Documento", "Banco Portador", "", ui::table::Caption()},
+        {New(Label_Banco), "Label_Banco", "TS_Documento", "Banco Portador", "", ui::table::Caption()},
         {Group(), "grpBanco", "TS_Documento", "", "", Editor()},
-        {New(f.DBEdit10, forms::Campo("CODIGO_BANCO")), "DBEdit10", "grpBanco", "", "", Beside(5)},
-        {New(f.B_Banco, forms::BotaoLupa), "B_Banco", "grpBanco", "", "Pesquisa Bancos", Beside()},
-        {New(f.DBText_Banco, forms::TextoDe("NOME_BANCO")), "DBText_Banco", "grpBanco", "", "", Beside(24)},
-        {New(f.Label_NumeroBanco), "Label_NumeroBanco", "grpBanco", "Nº Título Banco", "", Beside()},
-        {New(f.DBEdit11, forms::Campo("NUMERO_TITULO_BANCO")), "DBEdit11", "grpBanco", "", "", Beside(14)},
+        {New(DBEdit10, forms::Campo("CODIGO_BANCO")), "DBEdit10", "grpBanco", "", "", Beside(5)},
+        {New(B_Banco, forms::BotaoLupa), "B_Banco", "grpBanco", "", "Pesquisa Bancos", Beside()},
+        {New(DBText_Banco, forms::TextoDe("NOME_BANCO")), "DBText_Banco", "grpBanco", "", "", Beside(24)},
+        {New(Label_NumeroBanco), "Label_NumeroBanco", "grpBanco", "Nº Título Banco", "", Beside()},
+        {New(DBEdit11, forms::Campo("NUMERO_TITULO_BANCO")), "DBEdit11", "grpBanco", "", "", Beside(14)},
         {Spring(), "", "grpBanco", "", "", Beside()},
-        {New(f.pnlFechamentoCambio, forms::PainelSemBorda),
+        {New(pnlFechamentoCambio, forms::PainelSemBorda),
          "pnlFechamentoCambio",
          "TS_Documento",
          "",
@@ -270,52 +275,52 @@ ui::table::Table TituloPagarAbaCabecalho::linhasDocumento()
          Line(),
          {},
          Across()},
-        {New(f.Label_FechamentoCambio), "Label_FechamentoCambio", "pnlFechamentoCambio", "Fechamento Câmbio", "",
+        {New(Label_FechamentoCambio), "Label_FechamentoCambio", "pnlFechamentoCambio", "Fechamento Câmbio", "",
          Beside()},
-        {New(f.DBDateEdit_FechamentoCambio, forms::Campo("DATA_FECHAMENTO_CAMBIO")), "DBDateEdit_FechamentoCambio",
+        {New(DBDateEdit_FechamentoCambio, forms::Campo("DATA_FECHAMENTO_CAMBIO")), "DBDateEdit_FechamentoCambio",
          "pnlFechamentoCambio", "", "", Beside(14)},
-        {New(f.Label_ValorCambio), "Label_ValorCambio", "pnlFechamentoCambio", "Valor", "", Beside()},
-        {New(f.DBEdit_ValorCambio, forms::Campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio",
-         "pnlFechamentoCambio", "", "", Beside(14)},
+        {New(Label_ValorCambio), "Label_ValorCambio", "pnlFechamentoCambio", "Valor", "", Beside()},
+        {New(DBEdit_ValorCambio, forms::Campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio", "pnlFechamentoCambio",
+         "", "", Beside(14)},
         {Spring(), "", "pnlFechamentoCambio", "", "", Beside()},
-        {New(f.Label_Usuarios), "Label_Usuarios", "TS_Documento", "Usuários", "", ui::table::Caption()},
+        {New(Label_Usuarios), "Label_Usuarios", "TS_Documento", "Usuários", "", ui::table::Caption()},
         {Group(), "grpUsuariosCriacao", "TS_Documento", "", "", Editor()},
-        {New(f.Label_Criacao), "Label_Criacao", "grpUsuariosCriacao", "Criação", "", Beside()},
-        {New(f.DBText_UsuarioCriacao, forms::TextoDe("USUARIO_CRIACAO")), "DBText_UsuarioCriacao", "grpUsuariosCriacao",
+        {New(Label_Criacao), "Label_Criacao", "grpUsuariosCriacao", "Criação", "", Beside()},
+        {New(DBText_UsuarioCriacao, forms::TextoDe("USUARIO_CRIACAO")), "DBText_UsuarioCriacao", "grpUsuariosCriacao",
          "", "", Beside(10)},
-        {New(f.DBText_DataCriacao, forms::TextoDe("DATA_CRIACAO")), "DBText_DataCriacao", "grpUsuariosCriacao", "", "",
+        {New(DBText_DataCriacao, forms::TextoDe("DATA_CRIACAO")), "DBText_DataCriacao", "grpUsuariosCriacao", "", "",
          Beside(15)},
-        {New(f.Label_Visto), "Label_Visto", "grpUsuariosCriacao", "Visto", "", Beside()},
-        {New(f.DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "",
-         "", Beside(10)},
-        {New(f.DBText_DataVisto, forms::TextoDe("DATA_VISTO")), "DBText_DataVisto", "grpUsuariosCriacao", "", "",
+        {New(Label_Visto), "Label_Visto", "grpUsuariosCriacao", "Visto", "", Beside()},
+        {New(DBText_UsuarioVisto, forms::TextoDe("USUARIO_VISTO")), "DBText_UsuarioVisto", "grpUsuariosCriacao", "", "",
+         Beside(10)},
+        {New(DBText_DataVisto, forms::TextoDe("DATA_VISTO")), "DBText_DataVisto", "grpUsuariosCriacao", "", "",
          Beside(17)},
         {Spring(), "", "grpUsuariosCriacao", "", "", Beside()},
-        {New(f.Label_UsuariosAprovacao), "Label_UsuariosAprovacao", "TS_Documento", "", "", ui::table::Caption()},
+        {New(Label_UsuariosAprovacao), "Label_UsuariosAprovacao", "TS_Documento", "", "", ui::table::Caption()},
         {Group(), "grpUsuariosAprovacao", "TS_Documento", "", "", Editor()},
-        {New(f.Label_Aprovacao), "Label_Aprovacao", "grpUsuariosAprovacao", "Aprovação", "", Beside()},
-        {New(f.DBText_UsuarioAprovacao, forms::TextoDe("USUARIO_APROVACAO")), "DBText_UsuarioAprovacao",
+        {New(Label_Aprovacao), "Label_Aprovacao", "grpUsuariosAprovacao", "Aprovação", "", Beside()},
+        {New(DBText_UsuarioAprovacao, forms::TextoDe("USUARIO_APROVACAO")), "DBText_UsuarioAprovacao",
          "grpUsuariosAprovacao", "", "", Beside(10)},
-        {New(f.DBText_DataAprovacao, forms::TextoDe("DATA_APROVACAO")), "DBText_DataAprovacao", "grpUsuariosAprovacao",
+        {New(DBText_DataAprovacao, forms::TextoDe("DATA_APROVACAO")), "DBText_DataAprovacao", "grpUsuariosAprovacao",
          "", "", Beside(17)},
-        {New(f.Label_Redirecionamento), "Label_Redirecionamento", "grpUsuariosAprovacao", "Redirecionamento", "",
+        {New(Label_Redirecionamento), "Label_Redirecionamento", "grpUsuariosAprovacao", "Redirecionamento", "",
          Beside()},
-        {New(f.DBText_UsuarioRedirecionamento, forms::TextoDe("USUARIO_REDIRECIONAMENTO")),
+        {New(DBText_UsuarioRedirecionamento, forms::TextoDe("USUARIO_REDIRECIONAMENTO")),
          "DBText_UsuarioRedirecionamento", "grpUsuariosAprovacao", "", "", Beside(10)},
-        {New(f.DBText_DataRedirecionamento, forms::TextoDe("DATA_HORA_REDIRECIONAMENTO")),
-         "DBText_DataRedirecionamento", "grpUsuariosAprovacao", "", "", Beside(17)},
+        {New(DBText_DataRedirecionamento, forms::TextoDe("DATA_HORA_REDIRECIONAMENTO")), "DBText_DataRedirecionamento",
+         "grpUsuariosAprovacao", "", "", Beside(17)},
         {Spring(), "", "grpUsuariosAprovacao", "", "", Beside()},
-        {New(f.Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", ui::table::Caption()},
-        {New(f.edmObservacao,
+        {New(Label_Observacao), "Label_Observacao", "TS_Documento", "Observação", "", ui::table::Caption()},
+        {New(edmObservacao,
              [](ui::TDBMemo& m) {
                  m.SetDataField("OBSERVACAO");
                  m.SetMaxLength(1024);
              }),
          "edmObservacao", "TS_Documento", "", "", duasLinhas},
         {Group(), "grpObservacaoPagEletronico", "TS_Documento", "", "", Line()},
-        {New(f.Label_ObservacaoPagEletronico), "Label_ObservacaoPagEletronico", "grpObservacaoPagEletronico",
+        {New(Label_ObservacaoPagEletronico), "Label_ObservacaoPagEletronico", "grpObservacaoPagEletronico",
          "Observação Pagamento Eletrônico", "", Beside()},
-        {New(f.edmObservacaoPagEletronico,
+        {New(edmObservacaoPagEletronico,
              [](ui::TDBMemo& m) {
                  m.SetDataField("OBSERVACAO_PAGFOR");
                  m.SetMaxLength(40);
@@ -332,7 +337,7 @@ void TituloPagarAbaCabecalho::criaCabecalho()
     using A = TituloPagarAbaCabecalho;
     const ui::Key f3 = ui::VK_F3;
     // F3 in a field clicks its search button (a disabled button's click does nothing).
-    Build(f,
+    Build(c.Dono,
           {
               Bind("DBEdit13", {Exit(*this, &TituloPagarAbaCabecalho::DBEdit13Exit), KeyClicks(f3, "B_Local")}),
               Bind("B_Local", On(*this, &TituloPagarAbaCabecalho::B_LocalClick)),
@@ -372,8 +377,8 @@ void TituloPagarAbaCabecalho::criaCabecalho()
               Bind("DBEdit16", Exit(*this, &TituloPagarAbaCabecalho::DBEdit16Exit)),
           });
     // The contract and the enrolment show for their origins only (MostraPorOrigem).
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {f.DBEdit18, f.Label_Contrato, f.B_Contrato,
-                                                                 f.dbdtDocumento, f.Label_Documento, f.b_Matricula})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit18, Label_Contrato, B_Contrato, dbdtDocumento,
+                                                                 Label_Documento, b_Matricula})
         c->SetVisible(false);
 }
 
@@ -381,8 +386,8 @@ void TituloPagarAbaCabecalho::criaCabecalho()
 
 void TituloPagarAbaCabecalho::editaTitulo()
 {
-    if (!f.MainTable->InEditMode())
-        f.MainTable->Edit();
+    if (!c.Titulo().InEditMode())
+        c.Titulo().Edit();
 }
 
 void TituloPagarAbaCabecalho::pesquisa5(ui::TSpeedButton* botao, ui::TDBEdit* edit, const std::string& sql,
@@ -394,7 +399,7 @@ void TituloPagarAbaCabecalho::pesquisa5(ui::TSpeedButton* botao, ui::TDBEdit* ed
     if (r.isNull())
         return;
     editaTitulo();
-    f.MainTable->FieldByName(edit->DataField()).SetValue(r);
+    c.Titulo().FieldByName(edit->DataField()).SetValue(r);
     if (executaSaida && edit->OnExit)
         edit->OnExit(botao);
 }
@@ -417,44 +422,41 @@ void TituloPagarAbaCabecalho::pesquisaAntiga(ui::TSpeedButton* botao, ui::TDBEdi
     if (r.isNull())
         return;
     editaTitulo();
-    f.MainTable->FieldByName(edit->DataField()).SetValue(r);
+    c.Titulo().FieldByName(edit->DataField()).SetValue(r);
     if (edit->OnExit)
         edit->OnExit(botao);
 }
 
-void TituloPagarAbaCabecalho::B_LocalClick(ui::Component*) { pesquisa5(f.B_Local, f.DBEdit13, kEmpresas, 1, {}, true); }
+void TituloPagarAbaCabecalho::B_LocalClick(ui::Component*) { pesquisa5(B_Local, DBEdit13, kEmpresas, 1, {}, true); }
 
-void TituloPagarAbaCabecalho::b_EmpresaClick(ui::Component*)
-{
-    pesquisa5(f.b_Empresa, f.DBEdit20, kEmpresas, 1, {}, true);
-}
+void TituloPagarAbaCabecalho::b_EmpresaClick(ui::Component*) { pesquisa5(b_Empresa, DBEdit20, kEmpresas, 1, {}, true); }
 
 void TituloPagarAbaCabecalho::B_EspecieClick(ui::Component*)
 {
-    pesquisaAntiga(f.B_Especie, f.DBEdit15, kEspecies, false,
+    pesquisaAntiga(B_Especie, DBEdit15, kEspecies, false,
                    {{"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
 }
 
 void TituloPagarAbaCabecalho::b_FornecedorClick(ui::Component*)
 {
-    pesquisa5(f.b_Fornecedor, f.DBEdit2, kFornecedores, 2, {}, true);
+    pesquisa5(b_Fornecedor, DBEdit2, kFornecedores, 2, {}, true);
 }
 
 void TituloPagarAbaCabecalho::B_ContratoClick(ui::Component*)
 {
-    pesquisa5(f.B_Contrato, f.DBEdit18, kContratos, 2,
-              {{"FORNECEDOR", Variant(Numero(f.MainTable->FieldByName("CODIGO_FORNECEDOR").AsVariant()))}}, false);
+    pesquisa5(B_Contrato, DBEdit18, kContratos, 2,
+              {{"FORNECEDOR", Variant(Numero(c.Titulo().FieldByName("CODIGO_FORNECEDOR").AsVariant()))}}, false);
 }
 
 void TituloPagarAbaCabecalho::b_MatriculaClick(ui::Component*)
 {
-    pesquisa5(f.b_Matricula, f.dbdtDocumento, kMatriculas, 1,
-              {{"EMPRESA", Variant(Numero(f.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant()))}}, false);
+    pesquisa5(b_Matricula, dbdtDocumento, kMatriculas, 1,
+              {{"EMPRESA", Variant(Numero(c.Titulo().FieldByName("CODIGO_EMPRESA").AsVariant()))}}, false);
 }
 
-void TituloPagarAbaCabecalho::B_BancoClick(ui::Component*) { pesquisaAntiga(f.B_Banco, f.DBEdit10, kBancos, true, {}); }
+void TituloPagarAbaCabecalho::B_BancoClick(ui::Component*) { pesquisaAntiga(B_Banco, DBEdit10, kBancos, true, {}); }
 
-void TituloPagarAbaCabecalho::B_MoedaClick(ui::Component*) { pesquisaAntiga(f.B_Moeda, f.DBEdit4, kMoedas, false, {}); }
+void TituloPagarAbaCabecalho::B_MoedaClick(ui::Component*) { pesquisaAntiga(B_Moeda, DBEdit4, kMoedas, false, {}); }
 
 // ---- companies ----
 
@@ -471,7 +473,7 @@ void TituloPagarAbaCabecalho::VerificaEmpresaPermitida(const Variant& codigo, ui
 
 void TituloPagarAbaCabecalho::LocalCobrancaPadrao()
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (t.FieldByName("ORIGEM").AsString() != "M")
         return;
     db::Query q;
@@ -488,34 +490,34 @@ void TituloPagarAbaCabecalho::LocalCobrancaPadrao()
             t.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(q.Fields(0).AsVariant());
             t.FieldByName("RAZAO_SOCIAL_LOCAL").SetValue(q.Fields(1).AsVariant());
         }
-        f.DBEdit13->SetEnabled(false);
-        f.DBEdit13->SetColor(ui::clMenu);
-        f.B_Local->SetEnabled(false);
+        DBEdit13->SetEnabled(false);
+        DBEdit13->SetColor(ui::clMenu);
+        B_Local->SetEnabled(false);
     } else {
-        f.DBEdit13->SetEnabled(true);
-        f.DBEdit13->SetColor(ui::clWindow);
-        f.B_Local->SetEnabled(true);
+        DBEdit13->SetEnabled(true);
+        DBEdit13->SetColor(ui::clWindow);
+        B_Local->SetEnabled(true);
     }
 }
 
 void TituloPagarAbaCabecalho::DBEdit13Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
-    if (sys::trim(f.DBEdit13->Text()).empty() || !t.InEditMode())
+    db::Query& t = c.Titulo();
+    if (sys::trim(DBEdit13->Text()).empty() || !t.InEditMode())
         return;
     const Variant codigo = t.FieldByName("CODIGO_EMPRESA_LOCAL").AsVariant();
-    VerificaEmpresaPermitida(codigo, f.DBEdit13);
+    VerificaEmpresaPermitida(codigo, DBEdit13);
     t.FieldByName("RAZAO_SOCIAL_LOCAL")
         .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
 }
 
 void TituloPagarAbaCabecalho::DBEdit20Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
-    if (sys::trim(f.DBEdit20->Text()).empty() || !t.InEditMode())
+    db::Query& t = c.Titulo();
+    if (sys::trim(DBEdit20->Text()).empty() || !t.InEditMode())
         return;
     const Variant codigo = t.FieldByName("CODIGO_EMPRESA").AsVariant();
-    VerificaEmpresaPermitida(codigo, f.DBEdit20);
+    VerificaEmpresaPermitida(codigo, DBEdit20);
     LocalCobrancaPadrao();
     t.FieldByName("RAZAO_SOCIAL_EMPRESA")
         .SetValue(BuscaCampo("ZEPTA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", codigo));
@@ -525,7 +527,7 @@ void TituloPagarAbaCabecalho::DBEdit20Exit(ui::Component*)
 
 void TituloPagarAbaCabecalho::DBEdit15Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (!t.InEditMode())
         return;
     const std::string codigo = sys::trim(t.FieldByName("CODIGO_ESPECIE").AsString());
@@ -540,17 +542,17 @@ void TituloPagarAbaCabecalho::DBEdit15Exit(ui::Component*)
     const auto recusa = VerificaEspeciePermitida(!descricao.isNull() && !sys::trim(descricao.asText()).empty());
     if (recusa) {
         // The refused species is not kept.
-        f.DBEdit15->SetText("");
+        DBEdit15->SetText("");
         t.FieldByName("CODIGO_ESPECIE").Clear();
         t.FieldByName("DESCRICAO_ESPECIE_TITULO").Clear();
     }
-    RecusaSe(recusa, &f);
+    RecusaSe(recusa, &c.Dono);
     t.FieldByName("DESCRICAO_ESPECIE_TITULO").SetValue(descricao);
 }
 
 void TituloPagarAbaCabecalho::DBEdit1Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (!t.InEditMode())
         return;
     const std::string numero = t.FieldByName("NUMERO_TITULO").AsString();
@@ -561,8 +563,8 @@ void TituloPagarAbaCabecalho::DBEdit1Exit(ui::Component*)
 
 void TituloPagarAbaCabecalho::DBEdit2Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
-    if (sys::trim(f.DBEdit2->Text()).empty() || !t.InEditMode())
+    db::Query& t = c.Titulo();
+    if (sys::trim(DBEdit2->Text()).empty() || !t.InEditMode())
         return;
     db::Query q;
     PreparaConsulta(q,
@@ -581,19 +583,19 @@ void TituloPagarAbaCabecalho::DBEdit2Exit(ui::Component*)
     t.FieldByName("TIPO_PESSOA_FORNECEDOR").SetValue(q.FieldByName("TIPO_PESSOA").AsVariant());
     RecusaSe(VerificaEntidadeAtiva(q.FieldByName("ID_ENTIDADE").IsNull() ||
                                    EntidadeAtiva(q.FieldByName("ID_ENTIDADE").AsFloat()) != 0),
-             &f);
+             &c.Dono);
     if (q.FieldByName("SITUACAO").AsString() == "B") {
         ui::MessageBox("Não é possível realizar esta operação com um fornecedor bloqueado", "Fornecedor bloqueado",
                        ui::MB_ICONWARNING);
-        focaSePuder(f.DBEdit2);
+        focaSePuder(DBEdit2);
         sys::Abort();
     }
 }
 
 void TituloPagarAbaCabecalho::DBEdit18Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
-    if (f.RG_Origem->Value() != "T" || sys::trim(f.DBEdit18->Text()).empty())
+    db::Query& t = c.Titulo();
+    if (RG_Origem->Value() != "T" || sys::trim(DBEdit18->Text()).empty())
         return;
     const Variant achou =
         ValorSQL("SELECT /*PRG #4044*/ C.ID_CONTRATO FROM ZEPTA_FIN.CONTRATO C, ZEPTA_FIN.TIPO_CONTRATO T"
@@ -601,71 +603,71 @@ void TituloPagarAbaCabecalho::DBEdit18Exit(ui::Component*)
                  " AND C.ID_CONTRATO = :p_id_contrato AND NVL(C.CODIGO_FORNECEDOR, :p_fornecedor) = :p_fornecedor",
                  {{"p_id_contrato", t.FieldByName("ID_CONTRATO").AsVariant()},
                   {"p_fornecedor", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}});
-    RecusaSe(VerificaContratoDoFornecedor(!achou.isNull()), &f);
+    RecusaSe(VerificaContratoDoFornecedor(!achou.isNull()), &c.Dono);
 }
 
 // ---- the origin ----
 
-void TituloPagarAbaCabecalho::RG_OrigemEnter(ui::Component*) { f.oldOrigem = f.RG_Origem->ItemIndex(); }
+void TituloPagarAbaCabecalho::RG_OrigemEnter(ui::Component*) { oldOrigem_ = RG_Origem->ItemIndex(); }
 
-void TituloPagarAbaCabecalho::RG_OrigemChange(ui::Component*) { MostraPorOrigem(f.RG_Origem->Value()); }
+void TituloPagarAbaCabecalho::RG_OrigemChange(ui::Component*) { MostraPorOrigem(RG_Origem->Value()); }
 
 void TituloPagarAbaCabecalho::MostraEmissaoENotas(const std::string& origem)
 {
     const bool nota = origem == "M" || origem == "T" || origem == "A";
-    f.Label_Emissao->SetVisible(nota);
-    f.TS_NotaEntrada->SetTabVisible(nota);
+    Label_Emissao->SetVisible(nota);
+    notas_.TS_NotaEntrada->SetTabVisible(nota);
 }
 
 void TituloPagarAbaCabecalho::MostraPorOrigem(const std::string& origem)
 {
     MostraEmissaoENotas(origem);
-    f.Notas.MostraCompensacao(origem == "A");
-    const bool contrato = origem == "T" && Numero(f.MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {f.Label_Contrato, f.DBEdit18, f.B_Contrato})
+    notas_.MostraCompensacao(origem == "A");
+    const bool contrato = origem == "T" && Numero(c.Titulo().FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Contrato, DBEdit18, B_Contrato})
         c->SetVisible(contrato);
     const bool documento = origem == "C";
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {f.Label_Documento, f.dbdtDocumento, f.b_Matricula})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {Label_Documento, dbdtDocumento, b_Matricula})
         c->SetVisible(documento);
 }
 
 void TituloPagarAbaCabecalho::regraEmpresa()
 {
     const bool replicacao = Numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1;
-    f.DBEdit20->SetEnabled(!replicacao);
-    f.DBEdit20->SetReadOnly(replicacao);
-    f.b_Empresa->SetEnabled(!replicacao);
+    DBEdit20->SetEnabled(!replicacao);
+    DBEdit20->SetReadOnly(replicacao);
+    b_Empresa->SetEnabled(!replicacao);
 }
 
 void TituloPagarAbaCabecalho::RG_OrigemClick(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
-    const int posicao = f.RG_Origem->ItemIndex();
+    db::Query& t = c.Titulo();
+    const int posicao = RG_Origem->ItemIndex();
     const bool editavel = t.InEditMode();
     switch (posicao) {
     case 0:
-        f.TS_NotaEntrada->SetTabVisible(true);
-        f.DBEdit20->SetEnabled(false);
+        notas_.TS_NotaEntrada->SetTabVisible(true);
+        DBEdit20->SetEnabled(false);
         if (editavel)
             t.FieldByName("ORIGEM").SetAsString("M");
         break;
     case 4:
-        f.TS_NotaEntrada->SetTabVisible(false);
-        f.DBEdit20->SetEnabled(true);
+        notas_.TS_NotaEntrada->SetTabVisible(false);
+        DBEdit20->SetEnabled(true);
         break;
     case 1:
     case 2:
-        f.TS_NotaEntrada->SetTabVisible(true);
-        f.DBEdit20->SetEnabled(false);
+        notas_.TS_NotaEntrada->SetTabVisible(true);
+        DBEdit20->SetEnabled(false);
         break;
     default:
-        f.TS_NotaEntrada->SetTabVisible(false);
-        f.DBEdit20->SetEnabled(true);
+        notas_.TS_NotaEntrada->SetTabVisible(false);
+        DBEdit20->SetEnabled(true);
         break;
     }
     if (editavel)
         regraEmpresa();
-    for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*> {f.DBEdit2, f.DBEdit20})
+    for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*> {DBEdit2, DBEdit20})
         c->SetColor(c->Enabled() ? ui::clWindow : ui::clBtnFace);
     LocalCobrancaPadrao();
     if (posicao > 2 && TemNotasEntrada()) {
@@ -673,38 +675,38 @@ void TituloPagarAbaCabecalho::RG_OrigemClick(ui::Component*)
                            ui::MsgDlgType::Warning, ui::mbYes | ui::mbNo) == ui::mrYes) {
             // The links go with the title's save (a discarded change keeps them).
             editaTitulo();
-            t.FieldByName("ORIGEM").SetAsString(f.RG_Origem->Value());
+            t.FieldByName("ORIGEM").SetAsString(RG_Origem->Value());
             t.FieldByName("SEQUENCIAL_NOTA_ENTRADA").Clear();
-            f.desvinculaNotas_ = true;
-            f.Notas.ReabreNotasEntrada();
+            notas_.desvinculaNotas = true;
+            notas_.ReabreNotasEntrada();
         } else {
-            f.RG_Origem->SetItemIndex(f.oldOrigem);
-            MostraPorOrigem(f.RG_Origem->Value());
-            f.RG_Origem->Invalidate();
-            focaSePuder(f.RG_Origem);
+            RG_Origem->SetItemIndex(oldOrigem_);
+            MostraPorOrigem(RG_Origem->Value());
+            RG_Origem->Invalidate();
+            focaSePuder(RG_Origem);
         }
     }
 }
 
 void TituloPagarAbaCabecalho::RG_OrigemExit(ui::Component*)
 {
-    if (f.RG_Origem->Value() == "T" && Numero(f.MainTable->FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0)
-        focaSePuder(f.DBEdit18);
+    if (RG_Origem->Value() == "T" && Numero(c.Titulo().FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0)
+        focaSePuder(DBEdit18);
 }
 
 bool TituloPagarAbaCabecalho::TemNotasEntrada()
 {
-    if (f.desvinculaNotas_)
+    if (notas_.desvinculaNotas)
         return false;
-    f.Notas.ReabreNotasEntrada();
-    return !f.Notas.Q_NotaEntrada.IsEmpty();
+    notas_.ReabreNotasEntrada();
+    return !notas_.Q_NotaEntrada.IsEmpty();
 }
 
 void TituloPagarAbaCabecalho::DesvinculaNotasNaGravacao()
 {
-    if (!f.desvinculaNotas_)
+    if (!notas_.desvinculaNotas)
         return;
-    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     ExecutaSQL(
         "UPDATE ZEPTA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
         {{"CHAVE", chave}});
@@ -715,7 +717,7 @@ void TituloPagarAbaCabecalho::DesvinculaNotasNaGravacao()
 
 void TituloPagarAbaCabecalho::DBEdit10Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (!t.InEditMode())
         return;
     t.FieldByName("NOME_BANCO")
@@ -724,15 +726,15 @@ void TituloPagarAbaCabecalho::DBEdit10Exit(ui::Component*)
 
 void TituloPagarAbaCabecalho::DBEdit4Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (t.InEditMode()) {
-        if (!sys::trim(f.DBEdit4->Text()).empty()) {
+        if (!sys::trim(DBEdit4->Text()).empty()) {
             t.FieldByName("DESCRICAO_INDICE")
                 .SetValue(BuscaCampo("ZEPTA_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE",
                                      t.FieldByName("CODIGO_INDICE").AsVariant()));
         } else {
             ui::MessageDlg("Moeda Inválida", ui::MsgDlgType::Warning, ui::mbOK);
-            focaSePuder(f.DBEdit4);
+            focaSePuder(DBEdit4);
         }
         const std::string formato = t.FieldByName("VALOR").DisplayFormat();
         for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
@@ -749,15 +751,15 @@ void TituloPagarAbaCabecalho::DBEdit4Exit(ui::Component*)
                                      {{"codigo_indice", t.FieldByName("CODIGO_INDICE").AsVariant()}});
         t.FieldByName("COTACAO_DIA").SetValue(dia);
     }
-    f.Label_CotacaoDia->SetVisible(cotacao);
-    f.DBText_CotacaoDia->SetVisible(cotacao);
+    Label_CotacaoDia->SetVisible(cotacao);
+    DBText_CotacaoDia->SetVisible(cotacao);
     MostraFechamentoCambio();
-    f.Pagamentos.MostraPaineisMoeda();
+    mostraPaineisMoeda_();
 }
 
 void TituloPagarAbaCabecalho::MostraFechamentoCambio()
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     bool mostra = false;
     try {
         const Variant nacional = ValorConfiguracao("moeda_nacional");
@@ -765,8 +767,8 @@ void TituloPagarAbaCabecalho::MostraFechamentoCambio()
     } catch (const std::exception&) {
         mostra = false;
     }
-    f.pnlFechamentoCambio->SetVisible(mostra);
-    if (mostra || (!f.AtivaOuDesativa && !t.InEditMode()))
+    pnlFechamentoCambio->SetVisible(mostra);
+    if (mostra || (!c.ModoEdicao && !t.InEditMode()))
         return;
     if (t.FieldByName("DATA_FECHAMENTO_CAMBIO").IsNull() &&
         Numero(t.FieldByName("VALOR_FECHAMENTO_CAMBIO").AsVariant()) == 0)
@@ -780,8 +782,8 @@ void TituloPagarAbaCabecalho::MostraFechamentoCambio()
 
 void TituloPagarAbaCabecalho::DBDateEdit2Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
-    if (f.DBDateEdit3->CanFocus() && t.FieldByName("DATA_VENCIMENTO").IsNull() &&
+    db::Query& t = c.Titulo();
+    if (DBDateEdit3->CanFocus() && t.FieldByName("DATA_VENCIMENTO").IsNull() &&
         !t.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull()) {
         editaTitulo();
         t.FieldByName("DATA_VENCIMENTO").SetValue(t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsVariant());
@@ -793,25 +795,25 @@ void TituloPagarAbaCabecalho::recusaDataDesconto()
     ui::MessageDlg("ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de Vencimento do Título!",
                    ui::MsgDlgType::Information, ui::mbOK);
     editaTitulo();
-    f.MainTable->FieldByName("DATA_DESCONTO").Clear();
-    focaSePuder(f.DBDateEdit4);
+    c.Titulo().FieldByName("DATA_DESCONTO").Clear();
+    focaSePuder(DBDateEdit4);
 }
 
 void TituloPagarAbaCabecalho::DBDateEdit3Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (!t.InEditMode())
         return;
     const auto vencimento = dataDe(t.FieldByName("DATA_VENCIMENTO"));
-    RecusaSe(VerificaVencimentoInformado(vencimento.has_value()), &f);
+    RecusaSe(VerificaVencimentoInformado(vencimento.has_value()), &c.Dono);
     const auto desconto = dataDe(t.FieldByName("DATA_DESCONTO"));
-    if (f.DBDateEdit4->Visible() && desconto && *vencimento < *desconto)
+    if (DBDateEdit4->Visible() && desconto && *vencimento < *desconto)
         recusaDataDesconto();
 }
 
 void TituloPagarAbaCabecalho::DBDateEdit4Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     const auto vencimento = dataDe(t.FieldByName("DATA_VENCIMENTO"));
     const auto desconto = dataDe(t.FieldByName("DATA_DESCONTO"));
     // An empty date counts as the earliest one.
@@ -824,8 +826,8 @@ void TituloPagarAbaCabecalho::DBDateEdit4Exit(ui::Component*)
 
 void TituloPagarAbaCabecalho::DBEdit7Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
-    f.Custos.GeraCustoTituloPagar();
+    db::Query& t = c.Titulo();
+    geraCustos_();
     dbMultaPercExit(nullptr);
     dbMoraPercExit(nullptr);
     if (t.State() != db::DataSetState::Insert)
@@ -849,7 +851,7 @@ void TituloPagarAbaCabecalho::DBEdit7Exit(ui::Component*)
     PreparaConsulta(cotacao, "Q_Cotacao",
                     "SELECT DECODE(:ORIGEM, 'T', :VALOR, ZEPTA_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) VALOR_CAMBIO,"
                     " ZEPTA_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) COTACAO_HOJE FROM DUAL");
-    cotacao.ParamByName("ORIGEM").SetAsString(f.RG_Origem->Value());
+    cotacao.ParamByName("ORIGEM").SetAsString(RG_Origem->Value());
     cotacao.ParamByName("VALOR").SetValue(t.FieldByName("VALOR_CAMBIO").AsVariant());
     cotacao.ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").IsNull()
                                              ? Variant()
@@ -862,7 +864,7 @@ void TituloPagarAbaCabecalho::DBEdit7Exit(ui::Component*)
 
 Encargos TituloPagarAbaCabecalho::leEncargos()
 {
-    const db::Query& t = *f.MainTable;
+    const db::Query& t = c.Titulo();
     Encargos e;
     e.Valor = Numero(t.FieldByName("VALOR").AsVariant());
     e.JurosMulta = Numero(t.FieldByName("JUROS_MULTA").AsVariant());
@@ -875,7 +877,7 @@ Encargos TituloPagarAbaCabecalho::leEncargos()
 
 void TituloPagarAbaCabecalho::escreveEncargos(const Encargos& antes, const Encargos& depois)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     const auto escreve = [&](const char* coluna, double a, double d) {
         if (a != d)
             t.FieldByName(coluna).SetAsFloat(d);
@@ -888,7 +890,7 @@ void TituloPagarAbaCabecalho::escreveEncargos(const Encargos& antes, const Encar
 
 void TituloPagarAbaCabecalho::dbMultaPercExit(ui::Component*)
 {
-    if (f.MainTable->InEditMode()) {
+    if (c.Titulo().InEditMode()) {
         const Encargos e = leEncargos();
         escreveEncargos(e, AplicaMultaPercentual(e));
     }
@@ -897,7 +899,7 @@ void TituloPagarAbaCabecalho::dbMultaPercExit(ui::Component*)
 
 void TituloPagarAbaCabecalho::dbMoraPercExit(ui::Component*)
 {
-    if (!f.MainTable->InEditMode())
+    if (!c.Titulo().InEditMode())
         return;
     const Encargos e = leEncargos();
     escreveEncargos(e, AplicaMoraPercentual(e));
@@ -906,7 +908,7 @@ void TituloPagarAbaCabecalho::dbMoraPercExit(ui::Component*)
 
 void TituloPagarAbaCabecalho::DBEdit12Exit(ui::Component*)
 {
-    if (!f.MainTable->InEditMode())
+    if (!c.Titulo().InEditMode())
         return;
     const Encargos e = leEncargos();
     escreveEncargos(e, AplicaJuros(e));
@@ -917,51 +919,51 @@ void TituloPagarAbaCabecalho::DBEdit9Exit(ui::Component*) { Calcula_Valor_Liquid
 
 void TituloPagarAbaCabecalho::dbEdtTaxaBoletoExit(ui::Component*)
 {
-    if (f.MainTable->InEditMode() && Numero(f.MainTable->FieldByName("TAXA_BOLETO").AsVariant()) != 0)
+    if (c.Titulo().InEditMode() && Numero(c.Titulo().FieldByName("TAXA_BOLETO").AsVariant()) != 0)
         Calcula_Valor_Liquido();
 }
 
 void TituloPagarAbaCabecalho::habilitaDataDesconto(bool desconto, ui::TWinControl* foco)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (desconto) {
-        f.DBDateEdit4->SetEnabled(true);
-        f.DBDateEdit4->SetColor(ui::clWindow);
+        DBDateEdit4->SetEnabled(true);
+        DBDateEdit4->SetColor(ui::clWindow);
         if (Numero(t.FieldByName("DESCONTO_DIARIO").AsVariant()) != 0)
             t.FieldByName("DESCONTO_DIARIO").SetAsFloat(0);
         focaSePuder(foco);
     } else {
         if (!t.FieldByName("DATA_DESCONTO").IsNull())
             t.FieldByName("DATA_DESCONTO").Clear();
-        f.DBDateEdit4->SetEnabled(false);
-        focaSePuder(f.DBEdit16);
+        DBDateEdit4->SetEnabled(false);
+        focaSePuder(DBEdit16);
     }
 }
 
 void TituloPagarAbaCabecalho::WimbelDBCalcEdit4Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (!t.InEditMode())
         return;
     const bool desconto = Numero(t.FieldByName("DESCONTO").AsVariant()) != 0;
-    f.DBComboBox1->SetEnabled(desconto);
-    f.DBComboBox1->SetColor(desconto ? ui::clWindow : ui::clMenu);
-    habilitaDataDesconto(desconto, f.DBComboBox1);
+    DBComboBox1->SetEnabled(desconto);
+    DBComboBox1->SetColor(desconto ? ui::clWindow : ui::clMenu);
+    habilitaDataDesconto(desconto, DBComboBox1);
     Calcula_Valor_Liquido();
 }
 
 void TituloPagarAbaCabecalho::DBComboBox1Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (!t.InEditMode())
         return;
-    habilitaDataDesconto(Numero(t.FieldByName("DESCONTO").AsVariant()) != 0, f.DBDateEdit4);
+    habilitaDataDesconto(Numero(t.FieldByName("DESCONTO").AsVariant()) != 0, DBDateEdit4);
     Calcula_Valor_Liquido();
 }
 
 void TituloPagarAbaCabecalho::DBEdit16Exit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (!t.InEditMode())
         return;
     if (Numero(t.FieldByName("DESCONTO_DIARIO").AsVariant()) > 0 && Numero(t.FieldByName("DESCONTO").AsVariant()) > 0) {
@@ -973,7 +975,7 @@ void TituloPagarAbaCabecalho::DBEdit16Exit(ui::Component*)
 
 void TituloPagarAbaCabecalho::Calcula_Valor_Liquido()
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (!t.InEditMode())
         return;
     const Variant atualizado = ValorSQL("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:CHAVE, TRUNC(SYSDATE))"

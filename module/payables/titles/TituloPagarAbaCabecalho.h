@@ -5,6 +5,8 @@
 // The arithmetic is TituloPagarCabecalhoRegras; the handlers read the row, call it and write back.
 #include "module/common/U_Recusa.h"
 #include "module/payables/titles/TituloPagarAba.h"
+#include "module/payables/titles/TituloPagarAbaNotas.h"
+#include "module/payables/titles/TituloPagarCabecalhoRegras.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/DBGrid.h"
 
+#include <functional>
 #include <string>
 
 namespace zepta::payables {
@@ -28,7 +31,11 @@ std::optional<Recusa> VerificaVencimentoInformado(bool informado);
 
 class TituloPagarAbaCabecalho {
 public:
-    explicit TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto);
+    // `notas` is the invoice tab (shown by origin, unlinked on a change of origin);
+    // `mostraPaineisMoeda` redraws the payment history's currency panels and `geraCustos` the cost
+    // rows, after a change of currency or value.
+    TituloPagarAbaCabecalho(const ContextoAbaTitulo& contexto, TituloPagarAbaNotas& notas,
+                            std::function<void()> mostraPaineisMoeda, std::function<void()> geraCustos);
 
     // The header's searches and exit rules.
     void B_LocalClick(platform::ui::Component* Sender);
@@ -93,8 +100,115 @@ public:
     void pesquisaAntiga(platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit, const std::string& sql,
                         bool palavra, const ParametrosSQL& valores);
 
+    // The tab's controls, made by its rows.
+    platform::ui::TPanel* pnlCabecalho;
+    platform::ui::TLabel* Label_Chave;
+    platform::ui::TDBText* DBText_Chave;
+    platform::ui::TLabel* Label_Local;
+    platform::ui::TDBEdit* DBEdit13;
+    platform::ui::TSpeedButton* B_Local;
+    platform::ui::TDBText* DBText_Local;
+    platform::ui::TLabel* Label_Empresa;
+    platform::ui::TDBEdit* DBEdit20;
+    platform::ui::TSpeedButton* b_Empresa;
+    platform::ui::TDBText* DBText_Empresa;
+    platform::ui::TLabel* Label_Especie;
+    platform::ui::TDBEdit* DBEdit15;
+    platform::ui::TSpeedButton* B_Especie;
+    platform::ui::TDBText* DBText_Especie;
+    platform::ui::TLabel* Label_Numero;
+    platform::ui::TDBEdit* DBEdit1;
+    platform::ui::TLabel* Label_Fornecedor;
+    platform::ui::TDBEdit* DBEdit2;
+    platform::ui::TSpeedButton* b_Fornecedor;
+    platform::ui::TDBText* DBText_Fornecedor;
+    platform::ui::TLabel* Label_Cnpj;
+    platform::ui::TDBText* DBText_Cnpj;
+    platform::ui::TLabel* Label_Contrato;
+    platform::ui::TDBEdit* DBEdit18;
+    platform::ui::TSpeedButton* B_Contrato;
+    platform::ui::TLabel* Label_Documento;
+    platform::ui::TDBEdit* dbdtDocumento;
+    platform::ui::TSpeedButton* b_Matricula;
+    platform::ui::TLabel* Label_CotacaoDia;
+    platform::ui::TDBText* DBText_CotacaoDia;
+    platform::ui::TDBRadioGroup* RG_Origem;
+    platform::ui::TTabSheet* TS_Documento;
+    platform::ui::TLabel* Label_Emissao;
+    platform::ui::TDBDateEdit* DBDateEdit1;
+    platform::ui::TLabel* Label_VencimentoOriginal;
+    platform::ui::TDBDateEdit* DBDateEdit2;
+    platform::ui::TLabel* Label_Vencimento;
+    platform::ui::TDBDateEdit* DBDateEdit3;
+    platform::ui::TLabel* Label_Valor;
+    platform::ui::TDBEdit* DBEdit7;
+    platform::ui::TLabel* Label_Moeda;
+    platform::ui::TDBEdit* DBEdit4;
+    platform::ui::TSpeedButton* B_Moeda;
+    platform::ui::TDBText* DBText_Moeda;
+    platform::ui::TLabel* Label_Desconto;
+    platform::ui::TDBEdit* WimbelDBCalcEdit4;
+    platform::ui::TDBComboBox* DBComboBox1;
+    platform::ui::TLabel* Label_Ate;
+    platform::ui::TDBDateEdit* DBDateEdit4;
+    platform::ui::TLabel* Label_DescontoDiario;
+    platform::ui::TLabel* Label_AteVencimento;
+    platform::ui::TLabel* Label_Abatimento;
+    platform::ui::TDBText* DBText_Abatimento;
+    platform::ui::TLabel* Label_ValorAtualizado;
+    platform::ui::TDBText* DBText_AtualizadoDocumento;
+    platform::ui::TLabel* Label_Usuarios;
+    platform::ui::TLabel* Label_UsuariosAprovacao;
+    platform::ui::TLabel* Label_Criacao;
+    platform::ui::TDBText* DBText_UsuarioCriacao;
+    platform::ui::TDBText* DBText_DataCriacao;
+    platform::ui::TLabel* Label_Visto;
+    platform::ui::TDBText* DBText_UsuarioVisto;
+    platform::ui::TDBText* DBText_DataVisto;
+    platform::ui::TLabel* Label_Aprovacao;
+    platform::ui::TDBText* DBText_UsuarioAprovacao;
+    platform::ui::TDBText* DBText_DataAprovacao;
+    platform::ui::TLabel* Label_Redirecionamento;
+    platform::ui::TDBText* DBText_UsuarioRedirecionamento;
+    platform::ui::TDBText* DBText_DataRedirecionamento;
+    platform::ui::TDBEdit* DBEdit16;
+    platform::ui::TLabel* Label_Multa;
+    platform::ui::TDBEdit* DBEdit8;
+    platform::ui::TLabel* Label_MultaPerc;
+    platform::ui::TDBEdit* dbMultaPerc;
+    platform::ui::TLabel* Label_Mora;
+    platform::ui::TDBEdit* DBEdit9;
+    platform::ui::TLabel* Label_MoraPerc;
+    platform::ui::TDBEdit* dbMoraPerc;
+    platform::ui::TLabel* Label_Juros;
+    platform::ui::TDBEdit* DBEdit12;
+    platform::ui::TLabel* Label_Despesas;
+    platform::ui::TDBEdit* DBEdit14;
+    platform::ui::TLabel* Label_TaxaBoleto;
+    platform::ui::TDBEdit* dbEdtTaxaBoleto;
+    platform::ui::TLabel* Label_Banco;
+    platform::ui::TDBEdit* DBEdit10;
+    platform::ui::TSpeedButton* B_Banco;
+    platform::ui::TDBText* DBText_Banco;
+    platform::ui::TLabel* Label_NumeroBanco;
+    platform::ui::TDBEdit* DBEdit11;
+    platform::ui::TLabel* Label_Observacao;
+    platform::ui::TDBMemo* edmObservacao;
+    platform::ui::TLabel* Label_ObservacaoPagEletronico;
+    platform::ui::TDBMemo* edmObservacaoPagEletronico;
+    platform::ui::TPanel* pnlFechamentoCambio;
+    platform::ui::TLabel* Label_FechamentoCambio;
+    platform::ui::TDBDateEdit* DBDateEdit_FechamentoCambio;
+    platform::ui::TLabel* Label_ValorCambio;
+    platform::ui::TDBEdit* DBEdit_ValorCambio;
+
 private:
-    TF_Titulo_Pagar_Detalhe& f;
+    ContextoAbaTitulo c;
+    TituloPagarAbaNotas& notas_;
+    std::function<void()> mostraPaineisMoeda_;
+    std::function<void()> geraCustos_;
+    // The origin's position as the user entered the origins, put back when a change is refused.
+    int oldOrigem_ = -1;
 };
 
 } // namespace zepta::payables

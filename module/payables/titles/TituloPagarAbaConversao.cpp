@@ -2,7 +2,6 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/LocalFormat.h"
@@ -48,7 +47,7 @@ const char* const kFormatoConversao = ",0.00;-,0.00";
 } // namespace
 
 TituloPagarAbaConversao::TituloPagarAbaConversao(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+    : c(contexto)
 {
 }
 
@@ -56,26 +55,25 @@ ui::table::Table TituloPagarAbaConversao::linhasConversao()
 {
     using namespace ui::table;
     return {
-        {New(f.TS_Conversao), "TS_Conversao", "PageControl1", "Conversão"},
+        {New(TS_Conversao), "TS_Conversao", "PageControl1", "Conversão"},
         {Group(), "grpCabecalhoConversao", "TS_Conversao", "", "", Line()},
-        {New(f.Label_Conversao), "Label_Conversao", "grpCabecalhoConversao", "Conversão", "", Beside()},
-        {New(f.lblConversao), "lblConversao", "grpCabecalhoConversao", "", "", Beside(10)},
-        {New(f.Label_DataConversao), "Label_DataConversao", "grpCabecalhoConversao", "Data", "", Beside()},
-        {New(f.lblDataConversao), "lblDataConversao", "grpCabecalhoConversao", "", "", Beside(12)},
-        {New(f.Label_ValorConversao), "Label_ValorConversao", "grpCabecalhoConversao", "Valor", "", Beside()},
-        {New(f.lblValorConversao,
+        {New(Label_Conversao), "Label_Conversao", "grpCabecalhoConversao", "Conversão", "", Beside()},
+        {New(lblConversao), "lblConversao", "grpCabecalhoConversao", "", "", Beside(10)},
+        {New(Label_DataConversao), "Label_DataConversao", "grpCabecalhoConversao", "Data", "", Beside()},
+        {New(lblDataConversao), "lblDataConversao", "grpCabecalhoConversao", "", "", Beside(12)},
+        {New(Label_ValorConversao), "Label_ValorConversao", "grpCabecalhoConversao", "Valor", "", Beside()},
+        {New(lblValorConversao,
              [](ui::TLabel& l) {
                  l.SetAutoSize(false);
                  l.SetAlignment(ui::Alignment::RightJustify);
              }),
          "lblValorConversao", "grpCabecalhoConversao", "", "", Beside(14)},
         {Spring(), "", "grpCabecalhoConversao", "", "", Beside()},
-        {New(f.GB_ConversaoOrigem), "GB_ConversaoOrigem", "TS_Conversao", "Origem", "", Fill(4, 80)},
-        {New(f.DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "",
-         Fill(3, 80),
+        {New(GB_ConversaoOrigem), "GB_ConversaoOrigem", "TS_Conversao", "Origem", "", Fill(4, 80)},
+        {New(DBGridConversaoOrigem, somenteLeitura), "DBGridConversaoOrigem", "GB_ConversaoOrigem", "", "", Fill(3, 80),
          When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaConversao::DBGridConversaoDrawColumnCell)},
-        {New(f.GB_ConversaoDestino), "GB_ConversaoDestino", "TS_Conversao", "Destino", "", Fill(4, 80)},
-        {New(f.DBGridConversaoDestino, somenteLeitura), "DBGridConversaoDestino", "GB_ConversaoDestino", "", "",
+        {New(GB_ConversaoDestino), "GB_ConversaoDestino", "TS_Conversao", "Destino", "", Fill(4, 80)},
+        {New(DBGridConversaoDestino, somenteLeitura), "DBGridConversaoDestino", "GB_ConversaoDestino", "", "",
          Fill(3, 80),
          When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaConversao::DBGridConversaoDrawColumnCell)},
     };
@@ -90,8 +88,8 @@ void TituloPagarAbaConversao::criaConversao()
         db::DataSource* fonte;
         ui::TDBGrid* grade;
     } grades[] = {
-        {&Q_ConversaoOrigem, "Q_ConversaoOrigem", kConversaoOrigem, &DS_ConversaoOrigem, f.DBGridConversaoOrigem},
-        {&Q_ConversaoDestino, "Q_ConversaoDestino", kConversaoDestino, &DS_ConversaoDestino, f.DBGridConversaoDestino},
+        {&Q_ConversaoOrigem, "Q_ConversaoOrigem", kConversaoOrigem, &DS_ConversaoOrigem, DBGridConversaoOrigem},
+        {&Q_ConversaoDestino, "Q_ConversaoDestino", kConversaoDestino, &DS_ConversaoDestino, DBGridConversaoDestino},
     };
     for (const auto& g : grades) {
         PreparaConsulta(*g.consulta, g.nome, g.sql);
@@ -123,7 +121,7 @@ void TituloPagarAbaConversao::DBGridConversaoDrawColumnCell(ui::TDBGrid& grade, 
     if ((s.selected || s.focused) && grade.Focused())
         return;
     const bool proprio =
-        Numero(grade.Value(linha, 2)) == Numero(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        Numero(grade.Value(linha, 2)) == Numero(c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     s.fontColor = proprio ? ui::clNavy : ui::clBlack;
     s.fontStyle = proprio ? ui::fsBold : 0;
 }
@@ -131,7 +129,7 @@ void TituloPagarAbaConversao::DBGridConversaoDrawColumnCell(ui::TDBGrid& grade, 
 void TituloPagarAbaConversao::ReabreConversao()
 {
     const Variant conversao =
-        ValorSQL(kConversaoDoTitulo, {{"CHAVE", f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
+        ValorSQL(kConversaoDoTitulo, {{"CHAVE", c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant()}});
     for (db::Query* q : {&Q_ConversaoOrigem, &Q_ConversaoDestino}) {
         q->Close();
         q->ParamByName("CONVERSAO").SetValue(conversao.isNull() ? Variant(-1.0) : conversao);
@@ -139,14 +137,14 @@ void TituloPagarAbaConversao::ReabreConversao()
     }
     // Shown when the origin titles have rows and then exactly when the destination titles have:
     // the destination titles decide.
-    f.TS_Conversao->SetTabVisible(!Q_ConversaoDestino.IsEmpty());
+    TS_Conversao->SetTabVisible(!Q_ConversaoDestino.IsEmpty());
     const bool cabecalho = !Q_ConversaoDestino.IsEmpty();
     db::Query& d = Q_ConversaoDestino;
-    f.lblConversao->SetCaption(cabecalho ? d.FieldByName("SEQUENCIAL_CONVERSAO").AsString() : "");
-    f.lblDataConversao->SetCaption(cabecalho && !d.FieldByName("DATA_CONVERSAO").IsNull()
-                                       ? sys::formatDateTime("dd/mm/yyyy", d.FieldByName("DATA_CONVERSAO").AsDateTime())
-                                       : "");
-    f.lblValorConversao->SetCaption(
+    lblConversao->SetCaption(cabecalho ? d.FieldByName("SEQUENCIAL_CONVERSAO").AsString() : "");
+    lblDataConversao->SetCaption(cabecalho && !d.FieldByName("DATA_CONVERSAO").IsNull()
+                                     ? sys::formatDateTime("dd/mm/yyyy", d.FieldByName("DATA_CONVERSAO").AsDateTime())
+                                     : "");
+    lblValorConversao->SetCaption(
         cabecalho ? sys::formatFloat(kFormatoConversao, Numero(d.FieldByName("VALOR_CONVERSAO").AsVariant())) : "");
 }
 

@@ -30,12 +30,25 @@ public:
     platform::ui::table::Table linhasConversao();
     void criaConversao();
 
+    // The tab's controls, made by its rows.
+    platform::ui::TTabSheet* TS_Conversao;
+    platform::ui::TLabel* Label_Conversao;
+    platform::ui::TLabel* lblConversao;
+    platform::ui::TLabel* Label_DataConversao;
+    platform::ui::TLabel* lblDataConversao;
+    platform::ui::TLabel* Label_ValorConversao;
+    platform::ui::TLabel* lblValorConversao;
+    platform::ui::TGroupBox* GB_ConversaoOrigem;
+    platform::ui::TDBGrid* DBGridConversaoOrigem;
+    platform::ui::TGroupBox* GB_ConversaoDestino;
+    platform::ui::TDBGrid* DBGridConversaoDestino;
+
 private:
     // The conversion grids draw the title being edited in navy bold; the history draws a reversal
     // in red.
     void DBGridConversaoDrawColumnCell(platform::ui::TDBGrid& Grade, int Row, platform::ui::TColumn& Column,
                                        platform::ui::CellStyle& Style);
-    TF_Titulo_Pagar_Detalhe& f;
+    ContextoAbaTitulo c;
 };
 
 } // namespace zepta::payables

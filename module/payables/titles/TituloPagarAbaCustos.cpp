@@ -7,8 +7,6 @@
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarCustoRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Custo.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -58,8 +56,12 @@ const char* const kTotalCusto = "SELECT /*PRG #4044*/ SUM(C.VALOR) VALOR_DISTRIB
 
 } // namespace
 
-TituloPagarAbaCustos::TituloPagarAbaCustos(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaCustos::TituloPagarAbaCustos(const ContextoAbaTitulo& contexto,
+                                           platform::ui::TPopupMenu* const& menuLinhas,
+                                           std::function<void()> saiDoValor)
+    : c(contexto)
+    , menuLinhas_(menuLinhas)
+    , saiDoValor_(std::move(saiDoValor))
 {
 }
 
@@ -68,33 +70,33 @@ ui::table::Table TituloPagarAbaCustos::linhasCustos()
     using namespace ui::table;
     using A = TituloPagarAbaCustos;
     return {
-        {New(f.TS_Custo), "TS_Custo", "PageControl1", "Distribuição Financeira"},
+        {New(TS_Custo), "TS_Custo", "PageControl1", "Distribuição Financeira"},
         {Group(), "grpBotoesCusto", "TS_Custo", "", "", Line()},
-        {New(f.B_AdicionaCusto, botaoDeLista), "B_AdicionaCusto", "grpBotoesCusto", "A&diciona",
+        {New(B_AdicionaCusto, botaoDeLista), "B_AdicionaCusto", "grpBotoesCusto", "A&diciona",
          "Adiciona Distribuição Financeira", Beside(), On(*this, &TituloPagarAbaCustos::B_AdicionaCustoClick)},
-        {New(f.B_ModificaCusto, botaoDeLista), "B_ModificaCusto", "grpBotoesCusto", "M&odifica",
+        {New(B_ModificaCusto, botaoDeLista), "B_ModificaCusto", "grpBotoesCusto", "M&odifica",
          "Modifica Distribuição Financeira", Beside(), On(*this, &TituloPagarAbaCustos::B_ModificaCustoClick)},
-        {New(f.B_ExcluiCusto, botaoDeLista), "B_ExcluiCusto", "grpBotoesCusto", "E&xclui",
+        {New(B_ExcluiCusto, botaoDeLista), "B_ExcluiCusto", "grpBotoesCusto", "E&xclui",
          "Exclui Distribuição Financeira", Beside(), On(*this, &TituloPagarAbaCustos::B_ExcluiCustoClick)},
         {Spring(), "", "grpBotoesCusto", "", "", Beside()},
-        {New(f.DBGridCusto, somenteLeitura), "DBGridCusto", "TS_Custo", "", "", Fill(6, 80),
+        {New(DBGridCusto, somenteLeitura), "DBGridCusto", "TS_Custo", "", "", Fill(6, 80),
          DblClick(*this, &TituloPagarAbaCustos::B_ModificaCustoClick)},
         {Group(), "grpTotaisCusto", "TS_Custo", "", "", Line()},
-        {New(f.Label_ValorTitulo), "Label_ValorTitulo", "grpTotaisCusto", "Valor Título", "", Beside()},
-        {New(f.lblValorTitulo), "lblValorTitulo", "grpTotaisCusto", "", "", Beside(14)},
-        {New(f.Label_Distribuido), "Label_Distribuido", "grpTotaisCusto", "Distribuído", "", Beside()},
-        {New(f.lblDistribuido), "lblDistribuido", "grpTotaisCusto", "", "", Beside(14)},
-        {New(f.Label_ADistribuir), "Label_ADistribuir", "grpTotaisCusto", "A Distribuir", "", Beside()},
-        {New(f.lblADistribuir), "lblADistribuir", "grpTotaisCusto", "", "", Beside(14)},
+        {New(Label_ValorTitulo), "Label_ValorTitulo", "grpTotaisCusto", "Valor Título", "", Beside()},
+        {New(lblValorTitulo), "lblValorTitulo", "grpTotaisCusto", "", "", Beside(14)},
+        {New(Label_Distribuido), "Label_Distribuido", "grpTotaisCusto", "Distribuído", "", Beside()},
+        {New(lblDistribuido), "lblDistribuido", "grpTotaisCusto", "", "", Beside(14)},
+        {New(Label_ADistribuir), "Label_ADistribuir", "grpTotaisCusto", "A Distribuir", "", Beside()},
+        {New(lblADistribuir), "lblADistribuir", "grpTotaisCusto", "", "", Beside(14)},
         {Spring(), "", "grpTotaisCusto", "", "", Beside()},
-        {New(f.pnlTabelaRateio, forms::PainelSemBorda), "pnlTabelaRateio", "TS_Custo", "", "", Line(), {}, Across()},
-        {New(f.Label_TabelaRateio), "Label_TabelaRateio", "pnlTabelaRateio", "Tabela", "", Beside()},
-        {New(f.edtTabelaRateio), "edtTabelaRateio", "pnlTabelaRateio", "", "", Beside(8),
+        {New(pnlTabelaRateio, forms::PainelSemBorda), "pnlTabelaRateio", "TS_Custo", "", "", Line(), {}, Across()},
+        {New(Label_TabelaRateio), "Label_TabelaRateio", "pnlTabelaRateio", "Tabela", "", Beside()},
+        {New(edtTabelaRateio), "edtTabelaRateio", "pnlTabelaRateio", "", "", Beside(8),
          Exit(*this, &TituloPagarAbaCustos::edtTabelaRateioExit)},
-        {New(f.B_TabelaRateio, forms::BotaoLupa), "B_TabelaRateio", "pnlTabelaRateio", "", "Pesquisa Tabelas de Rateio",
+        {New(B_TabelaRateio, forms::BotaoLupa), "B_TabelaRateio", "pnlTabelaRateio", "", "Pesquisa Tabelas de Rateio",
          Beside(), On(*this, &TituloPagarAbaCustos::B_TabelaRateioClick)},
-        {New(f.lblTabelaRateio), "lblTabelaRateio", "pnlTabelaRateio", "", "", Beside(30)},
-        {New(f.B_AplicaTabelaRateio, botaoDeLista), "B_AplicaTabelaRateio", "pnlTabelaRateio", "Aplicar",
+        {New(lblTabelaRateio), "lblTabelaRateio", "pnlTabelaRateio", "", "", Beside(30)},
+        {New(B_AplicaTabelaRateio, botaoDeLista), "B_AplicaTabelaRateio", "pnlTabelaRateio", "Aplicar",
          "Inclui a Distribuição Financeira pela Tabela de Rateio", Beside(),
          On(*this, &TituloPagarAbaCustos::B_AplicaTabelaRateioClick)},
         {Spring(), "", "pnlTabelaRateio", "", "", Beside()},
@@ -126,14 +128,14 @@ void TituloPagarAbaCustos::criaCustos()
     Q_Custo_Titulo_Pagar.AfterScroll = [this](db::DataSet&) { ReabreTotalCusto(); };
     DS_Custo_Titulo_Pagar.SetDataSet(&Q_Custo_Titulo_Pagar);
     PreparaConsulta(Q_Total_Custo, "Q_Total_Custo", kTotalCusto);
-    f.DBGridCusto->SetDataSource(&DS_Custo_Titulo_Pagar);
-    f.DBGridCusto->AddColumn("VALOR", "Valor").Width = 110;
-    f.DBGridCusto->AddColumn("DESCRICAO_OBJETO_CUSTO", "Objeto Custo").Width = 220;
-    f.DBGridCusto->AddColumn("DESCRICAO_EMPENHO", "Empenho").Width = 260;
-    f.DBGridCusto->SetPopupMenu(f.PopupMenu2);
+    DBGridCusto->SetDataSource(&DS_Custo_Titulo_Pagar);
+    DBGridCusto->AddColumn("VALOR", "Valor").Width = 110;
+    DBGridCusto->AddColumn("DESCRICAO_OBJETO_CUSTO", "Objeto Custo").Width = 220;
+    DBGridCusto->AddColumn("DESCRICAO_EMPENHO", "Empenho").Width = 260;
+    DBGridCusto->SetPopupMenu(menuLinhas_);
     using namespace ui::table;
     using A = TituloPagarAbaCustos;
-    Build(f,
+    Build(c.Dono,
           {
               Bind("Adiciona1", On(*this, &TituloPagarAbaCustos::B_AdicionaCustoClick)),
               Bind("Modifica1", On(*this, &TituloPagarAbaCustos::B_ModificaCustoClick)),
@@ -146,7 +148,7 @@ bool TituloPagarAbaCustos::TemCustos() { return Q_Custo_Titulo_Pagar.Active() &&
 
 void TituloPagarAbaCustos::ReabreCustos()
 {
-    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     Q_Custo_Titulo_Pagar.Close();
     Q_Custo_Titulo_Pagar.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
     Q_Custo_Titulo_Pagar.Open();
@@ -155,31 +157,31 @@ void TituloPagarAbaCustos::ReabreCustos()
 
 TotaisCusto TituloPagarAbaCustos::ReabreTotalCusto()
 {
-    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     Q_Total_Custo.Close();
     Q_Total_Custo.ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
     Q_Total_Custo.Open();
-    const double valor = f.MainTable->FieldByName("VALOR").AsFloat();
+    const double valor = c.Titulo().FieldByName("VALOR").AsFloat();
     const bool linhas = !Q_Total_Custo.IsEmpty();
     const TotaisCusto t =
         TextosTotaisCusto(linhas, linhas ? Q_Total_Custo.FieldByName("VALOR_DISTRIBUIDO").AsFloat() : 0,
                           linhas ? Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() : 0, valor);
-    f.lblValorTitulo->SetCaption(TextoValorCusto(valor));
-    f.lblDistribuido->SetCaption(t.Distribuido);
-    f.lblADistribuir->SetCaption(t.ADistribuir);
+    lblValorTitulo->SetCaption(TextoValorCusto(valor));
+    lblDistribuido->SetCaption(t.Distribuido);
+    lblADistribuir->SetCaption(t.ADistribuir);
     return t;
 }
 
 ContextoCustoTitulo TituloPagarAbaCustos::ContextoDialogo()
 {
     return {.Linhas = &DS_Custo_Titulo_Pagar,
-            .Empresa = f.MainTable->FieldByName("CODIGO_EMPRESA").AsVariant(),
+            .Empresa = c.Titulo().FieldByName("CODIGO_EMPRESA").AsVariant(),
             .Totais = [this] { return ReabreTotalCusto(); }};
 }
 
 bool TituloPagarAbaCustos::valorDoTituloMudou()
 {
-    const db::Field& valor = f.MainTable->FieldByName("VALOR");
+    const db::Field& valor = c.Titulo().FieldByName("VALOR");
     const Variant antigo = valor.OldValue();
     return ValorDoTituloMudou(antigo.isNull() ? std::nullopt : std::optional<double>(Numero(antigo)), valor.AsFloat());
 }
@@ -192,7 +194,7 @@ double TituloPagarAbaCustos::ADistribuir()
 
 void TituloPagarAbaCustos::PermiteAlterarDistribuicao(int tipo)
 {
-    const db::Query& q = *f.MainTable;
+    const db::Query& q = c.Titulo();
     EntradaPermissaoDistribuicao e;
     e.Acao = static_cast<AcaoDistribuicao>(tipo);
     const Variant usuario(UsuarioBanco());
@@ -209,9 +211,9 @@ void TituloPagarAbaCustos::PermiteAlterarDistribuicao(int tipo)
 
 void TituloPagarAbaCustos::Verifica_Rateio()
 {
-    db::Query& q = *f.MainTable;
+    db::Query& q = c.Titulo();
     EntradaRateio e;
-    e.ModoEdicao = f.AtivaOuDesativa;
+    e.ModoEdicao = c.ModoEdicao;
     e.ValorTitulo = q.FieldByName("VALOR").AsFloat();
     if (!e.ModoEdicao || e.ValorTitulo == 0)
         return;
@@ -229,7 +231,7 @@ void TituloPagarAbaCustos::Verifica_Rateio()
 
 bool TituloPagarAbaCustos::custosDaNota()
 {
-    const db::Query& q = *f.MainTable;
+    const db::Query& q = c.Titulo();
     EntradaNotaCusto n;
     const Variant nota = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
     n.TemNota = !nota.isNull();
@@ -247,9 +249,9 @@ bool TituloPagarAbaCustos::custosDaNota()
 
 void TituloPagarAbaCustos::GeraCustoTituloPagar(bool naGravacao)
 {
-    db::Query& q = *f.MainTable;
-    if (!naGravacao && f.DBEdit7->Focused() && f.dbMultaPerc->CanFocus())
-        f.dbMultaPerc->SetFocus();
+    db::Query& q = c.Titulo();
+    if (!naGravacao)
+        saiDoValor_();
     const Variant nota = q.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
     if (nota.isNull())
         return;
@@ -268,7 +270,7 @@ void TituloPagarAbaCustos::GeraCustoTituloPagar(bool naGravacao)
         ExecutaSQL("UPDATE ZEPTA_FIN.TITULO_PAGAR SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE",
                    {{"VALOR", q.FieldByName("VALOR").AsVariant()}, {"CHAVE", chave}});
         if (!naGravacao)
-            f.Gravar(q);
+            c.GravaNaTransacao(q);
     }
     ExecutaSQL("BEGIN ZEPTA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA,"
                ":SEQUENCIAL_TITULO_PAGAR,:DATA_VENCIMENTO); END;",
@@ -283,17 +285,17 @@ void TituloPagarAbaCustos::GeraCustoTituloPagar(bool naGravacao)
 
 void TituloPagarAbaCustos::B_AdicionaCustoClick(ui::Component*)
 {
-    if (!f.B_AdicionaCusto->Enabled())
+    if (!B_AdicionaCusto->Enabled())
         return;
     PermiteAlterarDistribuicao(0);
-    db::Query& q = *f.MainTable;
+    db::Query& q = c.Titulo();
     if (q.State() != db::DataSetState::Insert && !valorDoTituloMudou() && !q.InEditMode()) {
         q.Edit();
         return;
     }
-    f.Gravar(q);
+    c.GravaNaTransacao(q);
     ReabreCustos();
-    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f, std::forward_as_tuple(ContextoDialogo()),
+    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &c.Dono, std::forward_as_tuple(ContextoDialogo()),
                [&](TF_Titulo_Pagar_Detalhe_Custo& d) { d.NovoRegistro(Q_Custo_Titulo_Pagar); });
     if (!q.InEditMode())
         q.Edit();
@@ -303,12 +305,12 @@ void TituloPagarAbaCustos::B_AdicionaCustoClick(ui::Component*)
 void TituloPagarAbaCustos::B_ModificaCustoClick(ui::Component*)
 {
     PermiteAlterarDistribuicao(1);
-    if (!f.B_ModificaCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
+    if (!B_ModificaCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
         return;
-    db::Query& q = *f.MainTable;
+    db::Query& q = c.Titulo();
     if (q.State() == db::DataSetState::Insert || valorDoTituloMudou())
-        f.Gravar(q);
-    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f, std::forward_as_tuple(ContextoDialogo()),
+        c.GravaNaTransacao(q);
+    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &c.Dono, std::forward_as_tuple(ContextoDialogo()),
                [&](TF_Titulo_Pagar_Detalhe_Custo& d) { d.AlteraRegistro(Q_Custo_Titulo_Pagar); });
     ReabreTotalCusto();
 }
@@ -316,14 +318,14 @@ void TituloPagarAbaCustos::B_ModificaCustoClick(ui::Component*)
 void TituloPagarAbaCustos::B_ExcluiCustoClick(ui::Component*)
 {
     PermiteAlterarDistribuicao(2);
-    if (!f.B_ExcluiCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
+    if (!B_ExcluiCusto->Enabled() || !Q_Custo_Titulo_Pagar.Active() || Q_Custo_Titulo_Pagar.IsEmpty())
         return;
-    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &f, std::forward_as_tuple(ContextoDialogo()),
+    ComDialogo(F_Titulo_Pagar_Detalhe_Custo, &c.Dono, std::forward_as_tuple(ContextoDialogo()),
                [&](TF_Titulo_Pagar_Detalhe_Custo& d) { d.ExcluiRegistro(Q_Custo_Titulo_Pagar); });
     ReabreTotalCusto();
     const bool linhas = !Q_Total_Custo.IsEmpty();
     if (auto aviso = AvisoAposExcluirCusto(linhas, linhas ? Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() : 0,
-                                           f.MainTable->FieldByName("VALOR").AsFloat()))
+                                           c.Titulo().FieldByName("VALOR").AsFloat()))
         ui::MessageDlg(aviso->Mensagem, aviso->Tipo, ui::mbOK);
 }
 
@@ -332,17 +334,17 @@ void TituloPagarAbaCustos::B_ExcluiCustoClick(ui::Component*)
 void TituloPagarAbaCustos::Q_Custo_Titulo_PagarAfterInsert(db::DataSet& d)
 {
     d.FieldByName("ID_CUSTO_TITULO_PAGAR").SetAsFloat(ProximoSequencial("ZEPTA_FIN.SQ_CUSTO_TITULO_PAGAR"));
-    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     ReabreTotalCusto();
     const bool linhas = !Q_Total_Custo.IsEmpty();
     d.FieldByName("VALOR").SetAsFloat(ValorNovoCusto(linhas,
                                                      linhas ? Q_Total_Custo.FieldByName("A_DISTRIBUIR").AsFloat() : 0,
-                                                     f.MainTable->FieldByName("VALOR").AsFloat()));
+                                                     c.Titulo().FieldByName("VALOR").AsFloat()));
 }
 
 void TituloPagarAbaCustos::Q_Custo_Titulo_PagarBeforePost(db::DataSet& d)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     const Variant empresa = t.FieldByName("CODIGO_EMPRESA").AsVariant();
     const std::string empenho = sys::trim(d.FieldByName("CODIGO_EMPENHO").AsString());
     const Variant objeto = d.FieldByName("CODIGO_OBJETO_CUSTO").AsVariant();
@@ -461,39 +463,39 @@ void TituloPagarAbaCustos::Q_Custo_Titulo_PagarBeforeDelete(db::DataSet&)
 
 void TituloPagarAbaCustos::B_TabelaRateioClick(ui::Component*)
 {
-    if (!f.B_TabelaRateio->Enabled())
+    if (!B_TabelaRateio->Enabled())
         return;
     const Variant r = forms::PesquisaGlobal("SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao"
                                             " \"Descrição\" FROM zepta_ger.tabela_rateio t",
                                             {}, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
-    f.edtTabelaRateio->SetText(r.asText());
-    edtTabelaRateioExit(f.edtTabelaRateio);
+    edtTabelaRateio->SetText(r.asText());
+    edtTabelaRateioExit(edtTabelaRateio);
 }
 
 void TituloPagarAbaCustos::edtTabelaRateioExit(ui::Component*)
 {
-    const std::string texto = sys::trim(f.edtTabelaRateio->Text());
+    const std::string texto = sys::trim(edtTabelaRateio->Text());
     const auto id = sys::tryStrToFloat(texto);
     if (texto.empty() || !id) {
-        f.lblTabelaRateio->SetCaption("");
+        lblTabelaRateio->SetCaption("");
         return;
     }
-    f.lblTabelaRateio->SetCaption(
+    lblTabelaRateio->SetCaption(
         BuscaCampo("ZEPTA_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", Variant(*id)).asText());
 }
 
 void TituloPagarAbaCustos::B_AplicaTabelaRateioClick(ui::Component*)
 {
-    db::Query& q = *f.MainTable;
+    db::Query& q = c.Titulo();
     if (q.State() == db::DataSetState::Insert || valorDoTituloMudou() ||
         (q.State() == db::DataSetState::Edit && q.FieldByName("DATA_BAIXA").IsNull())) {
-        f.Grava();
+        c.Grava();
         if (!q.InEditMode())
             q.Edit();
     }
-    const auto lido = sys::tryStrToFloat(sys::trim(f.edtTabelaRateio->Text()));
+    const auto lido = sys::tryStrToFloat(sys::trim(edtTabelaRateio->Text()));
     if (!lido)
         return;
     const double id = *lido;

@@ -10,8 +10,10 @@
 #include "platform/db/dataset/UpdateSQL.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/data/DBGrid.h"
 
+#include <functional>
 #include <string>
 
 namespace zepta::payables {
@@ -20,7 +22,10 @@ struct ContextoCustoTitulo;
 
 class TituloPagarAbaCustos {
 public:
-    explicit TituloPagarAbaCustos(const ContextoAbaTitulo& contexto);
+    // `menuLinhas` is the detail's row menu, shown by the cost grid too; `saiDoValor` takes the
+    // focus off the title's value field before the rows are generated from it.
+    TituloPagarAbaCustos(const ContextoAbaTitulo& contexto, platform::ui::TPopupMenu* const& menuLinhas,
+                         std::function<void()> saiDoValor);
 
     platform::db::Query Q_Custo_Titulo_Pagar;
     platform::db::UpdateSQL Upd_Custo_Titulo_Pagar;
@@ -55,10 +60,31 @@ public:
     platform::ui::table::Table linhasCustos();
     bool custosDaNota();
 
+    // The tab's controls, made by its rows.
+    platform::ui::TTabSheet* TS_Custo;
+    platform::ui::TSpeedButton* B_AdicionaCusto;
+    platform::ui::TSpeedButton* B_ModificaCusto;
+    platform::ui::TSpeedButton* B_ExcluiCusto;
+    platform::ui::TDBGrid* DBGridCusto;
+    platform::ui::TLabel* Label_ValorTitulo;
+    platform::ui::TLabel* lblValorTitulo;
+    platform::ui::TLabel* Label_Distribuido;
+    platform::ui::TLabel* lblDistribuido;
+    platform::ui::TLabel* Label_ADistribuir;
+    platform::ui::TLabel* lblADistribuir;
+    platform::ui::TPanel* pnlTabelaRateio;
+    platform::ui::TLabel* Label_TabelaRateio;
+    platform::ui::TEdit* edtTabelaRateio;
+    platform::ui::TSpeedButton* B_TabelaRateio;
+    platform::ui::TLabel* lblTabelaRateio;
+    platform::ui::TSpeedButton* B_AplicaTabelaRateio;
+
 private:
     // Whether the title's value changed since its edit began.
     bool valorDoTituloMudou();
-    TF_Titulo_Pagar_Detalhe& f;
+    ContextoAbaTitulo c;
+    platform::ui::TPopupMenu* const& menuLinhas_;
+    std::function<void()> saiDoValor_;
 };
 
 } // namespace zepta::payables

@@ -1,12 +1,10 @@
 #include "module/payables/titles/TituloPagarAbaFavorecido.h"
 #include "module/common/U_FuncoesBanco.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Errors.h"
@@ -41,7 +39,7 @@ const char* const kFavorecido =
 } // namespace
 
 TituloPagarAbaFavorecido::TituloPagarAbaFavorecido(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+    : c(contexto)
 {
 }
 
@@ -50,30 +48,29 @@ ui::table::Table TituloPagarAbaFavorecido::linhasFavorecido()
     using namespace ui::table;
     using A = TituloPagarAbaFavorecido;
     return {
-        {New(f.TS_Favorecido), "TS_Favorecido", "PageControl1", "Favorecido"},
-        {New(f.Label_Favorecido), "Label_Favorecido", "TS_Favorecido", "Favorecido", "", ui::table::Caption()},
+        {New(TS_Favorecido), "TS_Favorecido", "PageControl1", "Favorecido"},
+        {New(Label_Favorecido), "Label_Favorecido", "TS_Favorecido", "Favorecido", "", ui::table::Caption()},
         {Group(), "grpFavorecido", "TS_Favorecido", "", "", Editor()},
-        {New(f.DBEdit_Favorecido, forms::Campo("CODIGO_FAVORECIDO")), "DBEdit_Favorecido", "grpFavorecido", "", "",
+        {New(DBEdit_Favorecido, forms::Campo("CODIGO_FAVORECIDO")), "DBEdit_Favorecido", "grpFavorecido", "", "",
          Beside(8), Exit(*this, &TituloPagarAbaFavorecido::DBEdit_FavorecidoExit)},
-        {New(f.B_Favorecido, forms::BotaoLupa), "B_Favorecido", "grpFavorecido", "", "Pesquisa Favorecidos", Beside(),
+        {New(B_Favorecido, forms::BotaoLupa), "B_Favorecido", "grpFavorecido", "", "Pesquisa Favorecidos", Beside(),
          On(*this, &TituloPagarAbaFavorecido::B_FavorecidoClick)},
         {Spring(), "", "grpFavorecido", "", "", Beside()},
-        {New(f.Label_RazaoFavorecido), "Label_RazaoFavorecido", "TS_Favorecido", "Razão Social", "",
+        {New(Label_RazaoFavorecido), "Label_RazaoFavorecido", "TS_Favorecido", "Razão Social", "",
          ui::table::Caption()},
-        {New(f.DBText_RazaoFavorecido, forms::TextoDe("RAZAO_FAVORECIDO")), "DBText_RazaoFavorecido", "TS_Favorecido",
-         "", "", Editor(50)},
-        {New(f.Label_CnpjFavorecido), "Label_CnpjFavorecido", "TS_Favorecido", "CNPJ", "", ui::table::Caption()},
-        {New(f.DBText_CnpjFavorecido, forms::TextoDe("CGC_FAVORECIDO")), "DBText_CnpjFavorecido", "TS_Favorecido", "",
-         "", Editor(20)},
-        {New(f.Label_BancoFavorecido), "Label_BancoFavorecido", "TS_Favorecido", "Banco", "", ui::table::Caption()},
-        {New(f.DBText_BancoFavorecido, forms::TextoDe("BANCO_FAV")), "DBText_BancoFavorecido", "TS_Favorecido", "", "",
+        {New(DBText_RazaoFavorecido, forms::TextoDe("RAZAO_FAVORECIDO")), "DBText_RazaoFavorecido", "TS_Favorecido", "",
+         "", Editor(50)},
+        {New(Label_CnpjFavorecido), "Label_CnpjFavorecido", "TS_Favorecido", "CNPJ", "", ui::table::Caption()},
+        {New(DBText_CnpjFavorecido, forms::TextoDe("CGC_FAVORECIDO")), "DBText_CnpjFavorecido", "TS_Favorecido", "", "",
+         Editor(20)},
+        {New(Label_BancoFavorecido), "Label_BancoFavorecido", "TS_Favorecido", "Banco", "", ui::table::Caption()},
+        {New(DBText_BancoFavorecido, forms::TextoDe("BANCO_FAV")), "DBText_BancoFavorecido", "TS_Favorecido", "", "",
          Editor(40)},
-        {New(f.Label_AgenciaFavorecido), "Label_AgenciaFavorecido", "TS_Favorecido", "Agência", "",
-         ui::table::Caption()},
-        {New(f.DBText_AgenciaFavorecido, forms::TextoDe("CODIGO_AGENCIA_FAV")), "DBText_AgenciaFavorecido",
+        {New(Label_AgenciaFavorecido), "Label_AgenciaFavorecido", "TS_Favorecido", "Agência", "", ui::table::Caption()},
+        {New(DBText_AgenciaFavorecido, forms::TextoDe("CODIGO_AGENCIA_FAV")), "DBText_AgenciaFavorecido",
          "TS_Favorecido", "", "", Editor(12)},
-        {New(f.Label_ContaFavorecido), "Label_ContaFavorecido", "TS_Favorecido", "Conta", "", ui::table::Caption()},
-        {New(f.DBText_ContaFavorecido, forms::TextoDe("CONTA_CORRENTE_FAV")), "DBText_ContaFavorecido", "TS_Favorecido",
+        {New(Label_ContaFavorecido), "Label_ContaFavorecido", "TS_Favorecido", "Conta", "", ui::table::Caption()},
+        {New(DBText_ContaFavorecido, forms::TextoDe("CONTA_CORRENTE_FAV")), "DBText_ContaFavorecido", "TS_Favorecido",
          "", "", Editor(16)},
         {Spring(), "", "TS_Favorecido", "", "", Line()},
     };
@@ -83,28 +80,28 @@ ui::table::Table TituloPagarAbaFavorecido::linhasFavorecido()
 
 void TituloPagarAbaFavorecido::B_FavorecidoClick(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (t.FieldByName("CODIGO_FORNECEDOR").IsNull())
         Recusar("Informe o Fornecedor!", ui::MsgDlgType::Error);
-    if (f.DBEdit_Favorecido->CanFocus())
-        f.DBEdit_Favorecido->SetFocus();
+    if (DBEdit_Favorecido->CanFocus())
+        DBEdit_Favorecido->SetFocus();
     const Variant r = forms::PesquisaGlobal(
         kFavorecidos, {{"FORNECEDOR", t.FieldByName("CODIGO_FORNECEDOR").AsVariant()}}, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;
-    f.Cabecalho.editaTitulo();
+    c.EditaTitulo();
     t.FieldByName("CODIGO_FAVORECIDO").SetValue(r);
-    DBEdit_FavorecidoExit(f.B_Favorecido);
+    DBEdit_FavorecidoExit(B_Favorecido);
 }
 
 void TituloPagarAbaFavorecido::rotuloDocumentoFavorecido(const std::string& tipoPessoa)
 {
-    f.Label_CnpjFavorecido->SetCaption(tipoPessoa == "J" ? "CNPJ" : "CPF");
+    Label_CnpjFavorecido->SetCaption(tipoPessoa == "J" ? "CNPJ" : "CPF");
 }
 
 void TituloPagarAbaFavorecido::DBEdit_FavorecidoExit(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     if (Numero(t.FieldByName("CODIGO_FAVORECIDO").AsVariant()) == 0)
         return;
     db::Query q;
@@ -112,7 +109,7 @@ void TituloPagarAbaFavorecido::DBEdit_FavorecidoExit(ui::Component*)
     q.ParamByName("FAVORECIDO").SetValue(t.FieldByName("CODIGO_FAVORECIDO").AsVariant());
     q.ParamByName("FORNECEDOR").SetValue(t.FieldByName("CODIGO_FORNECEDOR").AsVariant());
     q.Open();
-    f.Cabecalho.editaTitulo();
+    c.EditaTitulo();
     if (q.IsEmpty()) {
         for (const char* c :
              {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})

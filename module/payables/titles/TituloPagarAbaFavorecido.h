@@ -24,8 +24,24 @@ public:
     platform::ui::table::Table linhasFavorecido();
     void rotuloDocumentoFavorecido(const std::string& tipoPessoa);
 
+    // The tab's controls, made by its rows.
+    platform::ui::TTabSheet* TS_Favorecido;
+    platform::ui::TLabel* Label_Favorecido;
+    platform::ui::TDBEdit* DBEdit_Favorecido;
+    platform::ui::TSpeedButton* B_Favorecido;
+    platform::ui::TLabel* Label_RazaoFavorecido;
+    platform::ui::TDBText* DBText_RazaoFavorecido;
+    platform::ui::TLabel* Label_CnpjFavorecido;
+    platform::ui::TDBText* DBText_CnpjFavorecido;
+    platform::ui::TLabel* Label_BancoFavorecido;
+    platform::ui::TDBText* DBText_BancoFavorecido;
+    platform::ui::TLabel* Label_AgenciaFavorecido;
+    platform::ui::TDBText* DBText_AgenciaFavorecido;
+    platform::ui::TLabel* Label_ContaFavorecido;
+    platform::ui::TDBText* DBText_ContaFavorecido;
+
 private:
-    TF_Titulo_Pagar_Detalhe& f;
+    ContextoAbaTitulo c;
 };
 
 } // namespace zepta::payables

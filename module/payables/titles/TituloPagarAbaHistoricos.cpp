@@ -2,7 +2,6 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/LocalFormat.h"
@@ -35,7 +34,7 @@ const char* const kCancelamentoBaixa =
 } // namespace
 
 TituloPagarAbaHistoricos::TituloPagarAbaHistoricos(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+    : c(contexto)
 {
 }
 
@@ -43,21 +42,21 @@ ui::table::Table TituloPagarAbaHistoricos::linhasHistoricos()
 {
     using namespace ui::table;
     return {
-        {New(f.TS_TitulosAdiantamento), "TS_TitulosAdiantamento", "PageControl1", "Títulos de Adiantamento"},
-        {New(f.DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "",
-         "", Fill(6, 80)},
+        {New(TS_TitulosAdiantamento), "TS_TitulosAdiantamento", "PageControl1", "Títulos de Adiantamento"},
+        {New(DBGridTitulosAdiantamento, somenteLeitura), "DBGridTitulosAdiantamento", "TS_TitulosAdiantamento", "", "",
+         Fill(6, 80)},
         {Group(), "grpTotalAdiantamento", "TS_TitulosAdiantamento", "", "", Line()},
         {Spring(), "", "grpTotalAdiantamento", "", "", Beside()},
-        {New(f.Label_TotalPagoAdiantamento), "Label_TotalPagoAdiantamento", "grpTotalAdiantamento", "Total Pago", "",
+        {New(Label_TotalPagoAdiantamento), "Label_TotalPagoAdiantamento", "grpTotalAdiantamento", "Total Pago", "",
          Beside()},
-        {New(f.lblTotalPagoAdiantamento), "lblTotalPagoAdiantamento", "grpTotalAdiantamento", "", "", Beside(14)},
-        {New(f.TS_CancelamentoPagFor), "TS_CancelamentoPagFor", "PageControl1", "Histórico Cancelamento PagFor"},
-        {New(f.Label_CancelamentoPagFor), "Label_CancelamentoPagFor", "TS_CancelamentoPagFor", "Cancelamento", "",
+        {New(lblTotalPagoAdiantamento), "lblTotalPagoAdiantamento", "grpTotalAdiantamento", "", "", Beside(14)},
+        {New(TS_CancelamentoPagFor), "TS_CancelamentoPagFor", "PageControl1", "Histórico Cancelamento PagFor"},
+        {New(Label_CancelamentoPagFor), "Label_CancelamentoPagFor", "TS_CancelamentoPagFor", "Cancelamento", "",
          Line()},
-        {New(f.DBGridCancelamentoPagFor, somenteLeitura), "DBGridCancelamentoPagFor", "TS_CancelamentoPagFor", "", "",
+        {New(DBGridCancelamentoPagFor, somenteLeitura), "DBGridCancelamentoPagFor", "TS_CancelamentoPagFor", "", "",
          Fill(6, 80)},
-        {New(f.TS_CancelamentoBaixa), "TS_CancelamentoBaixa", "PageControl1", "Hist. Cancelamento Baixa"},
-        {New(f.DBGridCancelamentoBaixa, somenteLeitura), "DBGridCancelamentoBaixa", "TS_CancelamentoBaixa", "", "",
+        {New(TS_CancelamentoBaixa), "TS_CancelamentoBaixa", "PageControl1", "Hist. Cancelamento Baixa"},
+        {New(DBGridCancelamentoBaixa, somenteLeitura), "DBGridCancelamentoBaixa", "TS_CancelamentoBaixa", "", "",
          Fill(6, 80)},
     };
 }
@@ -70,8 +69,8 @@ void TituloPagarAbaHistoricos::criaHistoricos()
             d.FieldByName(c).SetDisplayFormat(",0.00;-,0.00");
     };
     DS_TitulosAdiantamento.SetDataSet(&Q_TitulosAdiantamento);
-    f.DBGridTitulosAdiantamento->SetDataSource(&DS_TitulosAdiantamento);
-    colunasDe(*f.DBGridTitulosAdiantamento,
+    DBGridTitulosAdiantamento->SetDataSource(&DS_TitulosAdiantamento);
+    colunasDe(*DBGridTitulosAdiantamento,
               {{"CHAVE", "Chave", 70},
                {"NUMERO_TITULO", "Número Título", 100},
                {"VALOR_TITULO", "Valor Título", 90},
@@ -80,8 +79,8 @@ void TituloPagarAbaHistoricos::criaHistoricos()
                {"VALOR_PAGO", "Valor Pago", 90}});
     PreparaConsulta(Q_HistoricoCancelamentoPagFor, "Q_HistoricoCancelamentoPagFor", kCancelamentoPagFor);
     DS_HistoricoCancelamentoPagFor.SetDataSet(&Q_HistoricoCancelamentoPagFor);
-    f.DBGridCancelamentoPagFor->SetDataSource(&DS_HistoricoCancelamentoPagFor);
-    colunasDe(*f.DBGridCancelamentoPagFor,
+    DBGridCancelamentoPagFor->SetDataSource(&DS_HistoricoCancelamentoPagFor);
+    colunasDe(*DBGridCancelamentoPagFor,
               {{"CHAVE", "Chave", 70},
                {"NUMERO_PAGAMENTO", "Número Pagamento", 110},
                {"DATA_PAGAMENTO", "Data Pagamento", 100},
@@ -95,8 +94,8 @@ void TituloPagarAbaHistoricos::criaHistoricos()
         d.FieldByName("VALOR").SetDisplayFormat("##,###,##0.00");
     };
     DS_HistoricoCancelamento.SetDataSet(&Q_HistoricoCancelamento);
-    f.DBGridCancelamentoBaixa->SetDataSource(&DS_HistoricoCancelamento);
-    colunasDe(*f.DBGridCancelamentoBaixa,
+    DBGridCancelamentoBaixa->SetDataSource(&DS_HistoricoCancelamento);
+    colunasDe(*DBGridCancelamentoBaixa,
               {{"DATA_CRIACAO", "Cancelamento", 130},
                {"USUARIO", "Usuário", 100},
                {"DATA", "Baixa", 90},
@@ -105,7 +104,7 @@ void TituloPagarAbaHistoricos::criaHistoricos()
 
 void TituloPagarAbaHistoricos::ReabreHistoricos()
 {
-    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     for (db::Query* q : {&Q_TitulosAdiantamento, &Q_HistoricoCancelamentoPagFor, &Q_HistoricoCancelamento}) {
         q->Close();
         q->ParamByName("CHAVE").SetValue(chave);
@@ -115,10 +114,10 @@ void TituloPagarAbaHistoricos::ReabreHistoricos()
     for (Q_TitulosAdiantamento.First(); !Q_TitulosAdiantamento.Eof(); Q_TitulosAdiantamento.Next())
         total += Numero(Q_TitulosAdiantamento.FieldByName("VALOR_PAGO").AsVariant());
     Q_TitulosAdiantamento.First();
-    f.lblTotalPagoAdiantamento->SetCaption(sys::formatFloat(",0.00;-,0.00", total));
+    lblTotalPagoAdiantamento->SetCaption(sys::formatFloat(",0.00;-,0.00", total));
     // The advances used and the cancelled electronic payments have a tab only when there are some.
-    f.TS_TitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento.IsEmpty());
-    f.TS_CancelamentoPagFor->SetTabVisible(!Q_HistoricoCancelamentoPagFor.IsEmpty());
+    TS_TitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento.IsEmpty());
+    TS_CancelamentoPagFor->SetTabVisible(!Q_HistoricoCancelamentoPagFor.IsEmpty());
 }
 
 } // namespace zepta::payables

@@ -30,8 +30,19 @@ public:
     platform::ui::table::Table linhasHistoricos();
     void criaHistoricos();
 
+    // The tab's controls, made by its rows.
+    platform::ui::TTabSheet* TS_TitulosAdiantamento;
+    platform::ui::TDBGrid* DBGridTitulosAdiantamento;
+    platform::ui::TLabel* Label_TotalPagoAdiantamento;
+    platform::ui::TLabel* lblTotalPagoAdiantamento;
+    platform::ui::TTabSheet* TS_CancelamentoPagFor;
+    platform::ui::TLabel* Label_CancelamentoPagFor;
+    platform::ui::TDBGrid* DBGridCancelamentoPagFor;
+    platform::ui::TTabSheet* TS_CancelamentoBaixa;
+    platform::ui::TDBGrid* DBGridCancelamentoBaixa;
+
 private:
-    TF_Titulo_Pagar_Detalhe& f;
+    ContextoAbaTitulo c;
 };
 
 } // namespace zepta::payables

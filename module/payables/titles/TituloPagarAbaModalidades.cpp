@@ -1,11 +1,9 @@
 #include "module/payables/titles/TituloPagarAbaModalidades.h"
 #include "module/common/U_FuncoesBanco.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Errors.h"
@@ -13,11 +11,22 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace zepta::payables {
 
-TituloPagarAbaModalidades::TituloPagarAbaModalidades(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+TituloPagarAbaModalidades::TituloPagarAbaModalidades(ContextoAbaModalidades contexto)
+    : c(contexto.Aba)
+    , m_(std::move(contexto))
 {
+}
+
+TModalidadesTitulo& TituloPagarAbaModalidades::Linhas()
+{
+    if (linhas_ == nullptr)
+        throw std::logic_error("the title detail's modality rows are not made yet");
+    return *linhas_;
 }
 
 namespace ui = platform::ui;
@@ -29,27 +38,27 @@ ui::table::Table TituloPagarAbaModalidades::linhasModalidades()
     using namespace ui::table;
     using A = TituloPagarAbaModalidades;
     return {
-        {New(f.TS_Modalidade), "TS_Modalidade", "PageControl1", "Modalidade Pagamento"},
+        {New(TS_Modalidade), "TS_Modalidade", "PageControl1", "Modalidade Pagamento"},
         {Group(), "grpBotoesModalidade", "TS_Modalidade", "", "", Line()},
-        {New(f.B_AdicionaModalidade, botaoDeLista), "B_AdicionaModalidade", "grpBotoesModalidade", "Ad&iciona",
+        {New(B_AdicionaModalidade, botaoDeLista), "B_AdicionaModalidade", "grpBotoesModalidade", "Ad&iciona",
          "Adiciona Modalidade de Pagamento", Beside(),
          On(*this, &TituloPagarAbaModalidades::B_AdicionaModalidadeClick)},
-        {New(f.B_ModificaModalidade, botaoDeLista), "B_ModificaModalidade", "grpBotoesModalidade", "&Modifica",
+        {New(B_ModificaModalidade, botaoDeLista), "B_ModificaModalidade", "grpBotoesModalidade", "&Modifica",
          "Modifica Modalidade de Pagamento", Beside(),
          On(*this, &TituloPagarAbaModalidades::B_ModificaModalidadeClick)},
-        {New(f.B_ExcluiModalidade, botaoDeLista), "B_ExcluiModalidade", "grpBotoesModalidade", "Excl&ui",
+        {New(B_ExcluiModalidade, botaoDeLista), "B_ExcluiModalidade", "grpBotoesModalidade", "Excl&ui",
          "Exclui Modalidade de Pagamento", Beside(), On(*this, &TituloPagarAbaModalidades::B_ExcluiModalidadeClick)},
         {Spring(), "", "grpBotoesModalidade", "", "", Beside()},
-        {New(f.DBGridModalidade, somenteLeitura), "DBGridModalidade", "TS_Modalidade", "", "", Fill(6, 80),
+        {New(DBGridModalidade, somenteLeitura), "DBGridModalidade", "TS_Modalidade", "", "", Fill(6, 80),
          DblClick(*this, &TituloPagarAbaModalidades::DBGridModalidadeDblClick)},
         {Group(), "grpTotaisModalidade", "TS_Modalidade", "", "", Line()},
-        {New(f.Label_ValorCarteira), "Label_ValorCarteira", "grpTotaisModalidade", "Valor Carteira", "", Beside()},
-        {New(f.DBEdit_ValorCarteira, forms::Campo("VALOR_CARTEIRA")), "DBEdit_ValorCarteira", "grpTotaisModalidade", "",
+        {New(Label_ValorCarteira), "Label_ValorCarteira", "grpTotaisModalidade", "Valor Carteira", "", Beside()},
+        {New(DBEdit_ValorCarteira, forms::Campo("VALOR_CARTEIRA")), "DBEdit_ValorCarteira", "grpTotaisModalidade", "",
          "", Beside(12)},
-        {New(f.Label_TotalModalidade), "Label_TotalModalidade", "grpTotaisModalidade", "Total", "", Beside()},
-        {New(f.lblTotalModalidade), "lblTotalModalidade", "grpTotaisModalidade", "", "", Beside(14)},
-        {New(f.Label_ModalidadeBaixada), "Label_ModalidadeBaixada", "grpTotaisModalidade", "Baixado", "", Beside()},
-        {New(f.lblModalidadeBaixada), "lblModalidadeBaixada", "grpTotaisModalidade", "", "", Beside(14)},
+        {New(Label_TotalModalidade), "Label_TotalModalidade", "grpTotaisModalidade", "Total", "", Beside()},
+        {New(lblTotalModalidade), "lblTotalModalidade", "grpTotaisModalidade", "", "", Beside(14)},
+        {New(Label_ModalidadeBaixada), "Label_ModalidadeBaixada", "grpTotaisModalidade", "Baixado", "", Beside()},
+        {New(lblModalidadeBaixada), "lblModalidadeBaixada", "grpTotaisModalidade", "", "", Beside(14)},
         {Spring(), "", "grpTotaisModalidade", "", "", Beside()},
     };
 }
@@ -58,11 +67,19 @@ ui::table::Table TituloPagarAbaModalidades::linhasModalidades()
 // the rows and the buttons their open step enables.
 void TituloPagarAbaModalidades::ligaModalidades()
 {
+    // Owned by the detail, as the modality screen they make.
+    linhas_ = new TModalidadesTitulo({
+        .Dono = c.Dono,
+        .Titulo = c.Titulo,
+        .TotalPagoSemModalidade = m_.TotalPagoSemModalidade,
+        .CalculaValorLiquido = m_.CalculaValorLiquido,
+        .GravaTitulo = c.GravaNaTransacao,
+    });
     using namespace ui::table;
-    Build(f, {Bind("DBEdit_Favorecido", KeyClicks(ui::VK_F3, "B_Favorecido"))});
-    TModalidadesTitulo& m = ModalidadesDoTitulo(f);
-    f.DBGridModalidade->SetDataSource(&m.DS_Titulo_Modalidade);
-    colunasDe(*f.DBGridModalidade,
+    Build(c.Dono, {Bind("DBEdit_Favorecido", KeyClicks(ui::VK_F3, "B_Favorecido"))});
+    TModalidadesTitulo& m = *linhas_;
+    DBGridModalidade->SetDataSource(&m.DS_Titulo_Modalidade);
+    colunasDe(*DBGridModalidade,
               {
                   {"CODIGO_BANCO_MODALIDADE", "Banco", 50},
                   {"MODALIDADE_PAGAMENTO", "Modalidade", 70},
@@ -74,58 +91,48 @@ void TituloPagarAbaModalidades::ligaModalidades()
                   {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor", 100},
                   {"DIGITO_CONTA_FORNECEDOR", "Dígito", 45},
               });
-    m.HabilitaAdiciona = [this](bool sim) { f.B_AdicionaModalidade->SetEnabled(sim && f.AtivaOuDesativa); };
-    m.HabilitaFavorecido = [this](bool sim) {
-        f.DBEdit_Favorecido->SetEnabled(sim);
-        f.B_Favorecido->SetEnabled(sim);
-    };
+    m.HabilitaAdiciona = [this](bool sim) { B_AdicionaModalidade->SetEnabled(sim && c.ModoEdicao); };
+    m.HabilitaFavorecido = m_.HabilitaFavorecido;
 }
 
 void TituloPagarAbaModalidades::ReabreModalidades()
 {
-    TModalidadesTitulo& m = ModalidadesDoTitulo(f);
+    TModalidadesTitulo& m = *linhas_;
     m.Reabre();
     const auto valor = [&](const char* c) {
         return m.Q_Total_Modalidade.Active() && !m.Q_Total_Modalidade.IsEmpty()
             ? Numero(m.Q_Total_Modalidade.FieldByName(c).AsVariant())
             : 0.0;
     };
-    f.lblTotalModalidade->SetCaption(sys::formatFloat("##,###,##0.00", valor("VALOR_TOTAL")));
-    f.lblModalidadeBaixada->SetCaption(sys::formatFloat("##,###,##0.00", valor("VALOR_MODALIDADE_BAIXADA")));
-}
-
-void TituloPagarAbaModalidades::abreDialogo(const char* nome)
-{
-    auto it = f.Dialogos.find(nome);
-    if (it != f.Dialogos.end() && it->second)
-        it->second();
+    lblTotalModalidade->SetCaption(sys::formatFloat("##,###,##0.00", valor("VALOR_TOTAL")));
+    lblModalidadeBaixada->SetCaption(sys::formatFloat("##,###,##0.00", valor("VALOR_MODALIDADE_BAIXADA")));
 }
 
 void TituloPagarAbaModalidades::B_AdicionaModalidadeClick(ui::Component*)
 {
-    if (f.B_AdicionaModalidade->Enabled() && f.MainTable->InEditMode()) {
-        f.forms::TF_DetailGrid2::Grava();
-        f.Cabecalho.editaTitulo();
+    if (B_AdicionaModalidade->Enabled() && c.Titulo().InEditMode()) {
+        m_.GravaLinha();
+        c.EditaTitulo();
         try {
-            abreDialogo("Modalidade.Nova");
+            Linhas().NovaModalidade();
         } catch (...) {
-            f.Cabecalho.editaTitulo();
+            c.EditaTitulo();
             ReabreModalidades();
             throw;
         }
     }
-    f.Cabecalho.editaTitulo();
+    c.EditaTitulo();
     ReabreModalidades();
 }
 
 void TituloPagarAbaModalidades::B_ModificaModalidadeClick(ui::Component*)
 {
-    if (f.MainTable->State() == db::DataSetState::Insert) {
-        f.forms::TF_DetailGrid2::Grava();
-        f.Cabecalho.editaTitulo();
+    if (c.Titulo().State() == db::DataSetState::Insert) {
+        m_.GravaLinha();
+        c.EditaTitulo();
     }
     try {
-        abreDialogo("Modalidade");
+        Linhas().AlteraModalidade();
     } catch (...) {
         ReabreModalidades();
         throw;
@@ -135,16 +142,16 @@ void TituloPagarAbaModalidades::B_ModificaModalidadeClick(ui::Component*)
 
 void TituloPagarAbaModalidades::DBGridModalidadeDblClick(ui::Component* Sender)
 {
-    if (f.B_ModificaModalidade->Enabled())
+    if (B_ModificaModalidade->Enabled())
         B_ModificaModalidadeClick(Sender);
 }
 
 void TituloPagarAbaModalidades::B_ExcluiModalidadeClick(ui::Component*)
 {
-    if (!f.B_ExcluiModalidade->Enabled())
+    if (!B_ExcluiModalidade->Enabled())
         return;
     try {
-        abreDialogo("Modalidade.Exclui");
+        Linhas().ExcluiModalidade();
     } catch (...) {
         ReabreModalidades();
         throw;

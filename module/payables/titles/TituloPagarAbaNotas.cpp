@@ -1,14 +1,16 @@
 #include "module/payables/titles/TituloPagarAbaNotas.h"
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarHistoricoRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 
 #include <string>
@@ -117,7 +119,7 @@ double somaColuna(db::Query& q, const char* campo)
 } // namespace
 
 TituloPagarAbaNotas::TituloPagarAbaNotas(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+    : c(contexto)
 {
 }
 
@@ -129,35 +131,35 @@ ui::table::Table TituloPagarAbaNotas::linhasNotas()
         l.SetAlignment(ui::Alignment::RightJustify);
     };
     return {
-        {New(f.TS_NotaEntrada), "TS_NotaEntrada", "PageControl1", "Nota Entrada"},
+        {New(TS_NotaEntrada), "TS_NotaEntrada", "PageControl1", "Nota Entrada"},
         {Group(), "grpBotoesNota", "TS_NotaEntrada", "", "", Line()},
-        {New(f.B_Vencimentos, botaoDeLista), "B_Vencimentos", "grpBotoesNota", "&Vencimentos",
-         "Vencimentos da Nota de Entrada", Beside(), On(f.Anexos, &TituloPagarAbaAnexos::B_VencimentosClick)},
-        {New(f.B_AnexosNota, botaoDeLista), "B_AnexosNota", "grpBotoesNota", " &Anexos", "Anexos da Nota de Entrada",
-         Beside(), On(f.Anexos, &TituloPagarAbaAnexos::B_AnexosNotaClick)},
+        {New(B_Vencimentos, botaoDeLista), "B_Vencimentos", "grpBotoesNota", "&Vencimentos",
+         "Vencimentos da Nota de Entrada", Beside(), On(*this, &TituloPagarAbaNotas::B_VencimentosClick)},
+        {New(B_AnexosNota, botaoDeLista), "B_AnexosNota", "grpBotoesNota", " &Anexos", "Anexos da Nota de Entrada",
+         Beside(), On(*this, &TituloPagarAbaNotas::B_AnexosNotaClick)},
         {Spring(), "", "grpBotoesNota", "", "", Beside()},
-        {New(f.Label_TotalNotaPago), "Label_TotalNotaPago", "grpBotoesNota", "Valor Pago", "", Beside()},
-        {New(f.lblTotalNotaPago, numero), "lblTotalNotaPago", "grpBotoesNota", "", "", Beside(14)},
-        {New(f.pnlTotal, forms::PainelSemBorda), "pnlTotal", "TS_NotaEntrada", "", "", Line(), {}, Across()},
+        {New(Label_TotalNotaPago), "Label_TotalNotaPago", "grpBotoesNota", "Valor Pago", "", Beside()},
+        {New(lblTotalNotaPago, numero), "lblTotalNotaPago", "grpBotoesNota", "", "", Beside(14)},
+        {New(pnlTotal, forms::PainelSemBorda), "pnlTotal", "TS_NotaEntrada", "", "", Line(), {}, Across()},
         {Group(), "grpTotalCompensado", "pnlTotal", "", "", Line()},
-        {New(f.Label_ValorAdiantamento), "Label_ValorAdiantamento", "grpTotalCompensado", "Valor Título", "",
+        {New(Label_ValorAdiantamento), "Label_ValorAdiantamento", "grpTotalCompensado", "Valor Título", "",
          ui::table::Caption()},
-        {New(f.lblValorAdiantamento, numero), "lblValorAdiantamento", "grpTotalCompensado", "", "", Editor(14)},
-        {New(f.Label_Compensado), "Label_Compensado", "grpTotalCompensado", "Compensado", "", ui::table::Caption()},
-        {New(f.lblCompensado, numero), "lblCompensado", "grpTotalCompensado", "", "", Editor(14)},
+        {New(lblValorAdiantamento, numero), "lblValorAdiantamento", "grpTotalCompensado", "", "", Editor(14)},
+        {New(Label_Compensado), "Label_Compensado", "grpTotalCompensado", "Compensado", "", ui::table::Caption()},
+        {New(lblCompensado, numero), "lblCompensado", "grpTotalCompensado", "", "", Editor(14)},
         {Group(), "grpTotalSaldo", "pnlTotal", "", "", Line()},
-        {New(f.Label_Resarcido), "Label_Resarcido", "grpTotalSaldo", "Ressarcido", "", ui::table::Caption()},
-        {New(f.lblResarcido, numero), "lblResarcido", "grpTotalSaldo", "", "", Editor(14)},
-        {New(f.Label_Saldo), "Label_Saldo", "grpTotalSaldo", "Saldo", "", ui::table::Caption()},
-        {New(f.lblSaldo, numero), "lblSaldo", "grpTotalSaldo", "", "", Editor(14)},
+        {New(Label_Resarcido), "Label_Resarcido", "grpTotalSaldo", "Ressarcido", "", ui::table::Caption()},
+        {New(lblResarcido, numero), "lblResarcido", "grpTotalSaldo", "", "", Editor(14)},
+        {New(Label_Saldo), "Label_Saldo", "grpTotalSaldo", "Saldo", "", ui::table::Caption()},
+        {New(lblSaldo, numero), "lblSaldo", "grpTotalSaldo", "", "", Editor(14)},
         {Spring(), "", "pnlTotal", "", "", Line()},
-        {New(f.DBGridNotaEntrada, somenteLeitura), "DBGridNotaEntrada", "TS_NotaEntrada", "", "", Fill(3, 80)},
-        {New(f.GB_TipoBaixa), "GB_TipoBaixa", "TS_NotaEntrada", "Tipo Baixa", "", Fill(3, 80)},
-        {New(f.DBGridTipoBaixa, somenteLeitura), "DBGridTipoBaixa", "GB_TipoBaixa", "", "", Fill(2, 80)},
+        {New(DBGridNotaEntrada, somenteLeitura), "DBGridNotaEntrada", "TS_NotaEntrada", "", "", Fill(3, 80)},
+        {New(GB_TipoBaixa), "GB_TipoBaixa", "TS_NotaEntrada", "Tipo Baixa", "", Fill(3, 80)},
+        {New(DBGridTipoBaixa, somenteLeitura), "DBGridTipoBaixa", "GB_TipoBaixa", "", "", Fill(2, 80)},
         {Group(), "grpTotalTipoBaixa", "GB_TipoBaixa", "", "", Line()},
         {Spring(), "", "grpTotalTipoBaixa", "", "", Beside()},
-        {New(f.Label_TotalTipoBaixa), "Label_TotalTipoBaixa", "grpTotalTipoBaixa", "Valor Pago", "", Beside()},
-        {New(f.lblTotalTipoBaixa, numero), "lblTotalTipoBaixa", "grpTotalTipoBaixa", "", "", Beside(14)},
+        {New(Label_TotalTipoBaixa), "Label_TotalTipoBaixa", "grpTotalTipoBaixa", "Valor Pago", "", Beside()},
+        {New(lblTotalTipoBaixa, numero), "lblTotalTipoBaixa", "grpTotalTipoBaixa", "", "", Beside(14)},
     };
 }
 
@@ -165,18 +167,18 @@ void TituloPagarAbaNotas::criaNotas()
 {
     PreparaConsulta(Q_NotaEntrada, "Q_NotaEntrada", kNotaEntrada);
     // " &Anexos" exactly while there are invoices, set again after every move.
-    Q_NotaEntrada.AfterScroll = [this](db::DataSet& d) { f.B_AnexosNota->SetEnabled(!d.IsEmpty()); };
+    Q_NotaEntrada.AfterScroll = [this](db::DataSet& d) { B_AnexosNota->SetEnabled(!d.IsEmpty()); };
     Q_NotaEntrada.AfterOpen = [this](db::DataSet& d) {
-        f.B_AnexosNota->SetEnabled(!d.IsEmpty());
+        B_AnexosNota->SetEnabled(!d.IsEmpty());
         for (const char* c : {"VALOR_TOTAL", "VALOR_PAGO", "ADIANTAMENTO"})
             d.FieldByName(c).SetDisplayFormat(",0.00");
         for (const char* c : {"DATA_ENTRADA", "DATA_EMISSAO"})
             d.FieldByName(c).SetDisplayFormat("dd/mm/yyyy");
-        f.lblTotalNotaPago->SetCaption(sys::formatFloat(",0.00", somaColuna(Q_NotaEntrada, "VALOR_PAGO")));
+        lblTotalNotaPago->SetCaption(sys::formatFloat(",0.00", somaColuna(Q_NotaEntrada, "VALOR_PAGO")));
     };
     DS_NotaEntrada.SetDataSet(&Q_NotaEntrada);
-    f.DBGridNotaEntrada->SetDataSource(&DS_NotaEntrada);
-    colunasDe(*f.DBGridNotaEntrada,
+    DBGridNotaEntrada->SetDataSource(&DS_NotaEntrada);
+    colunasDe(*DBGridNotaEntrada,
               {
                   {"NOTA_ENTRADA", "Nota Entrada", 80},
                   {"ESPECIE", "Espécie", 50},
@@ -189,22 +191,22 @@ void TituloPagarAbaNotas::criaNotas()
                   {"ADIANTAMENTO", "Valor Adiantamento", 110},
                   {"ORDEM_COMPRA", "Ordem Compra", 160},
               });
-    f.PopupNotaEntrada = ui::Make<ui::TPopupMenu>(&f, "PopupNotaEntrada");
-    f.Vencimentos1 = f.PopupNotaEntrada->AddItem("Vencimentos1", "&Vencimentos", ui::TextToShortCut("Alt+V"));
-    f.DBGridNotaEntrada->SetPopupMenu(f.PopupNotaEntrada);
+    PopupNotaEntrada = ui::Make<ui::TPopupMenu>(&c.Dono, "PopupNotaEntrada");
+    Vencimentos1 = PopupNotaEntrada->AddItem("Vencimentos1", "&Vencimentos", ui::TextToShortCut("Alt+V"));
+    DBGridNotaEntrada->SetPopupMenu(PopupNotaEntrada);
     using namespace ui::table;
-    Build(f, {Bind("Vencimentos1", Clicks("B_Vencimentos"))});
+    Build(c.Dono, {Bind("Vencimentos1", Clicks("B_Vencimentos"))});
 
     PreparaConsulta(Q_Total, "Q_Total", kTotal);
     PreparaConsulta(Q_TipoBaixa, "Q_TipoBaixa", kTipoBaixa);
     Q_TipoBaixa.AfterOpen = [this](db::DataSet& d) {
         d.FieldByName("VALOR_PAGO").SetDisplayFormat(",0.00");
         d.FieldByName("DATA_BAIXA").SetDisplayFormat("dd/mm/yyyy");
-        f.lblTotalTipoBaixa->SetCaption(sys::formatFloat(",0.00", somaColuna(Q_TipoBaixa, "VALOR_PAGO")));
+        lblTotalTipoBaixa->SetCaption(sys::formatFloat(",0.00", somaColuna(Q_TipoBaixa, "VALOR_PAGO")));
     };
     DS_TipoBaixa.SetDataSet(&Q_TipoBaixa);
-    f.DBGridTipoBaixa->SetDataSource(&DS_TipoBaixa);
-    colunasDe(*f.DBGridTipoBaixa,
+    DBGridTipoBaixa->SetDataSource(&DS_TipoBaixa);
+    colunasDe(*DBGridTipoBaixa,
               {
                   {"CHAVE", "Chave", 70},
                   {"NUMERO_TITULO", "Número", 100},
@@ -216,16 +218,16 @@ void TituloPagarAbaNotas::criaNotas()
 
 void TituloPagarAbaNotas::MostraCompensacao(bool adiantamento)
 {
-    f.pnlTotal->SetVisible(adiantamento);
-    f.GB_TipoBaixa->SetVisible(adiantamento);
-    f.TS_NotaEntrada->SetCaption(adiantamento ? "Compensação" : "Nota Entrada");
+    pnlTotal->SetVisible(adiantamento);
+    GB_TipoBaixa->SetVisible(adiantamento);
+    TS_NotaEntrada->SetCaption(adiantamento ? "Compensação" : "Nota Entrada");
     if (adiantamento)
         ReabreTotais();
 }
 
 void TituloPagarAbaNotas::ReabreTotais()
 {
-    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     Q_Total.Close();
     Q_Total.ParamByName("CHAVE").SetValue(chave);
     Q_Total.ParamByName("HOJE").SetAsDateTime(sys::dateOf(DataHoraServidor()));
@@ -234,7 +236,7 @@ void TituloPagarAbaNotas::ReabreTotais()
     Q_TipoBaixa.ParamByName("CHAVE").SetValue(chave);
     Q_TipoBaixa.Open();
     // A title not stored yet has nothing that compensates it: its value is its balance.
-    EntradaCompensacao e {.ValorAdiantamento = Numero(f.MainTable->FieldByName("VALOR").AsVariant()),
+    EntradaCompensacao e {.ValorAdiantamento = Numero(c.Titulo().FieldByName("VALOR").AsVariant()),
                           .AdiantamentoValido = false};
     if (!Q_Total.IsEmpty()) {
         const auto valor = [this](const char* c) { return Numero(Q_Total.FieldByName(c).AsVariant()); };
@@ -248,18 +250,48 @@ void TituloPagarAbaNotas::ReabreTotais()
         e.AdiantamentoValido = valor("VALIDO") == 1;
     }
     const Compensacao c = CalculaCompensacao(e);
-    f.lblValorAdiantamento->SetCaption(sys::formatFloat(kFormatoTotal, c.Valor));
-    f.lblCompensado->SetCaption(sys::formatFloat(kFormatoTotal, c.Compensado));
-    f.lblResarcido->SetCaption(sys::formatFloat(kFormatoTotal, c.Resarcido));
-    f.lblSaldo->SetCaption(sys::formatFloat(kFormatoTotal, c.Saldo));
+    lblValorAdiantamento->SetCaption(sys::formatFloat(kFormatoTotal, c.Valor));
+    lblCompensado->SetCaption(sys::formatFloat(kFormatoTotal, c.Compensado));
+    lblResarcido->SetCaption(sys::formatFloat(kFormatoTotal, c.Resarcido));
+    lblSaldo->SetCaption(sys::formatFloat(kFormatoTotal, c.Saldo));
 }
 
 void TituloPagarAbaNotas::ReabreNotasEntrada()
 {
     Q_NotaEntrada.Close();
     Q_NotaEntrada.ParamByName("CHAVE").SetValue(
-        f.desvinculaNotas_ ? Variant(-1.0) : f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        desvinculaNotas ? Variant(-1.0) : c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     Q_NotaEntrada.Open();
+}
+
+// ---- the tab's buttons: the due dates and the attachments of the selected invoice ----
+
+void TituloPagarAbaNotas::B_VencimentosClick(ui::Component*)
+{
+    if (!Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
+        return;
+    const double nota = Numero(Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant());
+    if (nota < 1)
+        return;
+    ComDialogo(F_Titulo_Pagar_Vencimentos_Notas_Entrada, &c.Dono, [&](TF_Titulo_Pagar_Vencimentos_Notas_Entrada& v) {
+        v.pb_Sequencial_Nota_Entrada = static_cast<int>(nota);
+        v.ShowModal();
+    });
+}
+
+void TituloPagarAbaNotas::B_AnexosNotaClick(ui::Component*)
+{
+    if (!B_AnexosNota->Enabled() || !Q_NotaEntrada.Active() || Q_NotaEntrada.IsEmpty())
+        return;
+    const Variant nota = Q_NotaEntrada.FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsVariant();
+    ComDialogo<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>(
+        &c.Dono, [&](TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada& v) {
+            if (v.AbreAnexos(nota))
+                v.ShowModal();
+            else
+                ui::MessageDlg("ATENÇÃO! A Nota Fiscal selecionada não possue anexos.", ui::MsgDlgType::Warning,
+                               ui::mbOK);
+        });
 }
 
 } // namespace zepta::payables

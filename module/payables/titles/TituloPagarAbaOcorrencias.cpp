@@ -6,7 +6,6 @@
 #include "module/payables/titles/TituloPagarOcorrenciaRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 
 #include "platform/db/dataset/Field.h"
@@ -84,7 +83,7 @@ struct DialogoAberto {
 } // namespace
 
 TituloPagarAbaOcorrencias::TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+    : c(contexto)
 {
 }
 
@@ -92,14 +91,14 @@ ui::table::Table TituloPagarAbaOcorrencias::linhasOcorrencias()
 {
     using namespace ui::table;
     return {
-        {New(f.TS_Ocorrencias), "TS_Ocorrencias", "PageControl1", "Ocorrências"},
+        {New(TS_Ocorrencias), "TS_Ocorrencias", "PageControl1", "Ocorrências"},
         {Group(), "grpBotoesOcorrencia", "TS_Ocorrencias", "", "", Line()},
-        {New(f.B_AdicionaOcorrencia, botaoDeLista), "B_AdicionaOcorrencia", "grpBotoesOcorrencia", "Adiciona",
+        {New(B_AdicionaOcorrencia, botaoDeLista), "B_AdicionaOcorrencia", "grpBotoesOcorrencia", "Adiciona",
          "Adiciona Ocorrência", Beside(), On(*this, &TituloPagarAbaOcorrencias::B_AdicionaOcorrenciaClick)},
-        {New(f.B_ExcluiOcorrencia, botaoDeLista), "B_ExcluiOcorrencia", "grpBotoesOcorrencia", "Exclui",
+        {New(B_ExcluiOcorrencia, botaoDeLista), "B_ExcluiOcorrencia", "grpBotoesOcorrencia", "Exclui",
          "Exclui Ocorrência", Beside(), On(*this, &TituloPagarAbaOcorrencias::B_ExcluiOcorrenciaClick)},
         {Spring(), "", "grpBotoesOcorrencia", "", "", Beside()},
-        {New(f.DBGridOcorrencia, somenteLeitura), "DBGridOcorrencia", "TS_Ocorrencias", "", "", Fill(6, 80),
+        {New(DBGridOcorrencia, somenteLeitura), "DBGridOcorrencia", "TS_Ocorrencias", "", "", Fill(6, 80),
          When(&ui::TDBGrid::OnCellClick, *this, &TituloPagarAbaOcorrencias::DBGridOcorrenciaCellClick)},
     };
 }
@@ -131,7 +130,7 @@ void TituloPagarAbaOcorrencias::criaOcorrencias()
     Q_HistoricoOcorrencia.AfterPost = [this](db::DataSet& d) { Q_HistoricoOcorrenciaAfterPost(d); };
     Q_HistoricoOcorrencia.BeforeDelete = [this](db::DataSet& d) { Q_HistoricoOcorrenciaBeforeDelete(d); };
     DS_HistoricoOcorrencia.SetDataSet(&Q_HistoricoOcorrencia);
-    f.DBGridOcorrencia->SetDataSource(&DS_HistoricoOcorrencia);
+    DBGridOcorrencia->SetDataSource(&DS_HistoricoOcorrencia);
     const struct {
         const char* campo;
         const char* titulo;
@@ -146,13 +145,13 @@ void TituloPagarAbaOcorrencias::criaOcorrencias()
         {"OBSERVACAO_MOSTRAR", "Observação", 260},
     };
     for (const auto& c : colunas)
-        f.DBGridOcorrencia->AddColumn(c.campo, c.titulo).Width = c.largura;
-    f.PopupOcorrencia = ui::Make<ui::TPopupMenu>(&f, "PopupOcorrencia");
-    f.AdicionaOcorrencia1 = f.PopupOcorrencia->AddItem("AdicionaOcorrencia1", "Adiciona", ui::VK_INSERT);
-    f.ExcluiOcorrencia1 = f.PopupOcorrencia->AddItem("ExcluiOcorrencia1", "Exclui", ui::TextToShortCut("Ctrl+Del"));
-    f.DBGridOcorrencia->SetPopupMenu(f.PopupOcorrencia);
+        DBGridOcorrencia->AddColumn(c.campo, c.titulo).Width = c.largura;
+    PopupOcorrencia = ui::Make<ui::TPopupMenu>(&c.Dono, "PopupOcorrencia");
+    AdicionaOcorrencia1 = PopupOcorrencia->AddItem("AdicionaOcorrencia1", "Adiciona", ui::VK_INSERT);
+    ExcluiOcorrencia1 = PopupOcorrencia->AddItem("ExcluiOcorrencia1", "Exclui", ui::TextToShortCut("Ctrl+Del"));
+    DBGridOcorrencia->SetPopupMenu(PopupOcorrencia);
     using namespace ui::table;
-    Build(f,
+    Build(c.Dono,
           {
               Bind("AdicionaOcorrencia1", Clicks("B_AdicionaOcorrencia")),
               Bind("ExcluiOcorrencia1", Clicks("B_ExcluiOcorrencia")),
@@ -163,21 +162,21 @@ void TituloPagarAbaOcorrencias::ReabreOcorrencias()
 {
     Q_HistoricoOcorrencia.Close();
     Q_HistoricoOcorrencia.ParamByName("SEQUENCIAL_TITULO_PAGAR")
-        .SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        .SetValue(c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     Q_HistoricoOcorrencia.Open();
 }
 
 void TituloPagarAbaOcorrencias::B_AdicionaOcorrenciaClick(ui::Component*)
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     // The occurrence refers to the title: a new or changed title is stored first.
     if ((t.FieldByName("DATA_BAIXA").IsNull() && t.State() == db::DataSetState::Edit) ||
         t.State() == db::DataSetState::Insert) {
-        f.Grava();
-        f.Cabecalho.editaTitulo();
+        c.Grava();
+        c.EditaTitulo();
     }
     try {
-        ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f, std::forward_as_tuple(&DS_HistoricoOcorrencia),
+        ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &c.Dono, std::forward_as_tuple(&DS_HistoricoOcorrencia),
                    [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) {
                        DialogoAberto aberto(dialogo_, d);
                        d.NumeroTitulo = t.FieldByName("NUMERO_TITULO").AsString();
@@ -185,13 +184,13 @@ void TituloPagarAbaOcorrencias::B_AdicionaOcorrenciaClick(ui::Component*)
                        d.NovoRegistro(Q_HistoricoOcorrencia);
                    });
     } catch (...) {
-        f.AtualizaTituloDoBanco();
-        f.Cabecalho.editaTitulo();
+        c.AtualizaTitulo();
+        c.EditaTitulo();
         ReabreOcorrencias();
         throw;
     }
-    f.AtualizaTituloDoBanco();
-    f.Cabecalho.editaTitulo();
+    c.AtualizaTitulo();
+    c.EditaTitulo();
     ReabreOcorrencias();
 }
 
@@ -199,7 +198,7 @@ void TituloPagarAbaOcorrencias::B_ExcluiOcorrenciaClick(ui::Component*)
 {
     if (!Q_HistoricoOcorrencia.Active() || Q_HistoricoOcorrencia.IsEmpty())
         return;
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     db::Query& o = Q_HistoricoOcorrencia;
     EntradaExclusaoOcorrencia e;
     const Variant usuario(sys::trim(UsuarioBanco()));
@@ -210,14 +209,14 @@ void TituloPagarAbaOcorrencias::B_ExcluiOcorrenciaClick(ui::Component*)
     e.IdOcorrenciaLogistica = Numero(o.FieldByName("ID_OCORRENCIA_LOGISTICA").AsVariant());
     RecusaSe(RecusaPermissaoExclusao(e));
     if (t.FieldByName("DATA_BAIXA").IsNull() && t.State() == db::DataSetState::Edit) {
-        f.Grava();
-        f.Cabecalho.editaTitulo();
+        c.Grava();
+        c.EditaTitulo();
     }
     RecusaSe(RecusaOcorrenciaLogistica(e));
-    ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &f, std::forward_as_tuple(&DS_HistoricoOcorrencia),
+    ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &c.Dono, std::forward_as_tuple(&DS_HistoricoOcorrencia),
                [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) { d.ExcluiRegistro(Q_HistoricoOcorrencia); });
-    f.AtualizaTituloDoBanco();
-    f.Cabecalho.editaTitulo();
+    c.AtualizaTitulo();
+    c.EditaTitulo();
 }
 
 void TituloPagarAbaOcorrencias::DBGridOcorrenciaCellClick(ui::TColumn& Column)
@@ -229,7 +228,7 @@ void TituloPagarAbaOcorrencias::DBGridOcorrenciaCellClick(ui::TColumn& Column)
     if (texto.empty())
         return;
     const bool navegando = o.State() == db::DataSetState::Browse;
-    ComDialogo<TF_Titulo_Pagar_Ocorrencia>(&f, [&](TF_Titulo_Pagar_Ocorrencia& v) {
+    ComDialogo<TF_Titulo_Pagar_Ocorrencia>(&c.Dono, [&](TF_Titulo_Pagar_Ocorrencia& v) {
         v.Memo1->SetText(texto);
         v.ShowModal();
     });
@@ -240,7 +239,7 @@ void TituloPagarAbaOcorrencias::DBGridOcorrenciaCellClick(ui::TColumn& Column)
 void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaAfterInsert(db::DataSet& d)
 {
     d.FieldByName("ID_HISTORICO_OCORRENCIA").SetAsFloat(ProximoSequencial("zepta_fin.sq_historico_ocorrencia"));
-    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     d.FieldByName("USUARIO").SetAsString(UsuarioBanco());
     const sys::DateTime agora = DataHoraServidor();
     d.FieldByName("DATA").SetAsDateTime(sys::dateOf(agora));
@@ -262,7 +261,7 @@ void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaBeforePost(db::DataSet& d)
 
 void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaAfterPost(db::DataSet&)
 {
-    if (TF_Titulo_Pagar* lista = ListaDona(&f))
+    if (TF_Titulo_Pagar* lista = ListaDona(&c.Dono))
         lista->Log_Zepta = lista->TextoAuditoriaAlteracao();
 }
 

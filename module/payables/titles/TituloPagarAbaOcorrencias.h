@@ -9,6 +9,7 @@
 #include "platform/db/dataset/UpdateSQL.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/data/DBGrid.h"
 
 #include <string>
@@ -38,8 +39,17 @@ public:
     platform::ui::table::Table linhasOcorrencias();
     void criaOcorrencias();
 
+    // The tab's controls, made by its rows.
+    platform::ui::TTabSheet* TS_Ocorrencias;
+    platform::ui::TSpeedButton* B_AdicionaOcorrencia;
+    platform::ui::TSpeedButton* B_ExcluiOcorrencia;
+    platform::ui::TDBGrid* DBGridOcorrencia;
+    platform::ui::TPopupMenu* PopupOcorrencia;
+    platform::ui::TMenuItem* AdicionaOcorrencia1;
+    platform::ui::TMenuItem* ExcluiOcorrencia1;
+
 private:
-    TF_Titulo_Pagar_Detalhe& f;
+    ContextoAbaTitulo c;
     // The entry dialog while the tab shows it (its save runs the dataset's rules): none otherwise.
     TF_Titulo_Pagar_Detalhe_Ocorrencia* dialogo_ = nullptr;
 };

@@ -10,7 +10,6 @@
 #include "module/payables/titles/TituloPagarHistoricoRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_TituloPagarHistoricoRelatorio.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"
@@ -145,7 +144,7 @@ std::string Formata(double v) { return sys::formatFloat(",0.00", v); }
 } // namespace
 
 TituloPagarAbaPagamentos::TituloPagarAbaPagamentos(const ContextoAbaTitulo& contexto)
-    : f(contexto.Detalhe)
+    : c(contexto)
 {
 }
 
@@ -165,55 +164,51 @@ ui::table::Table TituloPagarAbaPagamentos::linhasPagamentos()
         l.SetAlignment(ui::Alignment::RightJustify);
     };
     return {
-        {New(f.TS_HistoricoPagamento), "TS_HistoricoPagamento", "PageControl1", "Histórico Pagamento"},
+        {New(TS_HistoricoPagamento), "TS_HistoricoPagamento", "PageControl1", "Histórico Pagamento"},
         {Group(), "grpBotoesHistorico", "TS_HistoricoPagamento", "", "", Line()},
-        {New(f.B_ImprimeHistorico, botaoDeLista), "B_ImprimeHistorico", "grpBotoesHistorico", "Im&prime",
+        {New(B_ImprimeHistorico, botaoDeLista), "B_ImprimeHistorico", "grpBotoesHistorico", "Im&prime",
          "Imprime o Histórico de Pagamento", Beside(), On(*this, &TituloPagarAbaPagamentos::B_ImprimeHistoricoClick)},
         {Spring(), "", "grpBotoesHistorico", "", "", Beside()},
-        {New(f.DBGridBaixa, somenteLeitura), "DBGridBaixa", "TS_HistoricoPagamento", "", "", Fill(5, 80),
+        {New(DBGridBaixa, somenteLeitura), "DBGridBaixa", "TS_HistoricoPagamento", "", "", Fill(5, 80),
          When(&ui::TDBGrid::OnDrawColumnCell, *this, &TituloPagarAbaPagamentos::DBGridBaixaDrawColumnCell)},
         {Group(), "grpPaineisMoeda", "TS_HistoricoPagamento", "", "", Line(), {}, Across()},
-        {New(f.GB_Legenda), "GB_Legenda", "grpPaineisMoeda", "Legenda", "", Line()},
-        {New(f.Label_LegendaLiquidacao), "Label_LegendaLiquidacao", "GB_Legenda", "Liquidação", "", Line()},
-        {New(f.Label_LegendaEstorno, [](ui::TLabel& l) { l.Font().SetColor(ui::clRed); }), "Label_LegendaEstorno",
+        {New(GB_Legenda), "GB_Legenda", "grpPaineisMoeda", "Legenda", "", Line()},
+        {New(Label_LegendaLiquidacao), "Label_LegendaLiquidacao", "GB_Legenda", "Liquidação", "", Line()},
+        {New(Label_LegendaEstorno, [](ui::TLabel& l) { l.Font().SetColor(ui::clRed); }), "Label_LegendaEstorno",
          "GB_Legenda", "Estorno", "", Line()},
-        {New(f.GB_MoedaNacional), "GB_MoedaNacional", "grpPaineisMoeda", "Moeda Nacional", "", Line()},
-        {New(f.Label_Original), "Label_Original", "GB_MoedaNacional", "Original", "", ui::table::Caption()},
-        {New(f.DBText_ValorTitulo, valor("VALOR_TITULO")), "DBText_ValorTitulo", "GB_MoedaNacional", "", "",
+        {New(GB_MoedaNacional), "GB_MoedaNacional", "grpPaineisMoeda", "Moeda Nacional", "", Line()},
+        {New(Label_Original), "Label_Original", "GB_MoedaNacional", "Original", "", ui::table::Caption()},
+        {New(DBText_ValorTitulo, valor("VALOR_TITULO")), "DBText_ValorTitulo", "GB_MoedaNacional", "", "", Editor(14)},
+        {New(Label_Atualizado), "Label_Atualizado", "GB_MoedaNacional", "Atualizado", "", ui::table::Caption()},
+        {New(DBText_ValorAtualizado, valor("VALOR_ATUALIZADO")), "DBText_ValorAtualizado", "GB_MoedaNacional", "", "",
          Editor(14)},
-        {New(f.Label_Atualizado), "Label_Atualizado", "GB_MoedaNacional", "Atualizado", "", ui::table::Caption()},
-        {New(f.DBText_ValorAtualizado, valor("VALOR_ATUALIZADO")), "DBText_ValorAtualizado", "GB_MoedaNacional", "", "",
-         Editor(14)},
-        {New(f.Label_Liquidado), "Label_Liquidado", "GB_MoedaNacional", "Liquidado", "", ui::table::Caption()},
-        {New(f.lblLiquidadoN, numero), "lblLiquidadoN", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(f.Label_Liquidado1), "Label_Liquidado1", "GB_MoedaNacional", "Liquidado (XXXX) ", "",
+        {New(Label_Liquidado), "Label_Liquidado", "GB_MoedaNacional", "Liquidado", "", ui::table::Caption()},
+        {New(lblLiquidadoN, numero), "lblLiquidadoN", "GB_MoedaNacional", "", "", Editor(14)},
+        {New(Label_Liquidado1), "Label_Liquidado1", "GB_MoedaNacional", "Liquidado (XXXX) ", "", ui::table::Caption()},
+        {New(lblLiquidado1, numero), "lblLiquidado1", "GB_MoedaNacional", "", "", Editor(14)},
+        {New(Label_Liquidado2), "Label_Liquidado2", "GB_MoedaNacional", "Liquidado (XXXX) ", "", ui::table::Caption()},
+        {New(lblLiquidado2, numero), "lblLiquidado2", "GB_MoedaNacional", "", "", Editor(14)},
+        {New(Label_EmAberto), "Label_EmAberto", "GB_MoedaNacional", "Em Aberto", "", ui::table::Caption()},
+        {New(lblEmAberto, numero), "lblEmAberto", "GB_MoedaNacional", "", "", Editor(14)},
+        {New(GB_Cotacao), "GB_Cotacao", "grpPaineisMoeda", "Cotação", "", Line()},
+        {New(Label_ValorCambioHistorico), "Label_ValorCambioHistorico", "GB_Cotacao", "Câmbio", "",
          ui::table::Caption()},
-        {New(f.lblLiquidado1, numero), "lblLiquidado1", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(f.Label_Liquidado2), "Label_Liquidado2", "GB_MoedaNacional", "Liquidado (XXXX) ", "",
-         ui::table::Caption()},
-        {New(f.lblLiquidado2, numero), "lblLiquidado2", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(f.Label_EmAberto), "Label_EmAberto", "GB_MoedaNacional", "Em Aberto", "", ui::table::Caption()},
-        {New(f.lblEmAberto, numero), "lblEmAberto", "GB_MoedaNacional", "", "", Editor(14)},
-        {New(f.GB_Cotacao), "GB_Cotacao", "grpPaineisMoeda", "Cotação", "", Line()},
-        {New(f.Label_ValorCambioHistorico), "Label_ValorCambioHistorico", "GB_Cotacao", "Câmbio", "",
-         ui::table::Caption()},
-        {New(f.DBText_ValorCambio, valor("VALOR_CAMBIO")), "DBText_ValorCambio", "GB_Cotacao", "", "", Editor(10)},
-        {New(f.Label_CotacaoHoje), "Label_CotacaoHoje", "GB_Cotacao", "Hoje", "", ui::table::Caption()},
-        {New(f.lblCotacaoHoje, numero), "lblCotacaoHoje", "GB_Cotacao", "", "", Editor(10)},
-        {New(f.GB_MoedaEstrangeira), "GB_MoedaEstrangeira", "grpPaineisMoeda", "Moeda Estrangeira (XXXX) (XXXX) ", "",
+        {New(DBText_ValorCambio, valor("VALOR_CAMBIO")), "DBText_ValorCambio", "GB_Cotacao", "", "", Editor(10)},
+        {New(Label_CotacaoHoje), "Label_CotacaoHoje", "GB_Cotacao", "Hoje", "", ui::table::Caption()},
+        {New(lblCotacaoHoje, numero), "lblCotacaoHoje", "GB_Cotacao", "", "", Editor(10)},
+        {New(GB_MoedaEstrangeira), "GB_MoedaEstrangeira", "grpPaineisMoeda", "Moeda Estrangeira (XXXX) (XXXX) ", "",
          Line()},
-        {New(f.Label_OriginalEstrangeiro), "Label_OriginalEstrangeiro", "GB_MoedaEstrangeira", "Original", "",
+        {New(Label_OriginalEstrangeiro), "Label_OriginalEstrangeiro", "GB_MoedaEstrangeira", "Original", "",
          ui::table::Caption()},
-        {New(f.DBText_ValorTotal, valor("VALOR_TOTAL")), "DBText_ValorTotal", "GB_MoedaEstrangeira", "", "",
-         Editor(14)},
-        {New(f.Label_AtualizadoEstrangeiro), "Label_AtualizadoEstrangeiro", "GB_MoedaEstrangeira", "Atualizado", "",
+        {New(DBText_ValorTotal, valor("VALOR_TOTAL")), "DBText_ValorTotal", "GB_MoedaEstrangeira", "", "", Editor(14)},
+        {New(Label_AtualizadoEstrangeiro), "Label_AtualizadoEstrangeiro", "GB_MoedaEstrangeira", "Atualizado", "",
          ui::table::Caption()},
-        {New(f.DBText_ValorAtualizadoDolar, valor("VALOR_ATUALIZADO_DOLAR")), "DBText_ValorAtualizadoDolar",
+        {New(DBText_ValorAtualizadoDolar, valor("VALOR_ATUALIZADO_DOLAR")), "DBText_ValorAtualizadoDolar",
          "GB_MoedaEstrangeira", "", "", Editor(14)},
-        {New(f.Label_LiquidadoEstrangeiro), "Label_LiquidadoEstrangeiro", "GB_MoedaEstrangeira", "Liquidado", "",
+        {New(Label_LiquidadoEstrangeiro), "Label_LiquidadoEstrangeiro", "GB_MoedaEstrangeira", "Liquidado", "",
          ui::table::Caption()},
-        {New(f.DBText_ValorLiquidoDolar, valor("VALOR_LIQUIDO_DOLAR")), "DBText_ValorLiquidoDolar",
-         "GB_MoedaEstrangeira", "", "", Editor(14)},
+        {New(DBText_ValorLiquidoDolar, valor("VALOR_LIQUIDO_DOLAR")), "DBText_ValorLiquidoDolar", "GB_MoedaEstrangeira",
+         "", "", Editor(14)},
         {Spring(), "", "grpPaineisMoeda", "", "", Line()},
     };
 }
@@ -231,7 +226,7 @@ void TituloPagarAbaPagamentos::criaPagamentos()
             d.FieldByName(c).SetDisplayFormat("dd/mm/yyyy");
     };
     DS_Baixa.SetDataSet(&Q_Baixa);
-    f.DBGridBaixa->SetDataSource(&DS_Baixa);
+    DBGridBaixa->SetDataSource(&DS_Baixa);
     const struct {
         const char* campo;
         const char* titulo;
@@ -248,10 +243,10 @@ void TituloPagarAbaPagamentos::criaPagamentos()
         {"DATA_CRIACAO", "Data Criação", 120},
     };
     for (const auto& c : colunas)
-        f.DBGridBaixa->AddColumn(c.campo, c.titulo).Width = c.largura;
+        DBGridBaixa->AddColumn(c.campo, c.titulo).Width = c.largura;
     // The reversal flag rides in a hidden last column: a reversal is drawn in red, other rows in
     // black, the selected row of the focused grid as selected.
-    f.DBGridBaixa->AddColumn("ESTORNO", "Estorno").SetVisible(false);
+    DBGridBaixa->AddColumn("ESTORNO", "Estorno").SetVisible(false);
     PreparaConsulta(Q_ConfigZepta, "Q_ConfigZepta", kConfigZepta);
 }
 
@@ -271,7 +266,7 @@ std::string TituloPagarAbaPagamentos::CifraMoeda(const Variant& codigo)
 
 void TituloPagarAbaPagamentos::ReabreHistoricoPagamento()
 {
-    const Variant chave = f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
+    const Variant chave = c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     Q_Baixa.Close();
     Q_Baixa.ParamByName("CHAVE").SetValue(chave);
     Q_Baixa.ParamByName("HOJE").SetAsDateTime(sys::dateOf(DataHoraServidor()));
@@ -285,7 +280,7 @@ double TituloPagarAbaPagamentos::TotalPagoSemModalidade()
     db::Query q;
     PreparaConsulta(q, sqlBaixa_);
     SubstituiTextoSQL(q, "/*FILTRO*/", "AND pagamento_titulo.id_titulo_pagar_modalidade is null");
-    q.ParamByName("CHAVE").SetValue(f.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+    q.ParamByName("CHAVE").SetValue(c.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
     q.ParamByName("HOJE").SetAsDateTime(sys::dateOf(DataHoraServidor()));
     q.Open();
     double total = 0;
@@ -298,7 +293,7 @@ double TituloPagarAbaPagamentos::TotalPagoSemModalidade()
 
 void TituloPagarAbaPagamentos::CaptionsMoeda()
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     const Variant indice = t.FieldByName("CODIGO_INDICE").AsVariant();
     Q_ConfigZepta.Close();
     Q_ConfigZepta.ParamByName("CODIGO_INDICE").SetValue(indice);
@@ -351,41 +346,41 @@ void TituloPagarAbaPagamentos::CaptionsMoeda()
     const auto pago = [&](std::size_t i) {
         return i < pagamentos.size() ? total(Variant(pagamentos[i].second.first)) : 0.0;
     };
-    f.lblLiquidadoN->SetCaption(Formata(total(nacional)));
-    f.lblLiquidado1->SetCaption(Formata(LiquidadoEstrangeiro(
+    lblLiquidadoN->SetCaption(Formata(total(nacional)));
+    lblLiquidado1->SetCaption(Formata(LiquidadoEstrangeiro(
         e.ContaMoedaInternacional, total(Q_ConfigZepta.FieldByName("MOEDA_ESTRANGEIRA1").AsVariant()), pago(0))));
-    f.lblLiquidado2->SetCaption(Formata(LiquidadoEstrangeiro(
+    lblLiquidado2->SetCaption(Formata(LiquidadoEstrangeiro(
         e.ContaMoedaInternacional, total(Q_ConfigZepta.FieldByName("MOEDA_ESTRANGEIRA2").AsVariant()), pago(1))));
     const bool temLinhas = Q_Baixa.Active() && !Q_Baixa.IsEmpty();
-    f.lblEmAberto->SetCaption(Formata(Numero(temLinhas ? Q_Baixa.FieldByName("VALOR_ABERTO").AsVariant()
-                                                       : t.FieldByName("VALOR_ATUALIZADO").AsVariant())));
+    lblEmAberto->SetCaption(Formata(Numero(temLinhas ? Q_Baixa.FieldByName("VALOR_ABERTO").AsVariant()
+                                                     : t.FieldByName("VALOR_ATUALIZADO").AsVariant())));
 
     const PaineisMoeda p = LayoutPaineisMoeda(e);
-    f.GB_MoedaNacional->SetCaption(p.CaptionNacional);
-    f.GB_MoedaEstrangeira->SetCaption(p.CaptionEstrangeiro);
-    f.GB_Cotacao->SetVisible(p.MostraCotacaoEEstrangeiro);
-    f.GB_MoedaEstrangeira->SetVisible(p.MostraCotacaoEEstrangeiro);
-    f.Label_Liquidado1->SetCaption(p.CaptionLiquidado1);
-    f.Label_Liquidado2->SetCaption(p.CaptionLiquidado2);
-    f.Label_Liquidado1->SetVisible(p.Liquidado1Visivel);
-    f.lblLiquidado1->SetVisible(p.Liquidado1Visivel);
-    f.Label_Liquidado2->SetVisible(p.Liquidado2Visivel);
-    f.lblLiquidado2->SetVisible(p.Liquidado2Visivel);
+    GB_MoedaNacional->SetCaption(p.CaptionNacional);
+    GB_MoedaEstrangeira->SetCaption(p.CaptionEstrangeiro);
+    GB_Cotacao->SetVisible(p.MostraCotacaoEEstrangeiro);
+    GB_MoedaEstrangeira->SetVisible(p.MostraCotacaoEEstrangeiro);
+    Label_Liquidado1->SetCaption(p.CaptionLiquidado1);
+    Label_Liquidado2->SetCaption(p.CaptionLiquidado2);
+    Label_Liquidado1->SetVisible(p.Liquidado1Visivel);
+    lblLiquidado1->SetVisible(p.Liquidado1Visivel);
+    Label_Liquidado2->SetVisible(p.Liquidado2Visivel);
+    lblLiquidado2->SetVisible(p.Liquidado2Visivel);
 }
 
 void TituloPagarAbaPagamentos::MostraPaineisMoeda()
 {
     CaptionsMoeda();
     // Nothing open: today's quote no longer matters.
-    db::Field& cotacao = f.MainTable->FieldByName("COTACAO_HOJE");
-    f.lblCotacaoHoje->SetCaption(Numero(f.MainTable->FieldByName("VALOR_ABERTO").AsVariant()) == 0 || cotacao.IsNull()
-                                     ? sys::formatFloat(",0.00", 0)
-                                     : cotacao.DisplayText());
+    db::Field& cotacao = c.Titulo().FieldByName("COTACAO_HOJE");
+    lblCotacaoHoje->SetCaption(Numero(c.Titulo().FieldByName("VALOR_ABERTO").AsVariant()) == 0 || cotacao.IsNull()
+                                   ? sys::formatFloat(",0.00", 0)
+                                   : cotacao.DisplayText());
 }
 
 DadosHistoricoPagamento TituloPagarAbaPagamentos::DadosRelatorioHistorico()
 {
-    db::Query& t = *f.MainTable;
+    db::Query& t = c.Titulo();
     DadosHistoricoPagamento d;
     d.Empresa = t.FieldByName("CODIGO_EMPRESA").AsString() + " - " + t.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString();
     d.NumeroTitulo = t.FieldByName("NUMERO_TITULO").AsString();
@@ -395,13 +390,13 @@ DadosHistoricoPagamento TituloPagarAbaPagamentos::DadosRelatorioHistorico()
         ? std::string()
         : sys::formatDateTime("dd/mm/yyyy", t.FieldByName("DATA_VENCIMENTO").AsDateTime());
     d.Valor = Formata(Numero(t.FieldByName("VALOR").AsVariant()));
-    d.Original = f.DBText_ValorTitulo->Caption();
-    d.Atualizado = f.DBText_ValorAtualizado->Caption();
-    d.LiquidadoNacional = f.lblLiquidadoN->Caption();
-    d.LiquidadoEstrangeiro = f.lblLiquidado1->Caption();
-    d.EmAberto = f.lblEmAberto->Caption();
-    d.Resumo = LinhasResumoRelatorio(f.Label_Liquidado->Visible(), f.Label_Liquidado->Caption(),
-                                     f.Label_Liquidado1->Visible(), f.Label_Liquidado1->Caption());
+    d.Original = DBText_ValorTitulo->Caption();
+    d.Atualizado = DBText_ValorAtualizado->Caption();
+    d.LiquidadoNacional = lblLiquidadoN->Caption();
+    d.LiquidadoEstrangeiro = lblLiquidado1->Caption();
+    d.EmAberto = lblEmAberto->Caption();
+    d.Resumo = LinhasResumoRelatorio(Label_Liquidado->Visible(), Label_Liquidado->Caption(),
+                                     Label_Liquidado1->Visible(), Label_Liquidado1->Caption());
     return d;
 }
 
@@ -411,7 +406,7 @@ void TituloPagarAbaPagamentos::B_ImprimeHistoricoClick(ui::Component*)
         Recusar("Não há Dados para Imprimir! ", ui::MsgDlgType::Information);
     THistoricoPagamentoRelatorio relatorio(Q_Baixa, DadosRelatorioHistorico());
     TParadaDataSet parada(Q_Baixa);
-    ComDialogo(zepta::forms::F_Preview, &f, [&](zepta::forms::TF_Preview& p) { p.Execute(relatorio.ppReport1); });
+    ComDialogo(zepta::forms::F_Preview, &c.Dono, [&](zepta::forms::TF_Preview& p) { p.Execute(relatorio.ppReport1); });
 }
 
 } // namespace zepta::payables

@@ -7,37 +7,10 @@
 
 #include "platform/db/dataset/Field.h"
 
-#include <stdexcept>
-
 namespace zepta::payables {
 
 namespace ui = platform::ui;
 namespace db = platform::db;
-
-TModalidadesTitulo& ModalidadesDoTitulo(TF_Titulo_Pagar_Detalhe& detalhe)
-{
-    auto* m = detalhe.FindComponent<TModalidadesTitulo>("Modalidades");
-    if (!m)
-        throw std::logic_error("the title detail has no modality rows");
-    return *m;
-}
-
-void PreparaModalidades(TF_Titulo_Pagar_Detalhe& detalhe)
-{
-    if (detalhe.FindComponent("Modalidades"))
-        return;
-    TF_Titulo_Pagar_Detalhe* d = &detalhe;
-    auto* m = new TModalidadesTitulo({
-        .Dono = detalhe,
-        .Titulo = [d]() -> db::Query& { return *d->MainTable; },
-        .TotalPagoSemModalidade = [d] { return d->Pagamentos.TotalPagoSemModalidade(); },
-        .CalculaValorLiquido = [d] { d->Cabecalho.Calcula_Valor_Liquido(); },
-        .GravaTitulo = [d](db::Query& titulo) { d->Gravar(titulo); },
-    });
-    detalhe.Dialogos["Modalidade"] = [m] { m->AlteraModalidade(); };
-    detalhe.Dialogos["Modalidade.Nova"] = [m] { m->NovaModalidade(); };
-    detalhe.Dialogos["Modalidade.Exclui"] = [m] { m->ExcluiModalidade(); };
-}
 
 ui::TForm* TituloPagarModalidadeDemonstracao(ui::Component* owner, int banco, const std::string& leiaute)
 {
@@ -48,7 +21,7 @@ ui::TForm* TituloPagarModalidadeDemonstracao(ui::Component* owner, int banco, co
     titulo.FieldByName("CODIGO_FORNECEDOR").SetAsInteger(1001);
     titulo.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("João da Silva Pecuária");
     titulo.FieldByName("VALOR").SetAsFloat(1500);
-    auto& m = ModalidadesDoTitulo(lista->Detalhe());
+    auto& m = lista->Detalhe().Modalidades.Linhas();
     db::Query& q = m.Q_Titulo_Modalidade;
     // The rows of the title being typed, in the dataset only: nothing is stored.
     const auto abertura = q.AfterOpen;

@@ -1434,4 +1434,50 @@ void TF_Titulo_Pagar::ImprimeSolicitacao(const std::string& impressora, int copi
 
 ui::TForm* TituloPagarListaDemonstracao(ui::Component* owner) { return ui::TForm::Create<TF_Titulo_Pagar>(owner); }
 
+// ---- the list's "&Recibo" ----
+
+void TF_Titulo_Pagar::B_ReciboClick(ui::Component* Sender)
+{
+    db::Query& q = Q_TituloPagar;
+    if (!q.Active() || q.IsEmpty())
+        return;
+    const db::Bookmark atual = q.GetBookmark();
+    bool atualSelecionada = false;
+    for (const db::Bookmark& b : DBGrid1->SelectedRows())
+        atualSelecionada = atualSelecionada || b == atual;
+    if (!atualSelecionada)
+        Recusar({.Mensagem = "ATENÇÃO: É necessário selecionar o(s) Título(s) !",
+                 .Tipo = ui::MsgDlgType::Information,
+                 .Foco = "DBGrid1"},
+                this);
+    LimpaClausulaIn(kChaveRecibo);
+    for (double chave : ChavesSelecionadas())
+        InsereClausulaIn(kChaveRecibo, db::Value(chave));
+
+    const std::string layout = sys::upperCase(sys::trim(ValorConfiguracao("IMPRIME_RECIBO_PAGAR").asText()));
+    // The dialog lives with the list form.
+    TF_Titulo_Pagar_DataPagamento* dialogo = dataPagamento_;
+    std::optional<sys::DateTime> data;
+    if (layout == "LAYOUT_C" || layout == "LAYOUT_D") {
+        const std::optional<sys::DateTime> ultimo =
+            dialogo->UltimoPagamento(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
+        if (!ultimo)
+            Recusar("Não existe Pagamento nesta data!");
+        dialogo->data_pagamento->SetDate(*ultimo);
+        if (dialogo->ShowModal() != ui::mrOk)
+            return;
+        data = dialogo->data_pagamento->Date();
+    }
+    dialogo->AbreRecibos(layout, data);
+    if (ReciboPorFornecedor(layout) && (dialogo->Q_Recibo.IsEmpty() || dialogo->ValorPago() <= 0))
+        Recusar("Não existe pagamento para o título " + q.FieldByName("NUMERO_TITULO").AsString() + "!");
+    rpt::Report& relatorio = dialogo->Relatorio(layout);
+    // From the button to the screen; reached from anywhere else, to the printer.
+    if (Sender != B_Recibo) {
+        forms::ImprimeRelatorio(relatorio);
+        return;
+    }
+    ComDialogo(forms::F_Preview, this, [&](forms::TF_Preview& p) { p.Execute(relatorio); });
+}
+
 } // namespace zepta::payables

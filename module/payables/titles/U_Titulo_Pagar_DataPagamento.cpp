@@ -9,7 +9,6 @@
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/AmountInWords.h"
@@ -33,9 +32,6 @@ namespace sys = platform::sys;
 
 TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento = nullptr;
 
-// The titles of a receipt run: key 0 of the IN-list.
-constexpr int kChaveRecibo = 0;
-
 std::string DataPorExtenso(sys::DateTime data)
 {
     static const char* const meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
@@ -55,13 +51,13 @@ std::optional<sys::DateTime> DataDoRecibo(std::optional<sys::DateTime> data, sys
     return sys::dateOf(*data);
 }
 
-namespace {
-
-bool PorFornecedor(const std::string& layout)
+bool ReciboPorFornecedor(const std::string& layout)
 {
     return layout == "LAYOUT_B" || layout == "LAYOUT_C" || layout == "LAYOUT_D" || layout == "LAYOUT_E" ||
         layout == "LAYOUT_F";
 }
+
+namespace {
 
 // One receipt row per creditor, company and settlement state of the titles of key 0 (on the
 // payment day when the layout prints one day's payments).
@@ -584,7 +580,7 @@ void TF_Titulo_Pagar_DataPagamento::AbreRecibos(const std::string& layout, std::
     relatorios_->recibos.layout = layout;
     relatorios_->recibos.data = DataDoRecibo(data, sys::Clock::now());
     relatorios_->relatorio.reset();
-    if (!PorFornecedor(layout)) {
+    if (!ReciboPorFornecedor(layout)) {
         Q_Recibo_layoutA.Close();
         Q_Recibo_layoutA.Open();
         return;
@@ -655,7 +651,7 @@ rpt::Report& TF_Titulo_Pagar_DataPagamento::Relatorio(const std::string& layout)
     Relatorios& r = *relatorios_;
     r.relatorio = std::make_unique<rpt::Report>();
     r.relatorio->title = "Recibo";
-    if (PorFornecedor(layout)) {
+    if (ReciboPorFornecedor(layout)) {
         r.relatorio->name = layout == "LAYOUT_F" ? "ppRLayout_F"
             : layout == "LAYOUT_E"               ? "ppReport5"
             : layout == "LAYOUT_D"               ? "ppReport3"
@@ -667,52 +663,6 @@ rpt::Report& TF_Titulo_Pagar_DataPagamento::Relatorio(const std::string& layout)
         r.porTitulo();
     }
     return *r.relatorio;
-}
-
-// ---- the list's "&Recibo" ----
-
-void TF_Titulo_Pagar::B_ReciboClick(ui::Component* Sender)
-{
-    db::Query& q = Q_TituloPagar;
-    if (!q.Active() || q.IsEmpty())
-        return;
-    const db::Bookmark atual = q.GetBookmark();
-    bool atualSelecionada = false;
-    for (const db::Bookmark& b : DBGrid1->SelectedRows())
-        atualSelecionada = atualSelecionada || b == atual;
-    if (!atualSelecionada)
-        Recusar({.Mensagem = "ATENÇÃO: É necessário selecionar o(s) Título(s) !",
-                 .Tipo = ui::MsgDlgType::Information,
-                 .Foco = "DBGrid1"},
-                this);
-    LimpaClausulaIn(kChaveRecibo);
-    for (double chave : ChavesSelecionadas())
-        InsereClausulaIn(kChaveRecibo, db::Value(chave));
-
-    const std::string layout = sys::upperCase(sys::trim(ValorConfiguracao("IMPRIME_RECIBO_PAGAR").asText()));
-    // The dialog lives with the list form.
-    TF_Titulo_Pagar_DataPagamento* dialogo = dataPagamento_;
-    std::optional<sys::DateTime> data;
-    if (layout == "LAYOUT_C" || layout == "LAYOUT_D") {
-        const std::optional<sys::DateTime> ultimo =
-            dialogo->UltimoPagamento(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant());
-        if (!ultimo)
-            Recusar("Não existe Pagamento nesta data!");
-        dialogo->data_pagamento->SetDate(*ultimo);
-        if (dialogo->ShowModal() != ui::mrOk)
-            return;
-        data = dialogo->data_pagamento->Date();
-    }
-    dialogo->AbreRecibos(layout, data);
-    if (PorFornecedor(layout) && (dialogo->Q_Recibo.IsEmpty() || dialogo->ValorPago() <= 0))
-        Recusar("Não existe pagamento para o título " + q.FieldByName("NUMERO_TITULO").AsString() + "!");
-    rpt::Report& relatorio = dialogo->Relatorio(layout);
-    // From the button to the screen; reached from anywhere else, to the printer.
-    if (Sender != B_Recibo) {
-        forms::ImprimeRelatorio(relatorio);
-        return;
-    }
-    ComDialogo(forms::F_Preview, this, [&](forms::TF_Preview& p) { p.Execute(relatorio); });
 }
 
 } // namespace zepta::payables

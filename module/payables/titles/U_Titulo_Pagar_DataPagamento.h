@@ -46,6 +46,11 @@ struct ListasDoDia {
 // with `todas` every payment form and no observation.
 ListasDoDia ListasDosPagamentos(const std::vector<PagamentoDoDia>& pagamentos, bool todas);
 
+// The titles of a receipt run: key 0 of the IN-list.
+inline constexpr int kChaveRecibo = 0;
+// Whether the receipt layout prints one receipt per supplier (the others, one per title).
+bool ReciboPorFornecedor(const std::string& layout);
+
 class TF_Titulo_Pagar_DataPagamento : public forms::TFilter {
 public:
     ZEPTA_UI_CLASS(TF_Titulo_Pagar_DataPagamento, forms::TFilter)

@@ -1,5 +1,4 @@
 #include "module/payables/titles/TituloPagarControles.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "module/common/U_Dialogo.h"
@@ -70,12 +69,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
     origens.emplace_back("Folha Pagamento", "L");
     std::vector<std::string> valores;
     for (const auto& [texto, valor] : origens) {
-        RG_Origem->AddItem(texto);
+        Cabecalho.RG_Origem->AddItem(texto);
         valores.push_back(valor);
     }
-    RG_Origem->SetValues(valores);
-    RG_Origem->SetColumns(4);
-    RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
+    Cabecalho.RG_Origem->SetValues(valores);
+    Cabecalho.RG_Origem->SetColumns(4);
+    Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
 
     // The list that owns the detail: its dataset is the detail's row.
     lista_ = dynamic_cast<TF_Titulo_Pagar*>(owner);
@@ -85,7 +84,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
                 d->SetDataSource(&lista->DS_TituloPagar);
         MainTable = &lista->Q_TituloPagar;
     }
-    PreparaModalidades(*this);
     Modalidades.ligaModalidades();
 }
 
@@ -93,6 +91,23 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
 {
     if (F_Titulo_Pagar_Detalhe == this)
         F_Titulo_Pagar_Detalhe = nullptr;
+}
+
+ContextoAbaTitulo TF_Titulo_Pagar_Detalhe::contextoAba()
+{
+    return {.Dono = *this,
+            .Titulo = [this]() -> db::Query& { return *MainTable; },
+            .ModoEdicao = AtivaOuDesativa,
+            .Grava = [this] { Grava(); },
+            .GravaNaTransacao = [this](db::Query& titulo) { Gravar(titulo); },
+            .EditaTitulo = [this] { Cabecalho.editaTitulo(); },
+            .AtualizaTitulo = [this] { AtualizaTituloDoBanco(); }};
+}
+
+void TF_Titulo_Pagar_Detalhe::saiDoValor()
+{
+    if (Cabecalho.DBEdit7->Focused() && Cabecalho.dbMultaPerc->CanFocus())
+        Cabecalho.dbMultaPerc->SetFocus();
 }
 
 void TF_Titulo_Pagar_Detalhe::criaControles()
@@ -151,7 +166,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     controles_["Modifica1"] = Modifica1;
     controles_["Exclui1"] = Exclui1;
     DesligaNaoConstruidos(*this);
-    FirstTabField = RG_Origem;
+    FirstTabField = Cabecalho.RG_Origem;
 }
 
 // ---- the marks the rules give ----
@@ -179,8 +194,8 @@ void TF_Titulo_Pagar_Detalhe::aplica(const Controles& c)
         if (m.CorFundo != Cor::Nenhuma)
             ctl->SetColor(CorDe(m.CorFundo));
     }
-    for (int i = 0; i < static_cast<int>(RG_Origem->Items().size()) && i < 8; ++i)
-        RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(Cabecalho.RG_Origem->Items().size()) && i < 8; ++i)
+        Cabecalho.RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
     altera_distribuicao = c.AlteraDistribuicao;
     DesligaNaoConstruidos(*this);
 }
@@ -252,8 +267,8 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
                 m.ReadOnly = g->ReadOnly();
         }
     }
-    for (int i = 0; i < static_cast<int>(RG_Origem->Items().size()) && i < 8; ++i)
-        atual.Origens[static_cast<std::size_t>(i)] = RG_Origem->ItemEnabled(i);
+    for (int i = 0; i < static_cast<int>(Cabecalho.RG_Origem->Items().size()) && i < 8; ++i)
+        atual.Origens[static_cast<std::size_t>(i)] = Cabecalho.RG_Origem->ItemEnabled(i);
     bloqueios_ = AplicaBloqueios(entradaBloqueios(), atual);
     aplica(bloqueios_);
 }
@@ -261,13 +276,13 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
 void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
 {
     std::array<bool, 8> origens {};
-    const int n = std::min(static_cast<int>(RG_Origem->Items().size()), 8);
+    const int n = std::min(static_cast<int>(Cabecalho.RG_Origem->Items().size()), 8);
     for (int i = 0; i < n; ++i)
-        origens[static_cast<std::size_t>(i)] = RG_Origem->ItemEnabled(i);
+        origens[static_cast<std::size_t>(i)] = Cabecalho.RG_Origem->ItemEnabled(i);
     DesabilitaOrigemAvulso(origens, MainTable->FieldByName("ORIGEM").AsString(),
                            lista_ != nullptr && lista_->Visible());
     for (int i = 0; i < n; ++i)
-        RG_Origem->SetItemEnabled(i, origens[static_cast<std::size_t>(i)]);
+        Cabecalho.RG_Origem->SetItemEnabled(i, origens[static_cast<std::size_t>(i)]);
 }
 
 void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
@@ -298,15 +313,15 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
 {
     db::Query& q = *MainTable;
     aprovacao = false;
-    Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento"
-                                                                                              : "Emissão");
-    FirstTabField = RG_Origem->Enabled() ? static_cast<ui::TWinControl*>(RG_Origem)
-        : DBEdit13->Enabled()            ? static_cast<ui::TWinControl*>(DBEdit13)
-        : DBEdit20->Enabled()            ? static_cast<ui::TWinControl*>(DBEdit20)
-                                         : static_cast<ui::TWinControl*>(DBEdit15);
+    Cabecalho.Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento"
+                                                                                                        : "Emissão");
+    FirstTabField = Cabecalho.RG_Origem->Enabled() ? static_cast<ui::TWinControl*>(Cabecalho.RG_Origem)
+        : Cabecalho.DBEdit13->Enabled()            ? static_cast<ui::TWinControl*>(Cabecalho.DBEdit13)
+        : Cabecalho.DBEdit20->Enabled()            ? static_cast<ui::TWinControl*>(Cabecalho.DBEdit20)
+                                                   : static_cast<ui::TWinControl*>(Cabecalho.DBEdit15);
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = static_cast<int>(Numero(ValorConfiguracao("plano_contas_unificado")));
-    PageControl1->SetActivePage(TS_Documento);
+    PageControl1->SetActivePage(Cabecalho.TS_Documento);
     const std::string formato = q.FieldByName("VALOR").DisplayFormat();
     for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
                           "DESCONTO_DIARIO"})
@@ -315,8 +330,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     const bool cotacao = !q.FieldByName("CODIGO_INDICE").IsNull() &&
         indice != Numero(ValorConfiguracao("MOEDA_NACIONAL")) &&
         indice != Numero(ValorConfiguracao("MOEDA_ESTRANGEIRA1"));
-    Label_CotacaoDia->SetVisible(cotacao);
-    DBText_CotacaoDia->SetVisible(cotacao);
+    Cabecalho.Label_CotacaoDia->SetVisible(cotacao);
+    Cabecalho.DBText_CotacaoDia->SetVisible(cotacao);
     if (q.InEditMode() && q.FieldByName("ORIGEM").AsString().empty())
         q.FieldByName("ORIGEM").SetAsString("M");
     const Variant cheque = BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "PEDIDO_CHEQUE", "SEQUENCIAL_TITULO_PAGAR",
@@ -325,7 +340,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
         ui::MessageDlg("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !", ui::MsgDlgType::Information,
                        ui::mbOK);
     gerou_parcela = 0;
-    desvinculaNotas_ = false;
+    Notas.desvinculaNotas = false;
     Custos.ReabreCustos();
     Notas.ReabreNotasEntrada();
     Historicos.ReabreHistoricos();
@@ -337,8 +352,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     Conversao.ReabreConversao();
     Cabecalho.MostraFechamentoCambio();
     const bool unificado = plano_contas_unificado == 1;
-    pnlTabelaRateio->SetVisible(unificado);
-    DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
+    Custos.pnlTabelaRateio->SetVisible(unificado);
+    Custos.DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
     AtivaDesativaControle();
     // Contract titles make no new title from here.
     if (q.FieldByName("ORIGEM").AsString() == "T") {
@@ -352,16 +367,16 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
 
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
 {
-    if (PageControl1->ActivePage() == TS_Custo && AtivaOuDesativa)
+    if (PageControl1->ActivePage() == Custos.TS_Custo && AtivaOuDesativa)
         Custos.GeraCustoTituloPagar();
     // Opening the modality rows stores the title's portfolio value: only for a stored title that
     // may change.
-    if (PageControl1->ActivePage() == TS_Modalidade && AtivaOuDesativa &&
+    if (PageControl1->ActivePage() == Modalidades.TS_Modalidade && AtivaOuDesativa &&
         MainTable->State() != db::DataSetState::Insert)
         Modalidades.ReabreModalidades();
-    if (PageControl1->ActivePage() == TS_HistoricoPagamento)
+    if (PageControl1->ActivePage() == Pagamentos.TS_HistoricoPagamento)
         Pagamentos.MostraPaineisMoeda();
-    if (PageControl1->ActivePage() == TS_Anexos)
+    if (PageControl1->ActivePage() == Anexos.TS_Anexos)
         Anexos.MostraAbaAnexos();
     desabilita_origem_avulso();
 }
@@ -377,8 +392,8 @@ void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& nome)
 
 void TF_Titulo_Pagar_Detalhe::MarcaDataEmissao(bool aceita)
 {
-    DBDateEdit1->SetEnabled(!aceita);
-    DBDateEdit1->SetColor(aceita ? ui::clBtnFace : ui::clWindow);
+    Cabecalho.DBDateEdit1->SetEnabled(!aceita);
+    Cabecalho.DBDateEdit1->SetColor(aceita ? ui::clBtnFace : ui::clWindow);
 }
 
 void TF_Titulo_Pagar_Detalhe::OrigensAposGravar()
@@ -386,20 +401,20 @@ void TF_Titulo_Pagar_Detalhe::OrigensAposGravar()
     db::Query& q = *MainTable;
     const std::string origem = q.FieldByName("ORIGEM").AsString();
     if (origem == "O")
-        RG_Origem->SetEnabled(false);
+        Cabecalho.RG_Origem->SetEnabled(false);
     else
-        RG_Origem->SetItemEnabled(PosicaoOrigem('O', UtilizaAcademico), false);
-    RG_Origem->SetItemEnabled(PosicaoOrigem('L', UtilizaAcademico), false);
-    RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
+        Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('O', UtilizaAcademico), false);
+    Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('L', UtilizaAcademico), false);
+    Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
 }
 
 void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
 {
     db::Query& q = *MainTable;
     if (Numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1 && !q.FieldByName("CODIGO_EMPRESA").IsNull()) {
-        DBEdit20->SetReadOnly(true);
-        DBEdit20->SetColor(ui::clBtnFace);
-        b_Empresa->SetEnabled(false);
+        Cabecalho.DBEdit20->SetReadOnly(true);
+        Cabecalho.DBEdit20->SetColor(ui::clBtnFace);
+        Cabecalho.b_Empresa->SetEnabled(false);
     }
     OrigensAposGravar();
     // Inside the save: the unlinking and the generated rows go with the save's transaction.
@@ -441,7 +456,7 @@ void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
         if (q.Modified())
             return;
         // The field the refusal names is on the "Documento" tab.
-        PageControl1->SetActivePage(TS_Documento);
+        PageControl1->SetActivePage(Cabecalho.TS_Documento);
         Recusar(*recusa, this);
     }
 }
@@ -457,7 +472,7 @@ void TF_Titulo_Pagar_Detalhe::Grava()
         q.Edit();
     TF_DetailGrid2::Grava();
     // Stored: the unlinking confirmed on a change of origin is done.
-    desvinculaNotas_ = false;
+    Notas.desvinculaNotas = false;
     Notas.ReabreNotasEntrada();
 }
 
@@ -470,13 +485,14 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(ui::Component* Sender)
     if (!MainTable->InEditMode())
         MainTable->Edit();
     TF_DetailGrid2::B_NovoClick(Sender);
-    if (B_Novo->Enabled() && RG_Origem->CanFocus())
-        RG_Origem->SetFocus();
-    DBEdit20->SetEnabled(true);
-    DBEdit20->SetReadOnly(false);
-    DBEdit20->SetColor(ui::clWindow);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {WimbelDBCalcEdit4, DBDateEdit4, edmObservacao,
-                                                                 edmObservacaoPagEletronico})
+    if (B_Novo->Enabled() && Cabecalho.RG_Origem->CanFocus())
+        Cabecalho.RG_Origem->SetFocus();
+    Cabecalho.DBEdit20->SetEnabled(true);
+    Cabecalho.DBEdit20->SetReadOnly(false);
+    Cabecalho.DBEdit20->SetColor(ui::clWindow);
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {Cabecalho.WimbelDBCalcEdit4, Cabecalho.DBDateEdit4,
+                                               Cabecalho.edmObservacao, Cabecalho.edmObservacaoPagEletronico})
         c->SetEnabled(true);
 }
 
@@ -543,9 +559,9 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
     if (!q.IsEmpty())
         q.Edit();
     Custos.ReabreCustos();
-    PageControl1->SetActivePage(TS_Documento);
-    if (DBDateEdit2->CanFocus())
-        DBDateEdit2->SetFocus();
+    PageControl1->SetActivePage(Cabecalho.TS_Documento);
+    if (Cabecalho.DBDateEdit2->CanFocus())
+        Cabecalho.DBDateEdit2->SetFocus();
     gerou_parcela = 1;
 }
 
@@ -553,20 +569,20 @@ void TF_Titulo_Pagar_Detalhe::TravaParaAdiantamento(bool novo)
 {
     if (novo) {
         AtivaOuDesativa = true;
-        RG_Origem->SetReadOnly(true);
-        RG_Origem->SetEnabled(false);
-        DBEdit2->SetEnabled(false);
-        b_Fornecedor->SetEnabled(false);
+        Cabecalho.RG_Origem->SetReadOnly(true);
+        Cabecalho.RG_Origem->SetEnabled(false);
+        Cabecalho.DBEdit2->SetEnabled(false);
+        Cabecalho.b_Fornecedor->SetEnabled(false);
         B_Novo->SetEnabled(false);
         Novo1->SetEnabled(false);
-        DBEdit7->SetReadOnly(true);
+        Cabecalho.DBEdit7->SetReadOnly(true);
         return;
     }
     B_Novo->SetVisible(false);
     B_Novo->SetCaption("");
     Novo1->SetVisible(false);
     Novo1->SetEnabled(false);
-    RG_Origem->SetReadOnly(true);
+    Cabecalho.RG_Origem->SetReadOnly(true);
 }
 
 void TF_Titulo_Pagar_Detalhe::MostraSomenteConsulta(db::Query& tabela)
@@ -616,20 +632,11 @@ void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
 {
     Custos.ReabreCustos();
     Cabecalho.MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie,
-                                                                 DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, B_Moeda,
-                                                                 DBEdit7, DBEdit2, b_Fornecedor})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             Cabecalho.RG_Origem, Cabecalho.DBEdit20, Cabecalho.b_Empresa, Cabecalho.DBEdit15, Cabecalho.B_Especie,
+             Cabecalho.DBEdit1, Cabecalho.DBDateEdit2, Cabecalho.DBDateEdit3, Cabecalho.DBEdit4, Cabecalho.B_Moeda,
+             Cabecalho.DBEdit7, Cabecalho.DBEdit2, Cabecalho.b_Fornecedor})
         c->SetEnabled(false);
-}
-
-ui::TForm* TituloPagarDetalheDemonstracao(ui::Component* owner)
-{
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    lista->Q_Empresa.Open();
-    lista->AbreVazio();
-    TF_Titulo_Pagar_Detalhe& detalhe = lista->Detalhe();
-    detalhe.AtivaOuDesativa = true;
-    return &detalhe;
 }
 
 } // namespace zepta::payables

@@ -4,7 +4,6 @@
 #include "module/common/U_Consulta.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/db/engine/Limits.h"
@@ -172,18 +171,6 @@ void AbreArquivoAnexo(const std::string& sql, const Variant& id)
         ui::MessageDlg("Não foi possível abrir o arquivo \"" + nome + "\": " + e.what(), ui::MsgDlgType::Error,
                        ui::mbOK);
     }
-}
-
-ui::TForm* AnexoTituloDemonstracao(ui::Component* owner)
-{
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    lista->Q_Empresa.Open();
-    lista->AbreVazio();
-    auto& detalhe = lista->Detalhe();
-    detalhe.Anexos.ReabreAnexos();
-    auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Anexos>(owner, &detalhe.Anexos.DS_TituloPagarAnexos);
-    dialogo->MainTable = &detalhe.Anexos.Q_TituloPagarAnexos;
-    return dialogo;
 }
 
 } // namespace zepta::payables

@@ -54,7 +54,4 @@ void AbreArquivoAnexo(const std::string& sql, const platform::db::Variant& id);
 extern const char* const kArquivoAnexoTitulo;
 extern const char* const kArquivoAnexoNota;
 
-// The entry dialog over the attachments of the list's empty selection, ready to be shown.
-platform::ui::TForm* AnexoTituloDemonstracao(platform::ui::Component* owner);
-
 } // namespace zepta::payables

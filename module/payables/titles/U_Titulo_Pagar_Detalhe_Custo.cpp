@@ -6,7 +6,6 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
@@ -433,18 +432,6 @@ ContaContabil LeContaContabil(const std::string& empenho, const db::Variant& emp
         c.DescricaoObjeto.clear();
     }
     return c;
-}
-
-ui::TForm* CustoTituloDemonstracao(ui::Component* owner)
-{
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    lista->Q_Empresa.Open();
-    lista->AbreVazio();
-    TF_Titulo_Pagar_Detalhe& detalhe = lista->Detalhe();
-    detalhe.Custos.ReabreCustos();
-    auto* dialogo = ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Custo>(owner, detalhe.Custos.ContextoDialogo());
-    dialogo->MainTable = &detalhe.Custos.Q_Custo_Titulo_Pagar;
-    return dialogo;
 }
 
 } // namespace zepta::payables

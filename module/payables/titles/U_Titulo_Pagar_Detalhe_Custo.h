@@ -107,7 +107,4 @@ private:
 
 extern TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo;
 
-// The dialog over the cost rows of the list's empty selection, ready to be shown.
-platform::ui::TForm* CustoTituloDemonstracao(platform::ui::Component* owner);
-
 } // namespace zepta::payables

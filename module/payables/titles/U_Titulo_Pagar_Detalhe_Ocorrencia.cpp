@@ -8,7 +8,6 @@
 #include "module/payables/titles/TituloPagarOcorrenciaRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"
@@ -191,19 +190,6 @@ TF_Titulo_Pagar_Ocorrencia::TF_Titulo_Pagar_Ocorrencia(ui::Component* owner)
           },
           Flush());
     Memo1->Clear();
-}
-
-ui::TForm* OcorrenciaTituloDemonstracao(ui::Component* owner)
-{
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    lista->Q_Empresa.Open();
-    lista->AbreVazio();
-    auto& detalhe = lista->Detalhe();
-    detalhe.Ocorrencias.ReabreOcorrencias();
-    auto* dialogo =
-        ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(owner, &detalhe.Ocorrencias.DS_HistoricoOcorrencia);
-    dialogo->MainTable = &detalhe.Ocorrencias.Q_HistoricoOcorrencia;
-    return dialogo;
 }
 
 } // namespace zepta::payables

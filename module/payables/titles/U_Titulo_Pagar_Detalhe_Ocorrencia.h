@@ -57,7 +57,4 @@ public:
     platform::ui::TMemo* Memo1;
 };
 
-// The entry dialog over the occurrences of the list's empty selection, ready to be shown.
-platform::ui::TForm* OcorrenciaTituloDemonstracao(platform::ui::Component* owner);
-
 } // namespace zepta::payables

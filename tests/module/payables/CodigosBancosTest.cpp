@@ -181,12 +181,12 @@ protected:
     {
         lista().AbreTitulo(chave);
         titulos().Edit();
-        auto& m = ModalidadesDoTitulo(detalhe());
+        auto& m = detalhe().Modalidades.Linhas();
         m.Reabre();
         return m;
     }
-    TF_Titulo_Pagar_Detalhe_Modalidade& tela() { return ModalidadesDoTitulo(detalhe()).Tela(); }
-    db::Field& coluna(const char* c) { return ModalidadesDoTitulo(detalhe()).Q_Titulo_Modalidade.FieldByName(c); }
+    TF_Titulo_Pagar_Detalhe_Modalidade& tela() { return detalhe().Modalidades.Linhas().Tela(); }
+    db::Field& coluna(const char* c) { return detalhe().Modalidades.Linhas().Q_Titulo_Modalidade.FieldByName(c); }
     // A bar-code type of the bank, its default, whose layout cuts the amount and the free field.
     void tipoCodBar(int banco)
     {
@@ -313,7 +313,7 @@ TEST_F(CodigosBancosTela, CodigoColadoOuLidoPeloLeitorEmCadaBanco)
             t.CodigoBarrasExit(codigo);
             EXPECT_EQ(coluna("CAMPO_LIVRE").AsString(), livre);
             EXPECT_DOUBLE_EQ(coluna("VALOR_DOCUMENTO").AsFloat(), valor);
-            ModalidadesDoTitulo(detalhe()).Q_Titulo_Modalidade.Cancel();
+            detalhe().Modalidades.Linhas().Q_Titulo_Modalidade.Cancel();
             t.B_Sair->Click();
         });
         m.AlteraModalidade();
@@ -356,7 +356,7 @@ TEST_F(CodigosBancosTela, BancoDesconhecidoNaContaDeCadaBanco)
                 coluna("CODIGO_COMPENSACAO").SetAsString("018");
             }
         }
-        ModalidadesDoTitulo(detalhe()).Q_Titulo_Modalidade.Cancel();
+        detalhe().Modalidades.Linhas().Q_Titulo_Modalidade.Cancel();
         t.B_Sair->Click();
     });
     m.AlteraModalidade();

@@ -232,7 +232,7 @@ protected:
             titulos().Edit();
             aberto = true;
         }
-        auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+        auto& m = F_Titulo_Pagar_Detalhe->Modalidades.Linhas();
         m.Reabre();
         driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
             auto& t = m.Tela();
@@ -243,7 +243,7 @@ protected:
         });
         m.AlteraModalidade();
     }
-    db::Query& modalidade() { return ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe).Q_Titulo_Modalidade; }
+    db::Query& modalidade() { return F_Titulo_Pagar_Detalhe->Modalidades.Linhas().Q_Titulo_Modalidade; }
     bool aberto = false;
     std::string valoresExtra;
 };

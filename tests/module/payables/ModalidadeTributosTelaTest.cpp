@@ -71,11 +71,11 @@ protected:
     {
         lista->AbreTitulo(chave);
         lista->Q_TituloPagar.Edit();
-        auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+        auto& m = F_Titulo_Pagar_Detalhe->Modalidades.Linhas();
         m.Reabre();
         return m;
     }
-    TF_Titulo_Pagar_Detalhe_Modalidade& tela() { return ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe).Tela(); }
+    TF_Titulo_Pagar_Detalhe_Modalidade& tela() { return F_Titulo_Pagar_Detalhe->Modalidades.Linhas().Tela(); }
     template <class T = ui::TControl> T& controle(const std::string& nome)
     {
         T* c = tela().FindComponent<T>(nome);

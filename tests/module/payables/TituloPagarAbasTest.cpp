@@ -27,24 +27,24 @@ protected:
     }
     bool digitaESai(ui::TCustomEdit* edit, const std::string& texto)
     {
-        return TituloPagarTeste::digitaESai(edit, texto, detalhe().DBEdit1);
+        return TituloPagarTeste::digitaESai(edit, texto, detalhe().Cabecalho.DBEdit1);
     }
 };
 
 TEST_F(TituloAbas, FavorecidoSoEntreAsContasDoFornecedor)
 {
     novoTitulo();
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Favorecido);
-    EXPECT_TRUE(digitaESai(detalhe().DBEdit_Favorecido, "1001"));
+    detalhe().PageControl1->SetActivePage(detalhe().Favorecido.TS_Favorecido);
+    EXPECT_TRUE(digitaESai(detalhe().Favorecido.DBEdit_Favorecido, "1001"));
     EXPECT_EQ(campo("RAZAO_FAVORECIDO").AsString(), "João da Silva Pecuária");
     EXPECT_EQ(campo("CONTA_CORRENTE_FAV").AsString(), "98765-0");
     EXPECT_EQ(campo("CODIGO_AGENCIA_FAV").AsString(), "1234-5");
     EXPECT_EQ(campo("AGENCIA_FAVORECIDO_CCE").AsString(), "1234");
-    EXPECT_EQ(detalhe().Label_CnpjFavorecido->Caption(), "CPF");
+    EXPECT_EQ(detalhe().Favorecido.Label_CnpjFavorecido->Caption(), "CPF");
 
     // Another supplier, not favoured by any account of this one: refused and emptied.
     driver.Answer(ui::mrOk, "Favorecido inválido, ou não ativo no Sistema!");
-    EXPECT_FALSE(digitaESai(detalhe().DBEdit_Favorecido, "1002"));
+    EXPECT_FALSE(digitaESai(detalhe().Favorecido.DBEdit_Favorecido, "1002"));
     driver.VerifyAllUsed();
     for (const char* c :
          {"RAZAO_FAVORECIDO", "CGC_FAVORECIDO", "BANCO_FAV", "CODIGO_AGENCIA_FAV", "CONTA_CORRENTE_FAV"})
@@ -54,7 +54,7 @@ TEST_F(TituloAbas, FavorecidoSoEntreAsContasDoFornecedor)
 TEST_F(TituloAbas, PesquisaDeFavorecidoPedeOFornecedorEOfereceSoOsDeSuasContas)
 {
     novoTitulo();
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Favorecido);
+    detalhe().PageControl1->SetActivePage(detalhe().Favorecido.TS_Favorecido);
     std::vector<double> oferecidos;
     driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& f) {
         auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(f);
@@ -62,7 +62,7 @@ TEST_F(TituloAbas, PesquisaDeFavorecidoPedeOFornecedorEOfereceSoOsDeSuasContas)
             oferecidos.push_back(p.Query.FieldByName("Código").AsFloat());
         p.B_OK->UserClick();
     });
-    detalhe().DBEdit_Favorecido->SetFocus();
+    detalhe().Favorecido.DBEdit_Favorecido->SetFocus();
     detalhe().PressKey(ui::VK_F3);
     driver.VerifyAllUsed();
     EXPECT_EQ(oferecidos, (std::vector<double> {1001}));
@@ -70,46 +70,49 @@ TEST_F(TituloAbas, PesquisaDeFavorecidoPedeOFornecedorEOfereceSoOsDeSuasContas)
 
     campo("CODIGO_FORNECEDOR").Clear();
     driver.Answer(ui::mrOk, "Informe o Fornecedor!");
-    detalhe().B_Favorecido->UserClick();
+    detalhe().Favorecido.B_Favorecido->UserClick();
     driver.VerifyAllUsed();
 }
 
-TEST_F(TituloAbas, BotoesDeModalidadeAbremATelaPeloNomeEGravamOTituloNovo)
+TEST_F(TituloAbas, BotoesDeModalidadeGravamOTituloNovoEAbremATelaNumaLinhaNova)
 {
     novoTitulo();
     const double chave = campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-    std::vector<std::string> abertos;
-    for (const char* nome : {"Modalidade", "Modalidade.Nova", "Modalidade.Exclui"})
-        detalhe().Dialogos[nome] = [&abertos, nome] { abertos.emplace_back(nome); };
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Modalidade);
+    std::vector<db::DataSetState> abertos;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm& f) {
+        abertos.push_back(detalhe().Modalidades.Linhas().Q_Titulo_Modalidade.State());
+        f.SetModalResult(ui::mrCancel);
+    });
+    driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+    detalhe().PageControl1->SetActivePage(detalhe().Modalidades.TS_Modalidade);
     EXPECT_EQ(titulos().State(), db::DataSetState::Insert) << "showing a new title stores nothing";
-    ASSERT_TRUE(detalhe().B_AdicionaModalidade->Enabled());
-    detalhe().B_AdicionaModalidade->UserClick();
+    ASSERT_TRUE(detalhe().Modalidades.B_AdicionaModalidade->Enabled());
+    detalhe().Modalidades.B_AdicionaModalidade->UserClick();
     EXPECT_EQ(db().queryValue("SELECT VALOR FROM ZEPTA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k",
                               {{"k", Value(chave)}})
                   .asNumber(),
               1000)
         << "the title is stored before its first modality";
+    EXPECT_EQ(abertos, (std::vector<db::DataSetState> {db::DataSetState::Insert})) << "the screen on a new row";
     EXPECT_EQ(titulos().State(), db::DataSetState::Edit);
-    // Stored, with its value still to pay: the buttons open their places.
-    EXPECT_TRUE(detalhe().B_AdicionaModalidade->Enabled());
-    detalhe().B_ModificaModalidade->UserClick();
-    detalhe().B_ExcluiModalidade->UserClick();
-    EXPECT_EQ(abertos, (std::vector<std::string> {"Modalidade.Nova", "Modalidade", "Modalidade.Exclui"}));
+    // No row yet: altering and deleting open nothing.
+    detalhe().Modalidades.B_ModificaModalidade->UserClick();
+    detalhe().Modalidades.B_ExcluiModalidade->UserClick();
+    EXPECT_EQ(abertos.size(), 1u);
     EXPECT_EQ(titulos().State(), db::DataSetState::Edit);
 }
 
 TEST_F(TituloAbas, PrimeiraModalidadeDeUmTituloNovoAbreATela)
 {
     novoTitulo();
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Modalidade);
+    detalhe().PageControl1->SetActivePage(detalhe().Modalidades.TS_Modalidade);
     bool abriu = false;
     driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm& f) {
         abriu = true;
         f.SetModalResult(ui::mrCancel);
     });
     driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
-    EXPECT_NO_THROW(detalhe().B_AdicionaModalidade->UserClick());
+    EXPECT_NO_THROW(detalhe().Modalidades.B_AdicionaModalidade->UserClick());
     driver.VerifyAllUsed();
     EXPECT_TRUE(abriu) << "the modality screen opens over the title just stored";
 }
@@ -139,7 +142,7 @@ TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
     abreTitulo(chave);
     auto& d = detalhe();
     EXPECT_EQ(d.Historicos.Q_TitulosAdiantamento.RecordCount(), 2);
-    EXPECT_EQ(d.lblTotalPagoAdiantamento->Caption(), "500,50");
+    EXPECT_EQ(d.Historicos.lblTotalPagoAdiantamento->Caption(), "500,50");
     ASSERT_EQ(d.Historicos.Q_HistoricoCancelamento.RecordCount(), 2) << "settlements of payable titles only";
     EXPECT_EQ(d.Historicos.Q_HistoricoCancelamento.FieldByName("VALOR").DisplayText(), "1.000,00");
     EXPECT_EQ(d.Historicos.Q_HistoricoCancelamento.FieldByName("DATA").AsDateTime(), sys::encodeDate(2025, 1, 3))

@@ -81,7 +81,7 @@ protected:
                 d.Close();
             }
         });
-        detalhe().B_AdicionaAnexo->UserClick();
+        detalhe().Anexos.B_AdicionaAnexo->UserClick();
     }
     std::string pasta_;
 };
@@ -93,14 +93,14 @@ TEST_F(TituloAnexos, ArquivoGuardadoLidoDeVoltaEAbertoNumaPastaPrivada)
     std::string bytes = "%PDF-1.4\n";
     for (int i = 0; i < 300; ++i)
         bytes += static_cast<char>(i % 256);
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Anexos);
-    EXPECT_FALSE(detalhe().B_ModificaAnexo->Enabled()) << "no attachment yet";
+    detalhe().PageControl1->SetActivePage(detalhe().Anexos.TS_Anexos);
+    EXPECT_FALSE(detalhe().Anexos.B_ModificaAnexo->Enabled()) << "no attachment yet";
     adiciona(arquivo("nota 123.pdf", bytes), "Nota fiscal digitalizada");
     driver.VerifyAllUsed();
     db::Query& a = detalhe().Anexos.Q_TituloPagarAnexos;
     ASSERT_EQ(a.RecordCount(), 1) << "the new title was stored first";
     EXPECT_EQ(a.FieldByName("NOME_ARQUIVO").AsString(), "nota 123.pdf");
-    EXPECT_TRUE(detalhe().B_ModificaAnexo->Enabled());
+    EXPECT_TRUE(detalhe().Anexos.B_ModificaAnexo->Enabled());
     const Value guardado = db().queryValue("SELECT ARQUIVO FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS"
                                            " WHERE SEQUENCIAL_TITULO_PAGAR = :k",
                                            {{"k", Value(chave)}});
@@ -109,7 +109,7 @@ TEST_F(TituloAnexos, ArquivoGuardadoLidoDeVoltaEAbertoNumaPastaPrivada)
 
     std::vector<std::string> abertos;
     sys::ScopedOpenFileHook gancho([&](const std::string& p) { abertos.push_back(p); });
-    detalhe().DBGridAnexos->UserClickCell(0, 1);
+    detalhe().Anexos.DBGridAnexos->UserClickCell(0, 1);
     ASSERT_EQ(abertos.size(), 1u);
     const fs::path aberto = abertos[0];
     EXPECT_EQ(aberto.filename(), "nota 123.pdf");
@@ -125,7 +125,7 @@ TEST_F(TituloAnexos, ArquivoGuardadoLidoDeVoltaEAbertoNumaPastaPrivada)
         d.DBMemo1->UserSetText("Nota fiscal e boleto");
         d.B_Grava->UserClick();
     });
-    detalhe().B_ModificaAnexo->UserClick();
+    detalhe().Anexos.B_ModificaAnexo->UserClick();
     const auto depois =
         db().queryValue("SELECT ARQUIVO FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR"
                         " = :k",
@@ -152,7 +152,7 @@ TEST_F(TituloAnexos, SemArquivoOuSemDescricaoRecusadoETipoForaDaListaNaoAbre)
     sys::ScopedOpenFileHook gancho([&](const std::string& p) { abertos.push_back(p); });
     driver.Answer(ui::mrOk,
                   "Arquivo \"instala.exe\" em formato não permitido! Somente documentos e imagens podem ser abertos.");
-    detalhe().DBGridAnexos->UserClickCell(0, 1);
+    detalhe().Anexos.DBGridAnexos->UserClickCell(0, 1);
     driver.VerifyAllUsed();
     EXPECT_TRUE(abertos.empty());
 }
@@ -183,7 +183,7 @@ TEST_F(TituloAnexos, AdicionaSoComOTituloEmEdicao)
     detalhe().AtivaOuDesativa = false;
     detalhe().ShowForm();
     ASSERT_FALSE(titulos().InEditMode());
-    detalhe().B_AdicionaAnexo->UserClick();
+    detalhe().Anexos.B_AdicionaAnexo->UserClick();
     EXPECT_EQ(detalhe().Anexos.Q_TituloPagarAnexos.RecordCount(), 0) << "viewing only adds nothing";
 }
 
@@ -212,9 +212,9 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
                      {{"i", Value(id++)}, {"k", Value(k)}});
     abreTitulo(b);
     auto& d = detalhe();
-    d.PageControl1->SetActivePage(d.TS_NotaEntrada);
+    d.PageControl1->SetActivePage(d.Notas.TS_NotaEntrada);
     ASSERT_EQ(d.Notas.Q_NotaEntrada.RecordCount(), 1);
-    EXPECT_TRUE(d.B_AnexosNota->Enabled());
+    EXPECT_TRUE(d.Notas.B_AnexosNota->Enabled());
 
     std::vector<std::string> origens;
     driver.OnModal("F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada", [&](ui::TForm& f) {
@@ -223,7 +223,7 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
             origens.push_back(v.Q_NotaEntradaAnexos.FieldByName("ORIGEM").AsString());
         f.Close();
     });
-    d.B_AnexosNota->UserClick();
+    d.Notas.B_AnexosNota->UserClick();
     EXPECT_EQ(origens, (std::vector<std::string> {"Nota Entrada", "Título - NF-" + std::to_string(int(b))}));
 
     std::vector<double> titulos;
@@ -235,7 +235,7 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
         EXPECT_EQ(v.Q_VencimentosNotaEntrada.FieldByName("ORIGEM").AsString(), "Notas de Entradas");
         f.Close();
     });
-    d.B_Vencimentos->UserClick();
+    d.Notas.B_Vencimentos->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(titulos, (std::vector<double> {b, c}));
 
@@ -243,7 +243,7 @@ TEST_F(TituloAnexos, AnexosEVencimentosDaNotaDeEntrada)
     db().execute("DELETE FROM ZEPTA_MAT.NOTA_ENTRADA_ANEXOS");
     db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS");
     driver.Answer(ui::mrOk, "ATENÇÃO! A Nota Fiscal selecionada não possue anexos.");
-    d.B_AnexosNota->UserClick();
+    d.Notas.B_AnexosNota->UserClick();
     driver.VerifyAllUsed();
 }
 

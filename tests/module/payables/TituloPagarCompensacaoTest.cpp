@@ -98,31 +98,31 @@ TEST_F(TituloCompensacao, AdiantamentoCompensadoPorDoisVencimentosMostraOSaldo)
     vencimento(501, chave, 300);
     vencimento(501, chave, 200);
     abreTitulo(chave);
-    EXPECT_EQ(detalhe().TS_NotaEntrada->Caption(), "Compensação");
-    EXPECT_TRUE(detalhe().TS_NotaEntrada->TabVisible());
-    EXPECT_TRUE(detalhe().pnlTotal->Visible());
-    EXPECT_TRUE(detalhe().GB_TipoBaixa->Visible());
-    EXPECT_EQ(caption(detalhe().lblValorAdiantamento), "1.000,00");
-    EXPECT_EQ(caption(detalhe().lblCompensado), "500,00");
-    EXPECT_EQ(caption(detalhe().lblSaldo), "500,00");
+    EXPECT_EQ(detalhe().Notas.TS_NotaEntrada->Caption(), "Compensação");
+    EXPECT_TRUE(detalhe().Notas.TS_NotaEntrada->TabVisible());
+    EXPECT_TRUE(detalhe().Notas.pnlTotal->Visible());
+    EXPECT_TRUE(detalhe().Notas.GB_TipoBaixa->Visible());
+    EXPECT_EQ(caption(detalhe().Notas.lblValorAdiantamento), "1.000,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblCompensado), "500,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblSaldo), "500,00");
     EXPECT_EQ(detalhe().Notas.Q_TipoBaixa.RecordCount(), 0);
     fechaDetalhe();
 
     db().execute("INSERT INTO ZEPTA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO VALUES (:a, :k, 120)",
                  {{"a", Value(chave)}, {"k", Value(chave + 1)}});
     abreTitulo(chave);
-    EXPECT_EQ(caption(detalhe().lblCompensado), "620,00") << "500 of the due dates and 120 of the title it paid";
-    EXPECT_EQ(caption(detalhe().lblResarcido), "0,00");
-    EXPECT_EQ(caption(detalhe().lblSaldo), "380,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblCompensado), "620,00") << "500 of the due dates and 120 of the title it paid";
+    EXPECT_EQ(caption(detalhe().Notas.lblResarcido), "0,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblSaldo), "380,00");
     db::Query& baixa = detalhe().Notas.Q_TipoBaixa;
     ASSERT_EQ(baixa.RecordCount(), 1);
     EXPECT_EQ(baixa.FieldByName("CHAVE").AsFloat(), chave + 1);
     EXPECT_EQ(baixa.FieldByName("FORNECEDOR").AsString(), "João da Silva Pecuária");
-    EXPECT_EQ(caption(detalhe().lblTotalTipoBaixa), "120,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblTotalTipoBaixa), "120,00");
     db::Query& notas = detalhe().Notas.Q_NotaEntrada;
     ASSERT_EQ(notas.RecordCount(), 2) << "one row per due date";
     EXPECT_EQ(notas.FieldByName("DESC_CATEGORIA").AsString(), "7 - Compra de Gado");
-    EXPECT_EQ(caption(detalhe().lblTotalNotaPago), "500,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblTotalNotaPago), "500,00");
 }
 
 TEST_F(TituloCompensacao, SemNotaNemRessarcimentoOSaldoEOValorEComRessarcimentoOValorEODoAdiantamento)
@@ -131,8 +131,8 @@ TEST_F(TituloCompensacao, SemNotaNemRessarcimentoOSaldoEOValorEComRessarcimentoO
     tituloGravado(chave, "A", 1000);
     custo(chave, 1);
     abreTitulo(chave);
-    EXPECT_EQ(caption(detalhe().lblCompensado), "0,00");
-    EXPECT_EQ(caption(detalhe().lblSaldo), "1.000,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblCompensado), "0,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblSaldo), "1.000,00");
     fechaDetalhe();
 
     // Refunded by a receivable of 300 with 100 still open: 200 refunded of an advance row of 800.
@@ -145,16 +145,16 @@ TEST_F(TituloCompensacao, SemNotaNemRessarcimentoOSaldoEOValorEComRessarcimentoO
                  " 50)");
     db().execute("INSERT INTO ZEPTA_FIN.ADIANTAMENTO_RESARCIMENTO VALUES (61, 71)");
     abreTitulo(chave);
-    EXPECT_EQ(caption(detalhe().lblValorAdiantamento), "800,00");
-    EXPECT_EQ(caption(detalhe().lblResarcido), "200,00");
-    EXPECT_EQ(caption(detalhe().lblSaldo), "600,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblValorAdiantamento), "800,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblResarcido), "200,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblSaldo), "600,00");
     fechaDetalhe();
 
     // A travel advance on it: invoices and refunds no longer compensate it.
     db().execute("INSERT INTO ZEPTA_VEN.ADIANTAMENTO_VIAGEM VALUES (1, :k, 800)", {{"k", Value(chave)}});
     abreTitulo(chave);
-    EXPECT_EQ(caption(detalhe().lblResarcido), "0,00");
-    EXPECT_EQ(caption(detalhe().lblSaldo), "800,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblResarcido), "0,00");
+    EXPECT_EQ(caption(detalhe().Notas.lblSaldo), "800,00");
 }
 
 TEST_F(TituloCompensacao, TituloQueNaoEAdiantamentoMostraSoAsNotas)
@@ -162,9 +162,9 @@ TEST_F(TituloCompensacao, TituloQueNaoEAdiantamentoMostraSoAsNotas)
     const double chave = novaChave();
     tituloGravado(chave, "M", 1000);
     abreTitulo(chave);
-    EXPECT_EQ(detalhe().TS_NotaEntrada->Caption(), "Nota Entrada");
-    EXPECT_FALSE(detalhe().pnlTotal->Visible());
-    EXPECT_FALSE(detalhe().GB_TipoBaixa->Visible());
+    EXPECT_EQ(detalhe().Notas.TS_NotaEntrada->Caption(), "Nota Entrada");
+    EXPECT_FALSE(detalhe().Notas.pnlTotal->Visible());
+    EXPECT_FALSE(detalhe().Notas.GB_TipoBaixa->Visible());
 }
 
 // Titles k and k+1 converted (conversion 31 of 05/01/2025) into k+2; k+3 takes part in none.
@@ -180,12 +180,12 @@ TEST_F(TituloCompensacao, ConversaoEscondidaSemConversaoEComOProprioTituloEmNegr
                  {{"o", Value(chave + 1)}, {"d", Value(chave + 2)}});
 
     abreTitulo(chave + 3);
-    EXPECT_FALSE(detalhe().TS_Conversao->TabVisible());
+    EXPECT_FALSE(detalhe().Conversao.TS_Conversao->TabVisible());
     fechaDetalhe();
 
     abreTitulo(chave + 1);
-    ASSERT_TRUE(detalhe().TS_Conversao->TabVisible());
-    ui::TDBGrid& origem = *detalhe().DBGridConversaoOrigem;
+    ASSERT_TRUE(detalhe().Conversao.TS_Conversao->TabVisible());
+    ui::TDBGrid& origem = *detalhe().Conversao.DBGridConversaoOrigem;
     ASSERT_EQ(origem.RowCount(), 2);
     std::vector<std::string> valores {origem.DisplayText(0, 7), origem.DisplayText(1, 7)};
     EXPECT_EQ(valores, (std::vector<std::string> {"100,00", "150,00"}));
@@ -194,17 +194,17 @@ TEST_F(TituloCompensacao, ConversaoEscondidaSemConversaoEComOProprioTituloEmNegr
     EXPECT_EQ(origem.CellStyleAt(1, 4).fontColor, ui::clNavy);
     EXPECT_EQ(origem.CellStyleAt(1, 4).fontStyle, ui::fsBold);
     EXPECT_EQ(origem.CellStyleAt(0, 4).fontColor, ui::clBlack);
-    ui::TDBGrid& destino = *detalhe().DBGridConversaoDestino;
+    ui::TDBGrid& destino = *detalhe().Conversao.DBGridConversaoDestino;
     ASSERT_EQ(destino.RowCount(), 1) << "one row for the destination its two items name";
     EXPECT_EQ(destino.DisplayText(0, 7), "300,00") << "the destination's own value";
-    EXPECT_EQ(detalhe().lblConversao->Caption(), "31");
-    EXPECT_EQ(detalhe().lblDataConversao->Caption(), "05/01/2025");
-    EXPECT_EQ(detalhe().lblValorConversao->Caption(), "250,00");
+    EXPECT_EQ(detalhe().Conversao.lblConversao->Caption(), "31");
+    EXPECT_EQ(detalhe().Conversao.lblDataConversao->Caption(), "05/01/2025");
+    EXPECT_EQ(detalhe().Conversao.lblValorConversao->Caption(), "250,00");
     fechaDetalhe();
 
     abreTitulo(chave + 2);
-    EXPECT_TRUE(detalhe().TS_Conversao->TabVisible()) << "the destination finds the same conversion";
-    EXPECT_EQ(detalhe().DBGridConversaoDestino->CellStyleAt(0, 4).fontColor, ui::clNavy);
+    EXPECT_TRUE(detalhe().Conversao.TS_Conversao->TabVisible()) << "the destination finds the same conversion";
+    EXPECT_EQ(detalhe().Conversao.DBGridConversaoDestino->CellStyleAt(0, 4).fontColor, ui::clNavy);
 }
 
 } // namespace

@@ -121,24 +121,24 @@ TEST_F(TituloHistorico, EstornoApareceDuasVezesEOPagoSemModalidadeOAnula)
     EXPECT_EQ(b.FieldByName("ACRESCIMOS").AsFloat(), 3);
     EXPECT_EQ(b.FieldByName("DESCONTOS").AsFloat(), 1);
     // The reversal is red, the others black.
-    ASSERT_EQ(d.DBGridBaixa->RowCount(), 6);
-    EXPECT_EQ(d.DBGridBaixa->CellStyleAt(5, 1).fontColor, ui::clRed);
-    EXPECT_EQ(d.DBGridBaixa->CellStyleAt(2, 1).fontColor, ui::clBlack);
+    ASSERT_EQ(d.Pagamentos.DBGridBaixa->RowCount(), 6);
+    EXPECT_EQ(d.Pagamentos.DBGridBaixa->CellStyleAt(5, 1).fontColor, ui::clRed);
+    EXPECT_EQ(d.Pagamentos.DBGridBaixa->CellStyleAt(2, 1).fontColor, ui::clBlack);
     // Settled: the approved rows, the reversal taking its payment back.
     EXPECT_EQ(b.FieldByName("VALOR_LIQUIDADO").DisplayText(), "454,00");
     EXPECT_EQ(b.FieldByName("VALOR_ABERTO").AsFloat(), 600);
-    EXPECT_EQ(d.lblLiquidadoN->Caption(), "454,00");
-    EXPECT_EQ(d.lblEmAberto->Caption(), "600,00");
+    EXPECT_EQ(d.Pagamentos.lblLiquidadoN->Caption(), "454,00");
+    EXPECT_EQ(d.Pagamentos.lblEmAberto->Caption(), "600,00");
     // +300 for the payment without modality, +200 − 200 for the reversed one, and the invoice
     // settlements (50 approved, 20 awaiting): the modality row's 100 stays out.
     EXPECT_EQ(d.Pagamentos.TotalPagoSemModalidade(), 370);
-    EXPECT_EQ(ModalidadesDoTitulo(d).TotalPagoSemModalidade(), 370);
+    EXPECT_EQ(d.Modalidades.Linhas().TotalPagoSemModalidade(), 370);
     EXPECT_EQ(b.RecordCount(), 6) << "the history keeps its rows";
     // A national title shows neither the quote nor the foreign panel.
-    EXPECT_FALSE(d.GB_Cotacao->Visible());
-    EXPECT_FALSE(d.GB_MoedaEstrangeira->Visible());
-    EXPECT_EQ(d.GB_MoedaNacional->Caption(), "Moeda Nacional (R$) ");
-    EXPECT_FALSE(d.Label_Liquidado1->Visible());
+    EXPECT_FALSE(d.Pagamentos.GB_Cotacao->Visible());
+    EXPECT_FALSE(d.Pagamentos.GB_MoedaEstrangeira->Visible());
+    EXPECT_EQ(d.Pagamentos.GB_MoedaNacional->Caption(), "Moeda Nacional (R$) ");
+    EXPECT_FALSE(d.Pagamentos.Label_Liquidado1->Visible());
 }
 
 // A dollar title paid 100 in dollars (movement 21) and 40 in euros (movement 22), the
@@ -163,15 +163,15 @@ TEST_F(TituloHistorico, LiquidadoPorMoedaSegueContaMoedaInternacional)
         db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET CONTA_MOEDA_INTERNACIONAL = :f", {{"f", Value(c.flag)}});
         abreTitulo(chave);
         auto& d = detalhe();
-        d.PageControl1->SetActivePage(d.TS_HistoricoPagamento);
-        EXPECT_TRUE(d.GB_Cotacao->Visible());
-        EXPECT_TRUE(d.GB_MoedaEstrangeira->Visible());
-        EXPECT_EQ(d.GB_MoedaEstrangeira->Caption(), "US$ (US$) ");
-        EXPECT_EQ(d.Label_Liquidado1->Caption(), "Liquidado (US$) ");
-        EXPECT_EQ(d.Label_Liquidado2->Caption(), "Liquidado (EUR) ");
-        EXPECT_EQ(d.lblLiquidado1->Caption(), c.liquidado1);
-        EXPECT_EQ(d.lblLiquidado2->Caption(), c.liquidado2);
-        EXPECT_EQ(d.lblLiquidadoN->Caption(), "0,00");
+        d.PageControl1->SetActivePage(d.Pagamentos.TS_HistoricoPagamento);
+        EXPECT_TRUE(d.Pagamentos.GB_Cotacao->Visible());
+        EXPECT_TRUE(d.Pagamentos.GB_MoedaEstrangeira->Visible());
+        EXPECT_EQ(d.Pagamentos.GB_MoedaEstrangeira->Caption(), "US$ (US$) ");
+        EXPECT_EQ(d.Pagamentos.Label_Liquidado1->Caption(), "Liquidado (US$) ");
+        EXPECT_EQ(d.Pagamentos.Label_Liquidado2->Caption(), "Liquidado (EUR) ");
+        EXPECT_EQ(d.Pagamentos.lblLiquidado1->Caption(), c.liquidado1);
+        EXPECT_EQ(d.Pagamentos.lblLiquidado2->Caption(), c.liquidado2);
+        EXPECT_EQ(d.Pagamentos.lblLiquidadoN->Caption(), "0,00");
         fechaDetalhe();
     }
 }
@@ -230,7 +230,7 @@ TEST_F(TituloHistorico, ImpressaoSemLinhasAvisaEComLinhasMostraAPreviaEOPdf)
     tituloGravado(chave, "D", 1000);
     abreTitulo(chave);
     driver.Answer(ui::mrOk, "Não há Dados para Imprimir! ");
-    detalhe().B_ImprimeHistorico->UserClick();
+    detalhe().Pagamentos.B_ImprimeHistorico->UserClick();
     driver.VerifyAllUsed();
     fechaDetalhe();
 
@@ -242,7 +242,7 @@ TEST_F(TituloHistorico, ImpressaoSemLinhasAvisaEComLinhasMostraAPreviaEOPdf)
         ++previas;
         f.Close();
     });
-    detalhe().B_ImprimeHistorico->UserClick();
+    detalhe().Pagamentos.B_ImprimeHistorico->UserClick();
     EXPECT_EQ(previas, 1);
     EXPECT_EQ(zepta::forms::F_Preview, nullptr) << "released after the call";
 

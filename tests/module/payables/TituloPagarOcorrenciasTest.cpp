@@ -87,7 +87,7 @@ protected:
             preenche(d);
             d.B_Grava->UserClick();
         });
-        detalhe().B_AdicionaOcorrencia->UserClick();
+        detalhe().Ocorrencias.B_AdicionaOcorrencia->UserClick();
     }
     // Types the kind into "Ocorrência" and leaves it for the complement.
     static void tipo(TF_Titulo_Pagar_Detalhe_Ocorrencia& d, const char* id)
@@ -122,7 +122,7 @@ protected:
             driver.Answer(ui::mrYes, "Deseja excluir registro?");
         if (!recusa.empty())
             driver.Answer(ui::mrOk, recusa);
-        detalhe().B_ExcluiOcorrencia->UserClick();
+        detalhe().Ocorrencias.B_ExcluiOcorrencia->UserClick();
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F(TituloOcorrencias, AdicionarNumTituloNovoGravaOTituloEOAbatimentoValeNaPr
 {
     novoTitulo();
     const double chave = campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Ocorrencias);
+    detalhe().PageControl1->SetActivePage(detalhe().Ocorrencias.TS_Ocorrencias);
     adiciona([](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) {
         EXPECT_FALSE(d.DBDateEdit1->Enabled());
         tipo(d, "1");
@@ -242,7 +242,7 @@ TEST_F(TituloOcorrencias, TipoSemPermissaoEComplementoVazioSaoRecusados)
         d.MainTable->Cancel();
         d.Close();
     });
-    detalhe().B_AdicionaOcorrencia->UserClick();
+    detalhe().Ocorrencias.B_AdicionaOcorrencia->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(detalhe().Ocorrencias.Q_HistoricoOcorrencia.RecordCount(), 0);
 }
@@ -312,8 +312,8 @@ TEST_F(TituloOcorrencias, CliqueNaDescricaoMostraAObservacao)
         EXPECT_EQ(f.Caption(), "Observação");
         f.Close();
     });
-    detalhe().PageControl1->SetActivePage(detalhe().TS_Ocorrencias);
-    detalhe().DBGridOcorrencia->UserClickCell(0, 4);
+    detalhe().PageControl1->SetActivePage(detalhe().Ocorrencias.TS_Ocorrencias);
+    detalhe().Ocorrencias.DBGridOcorrencia->UserClickCell(0, 4);
     driver.VerifyAllUsed();
     EXPECT_EQ(mostrado, "Boleto reenviado.");
 }

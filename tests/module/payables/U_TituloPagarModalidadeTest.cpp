@@ -99,7 +99,7 @@ protected:
     {
         lista->AbreTitulo(chave);
         lista->Q_TituloPagar.Edit();
-        auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+        auto& m = F_Titulo_Pagar_Detalhe->Modalidades.Linhas();
         m.HabilitaAdiciona = [this](bool b) { adiciona = b; };
         m.Reabre();
         return m;
@@ -250,7 +250,7 @@ protected:
             " VALUES (:i, :k, 100, :f, 'PIX', 237, 1, 1234, 98765, '02', 'joao@fazenda.com.br', 'QR')",
             {{"i", id}, {"k", Value(chave)}, {"f", Value(std::string(forma))}});
     }
-    TF_Titulo_Pagar_Detalhe_Modalidade& tela() { return ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe).Tela(); }
+    TF_Titulo_Pagar_Detalhe_Modalidade& tela() { return F_Titulo_Pagar_Detalhe->Modalidades.Linhas().Tela(); }
     std::string fornecedor(const char* coluna)
     {
         return db()
@@ -308,7 +308,7 @@ TEST_F(TelaModalidade, TituloComFavorecidoTravaAContaDoFavorecido)
         EXPECT_TRUE(t.FindComponent<ui::TDBRadioGroup>("rgTipoPessoaBB")->ReadOnly());
         EXPECT_FALSE(t.dbeValor->ReadOnly());
         // Leaving the modality bank does not put the supplier's bank beside the payee's account.
-        db::Query& q = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe).Q_Titulo_Modalidade;
+        db::Query& q = F_Titulo_Pagar_Detalhe->Modalidades.Linhas().Q_Titulo_Modalidade;
         q.Edit();
         q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
         t.DBEdit2Exit(t.DBEdit2);

@@ -293,16 +293,16 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
             DigitaSobre(*custo.DBEdit3, "3102");
             Clica(*custo.B_Grava);
         });
-        Clica(*d.B_AdicionaCusto);
+        Clica(*d.Custos.B_AdicionaCusto);
         QCoreApplication::processEvents();
         // The modality tab, clicked: its rows open and the title's portfolio and net values follow.
-        const int modalidade = zepta::test::IndiceAba(*abas, WidgetQt(*d.TS_Modalidade));
+        const int modalidade = zepta::test::IndiceAba(*abas, WidgetQt(*d.Modalidades.TS_Modalidade));
         ASSERT_GE(modalidade, 0);
         abas->setCurrentIndex(modalidade);
         QCoreApplication::processEvents();
         for (const Familia& f : familias) {
             QuandoModal([&](QWidget*) {
-                auto& tela = pg::ModalidadesDoTitulo(d).Tela();
+                auto& tela = d.Modalidades.Linhas().Tela();
                 auto* banco = qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2));
                 QTest::mouseClick(banco, Qt::LeftButton);
                 banco->selectAll();
@@ -320,7 +320,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
                 vistos.back()["familia"] = f.nome;
                 Clica(*tela.B_Grava);
             });
-            Clica(*d.B_AdicionaModalidade);
+            Clica(*d.Modalidades.B_AdicionaModalidade);
             QCoreApplication::processEvents();
         }
         Clica(*d.B_Grava);
@@ -383,11 +383,11 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
             if (abas == nullptr)
                 abas = qobject_cast<QTabWidget*>(WidgetQt(*d.PageControl1));
             if (abas)
-                abas->setCurrentIndex(zepta::test::IndiceAba(*abas, WidgetQt(*d.TS_Modalidade)));
+                abas->setCurrentIndex(zepta::test::IndiceAba(*abas, WidgetQt(*d.Modalidades.TS_Modalidade)));
             QCoreApplication::processEvents();
-            auto& q = pg::ModalidadesDoTitulo(d).Q_Titulo_Modalidade;
+            auto& q = d.Modalidades.Linhas().Q_Titulo_Modalidade;
             if (!q.Active())
-                pg::ModalidadesDoTitulo(d).Reabre();
+                d.Modalidades.Linhas().Reabre();
             for (q.First(); !q.Eof(); q.Next()) {
                 std::map<std::string, std::string> r;
                 for (const char* c : kColunas)

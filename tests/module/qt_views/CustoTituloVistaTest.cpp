@@ -93,11 +93,11 @@ TEST_F(CustoTituloVista, AdicionaLinhaPeloDialogoEDistribuiOValor)
             qobject_cast<QToolButton*>(WidgetQt(*custo.B_Grava))->click();
         });
         falhaSeAparecerMensagem(vigia);
-        auto* adiciona = qobject_cast<QToolButton*>(WidgetQt(*detalhe.B_AdicionaCusto));
+        auto* adiciona = qobject_cast<QToolButton*>(WidgetQt(*detalhe.Custos.B_AdicionaCusto));
         ASSERT_NE(adiciona, nullptr);
         adiciona->click();
         QCoreApplication::processEvents();
-        distribuido = qobject_cast<QLabel*>(WidgetQt(*detalhe.lblDistribuido))->text().toStdString();
+        distribuido = qobject_cast<QLabel*>(WidgetQt(*detalhe.Custos.lblDistribuido))->text().toStdString();
         inicioAposAdicionar = abas->tabBar()->tabRect(0).left();
         detalhe.Close();
     });

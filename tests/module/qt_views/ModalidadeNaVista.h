@@ -41,7 +41,7 @@ protected:
         lista->Q_Empresa.Open();
         lista->AbreTitulo(chave);
         lista->Q_TituloPagar.Edit();
-        auto& m = payables::ModalidadesDoTitulo(*payables::F_Titulo_Pagar_Detalhe);
+        auto& m = payables::F_Titulo_Pagar_Detalhe->Modalidades.Linhas();
         m.Reabre();
         return m;
     }

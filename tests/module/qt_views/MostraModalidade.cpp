@@ -50,7 +50,7 @@ TEST_F(MostraModalidade, NaTela)
     lista->Q_Empresa.Open();
     lista->AbreTitulo(900001);
     lista->Q_TituloPagar.Edit();
-    auto& m = ModalidadesDoTitulo(*F_Titulo_Pagar_Detalhe);
+    auto& m = F_Titulo_Pagar_Detalhe->Modalidades.Linhas();
     m.Reabre();
     m.NovaModalidade();
     Imprime("SELECT ID_TITULO_PAGAR_MODALIDADE, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO,"

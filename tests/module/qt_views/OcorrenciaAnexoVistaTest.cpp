@@ -123,15 +123,15 @@ TEST_F(OcorrenciaAnexoVista, OcorrenciaAdicionadaPeloDialogoEExcluida)
             Digita(*d.DBMemo1, "Desconto negociado");
             Clica(*d.B_Grava);
         });
-        Clica(*detalhe.B_AdicionaOcorrencia);
+        Clica(*detalhe.Ocorrencias.B_AdicionaOcorrencia);
         QCoreApplication::processEvents();
-        linhas = tabela(*detalhe.DBGridOcorrencia)->model()->rowCount();
+        linhas = tabela(*detalhe.Ocorrencias.DBGridOcorrencia)->model()->rowCount();
         guardadas = conta("ZEPTA_FIN.HISTORICO_OCORRENCIA");
         complemento = detalhe.Ocorrencias.Q_HistoricoOcorrencia.FieldByName("COMPLEMENTO").AsString();
         zepta::test::RespondeMensagem("Deseja excluir registro?", 0);
-        Clica(*detalhe.B_ExcluiOcorrencia);
+        Clica(*detalhe.Ocorrencias.B_ExcluiOcorrencia);
         QCoreApplication::processEvents();
-        linhasDepois = tabela(*detalhe.DBGridOcorrencia)->model()->rowCount();
+        linhasDepois = tabela(*detalhe.Ocorrencias.DBGridOcorrencia)->model()->rowCount();
         detalhe.Close();
     });
     F_Titulo_Pagar_Detalhe->ShowModal();
@@ -174,9 +174,9 @@ TEST_F(OcorrenciaAnexoVista, AnexoEscolhidoGuardadoEAbertoComUmClique)
             Digita(*d.DBMemo1, "Recibo do fornecedor");
             Clica(*d.B_Grava);
         });
-        Clica(*detalhe.B_AdicionaAnexo);
+        Clica(*detalhe.Anexos.B_AdicionaAnexo);
         QCoreApplication::processEvents();
-        QTableView* t = tabela(*detalhe.DBGridAnexos);
+        QTableView* t = tabela(*detalhe.Anexos.DBGridAnexos);
         linhas = t->model()->rowCount();
         if (linhas == 1) {
             nome = detalhe.Anexos.Q_TituloPagarAnexos.FieldByName("NOME_ARQUIVO").AsString();

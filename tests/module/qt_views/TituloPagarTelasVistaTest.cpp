@@ -127,14 +127,14 @@ TEST_F(TelasTituloVista, TituloAprovadoTravaCabecalhoEMoedaComPagamento)
     std::map<std::string, bool> habilitado;
     mostraTitulo(7002, [&](zepta::payables::TF_Titulo_Pagar_Detalhe& d) {
         for (auto [nome, c] :
-             std::initializer_list<std::pair<const char*, ui::TControl*>> {{"especie", d.DBEdit15},
-                                                                           {"valor", d.DBEdit7},
-                                                                           {"fornecedor", d.DBEdit2},
-                                                                           {"vencimento", d.DBDateEdit3},
-                                                                           {"local", d.DBEdit13},
-                                                                           {"banco", d.DBEdit10},
-                                                                           {"numero", d.DBEdit1},
-                                                                           {"moeda", d.DBEdit4}})
+             std::initializer_list<std::pair<const char*, ui::TControl*>> {{"especie", d.Cabecalho.DBEdit15},
+                                                                           {"valor", d.Cabecalho.DBEdit7},
+                                                                           {"fornecedor", d.Cabecalho.DBEdit2},
+                                                                           {"vencimento", d.Cabecalho.DBDateEdit3},
+                                                                           {"local", d.Cabecalho.DBEdit13},
+                                                                           {"banco", d.Cabecalho.DBEdit10},
+                                                                           {"numero", d.Cabecalho.DBEdit1},
+                                                                           {"moeda", d.Cabecalho.DBEdit4}})
             habilitado[nome] = WidgetQt(*c)->isEnabled();
     });
     for (const char* travado : {"especie", "valor", "fornecedor", "vencimento", "moeda"})
@@ -156,11 +156,11 @@ TEST_F(TelasTituloVista, HistoricoComEstornoEFavorecidoRecusado)
     std::string razao = "?";
     mostraTitulo(7001, [&](zepta::payables::TF_Titulo_Pagar_Detalhe& d) {
         abreAba(d, QString::fromUtf8("Histórico Pagamento"));
-        linhas = qobject_cast<QTableView*>(WidgetQt(*d.DBGridBaixa))->model()->rowCount();
+        linhas = qobject_cast<QTableView*>(WidgetQt(*d.Pagamentos.DBGridBaixa))->model()->rowCount();
         abreAba(d, "Favorecido");
         // A supplier that is no favoured party of the title's supplier's accounts.
         RespondeMensagem(QString::fromUtf8("Favorecido inválido, ou não ativo no Sistema!"));
-        auto* campo = qobject_cast<QLineEdit*>(WidgetQt(*d.DBEdit_Favorecido));
+        auto* campo = qobject_cast<QLineEdit*>(WidgetQt(*d.Favorecido.DBEdit_Favorecido));
         QTest::mouseClick(campo, Qt::LeftButton);
         campo->selectAll();
         QTest::keyClicks(campo, "999");
