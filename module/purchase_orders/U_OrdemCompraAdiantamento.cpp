@@ -326,9 +326,8 @@ void TF_OrdemCompraAdiantamento::B_GravaClick(ui::Component*)
     ExecutaOnExit();
     db::Query& a = adiantamento();
     const double vendedor = detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat();
-    if (!detalhe_.Adiantamentos.ValidaContaFavorecido(vendedor, a.FieldByName("Banco").AsFloat(),
-                                                      a.FieldByName("Agência").AsString(),
-                                                      a.FieldByName("Conta Corrente").AsString()))
+    if (!ValidaContaFavorecido(vendedor, a.FieldByName("Banco").AsFloat(), a.FieldByName("Agência").AsString(),
+                               a.FieldByName("Conta Corrente").AsString()))
         Recusar(Recusa {"Atenção! Conta Corrente do Favorecido esta Inativa no Cadastro de Fornecedor! Não pode ser "
                         "utilizada, por favor verifique.",
                         ui::MsgDlgType::Warning, true, "DBEdit3"},
@@ -348,8 +347,8 @@ void TF_OrdemCompraAdiantamento::B_GravaClick(ui::Component*)
         // The supplier's bank data are written with the advance, or not at all.
         db::OwnTransaction transacao(BaseDados());
         if (fornecedor)
-            detalhe_.Adiantamentos.GravaContaNoFornecedor(ContaDaLinha(a, kCamposAdiantamento),
-                                                          rdgTipoFavorecido->Value());
+            GravaContaNoFornecedor(detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value(),
+                                   ContaDaLinha(a, kCamposAdiantamento), rdgTipoFavorecido->Value());
         Grava();
         transacao.commit();
     }

@@ -6,6 +6,7 @@
 #include "module/common/U_HabilitaControles.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -592,7 +593,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
     digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
-    Contas.abre();
+    Contas.abre(IdOrdem());
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
     Botoes.ExibeCartaoAssinatura(); // 36
     Monitoramento.AtivaMonitoramento();
@@ -894,6 +895,22 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
     F_OrdemCompraDetalhe = d;
     d->PreparaAlteracao(m);
     return d;
+}
+
+ui::TForm* ContaFavorecidoDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompraDetalhe == nullptr)
+        DetalheDemonstracao(owner);
+    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
+    if (!d.Contas.Q_AcertoContasBancarias.Active()) {
+        d.Contas.Q_AcertoContasBancarias.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(d.IdOrdem());
+        d.Contas.Q_AcertoContasBancarias.Open();
+    }
+    if (!d.Contas.Q_AcertoContasBancarias.InEditMode())
+        d.Contas.Q_AcertoContasBancarias.Append();
+    return ui::TForm::Create<TF_OrdemCompraContaFavorecido>(
+        owner,
+        ContextoContaFavorecido {d.Contas.Q_AcertoContasBancarias, d.Contas.DS_AcertoContasBancarias, *d.MainTable});
 }
 
 bool MostraDetalheDaOrdem(double idOrdem)

@@ -63,9 +63,6 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista);
 // The module variable holding the order detail while it exists.
 extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
 
-// Closes q, sets its parameter and opens it again.
-void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
-
 class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraDetalhe, TCF_OrdemCompraDetalhe)
@@ -75,7 +72,8 @@ public:
 
     // ---- the tabs ----
     OrdemCompraDetalheCabecalho Cabecalho {ContextoAba {*this}};
-    OrdemCompraDetalheContas Contas {ContextoAba {*this}};
+    OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
+                                                        [this] { return IdOrdem(); }}};
     OrdemCompraDetalheMonitoramento Monitoramento {ContextoAba {*this}};
     OrdemCompraDetalheNegociacao Negociacao {ContextoAba {*this}};
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
@@ -190,5 +188,7 @@ bool MostraDetalheDaOrdem(double idOrdem);
 // The registry's demo: the detail of the first pending order of the demo company, as Alter
 // opens it, not yet shown.
 platform::ui::TForm* DetalheDemonstracao(platform::ui::Component* owner);
+// The registry's demo: the payee-account dialog on a new link of the demo detail, not yet shown.
+platform::ui::TForm* ContaFavorecidoDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders

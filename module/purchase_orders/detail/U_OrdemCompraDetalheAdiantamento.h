@@ -2,8 +2,7 @@
 // The order detail's "Adiantamentos" tab: the order's advances with their totals, the add, change
 // and delete of an advance through the advance dialog, the defaults, save rules and delete guard
 // of an advance, the registering of its payee account, the payable title of an advance (made or
-// opened through the title's own service), the advance receipt, and the checks on the seller's
-// registered accounts the advance and payee-account dialogs share.
+// opened through the title's own service) and the advance receipt.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
@@ -37,12 +36,6 @@ public:
     void liberaDialogo();
     // The advances and totals reread for the detail's order, the buttons by its situation.
     void AtualizaAdiantamentos();
-    // True unless the seller has the account (bank, branch, account) registered as inactive.
-    bool ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia, const std::string& Conta);
-    // The payee's bank data into the seller's supplier row (with an audit row; only when
-    // `fornecedor`) and the person type into the payee's own account; inside the caller's
-    // transaction.
-    void GravaContaNoFornecedor(const ContaFavorecido& conta, const std::string& tipoPessoa, bool fornecedor = true);
     // Add, change or delete of an advance (SpeedButton18-20, the grid's menu and double click).
     void AdiantamentoClick(platform::ui::Component* Sender);
     void SpeedButton7Click(platform::ui::Component* Sender); // the advance's payable title

@@ -347,8 +347,8 @@ TEST_F(DetalheAdiantamento, InactiveAccountRefusedWhateverTheTick)
     db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO,"
                  " AGENCIA, CONTA, NOME, ATIVA) VALUES (601, :e, 237, '0042', '445566', 'JOAO', 0)",
                  {{"e", db::Value(vendedor)}});
-    EXPECT_FALSE(d->Adiantamentos.ValidaContaFavorecido(vendedor, 237, "0042", "445566"));
-    EXPECT_TRUE(d->Adiantamentos.ValidaContaFavorecido(vendedor, 237, "0042", "445567"));
+    EXPECT_FALSE(ValidaContaFavorecido(vendedor, 237, "0042", "445566"));
+    EXPECT_TRUE(ValidaContaFavorecido(vendedor, 237, "0042", "445567"));
     const double antes = adiantamentos();
     driver.OnModal("F_OrdemCompraAdiantamento", [this](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraAdiantamento&>(t);
