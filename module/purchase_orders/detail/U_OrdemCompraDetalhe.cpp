@@ -203,6 +203,10 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
+    , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
+                              [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
+                              [this] { return cxGrid1DBBandedTableView1; },
+                              [this](const std::string& situacao) { AtualizaSituacaoItens(situacao); }})
     , CicloVida(contexto.Servico,
                 TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); }})
     , contexto_(contexto)

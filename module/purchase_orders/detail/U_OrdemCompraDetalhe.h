@@ -78,7 +78,7 @@ public:
     OrdemCompraDetalheNegociacao Negociacao {ContextoAba {*this}};
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
     OrdemCompraDetalheItens Itens {ContextoAba {*this}};
-    OrdemCompraDetalheCotas Cotas {ContextoAba {*this}};
+    OrdemCompraDetalheCotas Cotas; // given the detail's context in the constructor
     OrdemCompraDetalheLotes Lotes {ContextoAba {*this}};
     OrdemCompraDetalheLiberacao Liberacao {ContextoAba {*this}};
     OrdemCompraDetalheRomaneio Romaneio {ContextoAba {*this}};
