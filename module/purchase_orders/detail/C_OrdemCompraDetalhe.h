@@ -128,26 +128,6 @@ public:
     platform::ui::TDBEdit* DBEditPropriedadeReceb;
     platform::ui::TSpeedButton* btnPropriedadeReceb;
     platform::ui::TDBText* DBTextPropriedadeReceb;
-    // live-weight negotiation: the order's (its fields) and its lots' (a list)
-    platform::ui::TLabel* lblPesoOrigem;
-    platform::ui::TDBEdit* edtPesoOrigem;
-    platform::ui::TLabel* lblPesoLiquidoBalancao;
-    platform::ui::TDBEdit* edtPesoLiquidoBalancao;
-    platform::ui::TLabel* lblRendimentoNegociado;
-    platform::ui::TDBEdit* edtRendimentoNegociado;
-    platform::ui::TLabel* lblRendimentoReal;
-    platform::ui::TDBEdit* edtRendimentoReal;
-    platform::ui::TLabel* lblQuebraPesoViagem;
-    platform::ui::TDBEdit* edtQuebraPesoViagem;
-    platform::ui::TLabel* lblQuebraSobra;
-    platform::ui::TDBEdit* edtQuebraSobra;
-    platform::ui::TLabel* lblLucroLote;
-    platform::ui::TDBEdit* edtLucroLote;
-    platform::ui::TLabel* lblReducaoCusto;
-    platform::ui::TDBEdit* edtReducaoCusto;
-    platform::ui::TcxGrid* cxGrid6;
-    platform::ui::TcxGridDBBandedTableView* cxGrid6DBBandedTableView1;
-    platform::ui::TSpeedButton* bNegociacaoPesoVivoLote;
 
     // ---- negotiation: the order's lists ----
     platform::ui::TPageControl* pageControlItens;

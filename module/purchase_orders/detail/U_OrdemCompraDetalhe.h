@@ -75,7 +75,8 @@ public:
     OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
                                                         [this] { return IdOrdem(); }}};
     OrdemCompraDetalheMonitoramento Monitoramento {ContextoAba {*this}};
-    OrdemCompraDetalheNegociacao Negociacao {ContextoAba {*this}};
+    OrdemCompraDetalheNegociacao Negociacao {ContextoAbaNegociacao {
+        *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); }}};
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
     OrdemCompraDetalheItens Itens {ContextoAba {*this}};
     OrdemCompraDetalheCotas Cotas; // given the detail's context in the constructor
