@@ -247,12 +247,6 @@ public:
     platform::ui::TLabel* lblMonitTacReceb; // the receipt property's, on its tab
     platform::ui::TDBEdit* edtMonitTacReceb;
     platform::ui::TSpeedButton* btnSolicitacaoReceb;
-    platform::ui::TGroupBox* gbSolicitacao;
-    platform::ui::TSpeedButton* bNovaSolicitacao;
-    platform::ui::TSpeedButton* btnAtualizaSolicitacao;
-    platform::ui::TDBGrid* grdSolicitacao;
-    platform::ui::TGroupBox* gbMonitoramento;
-    platform::ui::TDBGrid* grdMonitoramento;
 
     // ---- ICMS collection guides ----
     platform::ui::TDBGrid* DBGridGuiaRecolhimento;

@@ -203,6 +203,10 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
+    , Monitoramento(ContextoAbaMonitoramento {
+          contexto.ParametroCompra, [this]() -> db::Query& { return *MainTable; }, [this] { return IdOrdem(); },
+          [this] { Grava(); }, pnlNumeroMonitoramentoTac, lblNumeroTAC, DBEdtNumeroTAC, btnIntegracaoNicePlanet,
+          edtMonitTacReceb, btnSolicitacaoReceb, tbPropriedadeRecebimento, tabMonitoramento})
     , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
                               [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
                               [this] { return cxGrid1DBBandedTableView1; },

@@ -74,7 +74,7 @@ public:
     OrdemCompraDetalheCabecalho Cabecalho {ContextoAba {*this}};
     OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
                                                         [this] { return IdOrdem(); }}};
-    OrdemCompraDetalheMonitoramento Monitoramento {ContextoAba {*this}};
+    OrdemCompraDetalheMonitoramento Monitoramento; // given the detail's context in the constructor
     OrdemCompraDetalheNegociacao Negociacao {ContextoAbaNegociacao {
         *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); }}};
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
