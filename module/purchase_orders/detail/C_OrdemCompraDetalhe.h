@@ -187,18 +187,6 @@ public:
     platform::ui::TDBText* DBText16;
     platform::ui::TDBText* DBText17;
 
-    // ---- advances ----
-    platform::ui::TDBGrid* DBGridAdiantamento;
-    platform::ui::TSpeedButton* SpeedButton18;
-    platform::ui::TSpeedButton* SpeedButton19;
-    platform::ui::TSpeedButton* SpeedButton20;
-    platform::ui::TSpeedButton* SpeedButton7;
-    platform::ui::TSpeedButton* SpeedButton8;
-    platform::ui::TLabel* lblTotalAdiantamento;
-    platform::ui::TDBText* DBTextTotalAdiantamento;
-    platform::ui::TLabel* lblTotalDeducao;
-    platform::ui::TDBText* DBTextTotalDeducao;
-
     // ---- slaughter lots and their prices ----
     platform::ui::TcxGrid* cxGrid2;
     platform::ui::TcxGridDBTableView* cxGrid2DBTableView1;
@@ -262,11 +250,6 @@ public:
     platform::ui::TMenuItem* Adiciona3;
     platform::ui::TMenuItem* Modifica3;
     platform::ui::TMenuItem* Exclui3;
-    platform::ui::TPopupMenu* PopupMenu5; // advances
-    platform::ui::TMenuItem* Adiciona4;
-    platform::ui::TMenuItem* Modifica4;
-    platform::ui::TMenuItem* Exclui4;
-    platform::ui::TMenuItem* MenuItem7;
     platform::ui::TPopupMenu* PopupMenu6; // lots
     platform::ui::TMenuItem* Adiciona5;
     platform::ui::TMenuItem* Exclui5;

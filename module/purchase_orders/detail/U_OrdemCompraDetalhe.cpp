@@ -6,6 +6,7 @@
 #include "module/common/U_HabilitaControles.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_TipoComissaoAssessor.h"
@@ -211,6 +212,10 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
                               [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
                               [this] { return cxGrid1DBBandedTableView1; },
                               [this](const std::string& situacao) { AtualizaSituacaoItens(situacao); }})
+    , Adiantamentos(ContextoAbaAdiantamento {
+          *this, contexto.Servico, MainTable, [this] { return IdOrdem(); },
+          [this]() -> db::Query& { return Q_Parametros.Active() ? Q_Parametros : contexto_.Parametros; },
+          [this] { Grava(); }})
     , CicloVida(contexto.Servico,
                 TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); }})
     , contexto_(contexto)
@@ -919,6 +924,20 @@ ui::TForm* ContaFavorecidoDemonstracao(ui::Component* owner)
     return ui::TForm::Create<TF_OrdemCompraContaFavorecido>(
         owner,
         ContextoContaFavorecido {d.Contas.Q_AcertoContasBancarias, d.Contas.DS_AcertoContasBancarias, *d.MainTable});
+}
+
+ui::TForm* AdiantamentoDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompraDetalhe == nullptr)
+        DetalheDemonstracao(owner);
+    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
+    d.Adiantamentos.AtualizaAdiantamentos();
+    auto* f = ui::TForm::Create<TF_OrdemCompraAdiantamento>(
+        owner,
+        ContextoAdiantamento {d.Adiantamentos.Q_Adiantamento, d.Adiantamentos.DS_Adiantamento, d.MainTable,
+                              [&d] { return d.IdOrdem(); }});
+    f->MainTable = &d.Adiantamentos.Q_Adiantamento;
+    return f;
 }
 
 bool MostraDetalheDaOrdem(double idOrdem)

@@ -85,7 +85,7 @@ public:
     OrdemCompraDetalheRomaneio Romaneio {ContextoAba {*this}};
     OrdemCompraDetalheAcerto Acerto {ContextoAba {*this}};
     OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAba {*this}};
-    OrdemCompraDetalheAdiantamento Adiantamentos {ContextoAba {*this}};
+    OrdemCompraDetalheAdiantamento Adiantamentos; // given the detail's context in the constructor
     // The action buttons and locks, and the order's life-cycle steps they run on the edited row.
     OrdemCompraDetalheBotoes Botoes {ContextoAba {*this}};
     TOrdemCompraCicloVida CicloVida;
@@ -191,5 +191,7 @@ bool MostraDetalheDaOrdem(double idOrdem);
 platform::ui::TForm* DetalheDemonstracao(platform::ui::Component* owner);
 // The registry's demo: the payee-account dialog on a new link of the demo detail, not yet shown.
 platform::ui::TForm* ContaFavorecidoDemonstracao(platform::ui::Component* owner);
+// The registry's demo: the advance dialog on the advances of the demo detail, not yet shown.
+platform::ui::TForm* AdiantamentoDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders
