@@ -229,12 +229,40 @@ void Connection::Impl::exec(sqlite3 *h, const char *sql) {
     if (rc != SQLITE_OK) fail(h, rc);
 }
 
+namespace {
+bool fileMoved(sqlite3 *h) {
+    int moved = 0;
+    return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+// The commit hook of both handles: a commit that writes a file of the folder (not only the
+// session's own tables in memory) is taken back when the files are gone.
+int refuseCommitOfGoneFiles(void *p) {
+    const auto *c = static_cast<const Connection::Impl *>(p);
+    const bool writesFile =
+        sqlite3_txn_state(c->db, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(c->adb, "main") == SQLITE_TXN_WRITE;
+    return writesFile && c->filesGone() ? 1 : 0;
+}
+} // namespace
+
+bool Connection::Impl::filesGone() const { return !readOnlyMedia && (fileMoved(db) || fileMoved(adb)); }
+
+void Connection::Impl::refuseWriteIfGone() {
+    if (!filesGone()) return;
+    throw DatabaseError(1116, "error in opening database file " + folder.string() +
+                                  ": the database's files were removed or replaced while the session was open");
+}
+
 void Connection::Impl::fail(sqlite3 *h, int rc) {
     if (explicitTxn && db && sqlite3_get_autocommit(db)) {
         // SQLite took the whole transaction back (a write stopped by the time limit, memory or
         // disk): the session goes on in a new one, and its commit says what happened
         transactionLost = true;
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    // a commit of a write on removed files, taken back by the commit hook
+    if (rc == SQLITE_CONSTRAINT_COMMITHOOK) {
+        pending = nullptr;
+        refuseWriteIfGone();
     }
     if (pending) {
         auto p = pending;
@@ -340,6 +368,29 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
             throw values > columns ? DatabaseError(913, "too many values") : DatabaseError(947, "not enough values");
     }
     if (auto x = after("no such function: "); !x.empty()) throw DatabaseError(904, "\"" + x + "\": invalid identifier");
+    // mistakes of a statement's form that the translator lets through to SQLite, as the suite's
+    // database names them (never with the translation's function names)
+    struct Mistake {
+        const char *part;
+        int ora;
+        const char *text;
+    };
+    static const Mistake mistakes[] = {
+        {"misuse of aggregate", 934, "group function is not allowed here"},
+        {"aggregate functions are not allowed in the GROUP BY clause", 934, "group function is not allowed here"},
+        {"misuse of window function", 30483, "window functions are not allowed here"},
+        {"ORDER BY term out of range", 1785, "ORDER BY item must be the number of a SELECT-list expression"},
+        {"ORDER BY term does not match any column in the result set", 1785,
+         "ORDER BY item must be the number of a SELECT-list expression"},
+        {"do not have the same number of result columns", 1789, "query block has incorrect number of result columns"},
+        {"wrong number of arguments to function", 909, "invalid number of arguments"},
+        {"row value misused", 907, "missing right parenthesis"},
+        {"a JOIN clause is required before", 933, "SQL command not properly ended"},
+        {"may not be used as a window function", 923, "FROM keyword not found where expected"},
+        {"unrecognized token", 911, "invalid character"},
+    };
+    for (const Mistake &k : mistakes)
+        if (m.find(k.part) != std::string::npos) throw DatabaseError(k.ora, k.text);
     // SQLite's parser holds fewer levels than the translator lets through for some forms
     if (m.find("parser stack overflow") != std::string::npos) throw nestedTooDeeply();
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
@@ -535,6 +586,10 @@ void Connection::Impl::commitWork() {
         self->rollback();
         throw DatabaseError(2091, "transaction rolled back");
     }
+    if (filesGone()) {
+        self->rollback();
+        refuseWriteIfGone();
+    }
     exec(db, "COMMIT");
     explicitTxn = false;
 }
@@ -581,11 +636,17 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
         sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-        sqlite3_limit(h, SQLITE_LIMIT_LENGTH, limits::kMaxValueBytes);
+        // a double-quoted name is always a name: one that names no column is an error, not a text
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_limit(h, SQLITE_LIMIT_LENGTH, limits::kMaxValueBytes + limits::kRowHeadroomBytes);
         sqlite3_progress_handler(h, limits::kProgressSteps, stopHere, impl.get());
         sqlite3_busy_timeout(h, options.busyTimeoutMs);
         sqlite3_extended_result_codes(h, 1);
         sqlite3_set_authorizer(h, authorize, impl.get());
+        // no write commits into files removed or replaced under the session (every DML, sequence
+        // and autonomous write outside an explicit transaction ends in a commit)
+        sqlite3_commit_hook(h, refuseCommitOfGoneFiles, impl.get());
         detail::registerFunctions(h, impl.get());
         impl->exec(h, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = NORMAL");
     }
@@ -702,6 +763,15 @@ void Connection::setPackageVariable(std::string_view name, const Value &value) {
     impl_->packageVars[detail::upperAscii(name)] = value;
 }
 
+namespace {
+std::function<void()> &beforeWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void Connection::setBeforeWrite(std::function<void()> hook) { beforeWrite() = std::move(hook); }
+
 void Connection::begin() {
     if (impl_->explicitTxn) throw DatabaseError(1453, "SET TRANSACTION must be first statement of transaction");
     impl_->exec(impl_->db, "BEGIN IMMEDIATE");
@@ -713,6 +783,11 @@ void Connection::commit() {
         rollback();
         throw DatabaseError(2091, "transaction rolled back");
     }
+    if (impl_->filesGone()) {
+        rollback();
+        impl_->refuseWriteIfGone();
+    }
+    if (beforeWrite()) beforeWrite()();
     impl_->exec(impl_->db, "COMMIT");
     impl_->explicitTxn = false;
 }
@@ -838,6 +913,16 @@ struct Statement::Impl {
             dateCol.push_back(t.kind == ColumnType::Kind::Date);
         }
         columns = static_cast<unsigned>(n);
+        // SQLite tells apart two columns of one name of a sub-query as "A" and "A:1"; the suite's
+        // database refuses to read such a pair through *
+        for (const std::string &name : names) {
+            const auto colon = name.rfind(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == name.size() ||
+                name.find_first_not_of("0123456789", colon + 1) != std::string::npos ||
+                tr->sql.find(detail::quoteIdent(name)) != std::string::npos) // an alias the statement gave
+                continue;
+            throw DatabaseError(918, "column ambiguously defined");
+        }
     }
 
     // A column read needs a current row and a column of it.
@@ -970,11 +1055,16 @@ namespace {
     if (s.state == Impl::State::Ready && tr.kind != TK::Block)
         for (std::size_t i = 0; i < s.given.size(); ++i)
             if (!s.given[i]) throw notAllVariablesBound(s.paramNames[i]);
-    if (s.state == Impl::State::Ready) ++s.c->statementsRun;
+    if (s.state == Impl::State::Ready) {
+        ++s.c->statementsRun;
+        if (tr.kind == TK::Dml && beforeWrite()) beforeWrite()();
+    }
     switch (tr.kind) {
     case TK::Query:
     case TK::Dml: {
         if (s.state == Impl::State::Ready) {
+            // a write inside a transaction would answer its rows and be lost at the commit
+            if (tr.kind == TK::Dml && !sqlite3_get_autocommit(s.h)) s.c->refuseWriteIfGone();
             // what reset returns is the previous run's failure, already reported by that run
             (void)sqlite3_reset(s.st);
             s.bindAll();
