@@ -10,7 +10,6 @@
 #include "module/forms/U_SaidaRelatorio.h"
 #include "module/payables/banks/ContaFornecedor.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
@@ -58,9 +57,9 @@ constexpr CamposContaFavorecido kCamposAdiantamento {.Grupo = "Favorecido",
 
 } // namespace
 
-TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(ui::Component* owner, TF_OrdemCompraDetalhe& detalhe)
+TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(ui::Component* owner, const ContextoAdiantamento& contexto)
     : forms::TF_DetailGrid5(owner)
-    , detalhe_(detalhe)
+    , contexto_(contexto)
 {
     SetName("F_OrdemCompraAdiantamento");
     SetCaption("Adiantamentos");
@@ -127,7 +126,7 @@ TF_OrdemCompraAdiantamento::TF_OrdemCompraAdiantamento(ui::Component* owner, TF_
     Build(*this, linhas, Flush());
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && c != DBLookupComboBox1)
-            d->SetDataSource(&detalhe_.Adiantamentos.DS_Adiantamento);
+            d->SetDataSource(&contexto_.FonteAdiantamento);
     // F3 in a code runs its search.
     Build(*this,
           {
@@ -161,8 +160,6 @@ TF_OrdemCompraAdiantamento::~TF_OrdemCompraAdiantamento()
     if (F_OrdemCompraAdiantamento == this)
         F_OrdemCompraAdiantamento = nullptr;
 }
-
-db::Query& TF_OrdemCompraAdiantamento::adiantamento() const { return detalhe_.Adiantamentos.Q_Adiantamento; }
 
 db::Variant TF_OrdemCompraAdiantamento::EspecieEscolhida() const
 {
@@ -214,7 +211,7 @@ void TF_OrdemCompraAdiantamento::DBComboBox1Exit(ui::Component*)
                        " from zepta_fin.conta_corrente_entidade where tipo = :tipo and id_entidade = :e"
                        " order by id_conta_corrente_entidade");
         db::Query& c = conta.valor("TIPO", a.FieldByName("Tipo").Value())
-                           .valor("E", detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value())
+                           .valor("E", contexto_.Ordem->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value())
                            .abre();
         const bool tem = !c.IsEmpty();
         a.FieldByName("Favorecido").SetValue(tem ? c.FieldByName("NOME").Value() : db::Variant());
@@ -227,8 +224,8 @@ void TF_OrdemCompraAdiantamento::DBComboBox1Exit(ui::Component*)
     }
     if (a.FieldByName("Tipo").AsString() == kAdiantamentoIcmsCompra && vazio(a.FieldByName("Valor"))) {
         Q_AdiantamentoICMS.Close();
-        Q_AdiantamentoICMS.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(detalhe_.IdOrdem());
-        Q_AdiantamentoICMS.ParamByName("CODIGO_EMPRESA").SetValue(detalhe_.MainTable->FieldByName("Empresa").Value());
+        Q_AdiantamentoICMS.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
+        Q_AdiantamentoICMS.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Ordem->FieldByName("Empresa").Value());
         Q_AdiantamentoICMS.Open();
         if (!Q_AdiantamentoICMS.IsEmpty()) {
             a.FieldByName("Valor").SetValue(Q_AdiantamentoICMS.FieldByName("VALOR_ICMS").Value());
@@ -275,7 +272,7 @@ void TF_OrdemCompraAdiantamento::SpeedButton12Click(ui::Component*)
 void TF_OrdemCompraAdiantamento::SpeedButton1Click(ui::Component*)
 {
     // The company is bound, the user is the session's USER.
-    const db::Variant empresa = parteInteira(detalhe_.MainTable->FieldByName("Empresa").AsFloat());
+    const db::Variant empresa = parteInteira(contexto_.Ordem->FieldByName("Empresa").AsFloat());
     const std::string sql = plano_contas_unificado != 0
         ? " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Conta Contábil\""
           "   from zepta_ger.empenho e, zepta_fis.conta_contabil cc, zepta_fis.conta_contabil_objeto_custo co"
@@ -316,7 +313,7 @@ void TF_OrdemCompraAdiantamento::SpeedButton2Click(ui::Component*)
 
 void TF_OrdemCompraAdiantamento::SpeedButton3Click(ui::Component*)
 {
-    if (auto c = EscolheContaFavorecido(detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value()))
+    if (auto c = EscolheContaFavorecido(contexto_.Ordem->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value()))
         TomaContaFavorecido(adiantamento(), kCamposAdiantamento, *c);
     AplicaTipoPessoa();
 }
@@ -325,10 +322,9 @@ void TF_OrdemCompraAdiantamento::B_GravaClick(ui::Component*)
 {
     ExecutaOnExit();
     db::Query& a = adiantamento();
-    const double vendedor = detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat();
-    if (!detalhe_.Adiantamentos.ValidaContaFavorecido(vendedor, a.FieldByName("Banco").AsFloat(),
-                                                      a.FieldByName("Agência").AsString(),
-                                                      a.FieldByName("Conta Corrente").AsString()))
+    const double vendedor = contexto_.Ordem->FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat();
+    if (!ValidaContaFavorecido(vendedor, a.FieldByName("Banco").AsFloat(), a.FieldByName("Agência").AsString(),
+                               a.FieldByName("Conta Corrente").AsString()))
         Recusar(Recusa {"Atenção! Conta Corrente do Favorecido esta Inativa no Cadastro de Fornecedor! Não pode ser "
                         "utilizada, por favor verifique.",
                         ui::MsgDlgType::Warning, true, "DBEdit3"},
@@ -348,8 +344,8 @@ void TF_OrdemCompraAdiantamento::B_GravaClick(ui::Component*)
         // The supplier's bank data are written with the advance, or not at all.
         db::OwnTransaction transacao(BaseDados());
         if (fornecedor)
-            detalhe_.Adiantamentos.GravaContaNoFornecedor(ContaDaLinha(a, kCamposAdiantamento),
-                                                          rdgTipoFavorecido->Value());
+            GravaContaNoFornecedor(contexto_.Ordem->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value(),
+                                   ContaDaLinha(a, kCamposAdiantamento), rdgTipoFavorecido->Value());
         Grava();
         transacao.commit();
     }
@@ -360,7 +356,7 @@ std::unique_ptr<TFolhaAdiantamento> TF_OrdemCompraAdiantamento::FolhaAdiantament
 {
     auto folha = std::make_unique<TFolhaAdiantamento>();
     db::Query& a = adiantamento();
-    db::DataSet& o = *detalhe_.MainTable;
+    db::DataSet& o = *contexto_.Ordem;
     const auto par = [&](const std::string& x, const std::string& y) {
         return sys::trim(x).empty() && sys::trim(y).empty() ? std::string() : x + " - " + y;
     };
@@ -487,17 +483,6 @@ void TF_OrdemCompraAdiantamento::B_ImprimirClick(ui::Component*)
     ComDialogo(forms::F_Preview, this, [&](forms::TF_Preview& p) { p.Execute(folha->ppReport1); });
     if (!adiantamento().InEditMode())
         adiantamento().Edit();
-}
-
-ui::TForm* AdiantamentoDemonstracao(ui::Component* owner)
-{
-    if (F_OrdemCompraDetalhe == nullptr)
-        DetalheDemonstracao(owner);
-    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    d.Adiantamentos.AtualizaAdiantamentos();
-    auto* f = ui::TForm::Create<TF_OrdemCompraAdiantamento>(owner, d);
-    f->MainTable = &d.Adiantamentos.Q_Adiantamento;
-    return f;
 }
 
 } // namespace zepta::purchase_orders

@@ -13,13 +13,21 @@
 #include "platform/report/Report.h"
 #include "platform/ui/data/DBControls.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace zepta::purchase_orders {
 
-class TF_OrdemCompraDetalhe;
+// What the dialog edits: the order's advances (the current one) with the data source its controls
+// show, the order row (the member that holds it) and its number.
+struct ContextoAdiantamento {
+    platform::db::Query& Adiantamento;
+    platform::db::DataSource& FonteAdiantamento;
+    platform::db::Query* const& Ordem;
+    std::function<double()> IdOrdem;
+};
 
 // The advance sheet: one row of the texts it prints, and its page report.
 struct TFolhaAdiantamento {
@@ -31,7 +39,7 @@ struct TFolhaAdiantamento {
 class TF_OrdemCompraAdiantamento : public forms::TF_DetailGrid5 {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraAdiantamento, forms::TF_DetailGrid5)
-    TF_OrdemCompraAdiantamento(platform::ui::Component* owner, TF_OrdemCompraDetalhe& detalhe);
+    TF_OrdemCompraAdiantamento(platform::ui::Component* owner, const ContextoAdiantamento& contexto);
     ~TF_OrdemCompraAdiantamento() override;
 
     platform::ui::TLabel* Label1;
@@ -102,13 +110,10 @@ public:
     std::unique_ptr<TFolhaAdiantamento> FolhaAdiantamento();
 
 private:
-    TF_OrdemCompraDetalhe& detalhe_;
-    platform::db::Query& adiantamento() const;
+    ContextoAdiantamento contexto_;
+    platform::db::Query& adiantamento() const { return contexto_.Adiantamento; }
 };
 
 extern TF_OrdemCompraAdiantamento* F_OrdemCompraAdiantamento;
-
-// The registry's demo: the dialog on the advances of the demo detail, not yet shown.
-platform::ui::TForm* AdiantamentoDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders

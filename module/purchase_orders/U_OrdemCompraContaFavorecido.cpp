@@ -9,7 +9,6 @@
 #include "module/payables/banks/ContaFornecedor.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
@@ -53,9 +52,10 @@ void executa(const std::string& sql, const std::map<std::string, db::Variant>& v
 
 } // namespace
 
-TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ui::Component* owner, TF_OrdemCompraDetalhe& detalhe)
+TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ui::Component* owner,
+                                                             const ContextoContaFavorecido& contexto)
     : forms::TF_Single_Form5(owner)
-    , detalhe_(detalhe)
+    , contexto_(contexto)
 {
     SetName("F_OrdemCompraContaFavorecido");
     SetCaption("Contas Bancárias do Favorecido");
@@ -84,7 +84,7 @@ TF_OrdemCompraContaFavorecido::TF_OrdemCompraContaFavorecido(ui::Component* owne
     B_Sair->SetTag(1);
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr)
-            d->SetDataSource(&detalhe_.Contas.DS_AcertoContasBancarias);
+            d->SetDataSource(&contexto_.FonteConta);
     PreparaConsulta(Q_Aux, "Q_Aux", "select /*PRG# 3357*/ mascara_cnpj, mascara_cpf from zepta.config_zepta");
     // Leaving without saving drops the link being entered.
     OnClose = [this](ui::Component*, ui::CloseAction&) {
@@ -101,8 +101,6 @@ TF_OrdemCompraContaFavorecido::~TF_OrdemCompraContaFavorecido()
     if (F_OrdemCompraContaFavorecido == this)
         F_OrdemCompraContaFavorecido = nullptr;
 }
-
-db::Query& TF_OrdemCompraContaFavorecido::conta() const { return detalhe_.Contas.Q_AcertoContasBancarias; }
 
 void TF_OrdemCompraContaFavorecido::FormShow(ui::Component* Sender)
 {
@@ -133,7 +131,7 @@ void TF_OrdemCompraContaFavorecido::SpeedButton12Click(ui::Component*)
 
 void TF_OrdemCompraContaFavorecido::SpeedButton3Click(ui::Component*)
 {
-    if (auto e = EscolheContaFavorecido(detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value()))
+    if (auto e = EscolheContaFavorecido(contexto_.Ordem.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value()))
         TomaContaFavorecido(conta(), kCamposContaAcerto, *e);
     AplicaTipoPessoa();
 }
@@ -141,7 +139,7 @@ void TF_OrdemCompraContaFavorecido::SpeedButton3Click(ui::Component*)
 double TF_OrdemCompraContaFavorecido::resolveConta()
 {
     db::Query& c = conta();
-    const db::Variant vendedor = detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
+    const db::Variant vendedor = contexto_.Ordem.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
     const auto v = [&c](const char* nome) { return c.FieldByName(nome).Value(); };
     Consulta existente("select /*PRG# 3357*/ id_conta_corrente_entidade from zepta_fin.conta_corrente_entidade"
                        " where id_entidade = :e and codigo_banco = :b and conta = :c and agencia = :a"
@@ -183,10 +181,9 @@ void TF_OrdemCompraContaFavorecido::B_GravaClick(ui::Component*)
     // The edit in use hands its text over first.
     SetActiveControl(nullptr);
     db::Query& c = conta();
-    const double vendedor = detalhe_.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat();
-    if (!detalhe_.Adiantamentos.ValidaContaFavorecido(vendedor, c.FieldByName("CODIGO_BANCO").AsFloat(),
-                                                      c.FieldByName("AGENCIA").AsString(),
-                                                      c.FieldByName("CONTA").AsString()))
+    const double vendedor = contexto_.Ordem.FieldByName("ID_ENTIDADE_PROPRIETARIO").AsFloat();
+    if (!ValidaContaFavorecido(vendedor, c.FieldByName("CODIGO_BANCO").AsFloat(), c.FieldByName("AGENCIA").AsString(),
+                               c.FieldByName("CONTA").AsString()))
         Recusar(Recusa {"Atenção! Conta Corrente do Favorecido esta Inativa no Cadastro de Fornecedor! Não pode ser "
                         "utilizada, por favor verifique.",
                         ui::MsgDlgType::Warning, true, "DBEdit3"},
@@ -211,7 +208,8 @@ void TF_OrdemCompraContaFavorecido::B_GravaClick(ui::Component*)
         const bool fornecedor = !forms::DireitosDoFormulario(payables::kFormularioFornecedor).NO_Update;
         ContaFavorecido nova = ContaDaLinha(c, kCamposContaAcerto);
         nova.IdConta = db::Variant(id);
-        detalhe_.Adiantamentos.GravaContaNoFornecedor(nova, rdgTipoFavorecido->Value(), fornecedor);
+        GravaContaNoFornecedor(contexto_.Ordem.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value(), nova,
+                               rdgTipoFavorecido->Value(), fornecedor);
         c.Post();
         try {
             forms::AplicaNaTransacao(c);
@@ -223,20 +221,6 @@ void TF_OrdemCompraContaFavorecido::B_GravaClick(ui::Component*)
         transacao.commit();
     }
     Close();
-}
-
-ui::TForm* ContaFavorecidoDemonstracao(ui::Component* owner)
-{
-    if (F_OrdemCompraDetalhe == nullptr)
-        DetalheDemonstracao(owner);
-    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    if (!d.Contas.Q_AcertoContasBancarias.Active()) {
-        d.Contas.Q_AcertoContasBancarias.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(d.IdOrdem());
-        d.Contas.Q_AcertoContasBancarias.Open();
-    }
-    if (!d.Contas.Q_AcertoContasBancarias.InEditMode())
-        d.Contas.Q_AcertoContasBancarias.Append();
-    return ui::TForm::Create<TF_OrdemCompraContaFavorecido>(owner, d);
 }
 
 } // namespace zepta::purchase_orders

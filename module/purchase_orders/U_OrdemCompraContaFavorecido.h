@@ -10,12 +10,18 @@
 
 namespace zepta::purchase_orders {
 
-class TF_OrdemCompraDetalhe;
+// What the dialog edits: the order's link being entered with the data source its controls show,
+// and the order row (its seller).
+struct ContextoContaFavorecido {
+    platform::db::Query& Conta;
+    platform::db::DataSource& FonteConta;
+    platform::db::DataSet& Ordem;
+};
 
 class TF_OrdemCompraContaFavorecido : public forms::TF_Single_Form5 {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraContaFavorecido, forms::TF_Single_Form5)
-    TF_OrdemCompraContaFavorecido(platform::ui::Component* owner, TF_OrdemCompraDetalhe& detalhe);
+    TF_OrdemCompraContaFavorecido(platform::ui::Component* owner, const ContextoContaFavorecido& contexto);
     ~TF_OrdemCompraContaFavorecido() override;
 
     platform::ui::TSpeedButton* B_Grava;
@@ -52,15 +58,12 @@ public:
     void AplicaTipoPessoa();
 
 private:
-    TF_OrdemCompraDetalhe& detalhe_;
-    platform::db::Query& conta() const;
+    ContextoContaFavorecido contexto_;
+    platform::db::Query& conta() const { return contexto_.Conta; }
     // The seller's account with the link's bank, branch and account, found or registered; its key.
     double resolveConta();
 };
 
 extern TF_OrdemCompraContaFavorecido* F_OrdemCompraContaFavorecido;
-
-// The registry's demo: the dialog on a new link of the demo detail, not yet shown.
-platform::ui::TForm* ContaFavorecidoDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders

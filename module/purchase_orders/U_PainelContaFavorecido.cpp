@@ -3,6 +3,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/payables/banks/ContaFornecedor.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Text.h"
@@ -146,6 +147,42 @@ void AplicaTipoPessoaFavorecido(int item, ui::TLabel& rotulo, ui::TDBMaskEdit& d
     const std::string cnpj = mascaras.IsEmpty() ? "" : mascaras.FieldByName("MASCARA_CNPJ").AsString();
     const std::string cpf = mascaras.IsEmpty() ? "" : mascaras.FieldByName("MASCARA_CPF").AsString();
     documento.SetEditMask(MascaraDocumento(item == 0 ? "J" : "F", cnpj, cpf));
+}
+
+bool ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia, const std::string& Conta)
+{
+    return !Consulta("select /*PRG# 3362*/ 1 from zepta_fin.conta_corrente_entidade c, zepta_ven.entidade e"
+                     " where e.id_entidade = c.id_entidade and nvl(c.ativa, 1) = 0 and c.codigo_banco = :b"
+                     "   and c.agencia = :a and c.conta = :c and e.id_entidade = :e")
+                .num("B", Banco)
+                .valor("A", db::Variant(Agencia))
+                .valor("C", db::Variant(Conta))
+                .num("E", CodEntidade)
+                .temLinha();
+}
+
+void GravaContaNoFornecedor(const db::Value& vendedor, const ContaFavorecido& c, const std::string& tipoPessoa,
+                            bool fornecedor)
+{
+    if (fornecedor)
+        payables::GravaNoFornecedor(
+            "ID_ENTIDADE", vendedor,
+            {{"Banco", "CODIGO_BANCO", c.Banco},
+             {"Agência", "CODIGO_AGENCIA", c.Agencia, "DIGITO_AGENCIA", c.DigitoAgencia},
+             {"Conta", "CONTA_CORRENTE_FORNECEDOR", c.Conta, "DIGITO_CONTA_CORRENTE", c.DigitoConta},
+             {"Tipo Conta", "TIPO_CONTA", c.TipoConta}},
+            "/*PRG# 3357*/");
+    // Only the payee's own account takes the person type.
+    db::Query p;
+    PreparaConsulta(p,
+                    "update /*PRG# 3357*/ zepta_fin.conta_corrente_entidade set tipo_pessoa_favorecido = :t"
+                    " where id_entidade = :e and codigo_banco = :b and agencia = :a and conta = :c");
+    p.ParamByName("T").SetAsString(tipoPessoa);
+    p.ParamByName("E").SetValue(vendedor);
+    p.ParamByName("B").SetValue(c.Banco);
+    p.ParamByName("A").SetValue(c.Agencia);
+    p.ParamByName("C").SetValue(c.Conta);
+    p.ExecSQL();
 }
 
 } // namespace zepta::purchase_orders

@@ -57,6 +57,13 @@ platform::db::Value PesquisaBanco();
 // masks of the configuration, read again).
 void AplicaTipoPessoaFavorecido(int item, platform::ui::TLabel& rotulo, platform::ui::TDBMaskEdit& documento,
                                 platform::db::Query& mascaras);
+// True unless the seller has the account (bank, branch, account) registered as inactive.
+bool ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia, const std::string& Conta);
+// The payee's bank data into the seller's supplier row (with an audit row; only when
+// `fornecedor`) and the person type into the payee's own account; inside the caller's
+// transaction.
+void GravaContaNoFornecedor(const platform::db::Value& vendedor, const ContaFavorecido& conta,
+                            const std::string& tipoPessoa, bool fornecedor = true);
 
 // The panel's control rows, into the group "GroupBox1" placed in `pai`, bound to the dialog's
 // handlers of the same names (the bank's exit and F3 are bound by the dialog, beside its others).

@@ -5,7 +5,6 @@
 #include "module/common/U_Formatos.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/report/Render.h"
 #include "platform/sys/AmountInWords.h"
 #include "platform/sys/Text.h"
@@ -78,12 +77,10 @@ std::string TF_RAdiantamentoRecibo::ValorPorExtenso(double valor)
     return "(" + sys::upperCase(sys::amountInWords(valor, {"real", "reais", "centavo", "centavos"})) + ")";
 }
 
-TF_RAdiantamentoRecibo::TF_RAdiantamentoRecibo(TF_OrdemCompraDetalhe& detalhe)
+TF_RAdiantamentoRecibo::TF_RAdiantamentoRecibo(const db::DataSet& adiantamento, const db::DataSet& empresa,
+                                               const db::DataSet& ordem)
     : linhas_(Recibo)
 {
-    const db::DataSet& adiantamento = detalhe.Adiantamentos.Q_Adiantamento;
-    const db::DataSet& empresa = detalhe.Adiantamentos.Q_Empresa;
-    const db::DataSet& ordem = *detalhe.MainTable;
     Recibo.AddFieldDef("VALOR", db::FieldType::Float);
     for (const ColunaRecibo& c : kColunas)
         Recibo.AddFieldDef(c.nome, db::FieldType::String, 200);
@@ -233,16 +230,16 @@ void TF_RAdiantamentoRecibo::Visualiza(ui::Component* owner)
     ComDialogo(forms::F_Preview, owner, [&](forms::TF_Preview& p) { p.Execute(ppReport1); });
 }
 
-void MostraReciboAdiantamento(TF_OrdemCompraDetalhe& detalhe)
+void MostraReciboAdiantamento(ui::Component* dono, db::Query& adiantamento, db::Query& empresa,
+                              const db::DataSet& ordem)
 {
-    if (!detalhe.Adiantamentos.Q_Adiantamento.Active() || detalhe.Adiantamentos.Q_Adiantamento.IsEmpty())
+    if (!adiantamento.Active() || adiantamento.IsEmpty())
         return;
-    detalhe.Adiantamentos.Q_Empresa.Close();
-    detalhe.Adiantamentos.Q_Empresa.ParamByName("CODIGO_EMPRESA")
-        .SetValue(detalhe.MainTable->FieldByName("Empresa").Value());
-    detalhe.Adiantamentos.Q_Empresa.Open();
-    TF_RAdiantamentoRecibo recibo(detalhe);
-    recibo.Visualiza(&detalhe);
+    empresa.Close();
+    empresa.ParamByName("CODIGO_EMPRESA").SetValue(ordem.FieldByName("Empresa").Value());
+    empresa.Open();
+    TF_RAdiantamentoRecibo recibo(adiantamento, empresa, ordem);
+    recibo.Visualiza(dono);
 }
 
 } // namespace zepta::purchase_orders

@@ -10,18 +10,20 @@
 
 #include <string>
 
+namespace platform::db {
+class Query;
+}
 namespace platform::ui {
 class Component;
 }
 
 namespace zepta::purchase_orders {
 
-class TF_OrdemCompraDetalhe;
-
 class TF_RAdiantamentoRecibo {
 public:
-    // Takes the texts of the detail's current advance, company and order now.
-    explicit TF_RAdiantamentoRecibo(TF_OrdemCompraDetalhe& detalhe);
+    // Takes the texts of the current advance, the company and the order now.
+    TF_RAdiantamentoRecibo(const platform::db::DataSet& adiantamento, const platform::db::DataSet& empresa,
+                           const platform::db::DataSet& ordem);
     TF_RAdiantamentoRecibo(const TF_RAdiantamentoRecibo&) = delete;
     TF_RAdiantamentoRecibo& operator=(const TF_RAdiantamentoRecibo&) = delete;
 
@@ -46,7 +48,9 @@ private:
 };
 
 // The detail's "Imprimir Recibo": the company query reopened for the order's company, and the
-// receipt of the current advance previewed and freed. Nothing happens without a current advance.
-void MostraReciboAdiantamento(TF_OrdemCompraDetalhe& detalhe);
+// receipt of the current advance previewed (owned by `dono`) and freed. Nothing happens without a
+// current advance.
+void MostraReciboAdiantamento(platform::ui::Component* dono, platform::db::Query& adiantamento,
+                              platform::db::Query& empresa, const platform::db::DataSet& ordem);
 
 } // namespace zepta::purchase_orders

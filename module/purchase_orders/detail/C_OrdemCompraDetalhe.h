@@ -6,6 +6,7 @@
 // pages with their handlers: header, items, payment forms, discount tables, advances, slaughter
 // lots with their prices, payee bank accounts, live-weight negotiation and monitoring.
 #include "module/forms/C_DetailGrid5.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/Data.h"
 
@@ -15,24 +16,6 @@
 #include <vector>
 
 namespace zepta::purchase_orders {
-
-// The settings the detail's control rows share: the class form's table and the rows of its tabs.
-namespace controles {
-// A check box of the order row: "1" checked, "0" unchecked.
-std::function<void(platform::ui::TDBCheckBox&)> Marca(std::string nome);
-// A radio group of the order row: its items and the value each stores.
-std::function<void(platform::ui::TDBRadioGroup&)>
-Opcoes(std::string nome, std::vector<std::pair<std::string, std::string>> itens, int colunas);
-void BotaoDeLista(platform::ui::TSpeedButton& b);
-void SomenteLeitura(platform::ui::TDBGrid& g);
-void Negrito(platform::ui::TDBText& t);
-// A field of the order row that is computed, shown only.
-std::function<void(platform::ui::TDBEdit&)> Calculado(std::string nome);
-// A field shown in a fixed width.
-std::function<void(platform::ui::TDBText&)> Nome(std::string campo);
-// A total shown right-justified in bold.
-std::function<void(platform::ui::TDBText&)> Total(std::string campo);
-} // namespace controles
 
 class TCF_OrdemCompraDetalhe : public zepta::forms::TF_DetailGrid5 {
 public:
@@ -145,26 +128,6 @@ public:
     platform::ui::TDBEdit* DBEditPropriedadeReceb;
     platform::ui::TSpeedButton* btnPropriedadeReceb;
     platform::ui::TDBText* DBTextPropriedadeReceb;
-    // live-weight negotiation: the order's (its fields) and its lots' (a list)
-    platform::ui::TLabel* lblPesoOrigem;
-    platform::ui::TDBEdit* edtPesoOrigem;
-    platform::ui::TLabel* lblPesoLiquidoBalancao;
-    platform::ui::TDBEdit* edtPesoLiquidoBalancao;
-    platform::ui::TLabel* lblRendimentoNegociado;
-    platform::ui::TDBEdit* edtRendimentoNegociado;
-    platform::ui::TLabel* lblRendimentoReal;
-    platform::ui::TDBEdit* edtRendimentoReal;
-    platform::ui::TLabel* lblQuebraPesoViagem;
-    platform::ui::TDBEdit* edtQuebraPesoViagem;
-    platform::ui::TLabel* lblQuebraSobra;
-    platform::ui::TDBEdit* edtQuebraSobra;
-    platform::ui::TLabel* lblLucroLote;
-    platform::ui::TDBEdit* edtLucroLote;
-    platform::ui::TLabel* lblReducaoCusto;
-    platform::ui::TDBEdit* edtReducaoCusto;
-    platform::ui::TcxGrid* cxGrid6;
-    platform::ui::TcxGridDBBandedTableView* cxGrid6DBBandedTableView1;
-    platform::ui::TSpeedButton* bNegociacaoPesoVivoLote;
 
     // ---- negotiation: the order's lists ----
     platform::ui::TPageControl* pageControlItens;
@@ -224,18 +187,6 @@ public:
     platform::ui::TDBText* DBText16;
     platform::ui::TDBText* DBText17;
 
-    // ---- advances ----
-    platform::ui::TDBGrid* DBGridAdiantamento;
-    platform::ui::TSpeedButton* SpeedButton18;
-    platform::ui::TSpeedButton* SpeedButton19;
-    platform::ui::TSpeedButton* SpeedButton20;
-    platform::ui::TSpeedButton* SpeedButton7;
-    platform::ui::TSpeedButton* SpeedButton8;
-    platform::ui::TLabel* lblTotalAdiantamento;
-    platform::ui::TDBText* DBTextTotalAdiantamento;
-    platform::ui::TLabel* lblTotalDeducao;
-    platform::ui::TDBText* DBTextTotalDeducao;
-
     // ---- slaughter lots and their prices ----
     platform::ui::TcxGrid* cxGrid2;
     platform::ui::TcxGridDBTableView* cxGrid2DBTableView1;
@@ -262,11 +213,6 @@ public:
     platform::ui::TGroupBox* gbGadoRecebido;
     platform::ui::TDBGrid* DBGridGadoRecebido;
 
-    // ---- payee bank accounts ----
-    platform::ui::TDBGrid* DBGridContaBancaria;
-    platform::ui::TSpeedButton* btn_NovoContaBancaria;
-    platform::ui::TSpeedButton* btn_ExcluiContaBancaria;
-
     // ---- integration origin ----
     platform::ui::TLabel* lblOrdemCompraOrigem;
     platform::ui::TDBEdit* edtIdOrdemCompraIntegracao;
@@ -289,12 +235,6 @@ public:
     platform::ui::TLabel* lblMonitTacReceb; // the receipt property's, on its tab
     platform::ui::TDBEdit* edtMonitTacReceb;
     platform::ui::TSpeedButton* btnSolicitacaoReceb;
-    platform::ui::TGroupBox* gbSolicitacao;
-    platform::ui::TSpeedButton* bNovaSolicitacao;
-    platform::ui::TSpeedButton* btnAtualizaSolicitacao;
-    platform::ui::TDBGrid* grdSolicitacao;
-    platform::ui::TGroupBox* gbMonitoramento;
-    platform::ui::TDBGrid* grdMonitoramento;
 
     // ---- ICMS collection guides ----
     platform::ui::TDBGrid* DBGridGuiaRecolhimento;
@@ -310,11 +250,6 @@ public:
     platform::ui::TMenuItem* Adiciona3;
     platform::ui::TMenuItem* Modifica3;
     platform::ui::TMenuItem* Exclui3;
-    platform::ui::TPopupMenu* PopupMenu5; // advances
-    platform::ui::TMenuItem* Adiciona4;
-    platform::ui::TMenuItem* Modifica4;
-    platform::ui::TMenuItem* Exclui4;
-    platform::ui::TMenuItem* MenuItem7;
     platform::ui::TPopupMenu* PopupMenu6; // lots
     platform::ui::TMenuItem* Adiciona5;
     platform::ui::TMenuItem* Exclui5;

@@ -6,6 +6,8 @@
 #include "module/common/U_HabilitaControles.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
+#include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
+#include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -202,6 +204,18 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
+    , Monitoramento(ContextoAbaMonitoramento {
+          contexto.ParametroCompra, [this]() -> db::Query& { return *MainTable; }, [this] { return IdOrdem(); },
+          [this] { Grava(); }, pnlNumeroMonitoramentoTac, lblNumeroTAC, DBEdtNumeroTAC, btnIntegracaoNicePlanet,
+          edtMonitTacReceb, btnSolicitacaoReceb, tbPropriedadeRecebimento, tabMonitoramento})
+    , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
+                              [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
+                              [this] { return cxGrid1DBBandedTableView1; },
+                              [this](const std::string& situacao) { AtualizaSituacaoItens(situacao); }})
+    , Adiantamentos(ContextoAbaAdiantamento {
+          *this, contexto.Servico, MainTable, [this] { return IdOrdem(); },
+          [this]() -> db::Query& { return Q_Parametros.Active() ? Q_Parametros : contexto_.Parametros; },
+          [this] { Grava(); }})
     , CicloVida(contexto.Servico,
                 TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); }})
     , contexto_(contexto)
@@ -592,7 +606,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
     digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
-    Contas.abre();
+    Contas.abre(IdOrdem());
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
     Botoes.ExibeCartaoAssinatura(); // 36
     Monitoramento.AtivaMonitoramento();
@@ -894,6 +908,36 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
     F_OrdemCompraDetalhe = d;
     d->PreparaAlteracao(m);
     return d;
+}
+
+ui::TForm* ContaFavorecidoDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompraDetalhe == nullptr)
+        DetalheDemonstracao(owner);
+    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
+    if (!d.Contas.Q_AcertoContasBancarias.Active()) {
+        d.Contas.Q_AcertoContasBancarias.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(d.IdOrdem());
+        d.Contas.Q_AcertoContasBancarias.Open();
+    }
+    if (!d.Contas.Q_AcertoContasBancarias.InEditMode())
+        d.Contas.Q_AcertoContasBancarias.Append();
+    return ui::TForm::Create<TF_OrdemCompraContaFavorecido>(
+        owner,
+        ContextoContaFavorecido {d.Contas.Q_AcertoContasBancarias, d.Contas.DS_AcertoContasBancarias, *d.MainTable});
+}
+
+ui::TForm* AdiantamentoDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompraDetalhe == nullptr)
+        DetalheDemonstracao(owner);
+    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
+    d.Adiantamentos.AtualizaAdiantamentos();
+    auto* f = ui::TForm::Create<TF_OrdemCompraAdiantamento>(
+        owner,
+        ContextoAdiantamento {d.Adiantamentos.Q_Adiantamento, d.Adiantamentos.DS_Adiantamento, d.MainTable,
+                              [&d] { return d.IdOrdem(); }});
+    f->MainTable = &d.Adiantamentos.Q_Adiantamento;
+    return f;
 }
 
 bool MostraDetalheDaOrdem(double idOrdem)

@@ -63,9 +63,6 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista);
 // The module variable holding the order detail while it exists.
 extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
 
-// Closes q, sets its parameter and opens it again.
-void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
-
 class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraDetalhe, TCF_OrdemCompraDetalhe)
@@ -75,18 +72,20 @@ public:
 
     // ---- the tabs ----
     OrdemCompraDetalheCabecalho Cabecalho {ContextoAba {*this}};
-    OrdemCompraDetalheContas Contas {ContextoAba {*this}};
-    OrdemCompraDetalheMonitoramento Monitoramento {ContextoAba {*this}};
-    OrdemCompraDetalheNegociacao Negociacao {ContextoAba {*this}};
+    OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
+                                                        [this] { return IdOrdem(); }}};
+    OrdemCompraDetalheMonitoramento Monitoramento; // given the detail's context in the constructor
+    OrdemCompraDetalheNegociacao Negociacao {ContextoAbaNegociacao {
+        *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); }}};
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
     OrdemCompraDetalheItens Itens {ContextoAba {*this}};
-    OrdemCompraDetalheCotas Cotas {ContextoAba {*this}};
+    OrdemCompraDetalheCotas Cotas; // given the detail's context in the constructor
     OrdemCompraDetalheLotes Lotes {ContextoAba {*this}};
     OrdemCompraDetalheLiberacao Liberacao {ContextoAba {*this}};
     OrdemCompraDetalheRomaneio Romaneio {ContextoAba {*this}};
     OrdemCompraDetalheAcerto Acerto {ContextoAba {*this}};
     OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAba {*this}};
-    OrdemCompraDetalheAdiantamento Adiantamentos {ContextoAba {*this}};
+    OrdemCompraDetalheAdiantamento Adiantamentos; // given the detail's context in the constructor
     // The action buttons and locks, and the order's life-cycle steps they run on the edited row.
     OrdemCompraDetalheBotoes Botoes {ContextoAba {*this}};
     TOrdemCompraCicloVida CicloVida;
@@ -190,5 +189,9 @@ bool MostraDetalheDaOrdem(double idOrdem);
 // The registry's demo: the detail of the first pending order of the demo company, as Alter
 // opens it, not yet shown.
 platform::ui::TForm* DetalheDemonstracao(platform::ui::Component* owner);
+// The registry's demo: the payee-account dialog on a new link of the demo detail, not yet shown.
+platform::ui::TForm* ContaFavorecidoDemonstracao(platform::ui::Component* owner);
+// The registry's demo: the advance dialog on the advances of the demo detail, not yet shown.
+platform::ui::TForm* AdiantamentoDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders

@@ -7,6 +7,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/banks/ContaFornecedor.h"
 #include "module/payables/modality/ModalidadePaginas.h"
@@ -14,7 +15,7 @@
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamentoRegras.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/U_RAdiantamentoRecibo.h"
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -24,6 +25,7 @@
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/data/DBGrid.h"
@@ -114,8 +116,8 @@ bool bancoExiste(const std::optional<double>& banco)
 
 using Adiantamentos = OrdemCompraDetalheAdiantamento;
 
-Adiantamentos::OrdemCompraDetalheAdiantamento(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Adiantamentos::OrdemCompraDetalheAdiantamento(ContextoAbaAdiantamento contexto)
+    : contexto_(std::move(contexto))
 {
 }
 
@@ -125,33 +127,33 @@ ui::table::Table Adiantamentos::linhas()
 {
     using namespace ui::table;
     using namespace controles;
-    using F = TF_OrdemCompraDetalhe;
+    using F = forms::TF_DetailGrid5;
     const auto rotuloNegrito = [](ui::TLabel& l) { l.Font().SetStyle(ui::fsBold); };
     const Handler clique = On(*this, &Adiantamentos::AdiantamentoClick);
     // The grid's menu: add, change and delete as the buttons, and its detail.
     const auto grade = [this](ui::TDBGrid& g) {
         SomenteLeitura(g);
-        tela.PopupMenu5 = ui::Make<ui::TPopupMenu>(&tela, "PopupMenu5");
-        tela.Adiciona4 = tela.PopupMenu5->AddItem("Adiciona4", "&Adiciona", ui::VK_INSERT);
-        tela.Modifica4 = tela.PopupMenu5->AddItem("Modifica4", "&Modifica", ui::VK_RETURN);
-        tela.Exclui4 = tela.PopupMenu5->AddItem("Exclui4", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
-        tela.MenuItem7 = tela.PopupMenu5->AddItem("MenuItem7", "&Detalhe");
-        g.SetPopupMenu(tela.PopupMenu5);
+        PopupMenu5 = ui::Make<ui::TPopupMenu>(&contexto_.Dono, "PopupMenu5");
+        Adiciona4 = PopupMenu5->AddItem("Adiciona4", "&Adiciona", ui::VK_INSERT);
+        Modifica4 = PopupMenu5->AddItem("Modifica4", "&Modifica", ui::VK_RETURN);
+        Exclui4 = PopupMenu5->AddItem("Exclui4", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+        MenuItem7 = PopupMenu5->AddItem("MenuItem7", "&Detalhe");
+        g.SetPopupMenu(PopupMenu5);
     };
     return {
         {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},
-        {New(tela.SpeedButton18, BotaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar",
+        {New(SpeedButton18, BotaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar",
          "Inclui Adiantamento na Ordem de Compra", Beside(), clique},
-        {New(tela.SpeedButton19, BotaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "Alterar",
+        {New(SpeedButton19, BotaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "Alterar",
          "Altera Adiantamento da Ordem de Compra", Beside(), clique},
-        {New(tela.SpeedButton20, BotaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "Excluir",
+        {New(SpeedButton20, BotaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "Excluir",
          "Exclui Adiantamento da Ordem de Compra", Beside(), clique},
-        {New(tela.SpeedButton7, BotaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
+        {New(SpeedButton7, BotaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
          Beside(), On(*this, &Adiantamentos::SpeedButton7Click)},
-        {New(tela.SpeedButton8, BotaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo",
-         "Imprimir Recibo", Beside(), On(*this, &Adiantamentos::SpeedButton8Click)},
+        {New(SpeedButton8, BotaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo", "Imprimir Recibo",
+         Beside(), On(*this, &Adiantamentos::SpeedButton8Click)},
         {Spring(), "", "grpBotoesAdiantamento", "", "", Beside()},
-        {New(tela.DBGridAdiantamento, grade),
+        {New(DBGridAdiantamento, grade),
          "DBGridAdiantamento",
          "TabSheet5",
          "",
@@ -163,13 +165,13 @@ ui::table::Table Adiantamentos::linhas()
         Bind("Exclui4", clique),
         {Group(), "grpTotaisAdiantamento", "TabSheet5", "", "", Line()},
         {Spring(), "", "grpTotaisAdiantamento", "", "", Beside()},
-        {New(tela.lblTotalAdiantamento, rotuloNegrito), "lblTotalAdiantamento", "grpTotaisAdiantamento", "Valor Total",
-         "", Beside()},
-        {New(tela.DBTextTotalAdiantamento, Total("Valor Total")), "DBTextTotalAdiantamento", "grpTotaisAdiantamento",
-         "", "", Beside(14)},
-        {New(tela.lblTotalDeducao, rotuloNegrito), "lblTotalDeducao", "grpTotaisAdiantamento", "Dedução no Acerto", "",
+        {New(lblTotalAdiantamento, rotuloNegrito), "lblTotalAdiantamento", "grpTotaisAdiantamento", "Valor Total", "",
          Beside()},
-        {New(tela.DBTextTotalDeducao, Total("TOTAL SIM")), "DBTextTotalDeducao", "grpTotaisAdiantamento", "", "",
+        {New(DBTextTotalAdiantamento, Total("Valor Total")), "DBTextTotalAdiantamento", "grpTotaisAdiantamento", "", "",
+         Beside(14)},
+        {New(lblTotalDeducao, rotuloNegrito), "lblTotalDeducao", "grpTotaisAdiantamento", "Dedução no Acerto", "",
+         Beside()},
+        {New(DBTextTotalDeducao, Total("TOTAL SIM")), "DBTextTotalDeducao", "grpTotaisAdiantamento", "", "",
          Beside(14)},
     };
 }
@@ -190,7 +192,7 @@ void Adiantamentos::liga()
     Q_Adiantamento.BeforeDelete = [this](db::DataSet& d) { Q_AdiantamentoBeforeDelete(d); };
     Q_Adiantamento.AfterScroll = [this](db::DataSet&) { dicaTitulo(); };
     DS_Adiantamento.SetDataSet(&Q_Adiantamento);
-    tela.DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
+    DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
 
     PreparaConsulta(Q_Total_Adiantamento, "Q_Total_Adiantamento", kTotalAdiantamento);
     Q_Total_Adiantamento.AfterOpen = [](db::DataSet& d) {
@@ -199,8 +201,8 @@ void Adiantamentos::liga()
     };
     DS_Total_Adiantamento.SetDataSet(&Q_Total_Adiantamento);
     PreparaConsulta(Q_Empresa, "Q_Empresa", kEmpresa);
-    tela.DBTextTotalAdiantamento->SetDataSource(&DS_Total_Adiantamento);
-    tela.DBTextTotalDeducao->SetDataSource(&DS_Total_Adiantamento);
+    DBTextTotalAdiantamento->SetDataSource(&DS_Total_Adiantamento);
+    DBTextTotalDeducao->SetDataSource(&DS_Total_Adiantamento);
 
     struct Coluna {
         const char* campo;
@@ -216,7 +218,7 @@ void Adiantamentos::liga()
                             {"Valor", "Valor", 100},
                             {"Deduzir", "Deduzir", 60},
                             {"SEQUENCIAL_TITULO_PAGAR", "Chave", 70}}) {
-        ui::TColumn& col = tela.DBGridAdiantamento->AddColumn(c.campo, c.titulo);
+        ui::TColumn& col = DBGridAdiantamento->AddColumn(c.campo, c.titulo);
         col.Width = c.largura;
         if (std::string(c.campo) == "Valor") {
             col.Font.Style = ui::fsBold;
@@ -228,7 +230,8 @@ void Adiantamentos::liga()
 
 void Adiantamentos::criaDialogo()
 {
-    dialogo_ = ui::TForm::Create<TF_OrdemCompraAdiantamento>(&tela, tela);
+    dialogo_ = ui::TForm::Create<TF_OrdemCompraAdiantamento>(
+        &contexto_.Dono, ContextoAdiantamento {Q_Adiantamento, DS_Adiantamento, contexto_.Ordem, contexto_.IdOrdem});
     F_OrdemCompraAdiantamento = dialogo_;
 }
 
@@ -244,49 +247,49 @@ void Adiantamentos::liberaDialogo()
 
 bool Adiantamentos::aprovacaoOrdemCompra()
 {
-    db::Query& p = tela.Q_Parametros.Active() ? tela.Q_Parametros : tela.Contexto().Parametros;
+    db::Query& p = contexto_.Parametros();
     return p.Active() && !p.IsEmpty() && p.FieldByName("APROVACAO_ORDEM_COMPRA").AsInteger() == 1;
 }
 
 void Adiantamentos::AtualizaAdiantamentos()
 {
-    const db::Variant id(tela.IdOrdem());
+    const db::Variant id(contexto_.IdOrdem());
     reabre(Q_Adiantamento, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_Total_Adiantamento, "ID_ORDEM_COMPRA_GADO", id);
     const std::string situacao =
-        tela.MainTable != nullptr && tela.MainTable->Active() ? texto(*tela.MainTable, "Situação") : "";
+        contexto_.Ordem != nullptr && contexto_.Ordem->Active() ? texto(*contexto_.Ordem, "Situação") : "";
     const bool editaveis = AdiantamentosEditaveis(situacao, aprovacaoOrdemCompra());
-    for (ui::TSpeedButton* b : {tela.SpeedButton18, tela.SpeedButton19, tela.SpeedButton20})
+    for (ui::TSpeedButton* b : {SpeedButton18, SpeedButton19, SpeedButton20})
         b->SetEnabled(editaveis);
     const bool tem = !Q_Adiantamento.IsEmpty();
-    tela.SpeedButton7->SetEnabled(tem);
-    tela.SpeedButton8->SetEnabled(tem);
+    SpeedButton7->SetEnabled(tem);
+    SpeedButton8->SetEnabled(tem);
     dicaTitulo();
-    DesligaNaoConstruidos(tela);
+    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Adiantamentos::dicaTitulo()
 {
     const bool titulo = Q_Adiantamento.Active() && !Q_Adiantamento.IsEmpty() &&
         !Q_Adiantamento.FieldByName("SEQUENCIAL_TITULO_PAGAR").IsNull();
-    tela.SpeedButton7->SetHint(titulo ? "Modifica Título" : "Gera Título");
+    SpeedButton7->SetHint(titulo ? "Modifica Título" : "Gera Título");
 }
 
 void Adiantamentos::AdiantamentoClick(ui::Component* Sender)
 {
-    if (!tela.Contexto().Servico.VerificaSituacao(false))
+    if (!contexto_.Servico.VerificaSituacao(false))
         return;
-    if (!tela.SpeedButton18->Enabled())
+    if (!SpeedButton18->Enabled())
         return;
     if (!Q_Adiantamento.Active())
         AtualizaAdiantamentos();
-    if (tela.MainTable->State() == db::DataSetState::Insert) {
-        tela.Grava();
-        tela.MainTable->Edit();
+    if (contexto_.Ordem->State() == db::DataSetState::Insert) {
+        contexto_.Grava();
+        contexto_.Ordem->Edit();
         AtualizaAdiantamentos();
     }
-    const bool novo = Sender == tela.SpeedButton18 || Sender == tela.Adiciona4;
-    const bool exclui = Sender == tela.SpeedButton20 || Sender == tela.Exclui4;
+    const bool novo = Sender == SpeedButton18 || Sender == Adiciona4;
+    const bool exclui = Sender == SpeedButton20 || Sender == Exclui4;
     try {
         if (novo)
             dialogo_->NovoRegistro(Q_Adiantamento);
@@ -305,18 +308,18 @@ void Adiantamentos::AdiantamentoClick(ui::Component* Sender)
 
 void Adiantamentos::SpeedButton8Click(ui::Component*)
 {
-    if (!tela.SpeedButton8->Enabled())
+    if (!SpeedButton8->Enabled())
         return;
-    MostraReciboAdiantamento(tela);
+    MostraReciboAdiantamento(&contexto_.Dono, Q_Adiantamento, Q_Empresa, *contexto_.Ordem);
 }
 
 // ---- the advance row ----
 
 void Adiantamentos::Q_AdiantamentoNewRecord(db::DataSet& d)
 {
-    db::DataSet& o = *tela.MainTable;
+    db::DataSet& o = *contexto_.Ordem;
     d.FieldByName("ID_ADIANTAMENTO_COMPRA_GADO").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_ADIANTAMENTO_COMPRA_GADO"));
-    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     d.FieldByName("Data Pagamento").SetAsDateTime(sys::dateOf(sys::Clock::now()));
     d.FieldByName("DEDUZ_ACERTO_FINAL").SetAsInteger(1);
     d.FieldByName("Deduzir").SetAsString("Sim");
@@ -338,7 +341,7 @@ bool Adiantamentos::acertoComAdiantamento()
 {
     return Consulta("select /*PRG# 3362*/ 1 from zepta_pec.acerto where id_ordem_compra_gado = :id"
                     " and valor_adiantamento > 0 and cancelado = 0")
-        .num("ID", tela.IdOrdem())
+        .num("ID", contexto_.IdOrdem())
         .temLinha();
 }
 
@@ -377,7 +380,7 @@ void Adiantamentos::Q_AdiantamentoBeforePost(db::DataSet& d)
                      "        from zepta_fis.filial f where f.codigo_empresa_filial = :emp))"
                      "   and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")
                 .valor("C", d.FieldByName("CODIGO_EMPENHO").Value())
-                .valor("EMP", tela.MainTable->FieldByName("Empresa").Value())
+                .valor("EMP", contexto_.Ordem->FieldByName("Empresa").Value())
                 .temLinha();
     }
     e.TipoPessoa = texto(d, "TIPO_PESSOA_FAVORECIDO");
@@ -389,7 +392,7 @@ void Adiantamentos::Q_AdiantamentoAfterPost(db::DataSet& d)
 {
     // The payee's account in the seller's registry: its document updated inside the save's
     // transaction; a new account offered once the save commits.
-    const db::Variant vendedor = tela.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
+    const db::Variant vendedor = contexto_.Ordem->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
     Consulta conta("select /*PRG# 3362*/ id_conta_corrente_entidade from zepta_fin.conta_corrente_entidade"
                    " where codigo_banco = :b and conta = :c and agencia = :a and id_entidade = :e"
                    " order by id_conta_corrente_entidade");
@@ -459,61 +462,24 @@ void Adiantamentos::Q_AdiantamentoBeforeDelete(db::DataSet& d)
     RecusaSe(RegraExcluiAdiantamento(e));
 }
 
-bool Adiantamentos::ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia,
-                                          const std::string& Conta)
-{
-    return !Consulta("select /*PRG# 3362*/ 1 from zepta_fin.conta_corrente_entidade c, zepta_ven.entidade e"
-                     " where e.id_entidade = c.id_entidade and nvl(c.ativa, 1) = 0 and c.codigo_banco = :b"
-                     "   and c.agencia = :a and c.conta = :c and e.id_entidade = :e")
-                .num("B", Banco)
-                .valor("A", db::Variant(Agencia))
-                .valor("C", db::Variant(Conta))
-                .num("E", CodEntidade)
-                .temLinha();
-}
-
-void Adiantamentos::GravaContaNoFornecedor(const ContaFavorecido& c, const std::string& tipoPessoa, bool fornecedor)
-{
-    const db::Variant vendedor = tela.MainTable->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
-    if (fornecedor)
-        payables::GravaNoFornecedor(
-            "ID_ENTIDADE", vendedor,
-            {{"Banco", "CODIGO_BANCO", c.Banco},
-             {"Agência", "CODIGO_AGENCIA", c.Agencia, "DIGITO_AGENCIA", c.DigitoAgencia},
-             {"Conta", "CONTA_CORRENTE_FORNECEDOR", c.Conta, "DIGITO_CONTA_CORRENTE", c.DigitoConta},
-             {"Tipo Conta", "TIPO_CONTA", c.TipoConta}},
-            "/*PRG# 3357*/");
-    // Only the payee's own account takes the person type.
-    db::Query p;
-    PreparaConsulta(p,
-                    "update /*PRG# 3357*/ zepta_fin.conta_corrente_entidade set tipo_pessoa_favorecido = :t"
-                    " where id_entidade = :e and codigo_banco = :b and agencia = :a and conta = :c");
-    p.ParamByName("T").SetAsString(tipoPessoa);
-    p.ParamByName("E").SetValue(vendedor);
-    p.ParamByName("B").SetValue(c.Banco);
-    p.ParamByName("A").SetValue(c.Agencia);
-    p.ParamByName("C").SetValue(c.Conta);
-    p.ExecSQL();
-}
-
 // ---- the payable title of an advance ----
 
 void Adiantamentos::SpeedButton7Click(ui::Component*)
 {
-    if (!tela.Contexto().Servico.VerificaSituacao(false))
+    if (!contexto_.Servico.VerificaSituacao(false))
         return;
     if (!Q_Adiantamento.Active() || Q_Adiantamento.IsEmpty())
         return;
     const std::optional<double> chave = numero(Q_Adiantamento.FieldByName("SEQUENCIAL_TITULO_PAGAR"));
     if (chave)
-        payables::AbreTituloAdiantamento(&tela, *chave);
+        payables::AbreTituloAdiantamento(&contexto_.Dono, *chave);
     else
         geraTituloAdiantamento();
 }
 
 void Adiantamentos::geraTituloAdiantamento()
 {
-    db::DataSet& o = *tela.MainTable;
+    db::DataSet& o = *contexto_.Ordem;
     db::Query& a = Q_Adiantamento;
     const db::Variant fornecedorLido = BuscaCampo("ZEPTA_MAT.FORNECEDOR", "CODIGO_FORNECEDOR", "ID_ENTIDADE",
                                                   o.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
@@ -532,11 +498,11 @@ void Adiantamentos::geraTituloAdiantamento()
     dados.Fornecedor = fornecedor;
     dados.DataPagamento = a.FieldByName("Data Pagamento").Value();
     dados.Valor = a.FieldByName("Valor").Value();
-    dados.Numero = std::to_string(static_cast<long long>(tela.IdOrdem()));
+    dados.Numero = std::to_string(static_cast<long long>(contexto_.IdOrdem()));
     dados.Empenho = numero(a.FieldByName("CODIGO_EMPENHO")).value_or(0);
     dados.Especie = a.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value();
     dados.OrdemAprovada = aprovacaoOrdemCompra();
-    const std::optional<double> gravado = payables::CriaTituloAdiantamento(&tela, dados);
+    const std::optional<double> gravado = payables::CriaTituloAdiantamento(&contexto_.Dono, dados);
     if (!gravado)
         return;
     const double ordemAdiantamento = a.FieldByName("ID_ADIANTAMENTO_COMPRA_GADO").AsFloat();

@@ -2,22 +2,44 @@
 // The order detail's "Adiantamentos" tab: the order's advances with their totals, the add, change
 // and delete of an advance through the advance dialog, the defaults, save rules and delete guard
 // of an advance, the registering of its payee account, the payable title of an advance (made or
-// opened through the title's own service), the advance receipt, and the checks on the seller's
-// registered accounts the advance and payee-account dialogs share.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+// opened through the title's own service) and the advance receipt.
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
+#include <functional>
 #include <string>
+
+namespace platform::ui {
+class TDBGrid;
+class TDBText;
+class TLabel;
+class TMenuItem;
+class TPopupMenu;
+class TSpeedButton;
+} // namespace platform::ui
 
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraAdiantamento;
-struct ContaFavorecido;
+class TOrdemCompraServico;
+
+// What the advances tab is given by the detail: the detail itself only as the owner of the dialogs
+// and titles it opens and the screen whose unbuilt controls are switched off, the order service
+// (its situation check), the order row (the member that holds it: none before the detail opens
+// an order) and its number, the general parameters read (whether
+// orders are approved), and the detail's save of the order row.
+struct ContextoAbaAdiantamento {
+    platform::ui::Component& Dono;
+    TOrdemCompraServico& Servico;
+    platform::db::Query* const& Ordem;
+    std::function<double()> IdOrdem;
+    std::function<platform::db::Query&()> Parametros;
+    std::function<void()> Grava;
+};
 
 class OrdemCompraDetalheAdiantamento {
 public:
-    explicit OrdemCompraDetalheAdiantamento(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheAdiantamento(ContextoAbaAdiantamento contexto);
 
     platform::db::Query Q_Adiantamento;
     platform::db::UpdateSQL UpdAdiantamento;
@@ -28,6 +50,23 @@ public:
     // CIDADE, FAX (the phone), CGC, INSCRICAO_ESTADUAL, ID_PAIS; reopened by the receipt.
     platform::db::Query Q_Empresa;
 
+    // ---- the tab's controls (on the page "TabSheet5") and the grid's menu, made by its rows ----
+    platform::ui::TSpeedButton* SpeedButton18 = nullptr; // add
+    platform::ui::TSpeedButton* SpeedButton19 = nullptr; // change
+    platform::ui::TSpeedButton* SpeedButton20 = nullptr; // delete
+    platform::ui::TSpeedButton* SpeedButton7 = nullptr; // the payable title
+    platform::ui::TSpeedButton* SpeedButton8 = nullptr; // the receipt
+    platform::ui::TDBGrid* DBGridAdiantamento = nullptr;
+    platform::ui::TLabel* lblTotalAdiantamento = nullptr;
+    platform::ui::TDBText* DBTextTotalAdiantamento = nullptr;
+    platform::ui::TLabel* lblTotalDeducao = nullptr;
+    platform::ui::TDBText* DBTextTotalDeducao = nullptr;
+    platform::ui::TPopupMenu* PopupMenu5 = nullptr;
+    platform::ui::TMenuItem* Adiciona4 = nullptr;
+    platform::ui::TMenuItem* Modifica4 = nullptr;
+    platform::ui::TMenuItem* Exclui4 = nullptr;
+    platform::ui::TMenuItem* MenuItem7 = nullptr;
+
     // The tab's controls, with their handlers.
     platform::ui::table::Table linhas();
     // Prepares the tab's datasets and ties its controls to them.
@@ -37,12 +76,6 @@ public:
     void liberaDialogo();
     // The advances and totals reread for the detail's order, the buttons by its situation.
     void AtualizaAdiantamentos();
-    // True unless the seller has the account (bank, branch, account) registered as inactive.
-    bool ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia, const std::string& Conta);
-    // The payee's bank data into the seller's supplier row (with an audit row; only when
-    // `fornecedor`) and the person type into the payee's own account; inside the caller's
-    // transaction.
-    void GravaContaNoFornecedor(const ContaFavorecido& conta, const std::string& tipoPessoa, bool fornecedor = true);
     // Add, change or delete of an advance (SpeedButton18-20, the grid's menu and double click).
     void AdiantamentoClick(platform::ui::Component* Sender);
     void SpeedButton7Click(platform::ui::Component* Sender); // the advance's payable title
@@ -53,7 +86,7 @@ public:
     void Q_AdiantamentoBeforeDelete(platform::db::DataSet& DataSet);
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    ContextoAbaAdiantamento contexto_;
     TF_OrdemCompraAdiantamento* dialogo_ = nullptr;
     bool aprovacaoOrdemCompra();
     void dicaTitulo();

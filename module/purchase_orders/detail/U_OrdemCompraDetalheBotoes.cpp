@@ -567,8 +567,8 @@ void Botoes::liberaDadosNegociacao(bool libera)
     habilita({tela.DBEdit4, tela.b_moeda, tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2, tela.cxDBRadioGroup1,
               tela.DBEdt_Procedencia, // 3
               tela.b_destino_abate, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBCheckBox4, tela.DBCheckBox1,
-              tela.SpeedButton15, tela.SpeedButton16, tela.edtPesoOrigem, tela.edtRendimentoNegociado,
-              tela.edtLucroLote, tela.edtReducaoCusto},
+              tela.SpeedButton15, tela.SpeedButton16, tela.Negociacao.edtPesoOrigem,
+              tela.Negociacao.edtRendimentoNegociado, tela.Negociacao.edtLucroLote, tela.Negociacao.edtReducaoCusto},
              libera);
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {
              tela.DBEdit1, tela.DBEdit2, tela.DBEDT_ResponsavelAbate, tela.DBEdit3, tela.DBEdit4, // 4

@@ -5,11 +5,13 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_NaoConstruidos.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheContas.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/DBGrid.h"
 
@@ -54,8 +56,8 @@ const char* const kContaDelete[] = {
 
 using Contas = OrdemCompraDetalheContas;
 
-Contas::OrdemCompraDetalheContas(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Contas::OrdemCompraDetalheContas(ContextoAbaContas contexto)
+    : contexto_(std::move(contexto))
 {
 }
 
@@ -65,12 +67,12 @@ ui::table::Table Contas::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesConta", "tabContaBancaria", "", "", Line()},
-        {New(tela.btn_NovoContaBancaria, BotaoDeLista), "btn_NovoContaBancaria", "grpBotoesConta", "Adicionar",
+        {New(btn_NovoContaBancaria, BotaoDeLista), "btn_NovoContaBancaria", "grpBotoesConta", "Adicionar",
          "Inclui Conta Bancária na Ordem de Compra", Beside(), On(*this, &Contas::btn_NovoContaBancariaClick)},
-        {New(tela.btn_ExcluiContaBancaria, BotaoDeLista), "btn_ExcluiContaBancaria", "grpBotoesConta", "Excluir",
+        {New(btn_ExcluiContaBancaria, BotaoDeLista), "btn_ExcluiContaBancaria", "grpBotoesConta", "Excluir",
          "Exclui Conta Bancária da Ordem de Compra", Beside(), On(*this, &Contas::btn_ExcluiContaBancariaClick)},
         {Spring(), "", "grpBotoesConta", "", "", Beside()},
-        {New(tela.DBGridContaBancaria, SomenteLeitura), "DBGridContaBancaria", "tabContaBancaria", "", "", Fill(8, 80)},
+        {New(DBGridContaBancaria, SomenteLeitura), "DBGridContaBancaria", "tabContaBancaria", "", "", Fill(8, 80)},
     };
 }
 
@@ -85,7 +87,7 @@ void Contas::liga()
     Q_AcertoContasBancarias.SetUpdateObject(&UpdAcertoContasBancarias);
     Q_AcertoContasBancarias.OnNewRecord = [this](db::DataSet& d) { Q_AcertoContasBancariasNewRecord(d); };
     DS_AcertoContasBancarias.SetDataSet(&Q_AcertoContasBancarias);
-    tela.DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
+    DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
 
     struct Coluna {
         const char* campo;
@@ -100,45 +102,47 @@ void Contas::liga()
                             {"TIPO_CONTA", "Tipo", 70},
                             {"CNPJ_CPF_FAVORECIDO", "CNPJ/CPF", 120},
                             {"FAVORECIDO", "Favorecido", 200}})
-        tela.DBGridContaBancaria->AddColumn(c.campo, c.titulo).Width = c.largura;
+        DBGridContaBancaria->AddColumn(c.campo, c.titulo).Width = c.largura;
 }
 
-void Contas::abre()
+void Contas::abre(double idOrdem)
 {
-    reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+    reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", db::Variant(idOrdem));
     HabilitaContasBancarias();
 }
 
 void Contas::HabilitaContasBancarias()
 {
-    tela.btn_NovoContaBancaria->SetEnabled(true);
-    tela.btn_ExcluiContaBancaria->SetEnabled(true);
-    DesligaNaoConstruidos(tela);
+    btn_NovoContaBancaria->SetEnabled(true);
+    btn_ExcluiContaBancaria->SetEnabled(true);
+    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Contas::Q_AcertoContasBancariasNewRecord(db::DataSet& d)
 {
     d.FieldByName("ID_ACERTO_CONTA_BANCARIA").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_acerto_conta_bancaria"));
-    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
-    d.FieldByName("FAVORECIDO").SetValue(tela.MainTable->FieldByName("Pecuarista").Value());
+    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
+    d.FieldByName("FAVORECIDO").SetValue(contexto_.Ordem().FieldByName("Pecuarista").Value());
     d.FieldByName("CNPJ_CPF_FAVORECIDO")
         .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "CPF_CNPJ", "CODIGO_ENTIDADE",
-                             tela.MainTable->FieldByName("Código Pecuarista").Value()));
+                             contexto_.Ordem().FieldByName("Código Pecuarista").Value()));
     d.FieldByName("TIPO_CONTA").SetAsString("1");
     d.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
 }
 
 void Contas::btn_NovoContaBancariaClick(ui::Component*)
 {
-    if (!tela.btn_NovoContaBancaria->Enabled())
+    if (!btn_NovoContaBancaria->Enabled())
         return;
-    const db::Variant id(tela.IdOrdem());
+    const db::Variant id(contexto_.IdOrdem());
     try {
         if (!Q_AcertoContasBancarias.Active())
             reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
         if (!Q_AcertoContasBancarias.InEditMode())
             Q_AcertoContasBancarias.Append();
-        DialogoTemporario<TF_OrdemCompraContaFavorecido> dialogo(&tela, &F_OrdemCompraContaFavorecido, tela);
+        DialogoTemporario<TF_OrdemCompraContaFavorecido> dialogo(
+            &contexto_.Dono, &F_OrdemCompraContaFavorecido,
+            ContextoContaFavorecido {Q_AcertoContasBancarias, DS_AcertoContasBancarias, contexto_.Ordem()});
         dialogo->ShowModal();
     } catch (...) {
         reabre(Q_AcertoContasBancarias, "ID_ORDEM_COMPRA_GADO", id);
@@ -149,23 +153,12 @@ void Contas::btn_NovoContaBancariaClick(ui::Component*)
 
 void Contas::btn_ExcluiContaBancariaClick(ui::Component*)
 {
-    if (!tela.btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() ||
-        Q_AcertoContasBancarias.IsEmpty())
+    if (!btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() || Q_AcertoContasBancarias.IsEmpty())
         return;
     if (ui::MessageDlg("Deseja reamlmente excluir a conta bancária do favorecido selecionada?",
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
-    db::Query& q = Q_AcertoContasBancarias;
-    db::OwnTransaction transacao(BaseDados());
-    q.Delete();
-    try {
-        q.ApplyUpdates();
-    } catch (...) {
-        q.CancelUpdates();
-        throw;
-    }
-    transacao.commit();
-    q.CommitUpdates();
+    forms::ExcluiNaTransacao(Q_AcertoContasBancarias, {});
 }
 
 } // namespace zepta::purchase_orders

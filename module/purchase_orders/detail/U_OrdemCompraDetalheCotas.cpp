@@ -6,11 +6,11 @@
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/GridView.h"
 
 #include <string>
 
@@ -68,8 +68,8 @@ const char* const kTiposPagamento = "select /*PRG# 3362*/ nvl(max(decode(f.forma
 
 } // namespace
 
-OrdemCompraDetalheCotas::OrdemCompraDetalheCotas(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+OrdemCompraDetalheCotas::OrdemCompraDetalheCotas(ContextoAbaCotas contexto)
+    : contexto_(std::move(contexto))
 {
 }
 
@@ -82,8 +82,8 @@ void OrdemCompraDetalheCotas::criaConsultasCotas()
 
 db::Variant OrdemCompraDetalheCotas::diaCota()
 {
-    const bool digitacao = tela.Contexto().ParametroCompra.FieldByName("COTA_ABATE_DATA_DIGITACAO").AsInteger() != 0;
-    return tela.MainTable->FieldByName(digitacao ? "Data" : "Data Abate").Value();
+    const bool digitacao = contexto_.ParametroCompra.FieldByName("COTA_ABATE_DATA_DIGITACAO").AsInteger() != 0;
+    return contexto_.Ordem().FieldByName(digitacao ? "Data" : "Data Abate").Value();
 }
 
 bool OrdemCompraDetalheCotas::abreValorCota(const db::Variant& empresa, const db::Variant& especie)
@@ -92,7 +92,7 @@ bool OrdemCompraDetalheCotas::abreValorCota(const db::Variant& empresa, const db
     Q_ValorCota.ParamByName("DATA_EMISSAO").SetValue(diaCota());
     Q_ValorCota.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
     Q_ValorCota.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
-    Q_ValorCota.ParamByName("UF").SetValue(tela.MainTable->FieldByName("UF").Value());
+    Q_ValorCota.ParamByName("UF").SetValue(contexto_.Ordem().FieldByName("UF").Value());
     Q_ValorCota.Open();
     Q_ValorCota.First();
     return !Q_ValorCota.IsEmpty();
@@ -103,7 +103,7 @@ bool OrdemCompraDetalheCotas::abreLiberacaoCota(const db::Variant& empresa, cons
 {
     Q_LiberacaoCota.Close();
     Q_LiberacaoCota.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-    Q_LiberacaoCota.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    Q_LiberacaoCota.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     Q_LiberacaoCota.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
     Q_LiberacaoCota.ParamByName("ID_LOTE_ABATE_PRECO").SetValue(lotePreco);
     Q_LiberacaoCota.ParamByName("FORMA_PAGAMENTO").SetAsString(forma);
@@ -115,7 +115,7 @@ bool OrdemCompraDetalheCotas::abreLiberacaoCota(const db::Variant& empresa, cons
 
 void OrdemCompraDetalheCotas::StatusPrecoItem(db::DataSet& item)
 {
-    auto& compra = tela.Contexto().ParametroCompra;
+    auto& compra = contexto_.ParametroCompra;
     const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
     const double preco = centavos(item.FieldByName("Valor Arroba"));
     const std::string forma = item.FieldByName("FORMA_PAGAMENTO").AsString();
@@ -123,7 +123,7 @@ void OrdemCompraDetalheCotas::StatusPrecoItem(db::DataSet& item)
     db::Field& situacao = item.FieldByName("SITUACAO");
 
     if (controle == 1) {
-        const db::Variant empresa = tela.MainTable->FieldByName("Empresa").Value();
+        const db::Variant empresa = contexto_.Ordem().FieldByName("Empresa").Value();
         const bool temCota = abreValorCota(empresa, especie);
         const double qv = temCota ? centavos(Q_ValorCota.FieldByName("PRECO_AVISTA")) : 0;
         const double qp = temCota ? centavos(Q_ValorCota.FieldByName("PRECO_APRAZO")) : 0;
@@ -146,7 +146,7 @@ void OrdemCompraDetalheCotas::StatusPrecoItem(db::DataSet& item)
         const bool aguarda = !porGrade && (!temCota || acimaDoLimite);
         situacao.SetAsString(aguarda ? "A" : preco > (forma == "VI" ? qv : qp) ? "L" : "O");
     } else if (controle == 2) {
-        const db::Variant tabela = tela.MainTable->FieldByName("ID_PRECO_ORIGINACAO").Value();
+        const db::Variant tabela = contexto_.Ordem().FieldByName("ID_PRECO_ORIGINACAO").Value();
         QPrecoOriginacaoItem.Close();
         QPrecoOriginacaoItem.ParamByName("ID_PRECO_ORIGINACAO").SetValue(tabela);
         QPrecoOriginacaoItem.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
@@ -158,7 +158,7 @@ void OrdemCompraDetalheCotas::StatusPrecoItem(db::DataSet& item)
             descricao.Open();
             Recusar("Atenção! Espécie " + item.FieldByName("Código").AsString() + "-" +
                     item.FieldByName("Espécie do Gado").AsString() + " não localizada na Tabela de Preço Originação " +
-                    tela.MainTable->FieldByName("ID_PRECO_ORIGINACAO").AsString() + " - " +
+                    contexto_.Ordem().FieldByName("ID_PRECO_ORIGINACAO").AsString() + " - " +
                     (descricao.IsEmpty() ? std::string() : descricao.FieldByName("DESCRICAO").AsString()));
         }
         const double base = centavos(QPrecoOriginacaoItem.FieldByName("VALOR_BASE"));
@@ -181,7 +181,7 @@ void OrdemCompraDetalheCotas::StatusPrecoItem(db::DataSet& item)
 
 void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
 {
-    auto& compra = tela.Contexto().ParametroCompra;
+    auto& compra = contexto_.ParametroCompra;
     const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
     const bool porCota = controle == 1 && compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "F";
     if (compra.FieldByName("UTILIZA_LIBERACAO_PRECO").AsInteger() != 1 && !porCota)
@@ -189,7 +189,7 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
 
     db::Query tipos;
     PreparaConsulta(tipos, "tipos", kTiposPagamento);
-    tipos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    tipos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     tipos.Open();
     const bool vista = tipos.FieldByName("VI").AsInteger() != 0;
     if (!vista && tipos.FieldByName("PR").AsInteger() == 0)
@@ -201,19 +201,19 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
     auto refusa = [&](const std::string& mensagem) {
         ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
         if (restampa)
-            tela.AtualizaSituacaoItens("A");
+            contexto_.AtualizaSituacaoItens("A");
         sys::Abort();
     };
 
-    const db::Variant empresa(tela.Contexto().Servico.EmpresaSelecionada());
-    if (tela.Lotes.Q_LoteAbatePreco.Active())
-        tela.Lotes.Q_LoteAbatePreco.First();
-    for (; tela.Lotes.Q_LoteAbatePreco.Active() && !tela.Lotes.Q_LoteAbatePreco.Eof();
-         tela.Lotes.Q_LoteAbatePreco.Next()) {
-        const db::Variant especie = tela.Lotes.Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").Value();
-        const double original = centavos(tela.Lotes.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO_ORIGINAL"));
-        const double unitario = centavos(tela.Lotes.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO"));
-        const double calculado = centavos(tela.Lotes.Q_LoteAbatePreco.FieldByName("UNITARIO_CALCULADO"));
+    const db::Variant empresa(contexto_.Servico.EmpresaSelecionada());
+    db::Query& precos = contexto_.PrecosLote();
+    if (precos.Active())
+        precos.First();
+    for (; precos.Active() && !precos.Eof(); precos.Next()) {
+        const db::Variant especie = precos.FieldByName("ID_ESPECIE_GADO").Value();
+        const double original = centavos(precos.FieldByName("VALOR_UNITARIO_ORIGINAL"));
+        const double unitario = centavos(precos.FieldByName("VALOR_UNITARIO"));
+        const double calculado = centavos(precos.FieldByName("UNITARIO_CALCULADO"));
         double qv = 0, qp = 0;
         if (controle == 1) {
             if (!abreValorCota(empresa, especie))
@@ -226,8 +226,7 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
         const double q = vista ? qv : qp;
         double r = 0;
         const bool liberado =
-            abreLiberacaoCota(empresa, especie, tela.Lotes.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value(),
-                              vista ? "VI" : "PR");
+            abreLiberacaoCota(empresa, especie, precos.FieldByName("ID_LOTE_ABATE_PRECO").Value(), vista ? "VI" : "PR");
         if (liberado)
             r = centavos(Q_LiberacaoCota.FieldByName("VALOR_ARROBA_LIBERADO"));
         if (unitario <= calculado)
@@ -242,14 +241,15 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
                    valor(r));
     }
     if (restampa)
-        tela.AtualizaSituacaoItens("L");
+        contexto_.AtualizaSituacaoItens("L");
 }
 
 void OrdemCompraDetalheCotas::BloqueiaGradeCarcaca()
 {
-    for (int i = 0; i < tela.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        tela.cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
-        tela.cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
+    ui::TcxGridDBBandedTableView& grade = *contexto_.GradePrecosLote();
+    for (int i = 0; i < grade.ColumnCount(); ++i) {
+        grade.Columns(i)->SetEditable(false);
+        grade.Columns(i)->SetFocusable(false);
     }
 }
 

@@ -2,16 +2,35 @@
 // The order detail's price control: the price status of a saved item against the day's quota and
 // its releases or against the order's origination price table, the check of the lot prices before
 // the lots are released for billing, and the lot-price grid locked after the release.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
+#include <functional>
 #include <string>
+
+namespace platform::ui {
+class TcxGridDBBandedTableView;
+}
 
 namespace zepta::purchase_orders {
 
+class TOrdemCompraServico;
+
+// What the price control is given by the detail: the company's purchase parameters, the order
+// service (the selected company), the order row and its number, the lots tab's lot prices and
+// their grid, and the step that sets the situation of every item of the order.
+struct ContextoAbaCotas {
+    platform::db::Query& ParametroCompra;
+    TOrdemCompraServico& Servico;
+    std::function<platform::db::Query&()> Ordem;
+    std::function<double()> IdOrdem;
+    std::function<platform::db::Query&()> PrecosLote;
+    std::function<platform::ui::TcxGridDBBandedTableView*()> GradePrecosLote;
+    std::function<void(const std::string& situacao)> AtualizaSituacaoItens;
+};
+
 class OrdemCompraDetalheCotas {
 public:
-    explicit OrdemCompraDetalheCotas(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheCotas(ContextoAbaCotas contexto);
 
     // Sets SITUACAO and DESCRICAO_SITUACAO of the item row being saved (`item`, in insert or
     // edit) by the company's price control, or refuses the save with its message.
@@ -35,7 +54,7 @@ public:
                            const platform::db::Variant& lotePreco, const std::string& forma);
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    ContextoAbaCotas contexto_;
 };
 
 } // namespace zepta::purchase_orders

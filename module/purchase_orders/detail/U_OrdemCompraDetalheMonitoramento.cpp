@@ -12,11 +12,12 @@
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/data/DBGrid.h"
 
 namespace zepta::purchase_orders {
@@ -233,8 +234,8 @@ std::string textoDe(const db::Variant& v)
 
 using Monitoramento = OrdemCompraDetalheMonitoramento;
 
-Monitoramento::OrdemCompraDetalheMonitoramento(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Monitoramento::OrdemCompraDetalheMonitoramento(ContextoAbaMonitoramento contexto)
+    : contexto_(std::move(contexto))
 {
 }
 
@@ -250,8 +251,8 @@ void Monitoramento::ligaMonitoramento()
         Q_Monitoramento.ParamByName("ID_MONITORAMENTO").SetValue(d.FieldByName("ID_MONITORAMENTO").Value());
         Q_Monitoramento.Open();
     };
-    tela.grdSolicitacao->SetDataSource(&DS_OrdemCompraMonitoramento);
-    tela.grdMonitoramento->SetDataSource(&DS_Monitoramento);
+    grdSolicitacao->SetDataSource(&DS_OrdemCompraMonitoramento);
+    grdMonitoramento->SetDataSource(&DS_Monitoramento);
     struct Coluna {
         const char* campo;
         const char* titulo;
@@ -269,7 +270,7 @@ void Monitoramento::ligaMonitoramento()
                             {"PECUARISTA", "Pecuarista"},
                             {"PROPRIEDADE_RURAL", "Propriedade Rural"},
                             {"MENSAGEM", "Mensagem"}})
-        largura(tela.grdSolicitacao->AddColumn(c.campo, c.titulo));
+        largura(grdSolicitacao->AddColumn(c.campo, c.titulo));
     for (const Coluna& c : {Coluna {"ID_MONITORAMENTO", "ID"},
                             {"DATA_CONCLUSAO", "Data"},
                             {"DESCRICAO_MONITORAMENTO", "Situação"},
@@ -293,7 +294,7 @@ void Monitoramento::ligaMonitoramento()
                             {"ANALISE_CARTOGRAFICA_COMPL", "Analise Cartográfica Complementar"},
                             {"ANALISE_CARTOGRAFICA_PARECER", "Analise Cartográfica Receber"},
                             {"LINK_PDF_RESULTADO", "Arquivo Retorno NicePlanet"}})
-        largura(tela.grdMonitoramento->AddColumn(c.campo, c.titulo));
+        largura(grdMonitoramento->AddColumn(c.campo, c.titulo));
 }
 
 ui::table::Table Monitoramento::linhas()
@@ -302,17 +303,16 @@ ui::table::Table Monitoramento::linhas()
     using namespace controles;
     return {
         // The requests over the monitoring of the current one.
-        {New(tela.gbSolicitacao), "gbSolicitacao", "tabMonitoramento", "Solicitação", "", Fill()},
+        {New(gbSolicitacao), "gbSolicitacao", "tabMonitoramento", "Solicitação", "", Fill()},
         {Group(), "grpBotoesMonitoramento", "gbSolicitacao", "", "", Line()},
-        {New(tela.bNovaSolicitacao, BotaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
+        {New(bNovaSolicitacao, BotaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
          "Inserir Solicitação de Monitoramento", Beside(), On(*this, &Monitoramento::btnIntegracaoNicePlanetClick)},
-        {New(tela.btnAtualizaSolicitacao, BotaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento",
-         "Consultar", "Consultar Solicitação de Monitoramento", Beside(),
-         On(*this, &Monitoramento::btnAtualizaSolicitacaoClick)},
+        {New(btnAtualizaSolicitacao, BotaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento", "Consultar",
+         "Consultar Solicitação de Monitoramento", Beside(), On(*this, &Monitoramento::btnAtualizaSolicitacaoClick)},
         {Spring(), "", "grpBotoesMonitoramento", "", "", Beside()},
-        {New(tela.grdSolicitacao, SomenteLeitura), "grdSolicitacao", "gbSolicitacao", "", "", Fill(4, 80)},
-        {New(tela.gbMonitoramento), "gbMonitoramento", "tabMonitoramento", "Monitoramento", "", Fill()},
-        {New(tela.grdMonitoramento, SomenteLeitura), "grdMonitoramento", "gbMonitoramento", "", "", Fill(4, 80)},
+        {New(grdSolicitacao, SomenteLeitura), "grdSolicitacao", "gbSolicitacao", "", "", Fill(4, 80)},
+        {New(gbMonitoramento), "gbMonitoramento", "tabMonitoramento", "Monitoramento", "", Fill()},
+        {New(grdMonitoramento, SomenteLeitura), "grdMonitoramento", "gbMonitoramento", "", "", Fill(4, 80)},
         // The request buttons of the header's property and of the receipt's.
         Bind("btnIntegracaoNicePlanet", On(*this, &Monitoramento::btnIntegracaoNicePlanetClick)),
         Bind("btnSolicitacaoReceb", On(*this, &Monitoramento::btnIntegracaoNicePlanetClick)),
@@ -350,21 +350,21 @@ std::optional<UltimaSolicitacao> ultimaDaPropriedade(db::Query& lista, const db:
 
 void Monitoramento::AtivaMonitoramento()
 {
-    db::Query& m = *tela.MainTable;
-    const bool ligada = integracaoLigada(tela.Contexto().ParametroCompra);
-    tela.pnlNumeroMonitoramentoTac->SetVisible(ligada);
-    tela.lblNumeroTAC->SetVisible(ligada);
-    tela.tbPropriedadeRecebimento->SetTabVisible(ligada);
+    db::Query& m = contexto_.Ordem();
+    const bool ligada = integracaoLigada(contexto_.ParametroCompra);
+    contexto_.pnlNumeroMonitoramentoTac->SetVisible(ligada);
+    contexto_.lblNumeroTAC->SetVisible(ligada);
+    contexto_.tbPropriedadeRecebimento->SetTabVisible(ligada);
     const bool pendente = m.FieldByName("Situação").AsString() == kPendente;
-    tela.DBEdtNumeroTAC->SetEnabled(pendente);
-    tela.edtMonitTacReceb->SetEnabled(pendente);
-    tela.tabMonitoramento->SetTabVisible(ligada);
+    contexto_.DBEdtNumeroTAC->SetEnabled(pendente);
+    contexto_.edtMonitTacReceb->SetEnabled(pendente);
+    contexto_.tabMonitoramento->SetTabVisible(ligada);
     if (!ligada)
         return;
     preencheChavePropriedadesOrdem(m);
     auto& lista = Q_OrdemCompraMonitoramento;
     lista.Close();
-    lista.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    lista.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     lista.ParamByName("ID_PROPRIEDADE_PRINCIPAL").SetValue(m.FieldByName("ID_PROPRIEDADE_RURAL").Value());
     lista.ParamByName("ID_PROPRIEDADE_RECEBIMENTO").SetValue(m.FieldByName("ID_PROPRIEDADE_RURAL_RECEB").Value());
     lista.Open();
@@ -375,12 +375,12 @@ void Monitoramento::AtualizaBotoesMonitoramento()
     auto& lista = Q_OrdemCompraMonitoramento;
     if (!lista.Active())
         return;
-    db::DataSet& m = *tela.MainTable;
+    db::DataSet& m = contexto_.Ordem();
     const db::Variant atual =
         lista.IsEmpty() ? db::Variant() : lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value();
-    tela.btnIntegracaoNicePlanet->SetCaption(
+    contexto_.btnIntegracaoNicePlanet->SetCaption(
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL").Value())));
-    tela.btnSolicitacaoReceb->SetCaption(
+    contexto_.btnSolicitacaoReceb->SetCaption(
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL_RECEB").Value())));
     if (!atual.isNull())
         lista.Locate("ID_ORDEM_COMPRA_MONITORAMENTO", atual);
@@ -388,13 +388,13 @@ void Monitoramento::AtualizaBotoesMonitoramento()
 
 void Monitoramento::btnIntegracaoNicePlanetClick(ui::Component* Sender)
 {
-    db::Query& m = *tela.MainTable;
+    db::Query& m = contexto_.Ordem();
     auto& lista = Q_OrdemCompraMonitoramento;
-    auto& compra = tela.Contexto().ParametroCompra;
-    const bool nova = Sender == tela.bNovaSolicitacao;
-    const bool receb = Sender == tela.btnSolicitacaoReceb;
+    auto& compra = contexto_.ParametroCompra;
+    const bool nova = Sender == bNovaSolicitacao;
+    const bool receb = Sender == contexto_.btnSolicitacaoReceb;
     if (m.InEditMode()) { // 1
-        tela.Grava();
+        contexto_.Grava();
         m.Edit();
     }
     const db::Variant principal = m.FieldByName("ID_PROPRIEDADE_RURAL").Value();
@@ -421,7 +421,7 @@ void Monitoramento::btnIntegracaoNicePlanetClick(ui::Component* Sender)
     const db::Variant lembrada = receb ? recebimento : principal;
 
     const std::string unidade = compra.IsEmpty() ? "" : compra.FieldByName("NICEPLANET_CODIGO_UNIDADE").AsString();
-    const std::string ordem = sys::floatToStr(tela.IdOrdem());
+    const std::string ordem = sys::floatToStr(contexto_.IdOrdem());
     const int prioridade = m.FieldByName("PRIORIDADE_SOLICITACAO").AsInteger();
 
     const auto carDe = [](const db::Variant& propriedade) {
@@ -436,12 +436,12 @@ void Monitoramento::btnIntegracaoNicePlanetClick(ui::Component* Sender)
                                                         std::to_string(prioridade), " ", textoDe(lembrada));
         if (r.idSolicitacao.empty())
             return;
-        gravaSolicitacao(linha, tela.IdOrdem(), r, true); // 7, 8
+        gravaSolicitacao(linha, contexto_.IdOrdem(), r, true); // 7, 8
         if (r.status_solicitacao == "2") {
             if (!m.InEditMode())
                 m.Edit();
             m.FieldByName(receb ? "NUMERO_MONIT_TAC_RECEB" : "NUMERO_MONITORAMENTO_TAC").SetAsString(r.monitoramento);
-            tela.Grava();
+            contexto_.Grava();
             m.Edit();
         }
         return;
@@ -465,14 +465,14 @@ void Monitoramento::btnIntegracaoNicePlanetClick(ui::Component* Sender)
         api.obterMonitoramento(carDe(propriedade), unidade, ordem, "", true, // 12
                                std::to_string(dialogo.Prioridade()), observacao, textoDe(propriedade));
     if (!r.status_solicitacao.empty() && r.idSolicitacao != "0") // 13
-        insereSolicitacao(tela.IdOrdem(), propriedade, r);
+        insereSolicitacao(contexto_.IdOrdem(), propriedade, r);
 }
 
 void Monitoramento::btnAtualizaSolicitacaoClick(ui::Component*)
 {
-    db::Query& m = *tela.MainTable;
+    db::Query& m = contexto_.Ordem();
     auto& lista = Q_OrdemCompraMonitoramento;
-    auto& compra = tela.Contexto().ParametroCompra;
+    auto& compra = contexto_.ParametroCompra;
     tNicePlanetAPI api(BaseDados()); // 1
     const db::Variant atual =
         lista.Active() && !lista.IsEmpty() ? lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value() : db::Variant();
@@ -494,18 +494,18 @@ void Monitoramento::btnAtualizaSolicitacaoClick(ui::Component*)
     const TMonitoramento r =
         api.obterMonitoramento(m.FieldByName("NUMERO_CAR").AsString(),
                                compra.IsEmpty() ? "" : compra.FieldByName("NICEPLANET_CODIGO_UNIDADE").AsString(),
-                               sys::floatToStr(tela.IdOrdem()), solicitacao, true,
+                               sys::floatToStr(contexto_.IdOrdem()), solicitacao, true,
                                std::to_string(m.FieldByName("PRIORIDADE_SOLICITACAO").AsInteger()), " ", "0");
     if (!r.idSolicitacao.empty()) {
         if (!m.InEditMode())
             m.Edit();
-        gravaSolicitacao(atual, tela.IdOrdem(), r, false);
+        gravaSolicitacao(atual, contexto_.IdOrdem(), r, false);
     }
     db::Query maior; // 3
     PreparaConsulta(maior,
                     "SELECT MAX(ID_MONITORAMENTO) ID_MONITORAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO"
                     " WHERE ID_ORDEM_COMPRA_GADO = :ORDEM AND ID_SOLICITACAO = :SOLICITACAO");
-    maior.ParamByName("ORDEM").SetAsFloat(tela.IdOrdem());
+    maior.ParamByName("ORDEM").SetAsFloat(contexto_.IdOrdem());
     maior.ParamByName("SOLICITACAO").SetAsString(solicitacao);
     maior.Open();
     const db::Variant monitoramento = maior.FieldByName("ID_MONITORAMENTO").Value();
@@ -513,10 +513,10 @@ void Monitoramento::btnAtualizaSolicitacaoClick(ui::Component*)
         return;
     if (!m.InEditMode())
         m.Edit();
-    tela.Grava();
+    contexto_.Grava();
     m.Edit();
     m.FieldByName(principal ? "NUMERO_MONITORAMENTO_TAC" : "NUMERO_MONIT_TAC_RECEB").SetValue(monitoramento);
-    tela.Grava();
+    contexto_.Grava();
     m.Edit();
 }
 

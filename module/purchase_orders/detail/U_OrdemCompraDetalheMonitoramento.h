@@ -5,12 +5,22 @@
 // functions: whether a request button refreshes the pending request of its property or opens a new
 // one, what refuses a new request, and the request button's caption.
 #include "module/common/U_Recusa.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+
+namespace platform::ui {
+class TDBEdit;
+class TDBGrid;
+class TGroupBox;
+class TLabel;
+class TPanel;
+class TSpeedButton;
+class TTabSheet;
+} // namespace platform::ui
 
 namespace zepta::integrations {
 class TF_OrdemCompraDetalhePrioridadeMonitoramento;
@@ -46,9 +56,28 @@ std::optional<Recusa> RecusaSemCar(bool temCar);
 // "Solicitar Monitoramento".
 std::string LegendaBotaoMonitoramento(const std::optional<UltimaSolicitacao>& ultima);
 
+// What the monitoring is given by the detail: the company's purchase parameters, the order row and
+// its number, the detail's save of the order row, the header's controls it shows, enables and
+// captions (the TAC numbers of the main and the receipt property with their request buttons) and
+// the pages it shows or hides, each as the member that holds it.
+struct ContextoAbaMonitoramento {
+    platform::db::Query& ParametroCompra;
+    std::function<platform::db::Query&()> Ordem;
+    std::function<double()> IdOrdem;
+    std::function<void()> Grava;
+    platform::ui::TPanel* const& pnlNumeroMonitoramentoTac;
+    platform::ui::TLabel* const& lblNumeroTAC;
+    platform::ui::TDBEdit* const& DBEdtNumeroTAC;
+    platform::ui::TSpeedButton* const& btnIntegracaoNicePlanet;
+    platform::ui::TDBEdit* const& edtMonitTacReceb;
+    platform::ui::TSpeedButton* const& btnSolicitacaoReceb;
+    platform::ui::TTabSheet* const& tbPropriedadeRecebimento;
+    platform::ui::TTabSheet* const& tabMonitoramento;
+};
+
 class OrdemCompraDetalheMonitoramento {
 public:
-    explicit OrdemCompraDetalheMonitoramento(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheMonitoramento(ContextoAbaMonitoramento contexto);
 
     // The requests of the order (for its main and its receipt property), newest first.
     platform::db::Query Q_OrdemCompraMonitoramento;
@@ -58,6 +87,14 @@ public:
     platform::db::DataSource DS_Monitoramento;
     // The priority dialog of a new request, made by the detail when it is created.
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* dialogoPrioridade = nullptr;
+
+    // ---- the tab's controls (on the page "tabMonitoramento"), made by its rows ----
+    platform::ui::TGroupBox* gbSolicitacao = nullptr;
+    platform::ui::TSpeedButton* bNovaSolicitacao = nullptr;
+    platform::ui::TSpeedButton* btnAtualizaSolicitacao = nullptr;
+    platform::ui::TDBGrid* grdSolicitacao = nullptr;
+    platform::ui::TGroupBox* gbMonitoramento = nullptr;
+    platform::ui::TDBGrid* grdMonitoramento = nullptr;
 
     // The tab's controls and the request buttons, with their handlers.
     platform::ui::table::Table linhas();
@@ -73,7 +110,7 @@ public:
     void btnAtualizaSolicitacaoClick(platform::ui::Component* Sender);
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    ContextoAbaMonitoramento contexto_;
 };
 
 } // namespace zepta::purchase_orders

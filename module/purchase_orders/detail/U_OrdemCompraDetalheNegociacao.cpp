@@ -2,9 +2,10 @@
 // lot's prices regenerated from them) and for the whole order (origin weight and negotiated
 // yield, the real yield and the losses per head computed into the order row).
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheNegociacao.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 
 #include "module/forms/BarrasFerramentas.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
@@ -71,14 +72,14 @@ const char* const kTotaisNegociacaoPesoVivo =
 
 using Negociacao = OrdemCompraDetalheNegociacao;
 
-Negociacao::OrdemCompraDetalheNegociacao(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Negociacao::OrdemCompraDetalheNegociacao(ContextoAbaNegociacao contexto)
+    : contexto_(std::move(contexto))
 {
 }
 
 void Negociacao::ligaNegociacao()
 {
-    tela.cxGrid6DBBandedTableView1->SetDataSource(&DS_LoteAbateNegociacao);
+    cxGrid6DBBandedTableView1->SetDataSource(&DS_LoteAbateNegociacao);
     PreparaConsulta(Q_LoteAbateNegociacao, "Q_LoteAbateNegociacao", kLoteAbateNegociacao);
     Q_LoteAbateNegociacao.SetCachedUpdates(true);
     UPDSQL_LoteAbateNefociacao.Name = "UPDSQL_LoteAbateNefociacao";
@@ -96,7 +97,7 @@ void Negociacao::ligaNegociacao()
 
     // The lot's figures under their bands: the lot, its origin weight, its slaughter weight, the
     // yields; the farm weight and the negotiated yield are typed in their cells.
-    ui::TcxGridDBBandedTableView& g = *tela.cxGrid6DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& g = *cxGrid6DBBandedTableView1;
     for (const char* banda : {"", "Peso Origem", "Abate", "Rendimento (%)"})
         g.AddBand(banda);
     const struct {
@@ -136,48 +137,46 @@ ui::table::Table Negociacao::linhas()
     return {
         // The order's live-weight negotiation (the header's "Peso Vivo" page).
         {Group(), "grpPesoVivo", "TabPesoVivo", "", "", Line(), {}, Lines()},
-        {New(tela.lblPesoOrigem), "lblPesoOrigem", "grpPesoVivo", "Peso Origem", "", Caption()},
-        {New(tela.edtPesoOrigem, campo("PESO_ORIGEM")), "edtPesoOrigem", "grpPesoVivo", "", "", Editor(14),
+        {New(lblPesoOrigem), "lblPesoOrigem", "grpPesoVivo", "Peso Origem", "", Caption()},
+        {New(edtPesoOrigem, campo("PESO_ORIGEM")), "edtPesoOrigem", "grpPesoVivo", "", "", Editor(14),
          Exit(*this, &Negociacao::edtPesoOrigemExit)},
-        {New(tela.lblPesoLiquidoBalancao), "lblPesoLiquidoBalancao", "grpPesoVivo", "Peso Líquido Balanção", "",
-         Caption()},
-        {New(tela.edtPesoLiquidoBalancao, Calculado("PESO_LIQUIDO_BALANCAO")), "edtPesoLiquidoBalancao", "grpPesoVivo",
-         "", "", Editor(14)},
-        {New(tela.lblRendimentoNegociado), "lblRendimentoNegociado", "grpPesoVivo", "Rendimento Negociado (%)", "",
-         Caption()},
-        {New(tela.edtRendimentoNegociado, campo("RENDIMENTO_NEGOCIADO")), "edtRendimentoNegociado", "grpPesoVivo", "",
-         "", Editor(14), Exit(*this, &Negociacao::edtRendimentoNegociadoExit)},
-        {New(tela.lblRendimentoReal), "lblRendimentoReal", "grpPesoVivo", "Rendimento Real (%)", "", Caption()},
-        {New(tela.edtRendimentoReal, Calculado("RENDIMENTO_REAL")), "edtRendimentoReal", "grpPesoVivo", "", "",
-         Editor(14)},
-        {New(tela.lblQuebraPesoViagem), "lblQuebraPesoViagem", "grpPesoVivo", "Quebra de Peso em Viagem por Cb", "",
-         Caption()},
-        {New(tela.edtQuebraPesoViagem, Calculado("QUEBRA_PESO_VIAGEM_CB")), "edtQuebraPesoViagem", "grpPesoVivo", "",
+        {New(lblPesoLiquidoBalancao), "lblPesoLiquidoBalancao", "grpPesoVivo", "Peso Líquido Balanção", "", Caption()},
+        {New(edtPesoLiquidoBalancao, Calculado("PESO_LIQUIDO_BALANCAO")), "edtPesoLiquidoBalancao", "grpPesoVivo", "",
          "", Editor(14)},
-        {New(tela.lblQuebraSobra), "lblQuebraSobra", "grpPesoVivo", "Quebra / Sobra por Cabeça", "", Caption()},
-        {New(tela.edtQuebraSobra, Calculado("QUEBRA_SOBRA_CB")), "edtQuebraSobra", "grpPesoVivo", "", "", Editor(14)},
-        {New(tela.lblLucroLote), "lblLucroLote", "grpPesoVivo", "Prejuízo / Lucro no Lote", "", Caption()},
-        {New(tela.edtLucroLote, campo("PREJUIZO_LUCRO_LOTE")), "edtLucroLote", "grpPesoVivo", "", "", Editor(14),
+        {New(lblRendimentoNegociado), "lblRendimentoNegociado", "grpPesoVivo", "Rendimento Negociado (%)", "",
+         Caption()},
+        {New(edtRendimentoNegociado, campo("RENDIMENTO_NEGOCIADO")), "edtRendimentoNegociado", "grpPesoVivo", "", "",
+         Editor(14), Exit(*this, &Negociacao::edtRendimentoNegociadoExit)},
+        {New(lblRendimentoReal), "lblRendimentoReal", "grpPesoVivo", "Rendimento Real (%)", "", Caption()},
+        {New(edtRendimentoReal, Calculado("RENDIMENTO_REAL")), "edtRendimentoReal", "grpPesoVivo", "", "", Editor(14)},
+        {New(lblQuebraPesoViagem), "lblQuebraPesoViagem", "grpPesoVivo", "Quebra de Peso em Viagem por Cb", "",
+         Caption()},
+        {New(edtQuebraPesoViagem, Calculado("QUEBRA_PESO_VIAGEM_CB")), "edtQuebraPesoViagem", "grpPesoVivo", "", "",
+         Editor(14)},
+        {New(lblQuebraSobra), "lblQuebraSobra", "grpPesoVivo", "Quebra / Sobra por Cabeça", "", Caption()},
+        {New(edtQuebraSobra, Calculado("QUEBRA_SOBRA_CB")), "edtQuebraSobra", "grpPesoVivo", "", "", Editor(14)},
+        {New(lblLucroLote), "lblLucroLote", "grpPesoVivo", "Prejuízo / Lucro no Lote", "", Caption()},
+        {New(edtLucroLote, campo("PREJUIZO_LUCRO_LOTE")), "edtLucroLote", "grpPesoVivo", "", "", Editor(14),
          Exit(*this, &Negociacao::edtLucroLoteExit)},
-        {New(tela.lblReducaoCusto), "lblReducaoCusto", "grpPesoVivo", "Aumento / Redução do Custo", "", Caption()},
-        {New(tela.edtReducaoCusto, campo("AUMENTO_DIMINUICAO_CUSTO")), "edtReducaoCusto", "grpPesoVivo", "", "",
-         Editor(14), Exit(*this, &Negociacao::edtReducaoCustoExit)},
+        {New(lblReducaoCusto), "lblReducaoCusto", "grpPesoVivo", "Aumento / Redução do Custo", "", Caption()},
+        {New(edtReducaoCusto, campo("AUMENTO_DIMINUICAO_CUSTO")), "edtReducaoCusto", "grpPesoVivo", "", "", Editor(14),
+         Exit(*this, &Negociacao::edtReducaoCustoExit)},
         // The lots' negotiation (the header's second "Peso Vivo" page).
-        {New(tela.cxGrid6,
+        {New(cxGrid6,
              [this](ui::TcxGrid& g) {
-                 tela.cxGrid6DBBandedTableView1 =
-                     ui::Make<ui::TcxGridDBBandedTableView>(&tela, "cxGrid6DBBandedTableView1");
-                 g.SetActiveView(tela.cxGrid6DBBandedTableView1);
+                 cxGrid6DBBandedTableView1 =
+                     ui::Make<ui::TcxGridDBBandedTableView>(&contexto_.Dono, "cxGrid6DBBandedTableView1");
+                 g.SetActiveView(cxGrid6DBBandedTableView1);
              }),
          "cxGrid6", "TabPesoVivoLote", "", "", Fill(6, 60)},
-        {New(tela.bNegociacaoPesoVivoLote, BotaoDeLista), "bNegociacaoPesoVivoLote", "TabPesoVivoLote", "Negociar",
+        {New(bNegociacaoPesoVivoLote, BotaoDeLista), "bNegociacaoPesoVivoLote", "TabPesoVivoLote", "Negociar",
          "Alterar Negociação Peso Vivo", Line(), On(*this, &Negociacao::bNegociacaoPesoVivoLoteClick)},
     };
 }
 
 void Negociacao::bNegociacaoPesoVivoLoteClick(ui::Component*)
 {
-    if (!tela.bNegociacaoPesoVivoLote->Enabled() || !Q_LoteAbateNegociacao.Active() || Q_LoteAbateNegociacao.IsEmpty())
+    if (!bNegociacaoPesoVivoLote->Enabled() || !Q_LoteAbateNegociacao.Active() || Q_LoteAbateNegociacao.IsEmpty())
         return;
     Q_LoteAbateNegociacao.Edit();
 }
@@ -211,15 +210,9 @@ void Negociacao::Q_LoteAbateNegociacaoBeforePost(db::DataSet& d)
 // (a failure of the regeneration leaves the negotiation written).
 void Negociacao::Q_LoteAbateNegociacaoAfterPost(db::DataSet& d)
 {
-    db::DatabaseComponent& base = BaseDados();
     const db::Variant lote = d.FieldByName("ID_LOTE_ABATE").Value();
-    {
-        db::OwnTransaction transacao(base);
-        Q_LoteAbateNegociacao.ApplyUpdates();
-        transacao.commit();
-    }
-    base.AfterCommit([this] { Q_LoteAbateNegociacao.CommitUpdates(); });
-    db::OwnTransaction transacao(base);
+    forms::AplicaNaTransacao(Q_LoteAbateNegociacao);
+    db::OwnTransaction transacao(BaseDados());
     db::Query bloco;
     PreparaConsulta(
         bloco, "", {"begin", "  zepta_pec.pkg_ordem_compra_gado.gerar_lote_abate_preco_lote(:id_lote_abate);", "end;"});
@@ -230,12 +223,12 @@ void Negociacao::Q_LoteAbateNegociacaoAfterPost(db::DataSet& d)
 
 void Negociacao::CalculaNegociacaoPesoVivo()
 {
-    db::Query& m = *tela.MainTable;
+    db::Query& m = contexto_.Ordem();
     if (!m.InEditMode())
         m.Edit();
     db::Query& t = Q_TotaisNegociacaoPesoVivo;
     t.Close();
-    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     t.ParamByName("PESO_ORIGEM").SetValue(m.FieldByName("PESO_ORIGEM").Value());
     t.ParamByName("RENDIMENTO_NEGOCIADO").SetValue(m.FieldByName("RENDIMENTO_NEGOCIADO").Value());
     t.Open();

@@ -3,15 +3,32 @@
 // weight and negotiated yield, the lot's prices regenerated from them) and for the whole order
 // (origin weight and negotiated yield, the real yield and the losses per head computed into the
 // order row).
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
+#include <functional>
+
+namespace platform::ui {
+class TcxGrid;
+class TcxGridDBBandedTableView;
+class TDBEdit;
+class TLabel;
+class TSpeedButton;
+} // namespace platform::ui
+
 namespace zepta::purchase_orders {
+
+// What the negotiation is given by the detail: the detail itself only as the owner of the lots'
+// grid view, the order row it computes into and its number.
+struct ContextoAbaNegociacao {
+    platform::ui::Component& Dono;
+    std::function<platform::db::Query&()> Ordem;
+    std::function<double()> IdOrdem;
+};
 
 class OrdemCompraDetalheNegociacao {
 public:
-    explicit OrdemCompraDetalheNegociacao(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheNegociacao(ContextoAbaNegociacao contexto);
 
     // One row per lot: its farm weight, discounts, slaughter weight and yields.
     platform::db::Query Q_LoteAbateNegociacao;
@@ -19,6 +36,27 @@ public:
     platform::db::DataSource DS_LoteAbateNegociacao;
     // The order's carcasses against the typed origin weight and negotiated yield.
     platform::db::Query Q_TotaisNegociacaoPesoVivo;
+
+    // ---- the controls of the pages "TabPesoVivo" (the order's) and "TabPesoVivoLote" (its lots') ----
+    platform::ui::TLabel* lblPesoOrigem = nullptr;
+    platform::ui::TDBEdit* edtPesoOrigem = nullptr;
+    platform::ui::TLabel* lblPesoLiquidoBalancao = nullptr;
+    platform::ui::TDBEdit* edtPesoLiquidoBalancao = nullptr;
+    platform::ui::TLabel* lblRendimentoNegociado = nullptr;
+    platform::ui::TDBEdit* edtRendimentoNegociado = nullptr;
+    platform::ui::TLabel* lblRendimentoReal = nullptr;
+    platform::ui::TDBEdit* edtRendimentoReal = nullptr;
+    platform::ui::TLabel* lblQuebraPesoViagem = nullptr;
+    platform::ui::TDBEdit* edtQuebraPesoViagem = nullptr;
+    platform::ui::TLabel* lblQuebraSobra = nullptr;
+    platform::ui::TDBEdit* edtQuebraSobra = nullptr;
+    platform::ui::TLabel* lblLucroLote = nullptr;
+    platform::ui::TDBEdit* edtLucroLote = nullptr;
+    platform::ui::TLabel* lblReducaoCusto = nullptr;
+    platform::ui::TDBEdit* edtReducaoCusto = nullptr;
+    platform::ui::TcxGrid* cxGrid6 = nullptr;
+    platform::ui::TcxGridDBBandedTableView* cxGrid6DBBandedTableView1 = nullptr;
+    platform::ui::TSpeedButton* bNegociacaoPesoVivoLote = nullptr;
 
     // The two pages' controls, with their handlers.
     platform::ui::table::Table linhas();
@@ -34,7 +72,7 @@ public:
     void edtReducaoCustoExit(platform::ui::Component* Sender);
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    ContextoAbaNegociacao contexto_;
 };
 
 } // namespace zepta::purchase_orders

@@ -111,7 +111,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_TRUE(d->pnlNumeroMonitoramentoTac->Visible());
     EXPECT_TRUE(d->tabMonitoramento->TabVisible());
     EXPECT_TRUE(d->DBEdtNumeroTAC->Enabled()); // a pending order
-    EXPECT_TRUE(d->bNovaSolicitacao->Enabled());
+    EXPECT_TRUE(d->Monitoramento.bNovaSolicitacao->Enabled());
     EXPECT_EQ(d->btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
     // Closing needs the TAC number.
     const std::optional<zepta::Recusa> semTac = d->Contexto().Servico.RecusaNumeroMonitoramentoTAC();
@@ -124,7 +124,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
                       R"({"error":false,"insert_id":345,"status_solicitacao":"1","status":"Recebida"})");
     confirmaPrioridade(1, "Lote de novilhas");
     driver.Answer(ui::mrOk, "Operação realizada com sucesso!");
-    d->bNovaSolicitacao->UserClick();
+    d->Monitoramento.bNovaSolicitacao->UserClick();
     driver.VerifyAllUsed();
     ASSERT_EQ(pedidosDe("/smgeo/solicitacao"), 1);
     EXPECT_THAT(servico->recebidos().back().body,
@@ -140,7 +140,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     // Another new request for the same property is refused after the dialog, before the service.
     confirmaPrioridade(0, "");
     driver.Answer(ui::mrOk, "Operação não permitida! Já existe uma Solicitação Pendente");
-    d->bNovaSolicitacao->UserClick();
+    d->Monitoramento.bNovaSolicitacao->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(pedidosDe("/smgeo/solicitacao"), 1);
 
@@ -171,7 +171,7 @@ TEST_F(MonitoramentoDetalhe, SolicitacaoRecusadaFicaComoDadosInsuficientesENaoIm
     servico->responde("/smgeo/solicitacao", 200, R"({"error":true,"message":"CAR sem vínculo com o pecuarista"})");
     confirmaPrioridade(0, "");
     driver.Answer(ui::mrOk, "CAR sem vínculo com o pecuarista");
-    d->bNovaSolicitacao->UserClick();
+    d->Monitoramento.bNovaSolicitacao->UserClick();
     driver.VerifyAllUsed();
     ASSERT_EQ(lista().RecordCount(), existentes + 1);
     EXPECT_EQ(lista().FieldByName("DESCRICAO_SOLICITACAO").AsString(), "Dados Insuficientes");
@@ -192,7 +192,7 @@ TEST_F(MonitoramentoDetalhe, SolicitacaoRecusadaFicaComoDadosInsuficientesENaoIm
 TEST_F(MonitoramentoDetalhe, ConsultaDaLinhaAtualGravaOTACEComListaVaziaSoRecarrega)
 {
     abreDetalhe();
-    d->btnAtualizaSolicitacao->UserClick(); // an empty list: nothing is asked
+    d->Monitoramento.btnAtualizaSolicitacao->UserClick(); // an empty list: nothing is asked
     EXPECT_TRUE(servico->recebidos().empty());
 
     db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO,"
@@ -203,7 +203,7 @@ TEST_F(MonitoramentoDetalhe, ConsultaDaLinhaAtualGravaOTACEComListaVaziaSoRecarr
     servico->responde("/smgeo/solicitacao/consulta/", 200, R"([{"status":"ok","status_solicitacao":"2"}])");
     servico->responde("/smgeo/monitoramento/", 200, R"([{"id":777,"situacao":"3"}])");
     driver.Answer(ui::mrOk, "Operação realizada com sucesso!");
-    d->btnAtualizaSolicitacao->UserClick();
+    d->Monitoramento.btnAtualizaSolicitacao->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(lista().FieldByName("DESCRICAO_MONITORAMENTO").AsString(), "Bloqueado");
     EXPECT_EQ(gravado("NUMERO_MONITORAMENTO_TAC"), "777");

@@ -121,7 +121,7 @@ protected:
 
 TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistered)
 {
-    ASSERT_TRUE(d->SpeedButton18->Enabled());
+    ASSERT_TRUE(d->Adiantamentos.SpeedButton18->Enabled());
     const double antes = adiantamentos();
     driver.OnModal("F_OrdemCompraAdiantamento", [this](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraAdiantamento&>(t);
@@ -155,7 +155,7 @@ TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistere
         driver.Answer(ui::mrYes, "Deseja incluir no cadastro de contas correntes?");
         f.B_Grava->Click();
     });
-    d->SpeedButton18->Click();
+    d->Adiantamentos.SpeedButton18->Click();
     ASSERT_EQ(adiantamentos(), antes + 1);
     EXPECT_EQ(
         coluna("SELECT CNPJ_CPF_FAVORECIDO FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
@@ -170,8 +170,8 @@ TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistere
                      " AND NOME = 'JOAO DA SILVA' AND DIGITO_CONTA = '7'"),
               1);
     // The totals and the buttons follow.
-    EXPECT_TRUE(d->SpeedButton7->Enabled());
-    EXPECT_EQ(d->SpeedButton7->Hint(), "Gera Título");
+    EXPECT_TRUE(d->Adiantamentos.SpeedButton7->Enabled());
+    EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Gera Título");
     EXPECT_DOUBLE_EQ(
         d->Adiantamentos.Q_Total_Adiantamento.FieldByName("Valor Total").AsFloat(),
         valor("SELECT SUM(VALOR) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"));
@@ -186,7 +186,7 @@ TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistere
         a().FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString("11.444.777/0001-61");
         f.B_Grava->Click();
     });
-    d->SpeedButton19->Click();
+    d->Adiantamentos.SpeedButton19->Click();
     EXPECT_EQ(contas("CODIGO_BANCO = 237 AND AGENCIA = '0042'"), 1);
     EXPECT_EQ(contas("CNPJ_CPF_FAVORECIDO = '11.444.777/0001-61'"), 1);
 }
@@ -202,7 +202,7 @@ TEST_F(DetalheAdiantamento, NoToTheRegistryStillSavesAndASettlementBlocks)
         driver.Answer(ui::mrNo, "Deseja incluir no cadastro de contas correntes?");
         f.B_Grava->Click();
     });
-    d->SpeedButton18->Click();
+    d->Adiantamentos.SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), antes + 1);
     EXPECT_EQ(contas(), contasAntes);
 
@@ -219,7 +219,7 @@ TEST_F(DetalheAdiantamento, NoToTheRegistryStillSavesAndASettlementBlocks)
         driver.Answer(ui::mrNo, "Deseja incluir no cadastro de contas correntes?");
         static_cast<TF_OrdemCompraAdiantamento&>(t).B_Grava->Click();
     });
-    d->SpeedButton19->Click();
+    d->Adiantamentos.SpeedButton19->Click();
     EXPECT_EQ(valor("SELECT VALOR FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
                     " AND AGENCIA = '0099'"),
               650);
@@ -237,11 +237,11 @@ TEST_F(DetalheAdiantamento, NoToTheRegistryStillSavesAndASettlementBlocks)
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->SpeedButton19->Click();
+    d->Adiantamentos.SpeedButton19->Click();
     ASSERT_TRUE(a().Locate("Agência", db::Variant("0099")));
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
     driver.Answer(ui::mrOk, "para excluir Adiantamento(s)!");
-    d->SpeedButton20->Click();
+    d->Adiantamentos.SpeedButton20->Click();
     EXPECT_EQ(valor("SELECT VALOR FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
                     " AND AGENCIA = '0099'"),
               650);
@@ -253,7 +253,7 @@ TEST_F(DetalheAdiantamento, DeleteRefusedWhileATitleStandsAndTheMessageSaysWhy)
     insereAdiantamento(baixado);
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
     driver.Answer(ui::mrOk, "Baixado(Liquidado).\rTitulo a Pagar Chave: " + std::to_string(int(baixado)));
-    d->SpeedButton20->Click();
+    d->Adiantamentos.SpeedButton20->Click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE SEQUENCIAL_TITULO_PAGAR = " +
                     std::to_string(int(baixado))),
               1);
@@ -262,7 +262,7 @@ TEST_F(DetalheAdiantamento, DeleteRefusedWhileATitleStandsAndTheMessageSaysWhy)
     insereAdiantamento(aberto);
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
     driver.Answer(ui::mrOk, "em aberto.\rTitulo a Pagar Chave: " + std::to_string(int(aberto)));
-    d->SpeedButton20->Click();
+    d->Adiantamentos.SpeedButton20->Click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE SEQUENCIAL_TITULO_PAGAR = " +
                     std::to_string(int(aberto))),
               1);
@@ -270,7 +270,7 @@ TEST_F(DetalheAdiantamento, DeleteRefusedWhileATitleStandsAndTheMessageSaysWhy)
     // A key whose title row is gone, or none: deleted.
     const double semTitulo = insereAdiantamento(424242);
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
-    d->SpeedButton20->Click();
+    d->Adiantamentos.SpeedButton20->Click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ADIANTAMENTO_COMPRA_GADO = " +
                     std::to_string(int(semTitulo))),
               0);
@@ -301,7 +301,7 @@ TEST_F(DetalheAdiantamento, SupplierBankDataOnlyWithTheRightInTheAdvanceTransact
         a().FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString("529.982.247-25");
         f.B_Grava->Click();
     });
-    d->SpeedButton18->Click();
+    d->Adiantamentos.SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), antes + 1);
     EXPECT_EQ(
         coluna("SELECT CONTA_CORRENTE_FORNECEDOR FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(),
@@ -335,7 +335,7 @@ TEST_F(DetalheAdiantamento, SupplierBankDataOnlyWithTheRightInTheAdvanceTransact
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->SpeedButton18->Click();
+    d->Adiantamentos.SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), depois);
     EXPECT_EQ(
         coluna("SELECT CONTA_CORRENTE_FORNECEDOR FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(),
@@ -347,8 +347,8 @@ TEST_F(DetalheAdiantamento, InactiveAccountRefusedWhateverTheTick)
     db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO,"
                  " AGENCIA, CONTA, NOME, ATIVA) VALUES (601, :e, 237, '0042', '445566', 'JOAO', 0)",
                  {{"e", db::Value(vendedor)}});
-    EXPECT_FALSE(d->Adiantamentos.ValidaContaFavorecido(vendedor, 237, "0042", "445566"));
-    EXPECT_TRUE(d->Adiantamentos.ValidaContaFavorecido(vendedor, 237, "0042", "445567"));
+    EXPECT_FALSE(ValidaContaFavorecido(vendedor, 237, "0042", "445566"));
+    EXPECT_TRUE(ValidaContaFavorecido(vendedor, 237, "0042", "445567"));
     const double antes = adiantamentos();
     driver.OnModal("F_OrdemCompraAdiantamento", [this](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraAdiantamento&>(t);
@@ -361,7 +361,7 @@ TEST_F(DetalheAdiantamento, InactiveAccountRefusedWhateverTheTick)
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->SpeedButton18->Click();
+    d->Adiantamentos.SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), antes);
 }
 
@@ -378,7 +378,7 @@ TEST_F(DetalheAdiantamento, PersonTypeSetsTheDocumentLabelAndMask)
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->SpeedButton18->Click();
+    d->Adiantamentos.SpeedButton18->Click();
 }
 
 TEST_F(DetalheAdiantamento, TypeExitFillsThePayeeOrTheIcmsValue)
@@ -415,19 +415,19 @@ TEST_F(DetalheAdiantamento, TypeExitFillsThePayeeOrTheIcmsValue)
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->SpeedButton18->Click();
+    d->Adiantamentos.SpeedButton18->Click();
 }
 
 TEST_F(DetalheAdiantamento, ButtonsOfAReceivedOrderAreDisabled)
 {
     tela->MainTable.FieldByName("Situação").SetAsString("RE");
     d->Adiantamentos.AtualizaAdiantamentos();
-    EXPECT_FALSE(d->SpeedButton18->Enabled());
-    EXPECT_FALSE(d->SpeedButton19->Enabled());
-    EXPECT_FALSE(d->SpeedButton20->Enabled());
+    EXPECT_FALSE(d->Adiantamentos.SpeedButton18->Enabled());
+    EXPECT_FALSE(d->Adiantamentos.SpeedButton19->Enabled());
+    EXPECT_FALSE(d->Adiantamentos.SpeedButton20->Enabled());
     tela->MainTable.FieldByName("Situação").SetAsString("PE");
     d->Adiantamentos.AtualizaAdiantamentos();
-    EXPECT_TRUE(d->SpeedButton20->Enabled());
+    EXPECT_TRUE(d->Adiantamentos.SpeedButton20->Enabled());
 }
 
 // ---- the payable title of an advance ----
@@ -447,12 +447,12 @@ TEST_F(DetalheAdiantamento, TitleMadeAndLinkedOnlyWhenStored)
         t.B_Sair->UserClick();
     });
     driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
-    d->SpeedButton7->Click();
+    d->Adiantamentos.SpeedButton7->Click();
     EXPECT_TRUE(coluna("SELECT SEQUENCIAL_TITULO_PAGAR FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
                        " WHERE ID_ADIANTAMENTO_COMPRA_GADO = " +
                        std::to_string(int(adiantamento)))
                     .isNull());
-    EXPECT_EQ(d->SpeedButton7->Hint(), "Gera Título");
+    EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Gera Título");
 
     // Saved: the title carries the advance's data and its key goes into the advance.
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
@@ -464,7 +464,7 @@ TEST_F(DetalheAdiantamento, TitleMadeAndLinkedOnlyWhenStored)
     driver.OnModal("F_Titulo_Pagar_Detalhe",
                    [](ui::TForm& f) { static_cast<TF_Titulo_Pagar_Detalhe&>(f).B_Grava->UserClick(); });
     driver.Answer(ui::mrNo, "Deseja incluir no cadastro de contas correntes?");
-    d->SpeedButton7->Click();
+    d->Adiantamentos.SpeedButton7->Click();
     const db::Value chave = coluna("SELECT SEQUENCIAL_TITULO_PAGAR FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
                                    " WHERE ID_ADIANTAMENTO_COMPRA_GADO = " +
                                    std::to_string(int(adiantamento)));
@@ -478,7 +478,7 @@ TEST_F(DetalheAdiantamento, TitleMadeAndLinkedOnlyWhenStored)
     EXPECT_EQ(valor("SELECT COMPRA_GADO_APROVADA" + t), 0);
     EXPECT_EQ(coluna("SELECT DATA_VENCIMENTO" + t).asDate(), sys::encodeDate(2025, 1, 20));
     EXPECT_EQ(valor("SELECT ID_ADIANTAMENTO_FORNECEDOR" + t), 77);
-    EXPECT_EQ(d->SpeedButton7->Hint(), "Modifica Título");
+    EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Modifica Título");
 }
 
 TEST_F(DetalheAdiantamento, SpeciesTheUserMayNotUseStopsBeforeAnyForm)
@@ -486,14 +486,14 @@ TEST_F(DetalheAdiantamento, SpeciesTheUserMayNotUseStopsBeforeAnyForm)
     insereAdiantamento();
     db().execute("DELETE FROM ZEPTA_FIN.ESPECIE_TITULO_USUARIO WHERE ID_ESPECIE_TITULO = 10");
     driver.Answer(ui::mrOk, "Espécie de Título não permitida para o usuário! Por favor, verifique!");
-    d->SpeedButton7->Click();
+    d->Adiantamentos.SpeedButton7->Click();
     EXPECT_TRUE(driver.ModalForms().empty());
 
     // An existing title the user may not see: the rights message.
     const double titulo = insereTitulo("NULL");
     insereAdiantamento(titulo);
     driver.Answer(ui::mrOk, "Usuário não possui direitos para alterar este vencimento !");
-    d->SpeedButton7->Click();
+    d->Adiantamentos.SpeedButton7->Click();
 }
 
 } // namespace
@@ -520,7 +520,7 @@ TEST_F(DetalheAdiantamento, AdvanceSheetShowsTheLabelledFieldsUncut)
         f.B_Sair->Click();
     });
     driver.AllowUnscripted(ui::MsgDlgType::Confirmation);
-    d->SpeedButton19->Click();
+    d->Adiantamentos.SpeedButton19->Click();
     for (const char* s : {"Adiantamento Ordem Compra Matéria-Prima",
                           "Adiantamento da Ordem de Compra:",
                           "Pecuarista:",

@@ -50,8 +50,8 @@ protected:
         abre();
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
         d = mostra();
-        ASSERT_TRUE(d->btn_NovoContaBancaria->Enabled());
-        ASSERT_TRUE(d->btn_ExcluiContaBancaria->Enabled());
+        ASSERT_TRUE(d->Contas.btn_NovoContaBancaria->Enabled());
+        ASSERT_TRUE(d->Contas.btn_ExcluiContaBancaria->Enabled());
     }
     void TearDown() override
     {
@@ -122,7 +122,7 @@ TEST_F(DetalheContas, NewLinkDefaultsRulesAndTheExistingAccountLinked)
         digita(f, 237, "0042", "9", "445566");
         f.B_Grava->Click();
     });
-    d->btn_NovoContaBancaria->Click();
+    d->Contas.btn_NovoContaBancaria->Click();
     EXPECT_EQ(links(), 1);
     EXPECT_EQ(contas(), antes);
     ASSERT_EQ(q().RecordCount(), 1);
@@ -157,7 +157,7 @@ TEST_F(DetalheContas, SupplierDataPickedIsRegisteredAndAnInactiveAccountRefused)
         EXPECT_EQ(q().FieldByName("DIGITO_CONTA").AsString(), "2");
         f.B_Grava->Click();
     });
-    d->btn_NovoContaBancaria->Click();
+    d->Contas.btn_NovoContaBancaria->Click();
     EXPECT_EQ(oferecidos, (std::vector<std::string> {"445566", "90001"}));
     EXPECT_EQ(contas("CODIGO_BANCO = 1 AND AGENCIA = '0777' AND CONTA = '90001' AND ATIVA = 1 AND TIPO_CONTA = 1"), 1);
     EXPECT_EQ(links(), 1);
@@ -171,7 +171,7 @@ TEST_F(DetalheContas, SupplierDataPickedIsRegisteredAndAnInactiveAccountRefused)
         EXPECT_TRUE(q().InEditMode());
         f.B_Sair->Click();
     });
-    d->btn_NovoContaBancaria->Click();
+    d->Contas.btn_NovoContaBancaria->Click();
     EXPECT_EQ(links(), 1);
     EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR"), "90001");
 }
@@ -188,7 +188,7 @@ TEST_F(DetalheContas, SupplierOnlyWithTheRightAndDeleteLeavesTheRegistry)
         q().FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
         f.B_Grava->Click();
     });
-    d->btn_NovoContaBancaria->Click();
+    d->Contas.btn_NovoContaBancaria->Click();
     EXPECT_EQ(links(), 1);
     EXPECT_EQ(contas("AGENCIA = '0050' AND CONTA = '123' AND TIPO_PESSOA_FAVORECIDO = 'F'"), 1);
     EXPECT_EQ(contas("ID_CONTA_CORRENTE_ENTIDADE = 601 AND TIPO_PESSOA_FAVORECIDO = 'J'"), 1);
@@ -196,10 +196,10 @@ TEST_F(DetalheContas, SupplierOnlyWithTheRightAndDeleteLeavesTheRegistry)
 
     const double antes = contas();
     driver.Answer(ui::mrNo, "Deseja reamlmente excluir a conta bancária do favorecido selecionada?");
-    d->btn_ExcluiContaBancaria->Click();
+    d->Contas.btn_ExcluiContaBancaria->Click();
     EXPECT_EQ(links(), 1);
     driver.Answer(ui::mrYes, "Deseja reamlmente excluir a conta bancária do favorecido selecionada?");
-    d->btn_ExcluiContaBancaria->Click();
+    d->Contas.btn_ExcluiContaBancaria->Click();
     EXPECT_EQ(links(), 0);
     EXPECT_TRUE(q().IsEmpty());
     EXPECT_EQ(contas(), antes);

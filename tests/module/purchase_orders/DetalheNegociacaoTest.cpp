@@ -106,7 +106,7 @@ protected:
     {
         db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
         ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
-        d->bNegociacaoPesoVivoLote->Click();
+        d->Negociacao.bNegociacaoPesoVivoLote->Click();
         ASSERT_EQ(n.State(), db::DataSetState::Edit);
         n.FieldByName("PESO_FAZENDA").SetValue(fazenda);
         n.FieldByName("RENDIMENTO_NEGOCIADO").SetValue(rendimento);
@@ -120,7 +120,7 @@ TEST_F(DetalheNegociacao, LotFarmWeightGivesNetWeightAndYieldAndRegeneratesThePr
     carcaca(1350, 1350, 50);
     abreDetalhe();
     ASSERT_TRUE(d->TabPesoVivoLote->TabVisible());
-    ASSERT_TRUE(d->bNegociacaoPesoVivoLote->Enabled());
+    ASSERT_TRUE(d->Negociacao.bNegociacaoPesoVivoLote->Enabled());
     db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
     ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
     EXPECT_DOUBLE_EQ(n.FieldByName("DESCONTO_QUILOS").AsFloat(), 200);
@@ -165,7 +165,7 @@ TEST_F(DetalheNegociacao, ReleasedLotRefusesTheNegotiationAndWritesNothing)
     abreDetalhe();
     db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
     ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
-    d->bNegociacaoPesoVivoLote->Click();
+    d->Negociacao.bNegociacaoPesoVivoLote->Click();
     n.FieldByName("PESO_FAZENDA").SetAsFloat(9000);
     EXPECT_THROW(n.Post(), platform::sys::SilentAbort);
     EXPECT_EQ(driver.MessageTexts(),
@@ -183,14 +183,14 @@ TEST_F(DetalheNegociacao, OrderOriginWeightAndYieldGiveRealYieldAndLossesPerHead
     // Without carcasses: all 0.
     m.FieldByName("PESO_ORIGEM").SetAsFloat(50000);
     m.FieldByName("RENDIMENTO_NEGOCIADO").SetAsFloat(54);
-    d->Negociacao.edtPesoOrigemExit(d->edtPesoOrigem);
+    d->Negociacao.edtPesoOrigemExit(d->Negociacao.edtPesoOrigem);
     for (const char* c : {"RENDIMENTO_REAL", "PESO_LIQUIDO_BALANCAO", "QUEBRA_PESO_VIAGEM_CB", "QUEBRA_SOBRA_CB"})
         EXPECT_DOUBLE_EQ(m.FieldByName(c).AsFloat(), 0) << c;
 
     // 100 carcasses of 26,000 kg in all, 49,000 kg on the scale.
     for (int i = 0; i < 100; ++i)
         carcaca(130, 130);
-    d->Negociacao.edtRendimentoNegociadoExit(d->edtRendimentoNegociado);
+    d->Negociacao.edtRendimentoNegociadoExit(d->Negociacao.edtRendimentoNegociado);
     EXPECT_DOUBLE_EQ(m.FieldByName("RENDIMENTO_REAL").AsFloat(), 52);
     EXPECT_DOUBLE_EQ(m.FieldByName("PESO_LIQUIDO_BALANCAO").AsFloat(), 49000);
     EXPECT_DOUBLE_EQ(m.FieldByName("QUEBRA_PESO_VIAGEM_CB").AsFloat(), 10);
@@ -198,7 +198,7 @@ TEST_F(DetalheNegociacao, OrderOriginWeightAndYieldGiveRealYieldAndLossesPerHead
 
     // 54.5 % counts as 55 % in the loss or surplus per head.
     m.FieldByName("RENDIMENTO_NEGOCIADO").SetAsFloat(54.5);
-    d->Negociacao.edtLucroLoteExit(d->edtLucroLote);
+    d->Negociacao.edtLucroLoteExit(d->Negociacao.edtLucroLote);
     EXPECT_DOUBLE_EQ(m.FieldByName("QUEBRA_SOBRA_CB").AsFloat(), 15);
 
     // Saved with the order: the typed and computed values, not the scale weight.

@@ -106,7 +106,7 @@ TEST_F(ReciboAdiantamento, ButtonPreviewsBothCopiesOfTheOrderCompany)
     // The company's own town, whatever it is.
     db().execute("UPDATE ZEPTA_FIS.EMPRESA SET CIDADE = 'Ponta Porã', CEP = '79900-000' WHERE CODIGO_EMPRESA = 1");
     abreComAdiantamento(1.5);
-    ASSERT_TRUE(d->SpeedButton8->Enabled());
+    ASSERT_TRUE(d->Adiantamentos.SpeedButton8->Enabled());
     std::string t;
     int paginas = 0;
     bool semFigura = true;
@@ -122,7 +122,7 @@ TEST_F(ReciboAdiantamento, ButtonPreviewsBothCopiesOfTheOrderCompany)
                 semFigura = semFigura && !std::holds_alternative<rpt::ImageOp>(op);
         p.B_Sair->UserClick();
     });
-    d->SpeedButton8->UserClick();
+    d->Adiantamentos.SpeedButton8->UserClick();
     EXPECT_EQ(zepta::forms::F_Preview, nullptr);
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(semFigura);
@@ -147,7 +147,7 @@ TEST_F(ReciboAdiantamento, PdfReadsBack)
     abreComAdiantamento(2500.75);
     d->Adiantamentos.Q_Empresa.ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
     d->Adiantamentos.Q_Empresa.Open();
-    TF_RAdiantamentoRecibo recibo(*d);
+    TF_RAdiantamentoRecibo recibo(d->Adiantamentos.Q_Adiantamento, d->Adiantamentos.Q_Empresa, *d->MainTable);
     const std::string dir = platform::sys::createTempDirectory("recibo-adiantamento");
     const fs::path pdf = fs::path(dir) / "recibo.pdf";
     ASSERT_TRUE(recibo.ExportaPdf(pdf.string()));

@@ -53,7 +53,7 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
 {
     zepta::test::VigiaModal vigia;
     const double id = mostraAdiantamentos();
-    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->DBGridAdiantamento));
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->Adiantamentos.DBGridAdiantamento));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
 
@@ -73,7 +73,7 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
         RespondeMensagem(QString::fromUtf8("Deseja incluir no cadastro de contas correntes?"));
         Clica(*f.B_Grava);
     });
-    Clica(*detalhe->SpeedButton18);
+    Clica(*detalhe->Adiantamentos.SpeedButton18);
     QCoreApplication::processEvents();
     ASSERT_TRUE(viu);
 
@@ -106,7 +106,7 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
                                          " WHERE ID_ORDEM_COMPRA_GADO = :id",
                                          {{"id", platform::db::Value(id)}})
                              .asNumber();
-    EXPECT_EQ(qobject_cast<QLabel*>(WidgetQt(*detalhe->DBTextTotalAdiantamento))->text().toStdString(),
+    EXPECT_EQ(qobject_cast<QLabel*>(WidgetQt(*detalhe->Adiantamentos.DBTextTotalAdiantamento))->text().toStdString(),
               platform::sys::formatFloat("##,###,##0.00", total));
 }
 
@@ -125,7 +125,7 @@ TEST_F(AdiantamentoVista, FavorecidoPadraoGuardadoEmMaiusculas)
         RespondeMensagem(QString::fromUtf8("Deseja incluir no cadastro de contas correntes?"), 1);
         Clica(*f.B_Grava);
     });
-    Clica(*detalhe->SpeedButton18);
+    Clica(*detalhe->Adiantamentos.SpeedButton18);
     QCoreApplication::processEvents();
     const std::string guardado = db().queryValue("SELECT FAVORECIDO FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
                                                  " WHERE ID_ORDEM_COMPRA_GADO = :id AND AGENCIA = '0043'",

@@ -232,7 +232,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
         RespondeMensagem(QString::fromUtf8("Deseja incluir no cadastro de contas correntes?"));
         Clica(*f.B_Grava);
     });
-    Clica(*detalhe->SpeedButton18);
+    Clica(*detalhe->Adiantamentos.SpeedButton18);
     QCoreApplication::processEvents();
 
     const std::string barra = codigoDeBarras(), linha = linhaDigitavel(barra);
@@ -326,7 +326,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
         Clica(*d.B_Grava);
     });
     detalhe->Adiantamentos.Q_Adiantamento.Last();
-    Clica(*detalhe->SpeedButton7);
+    Clica(*detalhe->Adiantamentos.SpeedButton7);
     QCoreApplication::processEvents();
     ASSERT_GT(titulo, 0);
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o"
@@ -399,7 +399,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
         }
         d.Close();
     });
-    Clica(*detalhe->SpeedButton7);
+    Clica(*detalhe->Adiantamentos.SpeedButton7);
     QCoreApplication::processEvents();
     ASSERT_EQ(reabertos.size(), vistos.size());
     for (std::size_t i = 0; i < vistos.size(); ++i)

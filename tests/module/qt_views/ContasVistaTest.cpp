@@ -45,7 +45,7 @@ TEST_F(ContasVista, NovaContaDigitadaEGravadaApareceNaGrade)
     detalhe->Show();
     detalhe->PageControl2->SetActivePage(detalhe->tabContaBancaria);
     QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->DBGridContaBancaria));
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->Contas.DBGridContaBancaria));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
 
@@ -60,7 +60,7 @@ TEST_F(ContasVista, NovaContaDigitadaEGravadaApareceNaGrade)
         DigitaSobre(*f.DBEdit9, "1");
         Clica(*f.B_Grava);
     });
-    Clica(*detalhe->btn_NovoContaBancaria);
+    Clica(*detalhe->Contas.btn_NovoContaBancaria);
     QCoreApplication::processEvents();
     ASSERT_TRUE(viu);
 

@@ -343,11 +343,11 @@ TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
     d.PageControl1->SetActivePage(d.TabPesoVivoLote);
     d.PageControl1Change(d.PageControl1);
     QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(WidgetQt(*d.cxGrid6));
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*d.Negociacao.cxGrid6));
     ASSERT_NE(grade, nullptr);
     grade->window()->activateWindow();
     QCoreApplication::processEvents();
-    ui::TcxGridDBBandedTableView& v = *d.cxGrid6DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *d.Negociacao.cxGrid6DBBandedTableView1;
     ASSERT_EQ(grade->model()->rowCount(), 1);
     const auto colunas = v.VisibleColumns();
     const auto celula = [&](const char* campo) {

@@ -50,7 +50,7 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
     detalhe->Show();
     detalhe->PageControl2->SetActivePage(detalhe->tabMonitoramento);
     QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->grdSolicitacao));
+    auto* grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Monitoramento.grdSolicitacao));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
     EXPECT_EQ(botao(*detalhe->btnIntegracaoNicePlanet)->text(), QString::fromUtf8("Solicitar Monitoramento"));
@@ -72,7 +72,7 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
             true);
         botao(*prioridade->btnSolicitar)->click();
     });
-    botao(*detalhe->bNovaSolicitacao)->click();
+    botao(*detalhe->Monitoramento.bNovaSolicitacao)->click();
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(dialogo);

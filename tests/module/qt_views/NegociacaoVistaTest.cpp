@@ -51,7 +51,7 @@ protected:
         detalhe->Show();
         detalhe->PageControl1->SetActivePage(detalhe->TabPesoVivoLote);
         QCoreApplication::processEvents();
-        grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->cxGrid6));
+        grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Negociacao.cxGrid6));
         if (grade)
             grade->window()->activateWindow();
         QCoreApplication::processEvents();
@@ -66,10 +66,10 @@ protected:
     }
     int coluna(const char* campo) const
     {
-        const auto cols = detalhe->cxGrid6DBBandedTableView1->VisibleColumns();
-        return int(
-            std::find(cols.begin(), cols.end(), detalhe->cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)) -
-            cols.begin());
+        const auto cols = detalhe->Negociacao.cxGrid6DBBandedTableView1->VisibleColumns();
+        return int(std::find(cols.begin(), cols.end(),
+                             detalhe->Negociacao.cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)) -
+                   cols.begin());
     }
     QRect celula(int linha, const char* campo) const
     {
@@ -91,7 +91,7 @@ TEST_F(NegociacaoVista, TheBandsAreDrawnAndTheFarmWeightAndYieldAreTypedAndStore
 {
     ASSERT_NE(grade, nullptr);
     ASSERT_GT(lote, 0);
-    ui::TcxGridDBBandedTableView& v = *detalhe->cxGrid6DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *detalhe->Negociacao.cxGrid6DBBandedTableView1;
     ASSERT_GE(grade->model()->rowCount(), 1);
     std::vector<std::string> bandas;
     for (const auto& h : v.BandHeadings())
