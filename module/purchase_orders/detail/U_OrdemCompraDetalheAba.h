@@ -4,6 +4,10 @@
 // each tab object keeps its queries, its control rows with their handlers and its steps, and
 // reaches through this context the detail's controls (made by the class form), the order row it
 // edits (MainTable) and the steps of the form and of the other tabs it calls.
+#include "platform/db/dataset/Query.h"
+
+#include <string>
+
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
@@ -11,5 +15,8 @@ class TF_OrdemCompraDetalhe;
 struct ContextoAba {
     TF_OrdemCompraDetalhe& Detalhe;
 };
+
+// Closes q, sets its parameter and opens it again.
+void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
 
 } // namespace zepta::purchase_orders
