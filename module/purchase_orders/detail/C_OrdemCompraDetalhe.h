@@ -6,6 +6,7 @@
 // pages with their handlers: header, items, payment forms, discount tables, advances, slaughter
 // lots with their prices, payee bank accounts, live-weight negotiation and monitoring.
 #include "module/forms/C_DetailGrid5.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/Data.h"
 
@@ -15,24 +16,6 @@
 #include <vector>
 
 namespace zepta::purchase_orders {
-
-// The settings the detail's control rows share: the class form's table and the rows of its tabs.
-namespace controles {
-// A check box of the order row: "1" checked, "0" unchecked.
-std::function<void(platform::ui::TDBCheckBox&)> Marca(std::string nome);
-// A radio group of the order row: its items and the value each stores.
-std::function<void(platform::ui::TDBRadioGroup&)>
-Opcoes(std::string nome, std::vector<std::pair<std::string, std::string>> itens, int colunas);
-void BotaoDeLista(platform::ui::TSpeedButton& b);
-void SomenteLeitura(platform::ui::TDBGrid& g);
-void Negrito(platform::ui::TDBText& t);
-// A field of the order row that is computed, shown only.
-std::function<void(platform::ui::TDBEdit&)> Calculado(std::string nome);
-// A field shown in a fixed width.
-std::function<void(platform::ui::TDBText&)> Nome(std::string campo);
-// A total shown right-justified in bold.
-std::function<void(platform::ui::TDBText&)> Total(std::string campo);
-} // namespace controles
 
 class TCF_OrdemCompraDetalhe : public zepta::forms::TF_DetailGrid5 {
 public:
@@ -192,9 +175,6 @@ public:
     platform::ui::TDBEdit* DBEditKmFrete;
     platform::ui::TLabel* lblValorFrete;
     platform::ui::TDBEdit* DBEditValorFrete;
-    platform::ui::TDBGrid* DBGridTabelaDesconto;
-    platform::ui::TSpeedButton* btnIncluirTabelaDesconto;
-    platform::ui::TSpeedButton* btnAlterarTabelaDesconto;
 
     // totals of the order
     platform::ui::TPanel* pnlTotais;
@@ -236,26 +216,6 @@ public:
     platform::ui::TLabel* lblTotalDeducao;
     platform::ui::TDBText* DBTextTotalDeducao;
 
-    // ---- slaughter lots and their prices ----
-    platform::ui::TcxGrid* cxGrid2;
-    platform::ui::TcxGridDBTableView* cxGrid2DBTableView1;
-    platform::ui::TSpeedButton* SpeedButton39;
-    platform::ui::TSpeedButton* btnCancelaLote;
-    platform::ui::TSpeedButton* btnRetornaLote;
-    platform::ui::TSpeedButton* b_LiberaFaturamento;
-    platform::ui::TSpeedButton* SpeedButton1;
-    platform::ui::TSpeedButton* SpeedButton2;
-    platform::ui::TSpeedButton* SpeedButton4;
-    platform::ui::TSpeedButton* SpeedButton3;
-    platform::ui::TSpeedButton* SpeedButton5;
-    platform::ui::TCheckBox* chkReciboUnico; // "Imprimir recibo único"
-    platform::ui::TSpeedButton* btnAcerto;
-    platform::ui::TPageControl* PageControlPrecosLote;
-    platform::ui::TTabSheet* TabSheetPesoMorto;
-    platform::ui::TTabSheet* TabSheetPesoVivo;
-    platform::ui::TcxGrid* cxGrid1;
-    platform::ui::TcxGridDBBandedTableView* cxGrid1DBBandedTableView1;
-
     // ---- receipts ----
     platform::ui::TGroupBox* gbRecebimentoProcedencia;
     platform::ui::TDBGrid* DBGridRecebimento;
@@ -272,8 +232,6 @@ public:
     platform::ui::TDBEdit* edtIdOrdemCompraIntegracao;
 
     // ---- notes ----
-    platform::ui::TGroupBox* gbObsAcerto; // the focused lot's settlement remark
-    platform::ui::TDBMemo* DBMemoObsAcerto;
     platform::ui::TGroupBox* gbObsRecebimento;
     platform::ui::TDBMemo* DBMemoRecebimento;
     platform::ui::TGroupBox* gbObsGeral;
@@ -315,12 +273,6 @@ public:
     platform::ui::TMenuItem* Modifica4;
     platform::ui::TMenuItem* Exclui4;
     platform::ui::TMenuItem* MenuItem7;
-    platform::ui::TPopupMenu* PopupMenu6; // lots
-    platform::ui::TMenuItem* Adiciona5;
-    platform::ui::TMenuItem* Exclui5;
-    platform::ui::TMenuItem* Detalhes1;
-    platform::ui::TMenuItem* MenuItem12;
-    platform::ui::TMenuItem* Visualizar1;
 
 private:
     void criaControles();

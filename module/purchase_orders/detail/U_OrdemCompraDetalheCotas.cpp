@@ -247,9 +247,9 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
 
 void OrdemCompraDetalheCotas::BloqueiaGradeCarcaca()
 {
-    for (int i = 0; i < tela.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        tela.cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
-        tela.cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
+    for (int i = 0; i < tela.Lotes.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        tela.Lotes.cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
+        tela.Lotes.cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
     }
 }
 
