@@ -7,7 +7,6 @@
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/ControlTable.h"

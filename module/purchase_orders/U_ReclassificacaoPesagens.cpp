@@ -8,7 +8,6 @@
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/ControlTable.h"
@@ -116,20 +115,6 @@ const ColunaReclassificacao kColunasReclassificacao[] = {
 };
 
 } // namespace
-
-LoteReclassificacao LoteReclassificacaoDoDetalhe(TF_OrdemCompraDetalhe& detalhe)
-{
-    LoteReclassificacao l;
-    const db::Query& precos = detalhe.Lotes.Q_LoteAbatePreco;
-    if (precos.Active() && !precos.IsEmpty())
-        l.IdLote = precos.FieldByName("ID_LOTE_ABATE").AsFloat();
-    else if (detalhe.Lotes.Q_LoteAbate.Active() && !detalhe.Lotes.Q_LoteAbate.IsEmpty())
-        l.IdLote = detalhe.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
-    l.Empresa = detalhe.MainTable->FieldByName("Empresa").AsFloat();
-    const db::Query& p = detalhe.Q_Parametros;
-    l.InformarAnimaisMortos = p.Active() && !p.IsEmpty() && p.FieldByName("INFORMAR_ANIMAIS_MORTOS").AsInteger() == 1;
-    return l;
-}
 
 TF_ReclassificacaoPesagens::TF_ReclassificacaoPesagens(ui::Component* owner)
     : forms::TF_Single_Form5(owner)

@@ -13,16 +13,12 @@
 
 namespace zepta::purchase_orders {
 
-class TF_OrdemCompraDetalhe;
-
 // What the order detail passes for the lot it reclassifies.
 struct LoteReclassificacao {
     double IdLote = 0;
     double Empresa = 0; // the order's company
     bool InformarAnimaisMortos = false; // the company's INFORMAR_ANIMAIS_MORTOS is 1
 };
-// The detail's current lot-price lot, its order's company and parameter.
-LoteReclassificacao LoteReclassificacaoDoDetalhe(TF_OrdemCompraDetalhe& detalhe);
 
 inline const char* const kLoteJaEncerrado = "Atenção!\rEste Lote já foi encerrado.";
 inline const char* const kLoteSemPesagens = "Atenção!\rEste Lote não possui pesagens para encerrar.";

@@ -155,9 +155,6 @@ public:
     platform::ui::TDBEdit* DBEditKmFrete;
     platform::ui::TLabel* lblValorFrete;
     platform::ui::TDBEdit* DBEditValorFrete;
-    platform::ui::TDBGrid* DBGridTabelaDesconto;
-    platform::ui::TSpeedButton* btnIncluirTabelaDesconto;
-    platform::ui::TSpeedButton* btnAlterarTabelaDesconto;
 
     // totals of the order
     platform::ui::TPanel* pnlTotais;
@@ -187,25 +184,6 @@ public:
     platform::ui::TDBText* DBText16;
     platform::ui::TDBText* DBText17;
 
-    // ---- slaughter lots and their prices ----
-    platform::ui::TcxGrid* cxGrid2;
-    platform::ui::TcxGridDBTableView* cxGrid2DBTableView1;
-    platform::ui::TSpeedButton* SpeedButton39;
-    platform::ui::TSpeedButton* btnCancelaLote;
-    platform::ui::TSpeedButton* btnRetornaLote;
-    platform::ui::TSpeedButton* b_LiberaFaturamento;
-    platform::ui::TSpeedButton* SpeedButton1;
-    platform::ui::TSpeedButton* SpeedButton2;
-    platform::ui::TSpeedButton* SpeedButton4;
-    platform::ui::TSpeedButton* SpeedButton3;
-    platform::ui::TSpeedButton* SpeedButton5;
-    platform::ui::TCheckBox* chkReciboUnico; // "Imprimir recibo único"
-    platform::ui::TSpeedButton* btnAcerto;
-    platform::ui::TPageControl* PageControlPrecosLote;
-    platform::ui::TTabSheet* TabSheetPesoMorto;
-    platform::ui::TTabSheet* TabSheetPesoVivo;
-    platform::ui::TcxGrid* cxGrid1;
-    platform::ui::TcxGridDBBandedTableView* cxGrid1DBBandedTableView1;
 
     // ---- receipts ----
     platform::ui::TGroupBox* gbRecebimentoProcedencia;
@@ -218,8 +196,6 @@ public:
     platform::ui::TDBEdit* edtIdOrdemCompraIntegracao;
 
     // ---- notes ----
-    platform::ui::TGroupBox* gbObsAcerto; // the focused lot's settlement remark
-    platform::ui::TDBMemo* DBMemoObsAcerto;
     platform::ui::TGroupBox* gbObsRecebimento;
     platform::ui::TDBMemo* DBMemoRecebimento;
     platform::ui::TGroupBox* gbObsGeral;
@@ -250,12 +226,6 @@ public:
     platform::ui::TMenuItem* Adiciona3;
     platform::ui::TMenuItem* Modifica3;
     platform::ui::TMenuItem* Exclui3;
-    platform::ui::TPopupMenu* PopupMenu6; // lots
-    platform::ui::TMenuItem* Adiciona5;
-    platform::ui::TMenuItem* Exclui5;
-    platform::ui::TMenuItem* Detalhes1;
-    platform::ui::TMenuItem* MenuItem12;
-    platform::ui::TMenuItem* Visualizar1;
 
 private:
     void criaControles();

@@ -210,7 +210,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           edtMonitTacReceb, btnSolicitacaoReceb, tbPropriedadeRecebimento, tabMonitoramento})
     , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
                               [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
-                              [this] { return cxGrid1DBBandedTableView1; },
+                              [this] { return Lotes.cxGrid1DBBandedTableView1; },
                               [this](const std::string& situacao) { AtualizaSituacaoItens(situacao); }})
     , Adiantamentos(ContextoAbaAdiantamento {
           *this, contexto.Servico, MainTable, [this] { return IdOrdem(); },
@@ -223,11 +223,10 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     SetName("F_OrdemCompraDetalhe");
     SetCaption("Detalhe das Ordens de Compra de Matéria Prima");
     // The tabs' own controls, before the header's controls are tied to the order row.
-    ui::table::Build(
-        *this,
-        ui::table::Join({Cabecalho.linhas(), Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(),
-                         Pagamento.linhas(), Itens.linhas(), Lotes.linhas(), Liberacao.linhas(), Romaneio.linhas(),
-                         Acerto.linhas(), TabelaDesconto.linhas(), Adiantamentos.linhas()}));
+    ui::table::Build(*this,
+                     ui::table::Join({Cabecalho.linhas(), Contas.linhas(), Monitoramento.linhas(), Negociacao.linhas(),
+                                      Pagamento.linhas(), Itens.linhas(), Lotes.linhas(), TabelaDesconto.linhas(),
+                                      Adiantamentos.linhas()}));
     criaConsultas();
     ligaControles();
     Itens.ligaItens();
@@ -309,6 +308,12 @@ void TF_OrdemCompraDetalhe::criaConsultas()
         };
     };
     PreparaConsulta(Qr_OrdemComprasGuia, "Qr_OrdemComprasGuia", kGuias);
+    // the ICMS collection guides' amounts
+    Qr_OrdemComprasGuia.AfterOpen = [](db::DataSet& ds) {
+        for (const char* campo : {"VALOR_ICMS", "VALOR_PAGAMENTO", "FRETE", "ICMS_PAUTA", "TAXA", "APROVEITAMENTO"})
+            if (db::Field* f = ds.FindField(campo))
+                f->SetDisplayFormat("##,###,##0.00");
+    };
     DS_OrdemComprasGuia.SetDataSet(&Qr_OrdemComprasGuia);
     PreparaConsulta(Q_Parametros, "Q_Parametros", kParametros);
     PreparaConsulta(Q_Funcionario, "Q_Funcionario", kFuncionario);
@@ -320,19 +325,26 @@ void TF_OrdemCompraDetalhe::ligaControles()
     for (ui::Component* c : ComponentList()) {
         auto* d = dynamic_cast<ui::DataBound*>(c);
         if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != cxDBRoteiro &&
-            c != DBMemoObsAcerto)
+            c != Lotes.DBMemoObsAcerto)
             d->SetDataSource(&contexto_.FonteOrdem);
     }
     cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
-    DBMemoObsAcerto->SetDataSource(&Lotes.DS_LoteAbate);
-    cxGrid2DBTableView1->SetDataSource(&Lotes.DS_LoteAbate);
-    cxGrid1DBBandedTableView1->SetDataSource(&Lotes.DS_LoteAbatePreco);
+    // The totals strip shows the focused lot's value panel.
+    const std::pair<ui::TDBText*, const char*> painel[] = {
+        {DBText18, "TOTAL_GERAL"},           {DBText23, "TOTAL_CABECAS"},
+        {DBText20, "VALOR_FUNRURAL"},        {DBText19, "VALOR_LIQUIDO"},
+        {DBText21, "PERCENTUAL_FIDELIDADE"}, {DBText16, "BONUS_FIDELIDADE"},
+        {DBText22, "PERCENTUAL_UE"},         {DBText17, "BONUS_UE"},
+    };
+    for (const auto& [texto, campo] : painel) {
+        texto->SetDataSource(&Lotes.DS_TotalLAPreco);
+        texto->SetDataField(campo);
+    }
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
     DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
     DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
 
     Lotes.ligaLotes();
-    Acerto.ligaAcerto();
 
     {
         using namespace ui::table;
@@ -348,7 +360,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
     PageControl2->SetActivePage(TabSheet2);
     PageControl1->SetActivePage(TabGeral);
     pageControlItens->SetActivePage(tabItens);
-    PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
+    Lotes.PageControlPrecosLote->SetActivePage(Lotes.TabSheetPesoMorto);
 }
 
 void TF_OrdemCompraDetalhe::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
@@ -495,7 +507,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
 
     if (m.State() == db::DataSetState::Edit)
         GravaSituacaoAtual(); // 1
-    quantidade_inicial = 0; // 2
+    Lotes.quantidade_inicial = 0; // 2
     vLiberandoFaturamento = false;
     if (WimbelDBRadioGroup1->Enabled()) // 3
         Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
@@ -527,7 +539,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     AtivaQuery();
     reabre(Q_EspecieGado, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO", id);
-    Visualizar1->SetShortCut(
+    Lotes.Visualizar1->SetShortCut(
         ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString())); // 14
     reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
     DBCheckBox4->SetCaption(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre"
@@ -557,7 +569,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     { // 22
         const db::Variant digita =
             BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA", empresa);
-        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
+        if (auto* col = Lotes.cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
             col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
     }
     WimbelDBRadioGroup1->SetEnabled(true); // 23
@@ -575,9 +587,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         Label26->SetVisible(bonus || liquido);
         DBText19->SetVisible(bonus || liquido);
         Label75->SetCaption(bonus ? "Valor Bruto" : "Valor Total");
-        if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
+        if (ui::TcxGridDBColumn* ue = Lotes.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
             ue->SetVisible(bonus);
-        if (ui::TcxGridDBColumn* especies = cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
+        if (ui::TcxGridDBColumn* especies = Lotes.cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
             especies->SetWidth(bonus ? 54 : 154);
     }
     Itens.ExibeFunrural(); // 26
@@ -616,16 +628,16 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
     Monitoramento.AtivaMonitoramento(); // 39
     Monitoramento.AtualizaBotoesMonitoramento();
-    cxGrid2->SetEnabled(true); // 40
-    cxGrid1->SetEnabled(true);
+    Lotes.cxGrid2->SetEnabled(true); // 40
+    Lotes.cxGrid1->SetEnabled(true);
     DBCheckRastreado->SetReadOnly(true);
     HabilitaControles(pnlTipoAbate, !VerificaExisteAbate()); // 41
     PageControl2->SetActivePage(TabSheet2); // 42
     PageControl1->SetActivePageIndex(1);
     PageControl1->SetActivePageIndex(0);
     PageControl1->SetActivePage(TabGeral);
-    TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
-    PageControlPrecosLote->SetActivePage(TabSheetPesoMorto);
+    Lotes.TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
+    Lotes.PageControlPrecosLote->SetActivePage(Lotes.TabSheetPesoMorto);
     if (TabPesoVivoLote->TabVisible()) // 44
         reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
     const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1); // 45
@@ -657,8 +669,8 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
     for (const char* nome : kItensBloqueioAcerto)
         if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
             item->SetEnabled(false);
-    for (ui::TControl* c :
-         std::initializer_list<ui::TControl*> {DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, SpeedButton3})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4,
+                                                                 Lotes.Romaneio.SpeedButton3})
         c->SetEnabled(false);
     view_FormaPagamento->OptionsData.Editing = false;
 }
@@ -720,8 +732,8 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
 
 void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)
 {
-    if (PageControl2->ActivePage() == TabSheet12 && cxGrid2->CanFocus())
-        cxGrid2->SetFocus();
+    if (PageControl2->ActivePage() == TabSheet12 && Lotes.cxGrid2->CanFocus())
+        Lotes.cxGrid2->SetFocus();
     TCF_OrdemCompraDetalhe::B_SairClick(Sender);
 }
 

@@ -6,19 +6,16 @@
 // service.
 #include "module/purchase_orders/detail/C_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraCicloVida.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAcerto.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalho.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheContas.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCotas.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheItens.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheMonitoramento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheNegociacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheRomaneio.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheTabelaDesconto.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
@@ -80,11 +77,35 @@ public:
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
     OrdemCompraDetalheItens Itens {ContextoAba {*this}};
     OrdemCompraDetalheCotas Cotas; // given the detail's context in the constructor
-    OrdemCompraDetalheLotes Lotes {ContextoAba {*this}};
-    OrdemCompraDetalheLiberacao Liberacao {ContextoAba {*this}};
-    OrdemCompraDetalheRomaneio Romaneio {ContextoAba {*this}};
-    OrdemCompraDetalheAcerto Acerto {ContextoAba {*this}};
-    OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAba {*this}};
+    OrdemCompraDetalheLotes Lotes {ContextoAbaLotes {
+        .Dono = *this,
+        .Ordem = [this]() -> platform::db::Query& { return *MainTable; },
+        .IdOrdem = [this] { return IdOrdem(); },
+        .Empresa = [this]() -> platform::db::Query& { return contexto_.Empresa; },
+        .ParametroCompra = [this]() -> platform::db::Query& { return contexto_.ParametroCompra; },
+        .Parametros = Q_Parametros,
+        .Funcionario = Q_Funcionario,
+        .AtualizaItem = Q_AtualizaItem,
+        .AliquotaFunrural = [this] { return v_aliquota_funrural; },
+        .Grava = [this] { Grava(); },
+        .ExisteAcertoAtivo = [this] { return existeAcertoAtivo(); },
+        .LiberandoFaturamento = vLiberandoFaturamento,
+        .ComissaoVisivel = [this] { return DBE_Comissao->Visible(); },
+        .LiberaDadosNegociacao = [this](bool libera) { Botoes.liberaDadosNegociacao(libera); },
+        .HabilitaValorComissao = [this](bool habilita) { Itens.HabilitaValorComissao(habilita); },
+        .DigitaValorComissao = [this] { Itens.DigitaValorComissao(); },
+        .HabilitaBotoesLoteAlcada = [this] { Pagamento.HabilitaBotoesLoteAlcada(); },
+        .ValidaPrecoLotesLiberacao = [this] { Cotas.ValidaPrecoLotesLiberacao(); },
+        .BloqueiaGradeCarcaca = [this] { Cotas.BloqueiaGradeCarcaca(); },
+        .AtivaVinculoRecebimento = [this] { Cabecalho.AtivaVinculoRecebimento(); },
+    }};
+    OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAbaTabelaDesconto {
+        *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); },
+        [this]() -> platform::db::Query& { return contexto_.ParametroCompra; }, Q_Parametros,
+        [this] {
+            Lotes.AbreTotalLAPreco();
+            Lotes.reprocessaAlcadaDosLotes();
+        }}};
     OrdemCompraDetalheAdiantamento Adiantamentos; // given the detail's context in the constructor
     // The action buttons and locks, and the order's life-cycle steps they run on the edited row.
     OrdemCompraDetalheBotoes Botoes {ContextoAba {*this}};
@@ -112,8 +133,6 @@ public:
 
     // ---- state kept between events ----
     bool vLiberandoFaturamento = false;
-    double quantidade_inicial = 0;
-    double quantidade_anterior = 0;
     double v_aliquota_funrural = 0;
     double v_id_modifica_oc = 0;
     int vAssessorAnterior = 0;
@@ -164,9 +183,6 @@ public:
     // ---- discount tables (U_OrdemCompraDetalheTabelaDesconto.cpp) ----
 
     // ---- slaughter lots and lot prices (U_OrdemCompraDetalheLotes.cpp) ----
-    // ---- release for billing, lot return and cancellation (U_OrdemCompraDetalheLiberacao.cpp) ----
-    // ---- the weighing slip of the focused lot (U_OrdemCompraDetalheRomaneio.cpp) ----
-    // ---- the settlement report of the chosen lots (U_OrdemCompraDetalheAcerto.cpp) ----
 
 private:
     // What the save's checks would ask inside its transaction, asked before it begins.

@@ -4,9 +4,10 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_LinhasRelatorio.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/U_OrdemCompraAcertoRegras.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAcerto.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/ControlTable.h"
@@ -18,16 +19,19 @@ namespace ui = platform::ui;
 
 using Acerto = OrdemCompraDetalheAcerto;
 
-Acerto::OrdemCompraDetalheAcerto(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Acerto::OrdemCompraDetalheAcerto(const ContextoBotoesLote& contexto)
+    : lote_(contexto)
 {
 }
 
 ui::table::Table Acerto::linhas()
 {
     using namespace ui::table;
+    using namespace controles;
     return {
-        Bind("SpeedButton5", On(*this, &Acerto::SpeedButton5Click)),
+        {New(SpeedButton5, BotaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
+         Beside(), On(*this, &Acerto::SpeedButton5Click)},
+        {New(chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
     };
 }
 
@@ -41,33 +45,26 @@ void Acerto::ligaAcerto()
                     "                         WHERE X.ID_ACERTO = A.ID_ACERTO AND X.ID_LOTE_ABATE = :ID_LOTE_ABATE"
                     "                           AND NVL(A.SITUACAO_ACERTO, ' ') <> 'C')"
                     " ORDER BY L.NUMERO_LOTE");
-    // the ICMS collection guides' amounts
-    tela.Qr_OrdemComprasGuia.AfterOpen = [](db::DataSet& ds) {
-        for (const char* campo : {"VALOR_ICMS", "VALOR_PAGAMENTO", "FRETE", "ICMS_PAUTA", "TAXA", "APROVEITAMENTO"})
-            if (db::Field* f = ds.FindField(campo))
-                f->SetDisplayFormat("##,###,##0.00");
-    };
 }
 
 void Acerto::SpeedButton5Click(ui::Component*)
 {
-    for (db::Query* q : {&tela.Lotes.Q_LoteAbate, &tela.Lotes.Q_LoteAbatePreco}) // 1
+    for (db::Query* q : {&lote_.Lotes, &lote_.Precos}) // 1
         if (q->Active() && q->InEditMode()) {
             q->Post();
-            q->ApplyUpdates();
-            q->CommitUpdates();
+            forms::AplicaNaTransacao(*q);
         }
-    if (!tela.Lotes.Q_LoteAbate.Active() || tela.Lotes.Q_LoteAbate.IsEmpty())
+    if (!lote_.Lotes.Active() || lote_.Lotes.IsEmpty())
         return;
     // 4: the lots taken, from the list (frozen while it is walked) and its selection
-    ui::TcxGridDBTableView& grade = *tela.cxGrid2DBTableView1;
+    ui::TcxGridDBTableView& grade = *lote_.GradeLotes;
     EntradaLotesAcerto e;
-    e.ReciboUnico = tela.chkReciboUnico->Checked();
-    e.Focado = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
+    e.ReciboUnico = chkReciboUnico->Checked();
+    e.Focado = lote_.Lotes.FieldByName("ID_LOTE_ABATE").AsFloat();
     {
-        TParadaDataSet parado(tela.Lotes.Q_LoteAbate);
-        for (tela.Lotes.Q_LoteAbate.First(); !tela.Lotes.Q_LoteAbate.Eof(); tela.Lotes.Q_LoteAbate.Next())
-            e.Lista.push_back(tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat());
+        TParadaDataSet parado(lote_.Lotes);
+        for (lote_.Lotes.First(); !lote_.Lotes.Eof(); lote_.Lotes.Next())
+            e.Lista.push_back(lote_.Lotes.FieldByName("ID_LOTE_ABATE").AsFloat());
     }
     for (int registro : grade.SelectedRecords())
         if (registro >= 0 && registro < int(e.Lista.size()))
@@ -83,15 +80,15 @@ void Acerto::SpeedButton5Click(ui::Component*)
             InsereClausulaIn(1, db::Value(Q_AcertoLote.FieldByName("ID_LOTE_ABATE").AsFloat()));
     }
     // 5
-    if (e.ReciboUnico && grade.SelectedRowCount() > 0 && tela.Lotes.id_lote_abate > 0)
-        tela.Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(tela.Lotes.id_lote_abate));
+    if (e.ReciboUnico && grade.SelectedRowCount() > 0 && lote_.LoteClicado > 0)
+        lote_.Lotes.Locate("ID_LOTE_ABATE", db::Variant(lote_.LoteClicado));
     // 2, 6
-    ComDialogo(F_OrdemCompraDetalheRelAdiantamento, &tela, [&](TF_OrdemCompraDetalheRelAdiantamento& r) {
-        r.vORDEM_COMPRA = tela.IdOrdem();
+    ComDialogo(F_OrdemCompraDetalheRelAdiantamento, &lote_.Detalhe.Dono, [&](TF_OrdemCompraDetalheRelAdiantamento& r) {
+        r.vORDEM_COMPRA = lote_.Detalhe.IdOrdem();
         r.vFILTRA_LOTE_ABATE = 1;
         r.vIMPRIME_RECIBO_UNICO = e.ReciboUnico ? 1 : 0;
-        r.vALIQUOTA_FUNRURAL = tela.v_aliquota_funrural;
-        r.vEXIBE_IDADE = tela.Lotes.AgruparPorIdade();
+        r.vALIQUOTA_FUNRURAL = lote_.Detalhe.AliquotaFunrural();
+        r.vEXIBE_IDADE = lote_.AgruparPorIdade();
         r.ShowModal();
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The order detail's settlement report of the chosen lots (with the lots of every settlement that
 // includes one of them).
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotesContexto.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
@@ -11,17 +11,21 @@ namespace zepta::purchase_orders {
 
 class OrdemCompraDetalheAcerto {
 public:
-    explicit OrdemCompraDetalheAcerto(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheAcerto(const ContextoBotoesLote& contexto);
+
+    // ---- its controls (on the lots tab's bar), made by its rows ----
+    platform::ui::TSpeedButton* SpeedButton5 = nullptr;
+    platform::ui::TCheckBox* chkReciboUnico = nullptr; // "Imprimir recibo único"
 
     // The lots of every settlement, not calculated ("C"), that includes the lot (ID_LOTE_ABATE).
     platform::db::Query Q_AcertoLote;
     void ligaAcerto();
     void SpeedButton5Click(platform::ui::Component* Sender);
-    // The tab's rows, with their handlers.
+    // Its controls' rows, with their handlers, in the lots tab's bar.
     platform::ui::table::Table linhas();
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    const ContextoBotoesLote& lote_;
 };
 
 } // namespace zepta::purchase_orders

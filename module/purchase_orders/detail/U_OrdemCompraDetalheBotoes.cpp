@@ -479,7 +479,8 @@ void Botoes::AtivaBotoes()
             define({tela.SpeedButton15, tela.SpeedButton16}, r.PagamentoBotoes);
             if (r.PagamentoGrade)
                 tela.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
-            define({tela.btnIncluirTabelaDesconto, tela.btnAlterarTabelaDesconto}, r.TabelaDesconto);
+            define({tela.TabelaDesconto.btnIncluirTabelaDesconto, tela.TabelaDesconto.btnAlterarTabelaDesconto},
+                   r.TabelaDesconto);
             define({tela.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
         }
         if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
@@ -508,10 +509,11 @@ void Botoes::AtivaBotoes()
         tela.Lotes.Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(tela.IdOrdem());
         tela.Lotes.Q_LoteAbate.Open();
         if (!tela.Lotes.Q_LoteAbate.IsEmpty() && !tela.Lotes.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
-            habilita({tela.btnIncluirTabelaDesconto, tela.btnAlterarTabelaDesconto}, false);
+            habilita({tela.TabelaDesconto.btnIncluirTabelaDesconto, tela.TabelaDesconto.btnAlterarTabelaDesconto},
+                     false);
         if (tela.gera_faturamento_ordem_compra == 1) // 6
             if (const std::optional<bool> acerto = estadoAcerto(tela.IdOrdem(), situacao))
-                tela.btnAcerto->SetEnabled(*acerto);
+                tela.Lotes.btnAcerto->SetEnabled(*acerto);
     }
     DesligaNaoConstruidos(tela);
 }

@@ -401,7 +401,7 @@ void Cabecalho::cxDBRadioGroup1Click(ui::Component*)
 
 void Cabecalho::cxDBRadioGroupNegociacaoClick(ui::Component*)
 {
-    tela.TabSheetPesoVivo->SetTabVisible(tela.cxDBRadioGroupNegociacao->ItemIndex() == 1);
+    tela.Lotes.TabSheetPesoVivo->SetTabVisible(tela.cxDBRadioGroupNegociacao->ItemIndex() == 1);
 }
 
 void Cabecalho::WimbelDBRadioGroup1Click(ui::Component*)

@@ -7,8 +7,8 @@
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/ControlTable.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -152,64 +152,68 @@ void procedimentoLote(const char* procedimento, const db::Variant& lote)
 
 using Liberacao = OrdemCompraDetalheLiberacao;
 
-Liberacao::OrdemCompraDetalheLiberacao(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Liberacao::OrdemCompraDetalheLiberacao(const ContextoBotoesLote& contexto)
+    : lote_(contexto)
+    , detalhe_(contexto.Detalhe)
 {
 }
 
 ui::table::Table Liberacao::linhas()
 {
     using namespace ui::table;
+    using namespace controles;
     return {
-        Bind("b_LiberaFaturamento", On(*this, &Liberacao::b_LiberaFaturamentoClick)),
-        Bind("btnCancelaLote", On(*this, &Liberacao::btnCancelaLoteClick)),
-        Bind("btnRetornaLote", On(*this, &Liberacao::btnRetornaLoteClick)),
+        {New(btnCancelaLote, BotaoDeLista), "btnCancelaLote", "grpBotoesLote", "Cancelar Lote", "Cancelar o lote",
+         Beside(), On(*this, &Liberacao::btnCancelaLoteClick)},
+        {New(btnRetornaLote, BotaoDeLista), "btnRetornaLote", "grpBotoesLote", "Retornar Lote", "Retornar o lote",
+         Beside(), On(*this, &Liberacao::btnRetornaLoteClick)},
+        {New(b_LiberaFaturamento, BotaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
+         "Liberar os lotes para faturamento", Beside(), On(*this, &Liberacao::b_LiberaFaturamentoClick)},
     };
 }
 
 void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
 {
-    if (!tela.Lotes.Q_LoteAbate.Active() || tela.Lotes.Q_LoteAbate.IsEmpty())
+    if (!lote_.Lotes.Active() || lote_.Lotes.IsEmpty())
         return;
-    const sys::ScopedFlag liberando(tela.vLiberandoFaturamento);
-    db::Query& m = *tela.MainTable;
-    if (tela.Lotes.Q_LoteAbatePreco.Active() && tela.Lotes.Q_LoteAbatePreco.InEditMode()) // 1
-        tela.Lotes.Q_LoteAbatePreco.Post();
+    const sys::ScopedFlag liberando(detalhe_.LiberandoFaturamento);
+    db::Query& m = detalhe_.Ordem();
+    if (lote_.Precos.Active() && lote_.Precos.InEditMode()) // 1
+        lote_.Precos.Post();
     if (m.InEditMode()) {
-        tela.Grava();
+        detalhe_.Grava();
         m.Edit();
     }
-    const db::Variant lote = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
+    const db::Variant lote = lote_.Lotes.FieldByName("ID_LOTE_ABATE").Value();
     const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
-    if (tela.Lotes.liberado_faturamento) { // 2
-        const db::Variant empresa = tela.Contexto().Empresa.Active() && !tela.Contexto().Empresa.IsEmpty()
-            ? tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value()
+    if (lote_.Liberar) { // 2
+        const db::Variant empresa = detalhe_.Empresa().Active() && !detalhe_.Empresa().IsEmpty()
+            ? detalhe_.Empresa().FieldByName("CODIGO_EMPRESA").Value()
             : m.FieldByName("Empresa").Value();
         RecusaSe(RegraLiberacaoAntesDaConfirmacao(
-            {curraisNaoAlocados(tela.IdOrdem(), empresa, m.FieldByName("Data Abate").Value()),
-             !tela.Lotes.Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull() &&
-                 !tela.Lotes.Q_LoteAbate.FieldByName("USUARIO_ENCERRAMENTO").IsNull()}));
+            {curraisNaoAlocados(detalhe_.IdOrdem(), empresa, m.FieldByName("Data Abate").Value()),
+             !lote_.Lotes.FieldByName("DATA_ENCERRAMENTO").IsNull() &&
+                 !lote_.Lotes.FieldByName("USUARIO_ENCERRAMENTO").IsNull()}));
         if (ui::MessageDlg("Deseja liberar a ordem de compra para o faturamento?", ui::MsgDlgType::Confirmation,
                            ui::mbYesNo) != ui::mrYes)
             return;
         LiberacaoDepois l;
-        l.ControleDesconto = parametro(tela.Contexto().ParametroCompra, "CONTROLE_DESCONTO", 1);
+        l.ControleDesconto = parametro(detalhe_.ParametroCompra(), "CONTROLE_DESCONTO", 1);
         if (l.ControleDesconto)
-            l.SemTabela = semTabelaDesconto(tela.IdOrdem());
+            l.SemTabela = semTabelaDesconto(detalhe_.IdOrdem());
         verificaPrecos(lote, pesoMorto ? "M" : "V", l);
-        if (tela.Lotes.Q_LoteAbatePreco.Active()) {
-            tela.Lotes.Q_LoteAbatePreco.DisableControls();
-            for (tela.Lotes.Q_LoteAbatePreco.First(); !tela.Lotes.Q_LoteAbatePreco.Eof();
-                 tela.Lotes.Q_LoteAbatePreco.Next())
-                l.Precos.push_back({int(tela.Lotes.Q_LoteAbatePreco.FieldByName("ESPECIE_PAUTA").AsInteger()),
-                                    int(tela.Lotes.Q_LoteAbatePreco.FieldByName("ID_ESPECIE_GADO").AsInteger()),
-                                    tela.Lotes.Q_LoteAbatePreco.FieldByName("TIPIFICACAO").AsString()});
-            tela.Lotes.Q_LoteAbatePreco.EnableControls();
+        if (lote_.Precos.Active()) {
+            lote_.Precos.DisableControls();
+            for (lote_.Precos.First(); !lote_.Precos.Eof(); lote_.Precos.Next())
+                l.Precos.push_back({int(lote_.Precos.FieldByName("ESPECIE_PAUTA").AsInteger()),
+                                    int(lote_.Precos.FieldByName("ID_ESPECIE_GADO").AsInteger()),
+                                    lote_.Precos.FieldByName("TIPIFICACAO").AsString()});
+            lote_.Precos.EnableControls();
         }
         l.PesoMorto = pesoMorto;
         if (!pesoMorto)
             l.Cabecas = cabecasPorEspecie(lote);
-        l.ComissaoVisivel = tela.DBE_Comissao->Visible();
+        l.ComissaoVisivel = detalhe_.ComissaoVisivel();
         l.ComissaoVazia = m.FieldByName("VALOR_COMISSAO").IsNull();
         RecusaSe(RegraLiberacaoDepoisDaConfirmacao(l));
         {
@@ -217,7 +221,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
             // quota check keeps the "A" it stamps on the items.
             db::OwnTransaction transacao(BaseDados());
             try {
-                tela.Cotas.ValidaPrecoLotesLiberacao();
+                detalhe_.ValidaPrecoLotesLiberacao();
             } catch (const sys::SilentAbort&) {
                 transacao.commit();
                 throw;
@@ -225,45 +229,45 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
             procedimentoLote("liberar_faturamento", lote);
             transacao.commit();
         }
-        tela.Lotes.login_alteracao_LoteAbatePreco = false;
-        tela.Cotas.BloqueiaGradeCarcaca();
-        tela.SpeedButton1->SetEnabled(false);
-        tela.b_LiberaFaturamento->SetGlyph(FiguraLiberacao(false));
-        tela.b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");
-        tela.Lotes.liberado_faturamento = false;
-        tela.Botoes.liberaDadosNegociacao(false);
-        tela.Lotes.ReleLotes();
-        tela.Itens.HabilitaValorComissao(false);
+        lote_.LoginAlteracaoPrecos = false;
+        detalhe_.BloqueiaGradeCarcaca();
+        lote_.AlteraPrecos->SetEnabled(false);
+        b_LiberaFaturamento->SetGlyph(FiguraLiberacao(false));
+        b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");
+        lote_.Liberar = false;
+        detalhe_.LiberaDadosNegociacao(false);
+        lote_.ReleLotes();
+        detalhe_.HabilitaValorComissao(false);
     } else { // 3
         if (ui::MessageDlg("Deseja desfazer a liberação da ordem de compra para o faturamento?",
                            ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
             return;
         procedimentoLote("desfazer_liberacao_faturamento", lote);
-        tela.SpeedButton1->SetEnabled(true);
-        tela.b_LiberaFaturamento->SetGlyph(FiguraLiberacao(true));
-        tela.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
-        tela.Lotes.liberado_faturamento = true;
-        tela.Lotes.ReleLotes();
-        tela.Botoes.liberaDadosNegociacao(true);
-        tela.Itens.HabilitaValorComissao(true);
+        lote_.AlteraPrecos->SetEnabled(true);
+        b_LiberaFaturamento->SetGlyph(FiguraLiberacao(true));
+        b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
+        lote_.Liberar = true;
+        lote_.ReleLotes();
+        detalhe_.LiberaDadosNegociacao(true);
+        detalhe_.HabilitaValorComissao(true);
     }
-    tela.Cabecalho.AtivaVinculoRecebimento(); // 4
+    detalhe_.AtivaVinculoRecebimento(); // 4
 }
 
 void Liberacao::mudaSituacaoLote(const char* situacao, const std::string& pergunta)
 {
-    if (!tela.Lotes.Q_LoteAbate.Active() || tela.Lotes.Q_LoteAbate.IsEmpty())
+    if (!lote_.Lotes.Active() || lote_.Lotes.IsEmpty())
         return;
     // the lot is named by its number (NUMERO_LOTE, the list's "Lote")
-    const std::string nome = tela.Lotes.Q_LoteAbate.FieldByName("Lote").AsString();
+    const std::string nome = lote_.Lotes.FieldByName("Lote").AsString();
     if (ui::MessageDlg(pergunta + nome + "?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
-    const db::Variant lote = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
-    tela.Lotes.Q_LoteAbate.DisableControls();
+    const db::Variant lote = lote_.Lotes.FieldByName("ID_LOTE_ABATE").Value();
+    lote_.Lotes.DisableControls();
     struct Libera {
         db::Query& q;
         ~Libera() { q.EnableControls(); }
-    } libera {tela.Lotes.Q_LoteAbate};
+    } libera {lote_.Lotes};
     {
         db::OwnTransaction transacao(BaseDados());
         db::Query q;
@@ -273,10 +277,10 @@ void Liberacao::mudaSituacaoLote(const char* situacao, const std::string& pergun
         q.ExecSQL();
         transacao.commit();
     }
-    const std::string s = tela.MainTable->FieldByName("Situação").AsString();
+    const std::string s = detalhe_.Ordem().FieldByName("Situação").AsString();
     if (s != kPendente && s != kCancelada)
-        tela.Lotes.ReprocessaAlcada();
-    tela.Lotes.ReleLotes();
+        lote_.ReprocessaAlcada();
+    lote_.ReleLotes();
 }
 
 void Liberacao::btnCancelaLoteClick(ui::Component*) { mudaSituacaoLote("C", "Confirma o cancelamento do Lote "); }

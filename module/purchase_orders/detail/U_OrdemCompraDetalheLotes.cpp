@@ -8,6 +8,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/U_Acerto.h"
 #include "module/purchase_orders/U_GeraPesagemCarcaca.h"
@@ -18,8 +19,8 @@
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -331,8 +332,19 @@ db::Variant especieDigitada(const db::Variant& texto)
 
 using Lotes = OrdemCompraDetalheLotes;
 
-Lotes::OrdemCompraDetalheLotes(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Lotes::OrdemCompraDetalheLotes(ContextoAbaLotes contexto)
+    : contexto_(std::move(contexto))
+    , botoes_ {.Detalhe = contexto_,
+               .Lotes = Q_LoteAbate,
+               .Precos = Q_LoteAbatePreco,
+               .GradeLotes = cxGrid2DBTableView1,
+               .AlteraPrecos = SpeedButton1,
+               .Liberar = liberado_faturamento,
+               .LoginAlteracaoPrecos = login_alteracao_LoteAbatePreco,
+               .LoteClicado = id_lote_abate,
+               .ReleLotes = [this] { ReleLotes(); },
+               .ReprocessaAlcada = [this] { ReprocessaAlcada(); },
+               .AgruparPorIdade = [this] { return AgruparPorIdade(); }}
 {
 }
 
@@ -343,65 +355,68 @@ ui::table::Table Lotes::linhas()
     using namespace controles;
     // The lots' grid with its view and menu; the prices' grid with its banded view.
     const auto grade = [this](ui::TcxGrid& g) {
-        tela.cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(&tela, "cxGrid2DBTableView1");
-        g.SetActiveView(tela.cxGrid2DBTableView1);
-        tela.PopupMenu6 = ui::Make<ui::TPopupMenu>(&tela, "PopupMenu6");
-        tela.Adiciona5 = tela.PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);
-        tela.Exclui5 = tela.PopupMenu6->AddItem("Exclui5", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
-        tela.Detalhes1 = tela.PopupMenu6->AddItem("Detalhes1", "&Detalhes");
-        tela.MenuItem12 = tela.PopupMenu6->AddItem("MenuItem12", "&Pesagens");
-        tela.Visualizar1 = tela.PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
-        g.SetPopupMenu(tela.PopupMenu6);
+        cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(&contexto_.Dono, "cxGrid2DBTableView1");
+        g.SetActiveView(cxGrid2DBTableView1);
+        PopupMenu6 = ui::Make<ui::TPopupMenu>(&contexto_.Dono, "PopupMenu6");
+        Adiciona5 = PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);
+        Exclui5 = PopupMenu6->AddItem("Exclui5", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+        Detalhes1 = PopupMenu6->AddItem("Detalhes1", "&Detalhes");
+        MenuItem12 = PopupMenu6->AddItem("MenuItem12", "&Pesagens");
+        Visualizar1 = PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
+        g.SetPopupMenu(PopupMenu6);
     };
     const auto precos = [this](ui::TcxGrid& g) {
-        tela.cxGrid1DBBandedTableView1 = ui::Make<ui::TcxGridDBBandedTableView>(&tela, "cxGrid1DBBandedTableView1");
-        g.SetActiveView(tela.cxGrid1DBBandedTableView1);
+        cxGrid1DBBandedTableView1 =
+            ui::Make<ui::TcxGridDBBandedTableView>(&contexto_.Dono, "cxGrid1DBBandedTableView1");
+        g.SetActiveView(cxGrid1DBBandedTableView1);
     };
-    return {
-        // The lots over their prices.
-        {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},
-        {New(tela.SpeedButton39, BotaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
-         "Cadastrar Escala de Abate", Beside(), On(*this, &Lotes::SpeedButton39Click)},
-        {New(tela.btnCancelaLote, BotaoDeLista), "btnCancelaLote", "grpBotoesLote", "Cancelar Lote", "Cancelar o lote",
-         Beside()},
-        {New(tela.btnRetornaLote, BotaoDeLista), "btnRetornaLote", "grpBotoesLote", "Retornar Lote", "Retornar o lote",
-         Beside()},
-        {New(tela.b_LiberaFaturamento, BotaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
-         "Liberar os lotes para faturamento", Beside()},
-        {New(tela.btnAcerto, BotaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside(),
-         On(*this, &Lotes::btnAcertoClick)},
-        {New(tela.SpeedButton5, BotaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
-         Beside()},
-        {New(tela.chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
-        {Spring(), "", "grpBotoesLote", "", "", Beside()},
-        {New(tela.cxGrid2, grade), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
-        {New(tela.gbObsAcerto), "gbObsAcerto", "TabSheet12", "Observação para o Acerto", "", Line()},
-        {New(tela.DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
-         "gbObsAcerto", "", "", Fill(1, 80)},
-        {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
-        {New(tela.SpeedButton1, BotaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
-         "Altera Preços do Lote ", Beside(), On(*this, &Lotes::SpeedButton1Click)},
-        {New(tela.SpeedButton2, BotaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
-         "Gera Pesagem das Carcaças", Beside(), On(*this, &Lotes::SpeedButton2Click)},
-        {New(tela.SpeedButton4, BotaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
-         "Alterar Classificação", Beside(), On(*this, &Lotes::SpeedButton4Click)},
-        {New(tela.SpeedButton3, BotaoDeLista), "SpeedButton3", "grpBotoesPreco", "Imprime Romaneio de Abate",
-         "Imprime Romaneio de Abate", Beside()},
-        {Spring(), "", "grpBotoesPreco", "", "", Beside()},
-        {New(tela.PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
-        {New(tela.TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
-        {New(tela.TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
-        {New(tela.cxGrid1, precos), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
-        Bind("cxGrid2DBTableView1",
-             {When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid2DBTableView1CustomDrawCell),
-              When(&ui::TcxGridDBTableView::OnFocusedRecordChanged, *this,
-                   &Lotes::cxGrid2DBTableView1FocusedRecordChanged),
-              When(&ui::TcxGridDBTableView::OnSelectionChanged, *this, &Lotes::cxGrid2DBTableView1SelectionChanged),
-              Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")}),
-        Bind("Visualizar1", On(*this, &Lotes::Visualizar1Click)),
-        // Bound once its pages and the prices' view exist: a page change reshapes that view.
-        Bind("PageControlPrecosLote", When(&ui::TPageControl::OnChange, *this, &Lotes::PageControlPrecosLoteChange)),
-    };
+    // The rows of the button objects go in the bars' order.
+    return Join({
+        Table {
+            // The lots over their prices.
+            {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},
+            {New(SpeedButton39, BotaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
+             "Cadastrar Escala de Abate", Beside(), On(*this, &Lotes::SpeedButton39Click)},
+        },
+        Liberacao.linhas(),
+        Table {
+            {New(btnAcerto, BotaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside(),
+             On(*this, &Lotes::btnAcertoClick)},
+        },
+        Acerto.linhas(),
+        Table {
+            {Spring(), "", "grpBotoesLote", "", "", Beside()},
+            {New(cxGrid2, grade), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
+            {New(gbObsAcerto), "gbObsAcerto", "TabSheet12", "Observação para o Acerto", "", Line()},
+            {New(DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
+             "gbObsAcerto", "", "", Fill(1, 80)},
+            {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
+            {New(SpeedButton1, BotaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
+             "Altera Preços do Lote ", Beside(), On(*this, &Lotes::SpeedButton1Click)},
+            {New(SpeedButton2, BotaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
+             "Gera Pesagem das Carcaças", Beside(), On(*this, &Lotes::SpeedButton2Click)},
+            {New(SpeedButton4, BotaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
+             "Alterar Classificação", Beside(), On(*this, &Lotes::SpeedButton4Click)},
+        },
+        Romaneio.linhas(),
+        Table {
+            {Spring(), "", "grpBotoesPreco", "", "", Beside()},
+            {New(PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
+            {New(TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
+            {New(TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
+            {New(cxGrid1, precos), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
+            Bind("cxGrid2DBTableView1",
+                 {When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid2DBTableView1CustomDrawCell),
+                  When(&ui::TcxGridDBTableView::OnFocusedRecordChanged, *this,
+                       &Lotes::cxGrid2DBTableView1FocusedRecordChanged),
+                  When(&ui::TcxGridDBTableView::OnSelectionChanged, *this, &Lotes::cxGrid2DBTableView1SelectionChanged),
+                  Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")}),
+            Bind("Visualizar1", On(*this, &Lotes::Visualizar1Click)),
+            // Bound once its pages and the prices' view exist: a page change reshapes that view.
+            Bind("PageControlPrecosLote",
+                 When(&ui::TPageControl::OnChange, *this, &Lotes::PageControlPrecosLoteChange)),
+        },
+    });
 }
 
 void Lotes::PageControlPrecosLoteChange(ui::Component*)
@@ -410,16 +425,16 @@ void Lotes::PageControlPrecosLoteChange(ui::Component*)
         Q_LoteAbatePreco.Close();
         Q_LoteAbatePreco.Open();
     }
-    const bool vivo = tela.PageControlPrecosLote->ActivePage() == tela.TabSheetPesoVivo;
+    const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
     for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
                               "DESC_IDADE", "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
-        if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
+        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
             col->SetVisible(!vivo);
-    if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
+    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
         col->SetVisible(vivo);
-    tela.cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
+    cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
     // The prices' grid sits on the page shown.
-    tela.cxGrid1->SetParent(vivo ? tela.TabSheetPesoVivo : tela.TabSheetPesoMorto);
+    cxGrid1->SetParent(vivo ? TabSheetPesoVivo : TabSheetPesoMorto);
 }
 
 void Lotes::criaConsultasLotes()
@@ -433,7 +448,7 @@ void Lotes::criaConsultasLotes()
     Q_LoteAbate.AfterPost = [this](db::DataSet&) { Q_LoteAbateAfterPost(); };
     Q_LoteAbate.AfterInsert = [this](db::DataSet& l) {
         l.FieldByName("ID_LOTE_ABATE").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_LOTE_ABATE"));
-        l.FieldByName("DATA").SetValue(tela.MainTable->FieldByName("Data Abate").Value());
+        l.FieldByName("DATA").SetValue(contexto_.Ordem().FieldByName("Data Abate").Value());
     };
     Q_LoteAbate.AfterDelete = [this](db::DataSet&) { reprocessaAlcadaDosLotes(); };
 
@@ -446,7 +461,7 @@ void Lotes::criaConsultasLotes()
     Q_LoteAbatePreco.ParamByName("ADIANTAMENTO").SetAsFloat(0);
     Q_LoteAbatePreco.BeforeOpen = [this](db::DataSet&) {
         Q_LoteAbatePreco.ParamByName("TIPO_PESO")
-            .SetAsString(tela.PageControlPrecosLote->ActivePage() == tela.TabSheetPesoMorto ? "M" : "V");
+            .SetAsString(PageControlPrecosLote->ActivePage() == TabSheetPesoMorto ? "M" : "V");
     };
     Q_LoteAbatePreco.AfterOpen = [](db::DataSet& d) {
         d.FieldByName("QUANTIDADE").SetDisplayFormat("##,###,##0.0");
@@ -463,7 +478,7 @@ void Lotes::criaConsultasLotes()
     Q_LoteAbatePreco.BeforePost = [this](db::DataSet&) { Q_LoteAbatePrecoBeforePost(); };
     Q_LoteAbatePreco.AfterPost = [this](db::DataSet&) { Q_LoteAbatePrecoAfterPost(); };
     Q_LoteAbatePreco.AfterScroll = [this](db::DataSet& d) {
-        tela.quantidade_anterior = d.IsEmpty() ? 0 : numero(d.FieldByName("QUANTIDADE_ACERTO"));
+        quantidade_anterior = d.IsEmpty() ? 0 : numero(d.FieldByName("QUANTIDADE_ACERTO"));
         if (login_alteracao_LoteAbatePreco)
             AplicaRegrasColunasPreco(false);
     };
@@ -528,17 +543,10 @@ void Lotes::AtualizaCarcaca_Pesagem()
 
 void Lotes::ligaLotes()
 {
-    const std::pair<ui::TDBText*, const char*> painel[] = {
-        {tela.DBText18, "TOTAL_GERAL"},           {tela.DBText23, "TOTAL_CABECAS"},
-        {tela.DBText20, "VALOR_FUNRURAL"},        {tela.DBText19, "VALOR_LIQUIDO"},
-        {tela.DBText21, "PERCENTUAL_FIDELIDADE"}, {tela.DBText16, "BONUS_FIDELIDADE"},
-        {tela.DBText22, "PERCENTUAL_UE"},         {tela.DBText17, "BONUS_UE"},
-    };
-    for (const auto& [texto, campo] : painel) {
-        texto->SetDataSource(&DS_TotalLAPreco);
-        texto->SetDataField(campo);
-    }
-    ui::TcxGridDBTableView& lotes = *tela.cxGrid2DBTableView1;
+    DBMemoObsAcerto->SetDataSource(&DS_LoteAbate);
+    cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
+    cxGrid1DBBandedTableView1->SetDataSource(&DS_LoteAbatePreco);
+    ui::TcxGridDBTableView& lotes = *cxGrid2DBTableView1;
     for (const ColunaLote& c : kColunasLote) {
         ui::TcxGridDBColumn* col = lotes.CreateColumn(std::string("cxGrid2DBTableView1") + c.campo);
         col->SetFieldName(c.campo);
@@ -556,7 +564,7 @@ void Lotes::ligaLotes()
         ue->Properties.ValueUnchecked = "0";
     }
 
-    ui::TcxGridDBBandedTableView& precos = *tela.cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& precos = *cxGrid1DBBandedTableView1;
     precos.AddBand("Pesagem", 696);
     precos.AddBand("Nota Fiscal de Entrada", 700);
     for (const ColunaPreco& c : kColunasPreco) {
@@ -586,24 +594,25 @@ void Lotes::ligaLotes()
     aprovacao->SetEditable(false);
     aprovacao->SetFocusable(false);
     ligaCelulasPreco();
+    Acerto.ligaAcerto();
 
-    ui::table::Build(tela,
+    ui::table::Build(contexto_.Dono,
                      {ui::table::Bind("cxGrid2DBTableView1HABILITADO_UE",
                                       ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange,
                                                       *this, &Lotes::cxGrid2DBTableView1HABILITADO_UEChange))});
-    tela.SpeedButton2->SetVisible(false);
-    tela.SpeedButton3->SetHint("Imprime Romaneio de Abate");
-    tela.SpeedButton3->SetHint("Imprime Romaneio de Abate");
-    tela.btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
-    tela.btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
-    tela.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
+    SpeedButton2->SetVisible(false);
+    Romaneio.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    Romaneio.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    Liberacao.btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
+    Liberacao.btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
+    Liberacao.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
 }
 
 // ---- the cells of the lot-price grid ----
 
 void Lotes::ligaCelulasPreco()
 {
-    ui::TcxGridDBBandedTableView& precos = *tela.cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& precos = *cxGrid1DBBandedTableView1;
     const auto coluna = [&precos](const char* campo) { return precos.GetColumnByFieldName(campo); };
     const auto emEdicao = [this] { return Q_LoteAbatePreco.InEditMode(); };
 
@@ -640,7 +649,7 @@ void Lotes::ligaCelulasPreco()
     };
     const auto totalDoLote = [this] {
         abreTotalLote();
-        tela.quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
+        quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
     };
     valida("ESPECIE PESAGEM", [this](const db::Variant&) { AtualizaPesoLiquido(); });
     valida("CLASSIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
@@ -720,21 +729,23 @@ void Lotes::ligaCelulasPreco()
         {When(&ui::TcxGridDBTableView::OnFocusedItemChanged, *this,
               &Lotes::cxGrid1DBBandedTableView1FocusedItemChanged),
          When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid1DBBandedTableView1CustomDrawCell)}));
-    Build(tela, linhas);
+    Build(contexto_.Dono, linhas);
 }
 
 void Lotes::EscolheClassificacao()
 {
-    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+    if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1)
         return;
     db::Query& p = Q_LoteAbatePreco;
     const std::string sql = "SELECT ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
                             " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = :ESPECIE"
                             " AND CODIGO_EMPRESA = :EMPRESA";
     const ParametrosSQL valores {{"ESPECIE", db::Variant(p.FieldByName("ID_ESPECIE_GADO").AsInteger())},
-                                 {"EMPRESA", db::Variant(tela.MainTable->FieldByName("Empresa").AsInteger())}};
-    const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(
-        &tela, [&](forms::TF_PesquisaGlobal5& f) { return f.Open(sql, valores, 1, 2, 2, forms::pgWordSearch, ""); });
+                                 {"EMPRESA", db::Variant(contexto_.Ordem().FieldByName("Empresa").AsInteger())}};
+    const db::Variant codigo =
+        ComDialogo<forms::TF_PesquisaGlobal5>(&contexto_.Dono, [&](forms::TF_PesquisaGlobal5& f) {
+            return f.Open(sql, valores, 1, 2, 2, forms::pgWordSearch, "");
+        });
     if (codigo.isNull())
         return;
     if (!p.InEditMode())
@@ -755,12 +766,13 @@ void Lotes::EscolheClassificacao()
 void Lotes::EscolheTipificacao()
 {
     db::Query& p = Q_LoteAbatePreco;
-    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
-        const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(&tela, [&](forms::TF_PesquisaGlobal5& f) {
-            return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
-                          " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
-                          {}, 1, 2, 2, forms::pgWordSearch, "");
-        });
+    if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() != 1) {
+        const db::Variant codigo =
+            ComDialogo<forms::TF_PesquisaGlobal5>(&contexto_.Dono, [&](forms::TF_PesquisaGlobal5& f) {
+                return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
+                              " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
+                              {}, 1, 2, 2, forms::pgWordSearch, "");
+            });
         if (!codigo.isNull()) {
             if (!p.InEditMode())
                 p.Edit();
@@ -780,13 +792,14 @@ void Lotes::EscolheTipificacao()
 
 void Lotes::EscolheQualidade()
 {
-    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1)
+    if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1)
         return;
-    const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(&tela, [&](forms::TF_PesquisaGlobal5& f) {
-        return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
-                      " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
-                      {}, 1, 2, 2, forms::pgWordSearch, "");
-    });
+    const db::Variant codigo =
+        ComDialogo<forms::TF_PesquisaGlobal5>(&contexto_.Dono, [&](forms::TF_PesquisaGlobal5& f) {
+            return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
+                          " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
+                          {}, 1, 2, 2, forms::pgWordSearch, "");
+        });
     if (codigo.isNull())
         return;
     db::Query& p = Q_LoteAbatePreco;
@@ -801,9 +814,9 @@ void Lotes::EscolheQualidade()
 // The settled heads before an edit are the base of the save's check.
 void Lotes::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxGridDBColumn* Focada)
 {
-    if (Focada != nullptr && Focada == tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
+    if (Focada != nullptr && Focada == cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
         Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
-        tela.quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
+        quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
 }
 
 // Refused lot prices in red; selected rows white on dark blue.
@@ -847,9 +860,9 @@ bool Lotes::AgruparPorIdade()
                     "select acerto_por_idade_animal from zepta_pec.parametro_ordem_compra_gado"
                     " where codigo_empresa = :codigo_empresa");
     q.ParamByName("codigo_empresa")
-        .SetValue(tela.Contexto().Empresa.Active() && !tela.Contexto().Empresa.IsEmpty()
-                      ? tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value()
-                      : tela.MainTable->FieldByName("Empresa").Value());
+        .SetValue(contexto_.Empresa().Active() && !contexto_.Empresa().IsEmpty()
+                      ? contexto_.Empresa().FieldByName("CODIGO_EMPRESA").Value()
+                      : contexto_.Ordem().FieldByName("Empresa").Value());
     q.Open();
     return !q.IsEmpty() && !q.FieldByName("ACERTO_POR_IDADE_ANIMAL").IsNull() &&
         q.FieldByName("ACERTO_POR_IDADE_ANIMAL").AsInteger() == 1;
@@ -857,9 +870,9 @@ bool Lotes::AgruparPorIdade()
 
 bool Lotes::porArroba()
 {
-    return tela.Contexto().ParametroCompra.Active() && !tela.Contexto().ParametroCompra.IsEmpty() &&
-        (tela.Contexto().ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "@" ||
-         tela.Contexto().ParametroCompra.FieldByName("UNIDADE_COMPRA").AsString() == "A");
+    return contexto_.ParametroCompra().Active() && !contexto_.ParametroCompra().IsEmpty() &&
+        (contexto_.ParametroCompra().FieldByName("UNIDADE_COMPRA").AsString() == "@" ||
+         contexto_.ParametroCompra().FieldByName("UNIDADE_COMPRA").AsString() == "A");
 }
 
 void Lotes::abreTotalLote()
@@ -870,7 +883,7 @@ void Lotes::abreTotalLote()
     t.ParamByName("ID_LOTE_ABATE")
         .SetValue(Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
                                                                  : db::Variant());
-    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     t.Open();
 }
 
@@ -881,19 +894,19 @@ void Lotes::AbreTotalLAPreco()
     if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
         return;
     const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
-    auto& m = *tela.MainTable;
+    auto& m = contexto_.Ordem();
     EntradaValorLote e;
     e.PorArroba = porArroba();
-    e.Aliquota = tela.v_aliquota_funrural;
+    e.Aliquota = contexto_.AliquotaFunrural();
     e.FunruralLivre = m.FieldByName("Funrural").AsInteger() == 1;
-    e.ProgramaBonus = parametro(tela.Contexto().ParametroCompra, "PROGRAMA_BONUS", 1);
+    e.ProgramaBonus = parametro(contexto_.ParametroCompra(), "PROGRAMA_BONUS", 1);
     e.ParticipaBonus = m.FieldByName("PARTICIPA_PROGRAMA_BONUS").AsInteger() == 1;
     e.HabilitadoUE = Q_LoteAbate.FieldByName("HABILITADO_UE").AsInteger() == 1;
 
     db::Query precos;
     PreparaConsulta(precos, kValorLotePrecos);
     precos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
-    precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     precos.Open();
     for (precos.First(); !precos.Eof(); precos.Next())
         e.Linhas.push_back({int(precos.FieldByName("ID_ESPECIE_GADO_NOTA").AsInteger()),
@@ -911,7 +924,7 @@ void Lotes::AbreTotalLAPreco()
     }
 
     // the settlements' Funrural counts only where the company prints the INSS
-    if (parametro(tela.Q_Parametros, "IMPRIME_INSS", 1) && !e.FunruralLivre) {
+    if (parametro(contexto_.Parametros, "IMPRIME_INSS", 1) && !e.FunruralLivre) {
         db::Query acertos;
         PreparaConsulta(acertos, kValorLoteAcertos);
         acertos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
@@ -943,7 +956,7 @@ void Lotes::AtualizaPesoLiquido()
     if (!p.Active() || p.IsEmpty())
         return;
     std::optional<double> peso;
-    if (tela.MainTable->FieldByName("Peso Morto").AsInteger() != 1) {
+    if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() != 1) {
         // the weight the save stores, yield included
         peso = PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")),
                                 numero(p.FieldByName("DESCONTO")),
@@ -975,9 +988,9 @@ double Lotes::CalculaDescontoFunrural()
 {
     db::Query& p = Q_LoteAbatePreco;
     const db::Variant digita = BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA",
-                                          tela.MainTable->FieldByName("Empresa").Value());
-    return DescontoFunrural({tela.v_aliquota_funrural, !digita.isNull() && digita.asInteger() == 1,
-                             tela.MainTable->FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
+                                          contexto_.Ordem().FieldByName("Empresa").Value());
+    return DescontoFunrural({contexto_.AliquotaFunrural(), !digita.isNull() && digita.asInteger() == 1,
+                             contexto_.Ordem().FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
                              numero(p.FieldByName("VALOR_DESCONTO_FUNRURAL"))});
 }
 
@@ -986,8 +999,8 @@ double Lotes::CalculaDescontoFunrural()
 void Lotes::Q_LoteAbatePrecoBeforePost()
 {
     db::Query& p = Q_LoteAbatePreco;
-    db::Query& m = *tela.MainTable;
-    auto& compra = tela.Contexto().ParametroCompra;
+    db::Query& m = contexto_.Ordem();
+    auto& compra = contexto_.ParametroCompra();
     const bool liberado =
         Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
     if (liberado) { // 1
@@ -1022,7 +1035,7 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
                         "select valor_arroba from zepta_pec.item_ordem_compra_gado"
                         " where id_ordem_compra_gado = :ordem and id_especie_gado = :especie"
                         " order by id_item_ordem_compra_gado");
-        item.ParamByName("ordem").SetAsFloat(tela.IdOrdem());
+        item.ParamByName("ordem").SetAsFloat(contexto_.IdOrdem());
         item.ParamByName("especie").SetValue(nota.IsNull() ? pauta.Value() : nota.Value());
         item.Open();
         if (!item.IsEmpty()) {
@@ -1047,9 +1060,9 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
                 {validarCota, parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
                  compra.FieldByName("VALIDAR_COTA_METODO").AsString(), numero(p.FieldByName("VALOR_UNITARIO")),
                  numero(p.FieldByName("UNITARIO_CALCULADO")), liberacao.FieldByName("N").AsInteger() > 0})) {
-            tela.Q_AtualizaItem.ParamByName("SITUACAO").SetAsString("A");
-            tela.Q_AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
-            tela.Q_AtualizaItem.ExecSQL();
+            contexto_.AtualizaItem.ParamByName("SITUACAO").SetAsString("A");
+            contexto_.AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
+            contexto_.AtualizaItem.ExecSQL();
         }
     }
     const std::optional<Recusa> cabecas = RegraGravaLotePreco( // 8
@@ -1057,21 +1070,21 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
          .ValidarCotaOC = validarCota,
          .QuantidadeAcerto = numero(p.FieldByName("QUANTIDADE_ACERTO")),
          .AcertadasNoLote = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE")),
-         .QuantidadeAnterior = tela.quantidade_anterior,
-         .QuantidadeInicial = tela.quantidade_inicial});
+         .QuantidadeAnterior = quantidade_anterior,
+         .QuantidadeInicial = quantidade_inicial});
     if (cabecas) {
-        if (tela.cxGrid1->CanFocus())
-            tela.cxGrid1->SetFocus();
-        tela.cxGrid1DBBandedTableView1->SetFocusedColumn(
-            tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
+        if (cxGrid1->CanFocus())
+            cxGrid1->SetFocus();
+        cxGrid1DBBandedTableView1->SetFocusedColumn(
+            cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
         RecusaSe(cabecas);
     }
     const db::Field& unitario = p.FieldByName("VALOR_UNITARIO"); // 9
     const bool mudouUnitario = !(unitario.OldValue() == unitario.Value());
-    if (PedeJustificativa(pesoMorto, parametro(tela.Q_Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO", 1),
+    if (PedeJustificativa(pesoMorto, parametro(contexto_.Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO", 1),
                           mudouUnitario)) {
-        const db::Variant motivo =
-            MostraDialogo<TF_OrdemCompraDetalheJustificativa>(&tela, [](TF_OrdemCompraDetalheJustificativa& d) {
+        const db::Variant motivo = MostraDialogo<TF_OrdemCompraDetalheJustificativa>(
+            &contexto_.Dono, [](TF_OrdemCompraDetalheJustificativa& d) {
                 return d.GetModalResult() == ui::mrOk ? d.Motivo() : db::Variant();
             });
         if (motivo.isNull())
@@ -1083,33 +1096,21 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
 
 void Lotes::Q_LoteAbatePrecoAfterPost()
 {
-    db::Query& p = Q_LoteAbatePreco;
-    db::DatabaseComponent& base = *p.GetDatabase();
-    db::OwnTransaction transacao(base);
-    p.ApplyUpdates();
-    transacao.commit();
-    base.AfterCommit([this] { Q_LoteAbatePreco.CommitUpdates(); });
+    forms::AplicaNaTransacao(Q_LoteAbatePreco);
     AbreTotalLAPreco();
 }
 
 void Lotes::Q_LoteAbateAfterPost()
 {
-    db::Query& l = Q_LoteAbate;
-    db::DatabaseComponent& base = *l.GetDatabase();
-    {
-        db::OwnTransaction transacao(base);
-        l.ApplyUpdates();
-        transacao.commit();
-    }
-    base.AfterCommit([this] { Q_LoteAbate.CommitUpdates(); });
+    forms::AplicaNaTransacao(Q_LoteAbate);
     AbreTotalLAPreco();
     reprocessaAlcadaDosLotes();
 }
 
 void Lotes::reprocessaAlcadaDosLotes()
 {
-    const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
-    if (parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
+    const std::string situacao = contexto_.Ordem().FieldByName("Situação").AsString();
+    if (parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
         ReprocessaAlcada();
 }
 
@@ -1121,8 +1122,8 @@ void Lotes::ReprocessaAlcada()
     PreparaConsulta(bloco,
                     "begin zepta_pec.pkg_alcada_compra_diaria.reprocessa_saldo_pela_oc(:p_codigo_empresa,"
                     " :p_id_ordem_compra_gado); end;");
-    bloco.ParamByName("P_CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
-    bloco.ParamByName("P_ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    bloco.ParamByName("P_CODIGO_EMPRESA").SetValue(contexto_.Ordem().FieldByName("Empresa").Value());
+    bloco.ParamByName("P_ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     bloco.ExecSQL();
     transacao.commit();
 }
@@ -1141,8 +1142,8 @@ void Lotes::AbrePrecosLote()
     Q_AdiantamentoAcerto.Open();
     p.ParamByName("ID_LOTE_ABATE").SetValue(lote);
     p.ParamByName("ADIANTAMENTO").SetValue(Q_AdiantamentoAcerto.FieldByName("VALOR_ADIANTAMENTO").Value());
-    p.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
-    p.ParamByName("CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
+    p.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
+    p.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Ordem().FieldByName("Empresa").Value());
     p.Open();
 }
 
@@ -1156,11 +1157,11 @@ void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
         abreTotalLote();
         const double total = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
         if (total > 0)
-            tela.quantidade_inicial = total;
+            quantidade_inicial = total;
     }
-    if (ui::TcxGridDBColumn* ue = tela.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
+    if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
         ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
-    tela.Pagamento.HabilitaBotoesLoteAlcada(); // 7
+    contexto_.HabilitaBotoesLoteAlcada(); // 7
 }
 
 void Lotes::ReleLotes(bool botoes)
@@ -1168,7 +1169,7 @@ void Lotes::ReleLotes(bool botoes)
     const db::Variant lote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty()
         ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
         : db::Variant();
-    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(tela.IdOrdem()));
+    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(contexto_.IdOrdem()));
     if (!lote.isNull())
         Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
     if (botoes)
@@ -1184,45 +1185,45 @@ void Lotes::AplicaEstadoBotoesLote(bool negociacao)
                           .AcertoNaoCancelado = temLote && Q_AdiantamentoAcerto.Active() &&
                               Q_AdiantamentoAcerto.FieldByName("ACERTOS").AsInteger() > 0,
                           .Encerrado = temLote && !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
-                          .PesoMorto = tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1,
+                          .PesoMorto = contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1,
                           .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
-    tela.SpeedButton1->SetEnabled(b.AlteraPrecos);
-    tela.b_LiberaFaturamento->SetEnabled(b.Liberacao);
+    SpeedButton1->SetEnabled(b.AlteraPrecos);
+    Liberacao.b_LiberaFaturamento->SetEnabled(b.Liberacao);
     if (b.Libera) {
         liberado_faturamento = *b.Libera;
-        tela.b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
-        tela.b_LiberaFaturamento->SetHint(*b.Libera ? "Libera Ordem de Compra para o Faturamento."
-                                                    : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+        Liberacao.b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
+        Liberacao.b_LiberaFaturamento->SetHint(*b.Libera ? "Libera Ordem de Compra para o Faturamento."
+                                                         : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
     }
-    tela.Itens.HabilitaValorComissao(b.Comissao);
+    contexto_.HabilitaValorComissao(b.Comissao);
     if (b.Negociacao && (negociacao || !*b.Negociacao))
-        tela.liberaDadosNegociacao(*b.Negociacao);
-    tela.SpeedButton2->SetEnabled(b.Pesagem);
-    tela.SpeedButton3->SetEnabled(b.Romaneio);
+        contexto_.LiberaDadosNegociacao(*b.Negociacao);
+    SpeedButton2->SetEnabled(b.Pesagem);
+    Romaneio.SpeedButton3->SetEnabled(b.Romaneio);
     if (b.Reclassificacao)
-        tela.SpeedButton4->SetEnabled(*b.Reclassificacao);
+        SpeedButton4->SetEnabled(*b.Reclassificacao);
     if (b.RelatorioAcerto)
-        tela.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
-    DesligaNaoConstruidos(tela);
+        Acerto.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
+    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Lotes::AbaLotes()
 {
-    const db::Variant id = db::Variant(tela.IdOrdem());
-    if (!tela.existeAcertoAtivo() && tela.MainTable->State() == db::DataSetState::Edit) {
-        tela.Grava();
-        tela.MainTable->Edit();
+    const db::Variant id = db::Variant(contexto_.IdOrdem());
+    if (!contexto_.ExisteAcertoAtivo() && contexto_.Ordem().State() == db::DataSetState::Edit) {
+        contexto_.Grava();
+        contexto_.Ordem().Edit();
     }
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
-    if (auto* col = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
+    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
         col->SetVisible(AgruparPorIdade());
     login_alteracao_LoteAbatePreco = false;
     permite_alterar_precos_lote = false;
     cxGrid2DBTableView1FocusedRecordChanged();
-    tela.Itens.DigitaValorComissao();
-    for (int i = 0; i < tela.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        tela.cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
-        tela.cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
+    contexto_.DigitaValorComissao();
+    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
+        cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
     }
 }
 
@@ -1233,9 +1234,9 @@ void Lotes::AplicaRegrasColunasPreco(bool inicio)
     db::Query& p = Q_LoteAbatePreco;
     if (!p.Active() || p.IsEmpty())
         return;
-    auto& compra = tela.Contexto().ParametroCompra;
+    auto& compra = contexto_.ParametroCompra();
     const ColunasPreco c {
-        .PesoMorto = tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1,
+        .PesoMorto = contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1,
         .LinhaVivo = p.FieldByName("TIPO_PESO").AsString() == "V",
         .Condenacao = !p.FieldByName("ID_LOTE_ABATE_PRECO_CONDENACAO").IsNull(),
         .ControleDesconto = parametro(compra, "CONTROLE_DESCONTO", 1),
@@ -1244,14 +1245,14 @@ void Lotes::AplicaRegrasColunasPreco(bool inicio)
         .ValidarCotaOC = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger()),
         .UtilizaLiberacaoPreco = parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
         .PermiteAlterarPrecos = permite_alterar_precos_lote,
-        .PesagemItemRecebimento = tela.Contexto().Empresa.Active() && !tela.Contexto().Empresa.IsEmpty()
-            ? int(tela.Contexto().Empresa.FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
+        .PesagemItemRecebimento = contexto_.Empresa().Active() && !contexto_.Empresa().IsEmpty()
+            ? int(contexto_.Empresa().FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
             : 0,
         .SegmentarAcertoVivo = parametro(compra, "SEGMENTAR_ACERTO_VIVO_DESTINO", 1),
         .Inicio = inicio,
     };
-    for (int i = 0; i < tela.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        ui::TcxGridDBColumn* col = tela.cxGrid1DBBandedTableView1->Columns(i);
+    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        ui::TcxGridDBColumn* col = cxGrid1DBBandedTableView1->Columns(i);
         const std::string campo = campoDaRegra(col->DataBinding.FieldName);
         const auto& cobertos = CamposRegraPreco();
         if (std::find(cobertos.begin(), cobertos.end(), campo) == cobertos.end()) {
@@ -1268,25 +1269,26 @@ void Lotes::AplicaRegrasColunasPreco(bool inicio)
 
 bool Lotes::SupervisorPodeAlterarPrecos(const char* acao)
 {
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(&tela, [](TF_LoginOrdemCompra& d) {
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(&contexto_.Dono, [](TF_LoginOrdemCompra& d) {
         return std::pair {d.conectou, d.current_user};
     });
     if (!conectou)
         return false;
     std::string log = "Lote " +
         (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("Lote").AsString() : std::string()) +
-        " da ordem " + std::to_string(long(tela.IdOrdem())) + " liberado por " + sys::upperCase(sys::trim(usuario));
-    RegistraLogAuditoria(log, acao, tela.Name());
+        " da ordem " + std::to_string(long(contexto_.IdOrdem())) + " liberado por " +
+        sys::upperCase(sys::trim(usuario));
+    RegistraLogAuditoria(log, acao, contexto_.Dono.Name());
     return true;
 }
 
 void Lotes::SpeedButton1Click(ui::Component*)
 {
-    if (!tela.SpeedButton1->Enabled())
+    if (!SpeedButton1->Enabled())
         return;
-    if (tela.TabSheetPesoVivo->TabVisible() && tela.PageControlPrecosLote->ActivePage() != tela.TabSheetPesoVivo) { // 1
-        tela.PageControlPrecosLote->SetActivePage(tela.TabSheetPesoVivo);
-        PageControlPrecosLoteChange(tela.PageControlPrecosLote);
+    if (TabSheetPesoVivo->TabVisible() && PageControlPrecosLote->ActivePage() != TabSheetPesoVivo) { // 1
+        PageControlPrecosLote->SetActivePage(TabSheetPesoVivo);
+        PageControlPrecosLoteChange(PageControlPrecosLote);
     }
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())
@@ -1296,33 +1298,33 @@ void Lotes::SpeedButton1Click(ui::Component*)
         login_alteracao_LoteAbatePreco = false;
     } else {
         login_alteracao_LoteAbatePreco = true;
-        if (tela.MainTable->FieldByName("Peso Morto").AsInteger() == 1) {
-            reabre(tela.Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
-            permite_alterar_precos_lote = !tela.Q_Funcionario.IsEmpty() &&
-                tela.Q_Funcionario.FieldByName("PERMITE_ALTERAR_PRECOS_LOTE").AsInteger() == 1 &&
-                !parametro(tela.Contexto().ParametroCompra, "CONTROLE_DESCONTO", 1);
+        if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1) {
+            reabre(contexto_.Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
+            permite_alterar_precos_lote = !contexto_.Funcionario.IsEmpty() &&
+                contexto_.Funcionario.FieldByName("PERMITE_ALTERAR_PRECOS_LOTE").AsInteger() == 1 &&
+                !parametro(contexto_.ParametroCompra(), "CONTROLE_DESCONTO", 1);
         }
         if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
             Q_LoteAbatePreco.Edit();
         AplicaRegrasColunasPreco(true);
     }
-    if (tela.cxGrid1->CanFocus()) // 3
-        tela.cxGrid1->SetFocus();
+    if (cxGrid1->CanFocus()) // 3
+        cxGrid1->SetFocus();
     if (login_alteracao_LoteAbatePreco)
-        if (ui::TcxGridDBColumn* r = tela.cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
-            tela.cxGrid1DBBandedTableView1->SetFocusedColumn(r);
+        if (ui::TcxGridDBColumn* r = cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
+            cxGrid1DBBandedTableView1->SetFocusedColumn(r);
 }
 
 void Lotes::Visualizar1Click(ui::Component*)
 {
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(&tela, [](TF_LoginFaturamento& d) {
+    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(&contexto_.Dono, [](TF_LoginFaturamento& d) {
         return std::pair {d.conectou, d.current_user};
     });
     if (!conectou)
         return;
     std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));
-    RegistraLogAuditoria(log, "Visualizar Tudo", tela.Name());
-    tela.SpeedButton2->SetVisible(!tela.SpeedButton2->Visible());
+    RegistraLogAuditoria(log, "Visualizar Tudo", contexto_.Dono.Name());
+    SpeedButton2->SetVisible(!SpeedButton2->Visible());
 }
 
 void Lotes::SpeedButton2Click(ui::Component*)
@@ -1334,12 +1336,12 @@ void Lotes::SpeedButton2Click(ui::Component*)
     if (temLote) {
         const db::Query& l = Q_LoteAbate;
         const LoteGeracao lote {.IdLote = l.FieldByName("ID_LOTE_ABATE").AsFloat(),
-                                .NumeroOrdem = tela.IdOrdem(),
-                                .DataAbate = DataOuNada(tela.MainTable->FieldByName("Data Abate")),
+                                .NumeroOrdem = contexto_.IdOrdem(),
+                                .DataAbate = DataOuNada(contexto_.Ordem().FieldByName("Data Abate")),
                                 .DataInicio = DataOuNada(l.FieldByName("DATA_INICIO")),
                                 .QuantidadePrevista = numero(l.FieldByName("QUANTIDADE_PREVISTA")),
                                 .Empresa = l.FieldByName("CODIGO_EMPRESA").AsFloat()};
-        ComDialogo<TF_GeraPesagemCarcaca>(&tela, [&lote](TF_GeraPesagemCarcaca& g) {
+        ComDialogo<TF_GeraPesagemCarcaca>(&contexto_.Dono, [&lote](TF_GeraPesagemCarcaca& g) {
             g.Prepara(lote);
             g.ShowModal();
         });
@@ -1348,8 +1350,8 @@ void Lotes::SpeedButton2Click(ui::Component*)
     AbrePrecosLote();
     AplicaEstadoBotoesLote(false);
     if (temLote) {
-        tela.SpeedButton2->SetEnabled(true);
-        tela.SpeedButton3->SetEnabled(true);
+        SpeedButton2->SetEnabled(true);
+        Romaneio.SpeedButton3->SetEnabled(true);
     }
 }
 
@@ -1358,16 +1360,29 @@ void Lotes::SpeedButton4Click(ui::Component*)
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())
             q->Post();
-    const LoteReclassificacao lote = LoteReclassificacaoDoDetalhe(tela);
+    const LoteReclassificacao lote = loteReclassificacao();
     // the dialog may close the lot: its row and buttons follow what is stored, even after an error
     try {
         if (lote.IdLote != 0)
-            MostraReclassificacaoPesagens(&tela, lote);
+            MostraReclassificacaoPesagens(&contexto_.Dono, lote);
     } catch (...) {
         ReleLotes();
         throw;
     }
     ReleLotes();
+}
+
+LoteReclassificacao Lotes::loteReclassificacao() const
+{
+    LoteReclassificacao l;
+    if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
+        l.IdLote = Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE").AsFloat();
+    else if (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty())
+        l.IdLote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
+    l.Empresa = contexto_.Ordem().FieldByName("Empresa").AsFloat();
+    const db::Query& p = contexto_.Parametros;
+    l.InformarAnimaisMortos = p.Active() && !p.IsEmpty() && p.FieldByName("INFORMAR_ANIMAIS_MORTOS").AsInteger() == 1;
+    return l;
 }
 
 // The order's settlements, with the lot edits posted first so that the list reads them.
@@ -1376,26 +1391,26 @@ void Lotes::btnAcertoClick(ui::Component*)
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())
             q->Post();
-    MostraAcertos(tela.IdOrdem());
+    MostraAcertos(contexto_.IdOrdem());
     ReleLotes(); // a settlement made or cancelled there changes what the lot's buttons allow
 }
 
 void Lotes::SpeedButton39Click(ui::Component*)
 {
-    if (tela.MainTable->InEditMode()) {
-        tela.Grava();
-        tela.MainTable->Edit();
+    if (contexto_.Ordem().InEditMode()) {
+        contexto_.Grava();
+        contexto_.Ordem().Edit();
     }
     const db::Query& lote = Q_LoteAbate;
     const bool comData = lote.Active() && !lote.IsEmpty() && !lote.FieldByName("DATA").IsNull();
-    const EscalaDaOrdem ordem {.Ordem = tela.IdOrdem(),
-                               .Pecuarista = tela.MainTable->FieldByName("Pecuarista").AsString(),
-                               .Linha = tela.MainTable->FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
+    const EscalaDaOrdem ordem {.Ordem = contexto_.IdOrdem(),
+                               .Pecuarista = contexto_.Ordem().FieldByName("Pecuarista").AsString(),
+                               .Linha = contexto_.Ordem().FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
                                .Data = comData ? DataOuNada(lote.FieldByName("DATA"))
-                                               : DataOuNada(tela.MainTable->FieldByName("Data Abate"))};
-    const db::Variant id = db::Variant(tela.IdOrdem());
+                                               : DataOuNada(contexto_.Ordem().FieldByName("Data Abate"))};
+    const db::Variant id = db::Variant(contexto_.IdOrdem());
     try {
-        ComDialogo<TF_OrdemCompraAlteraEscalaAbate>(&tela, [&](TF_OrdemCompraAlteraEscalaAbate& e) {
+        ComDialogo<TF_OrdemCompraAlteraEscalaAbate>(&contexto_.Dono, [&](TF_OrdemCompraAlteraEscalaAbate& e) {
             e.Prepara(ordem);
             e.AoExcluirLote = [this, &id] { reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); };
             e.ShowModal();

@@ -3,8 +3,13 @@
 // (dead weight or live weight), the price-edit mode under the supervisor's re-login, the lot
 // values panel, the carcass-weighing generation and reclassification, the lot's settlements and
 // the slaughter schedule of the day, and the daily purchase authority recomputed after a lot
-// changes.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+// changes. The lot buttons of the billing, the weighing slip and the settlement report are objects
+// the tab holds, given the tab's lists and steps.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAcerto.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotesContexto.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheRomaneio.h"
+#include "module/purchase_orders/U_ReclassificacaoPesagens.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
@@ -13,14 +18,47 @@
 namespace platform::ui {
 class TcxGridDBColumn;
 class TcxGridDBTableView;
+class TcxGridDBBandedTableView;
+class TcxGrid;
+class TSpeedButton;
+class TGroupBox;
+class TDBMemo;
+class TPageControl;
+class TTabSheet;
+class TPopupMenu;
+class TMenuItem;
 struct CellStyle;
 }
 
 namespace zepta::purchase_orders {
 
 class OrdemCompraDetalheLotes {
+    ContextoAbaLotes contexto_;
+
 public:
-    explicit OrdemCompraDetalheLotes(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheLotes(ContextoAbaLotes contexto);
+
+    // ---- the tab's controls (on the page "TabSheet12"), made by its rows ----
+    platform::ui::TSpeedButton* SpeedButton39 = nullptr; // the slaughter schedule of the day
+    platform::ui::TSpeedButton* btnAcerto = nullptr;
+    platform::ui::TcxGrid* cxGrid2 = nullptr; // the lots
+    platform::ui::TcxGridDBTableView* cxGrid2DBTableView1 = nullptr;
+    platform::ui::TPopupMenu* PopupMenu6 = nullptr; // the lots' menu
+    platform::ui::TMenuItem* Adiciona5 = nullptr;
+    platform::ui::TMenuItem* Exclui5 = nullptr;
+    platform::ui::TMenuItem* Detalhes1 = nullptr;
+    platform::ui::TMenuItem* MenuItem12 = nullptr;
+    platform::ui::TMenuItem* Visualizar1 = nullptr;
+    platform::ui::TGroupBox* gbObsAcerto = nullptr; // the focused lot's settlement remark
+    platform::ui::TDBMemo* DBMemoObsAcerto = nullptr;
+    platform::ui::TSpeedButton* SpeedButton1 = nullptr; // price-edit mode
+    platform::ui::TSpeedButton* SpeedButton2 = nullptr; // carcass-weighing generation
+    platform::ui::TSpeedButton* SpeedButton4 = nullptr; // reclassification
+    platform::ui::TPageControl* PageControlPrecosLote = nullptr;
+    platform::ui::TTabSheet* TabSheetPesoMorto = nullptr;
+    platform::ui::TTabSheet* TabSheetPesoVivo = nullptr;
+    platform::ui::TcxGrid* cxGrid1 = nullptr; // the focused lot's prices
+    platform::ui::TcxGridDBBandedTableView* cxGrid1DBBandedTableView1 = nullptr;
 
     platform::db::Query Q_LoteAbate;
     platform::db::UpdateSQL Upd_LoteAbate_obsAcerto;
@@ -45,6 +83,10 @@ public:
     void AbreTotalLAPreco();
     bool liberado_faturamento = false; // the release button releases (rather than undoes)
     double id_lote_abate = 0; // the lot last clicked alone
+    // The lot's heads at the price edit's start and the settled heads before it: the bases of the
+    // save's check.
+    double quantidade_inicial = 0;
+    double quantidade_anterior = 0;
     void criaConsultasLotes();
     void ligaLotes();
     void ligaCelulasPreco();
@@ -99,7 +141,15 @@ public:
     platform::ui::table::Table linhas();
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    // The lot the reclassification works on: the focused lot-price's lot, else the focused lot.
+    LoteReclassificacao loteReclassificacao() const;
+    ContextoBotoesLote botoes_;
+
+public:
+    // The objects of the lot buttons.
+    OrdemCompraDetalheLiberacao Liberacao {botoes_};
+    OrdemCompraDetalheRomaneio Romaneio {botoes_};
+    OrdemCompraDetalheAcerto Acerto {botoes_};
 };
 
 } // namespace zepta::purchase_orders

@@ -573,18 +573,18 @@ void Pagamento::BloqueiaEdicaoPorAlcada()
 void Pagamento::HabilitaBotoesLoteAlcada()
 {
     if (!parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1)) {
-        tela.btnCancelaLote->SetVisible(false);
-        tela.btnRetornaLote->SetVisible(false);
+        tela.Lotes.Liberacao.btnCancelaLote->SetVisible(false);
+        tela.Lotes.Liberacao.btnRetornaLote->SetVisible(false);
         return;
     }
     const bool temLote = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty();
     const bool livre = temLote && tela.Lotes.Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
         (!tela.Lotes.Q_LoteAbatePreco.Active() || tela.Lotes.Q_LoteAbatePreco.IsEmpty());
     const std::string situacao = temLote ? tela.Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
-    tela.btnCancelaLote->SetEnabled(livre);
-    tela.btnRetornaLote->SetEnabled(livre);
-    tela.btnCancelaLote->SetVisible(situacao == "A");
-    tela.btnRetornaLote->SetVisible(situacao == "C");
+    tela.Lotes.Liberacao.btnCancelaLote->SetEnabled(livre);
+    tela.Lotes.Liberacao.btnRetornaLote->SetEnabled(livre);
+    tela.Lotes.Liberacao.btnCancelaLote->SetVisible(situacao == "A");
+    tela.Lotes.Liberacao.btnRetornaLote->SetVisible(situacao == "C");
     DesligaNaoConstruidos(tela);
 }
 

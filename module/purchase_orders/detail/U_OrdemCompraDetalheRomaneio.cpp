@@ -5,8 +5,8 @@
 #include "module/forms/U_SaidaRelatorio.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRomaneio.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/ControlTable.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneio.h"
 #include "module/purchase_orders/U_OrdemCompraRomaneioDados.h"
@@ -177,33 +177,35 @@ DadosRomaneio LeDadosRomaneio(const db::Variant& lote)
 
 using Romaneio = OrdemCompraDetalheRomaneio;
 
-Romaneio::OrdemCompraDetalheRomaneio(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Romaneio::OrdemCompraDetalheRomaneio(const ContextoBotoesLote& contexto)
+    : lote_(contexto)
 {
 }
 
 ui::table::Table Romaneio::linhas()
 {
     using namespace ui::table;
+    using namespace controles;
     return {
-        Bind("SpeedButton3", On(*this, &Romaneio::SpeedButton3Click)),
+        {New(SpeedButton3, BotaoDeLista), "SpeedButton3", "grpBotoesPreco", "Imprime Romaneio de Abate",
+         "Imprime Romaneio de Abate", Beside(), On(*this, &Romaneio::SpeedButton3Click)},
     };
 }
 
 void Romaneio::SpeedButton3Click(ui::Component*)
 {
-    for (db::Query* q : {&tela.Lotes.Q_LoteAbate, &tela.Lotes.Q_LoteAbatePreco}) // 1
+    for (db::Query* q : {&lote_.Lotes, &lote_.Precos}) // 1
         if (q->Active() && q->InEditMode())
             q->Post();
-    if (!tela.Lotes.Q_LoteAbate.Active() || tela.Lotes.Q_LoteAbate.IsEmpty())
+    if (!lote_.Lotes.Active() || lote_.Lotes.IsEmpty())
         return;
     const LayoutRomaneio layout = LayoutDoRomaneio(ValorConfiguracao("LAYOUT_ROMANEIO_ORDEM_COMPRA").asText()); // 2
     // the page reports: layout H reads no carcass list (3), layout M its own rows
     if (layout == LayoutRomaneio::H || layout == LayoutRomaneio::M) {
-        VisualizaRomaneioPaginas(layout, tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), &tela);
+        VisualizaRomaneioPaginas(layout, lote_.Lotes.FieldByName("ID_LOTE_ABATE").AsFloat(), &lote_.Detalhe.Dono);
         return;
     }
-    const db::Variant lote = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
+    const db::Variant lote = lote_.Lotes.FieldByName("ID_LOTE_ABATE").Value();
     DadosRomaneio dados; // 4
     dados.Carcacas = CarcacasDoLote(lote);
     if (dados.Carcacas.empty()) {
@@ -211,7 +213,7 @@ void Romaneio::SpeedButton3Click(ui::Component*)
         return;
     }
     if (layout == LayoutRomaneio::N) {
-        VisualizaRomaneioLayoutN(&tela, lote.asNumber());
+        VisualizaRomaneioLayoutN(&lote_.Detalhe.Dono, lote.asNumber());
         return;
     }
     if (layout == LayoutRomaneio::G) {

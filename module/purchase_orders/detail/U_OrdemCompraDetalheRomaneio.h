@@ -1,6 +1,6 @@
 #pragma once
 // The order detail's weighing slip of the focused lot, in the layout the company's parameter names.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotesContexto.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
@@ -10,14 +10,17 @@ namespace zepta::purchase_orders {
 
 class OrdemCompraDetalheRomaneio {
 public:
-    explicit OrdemCompraDetalheRomaneio(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheRomaneio(const ContextoBotoesLote& contexto);
+
+    // its button (on the lot prices' bar), made by its row
+    platform::ui::TSpeedButton* SpeedButton3 = nullptr;
 
     void SpeedButton3Click(platform::ui::Component* Sender);
-    // The tab's rows, with their handlers.
+    // Its button's row, with its handler, in the lot prices' bar.
     platform::ui::table::Table linhas();
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    const ContextoBotoesLote& lote_;
 };
 
 } // namespace zepta::purchase_orders

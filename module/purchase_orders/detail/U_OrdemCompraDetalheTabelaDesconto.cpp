@@ -1,13 +1,12 @@
 // The order detail's discount tables: the tab's list of the order's rows with its percentage
 // dialog, the linking dialog, and the links that follow the order's items.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheTabelaDesconto.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
-#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "module/purchase_orders/U_TabelaDescontoDetalhe.h"
@@ -73,8 +72,8 @@ const char* const kConsultaTabelaDesconto =
 
 using TabelaDesconto = OrdemCompraDetalheTabelaDesconto;
 
-TabelaDesconto::OrdemCompraDetalheTabelaDesconto(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+TabelaDesconto::OrdemCompraDetalheTabelaDesconto(ContextoAbaTabelaDesconto contexto)
+    : contexto_(std::move(contexto))
 {
 }
 
@@ -84,13 +83,13 @@ ui::table::Table TabelaDesconto::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesDesconto", "tabTabelaDesconto", "", "", Line()},
-        {New(tela.btnIncluirTabelaDesconto, BotaoDeLista), "btnIncluirTabelaDesconto", "grpBotoesDesconto", "Incluir",
+        {New(btnIncluirTabelaDesconto, BotaoDeLista), "btnIncluirTabelaDesconto", "grpBotoesDesconto", "Incluir",
          "Incluir Itens Tabela Desconto", Beside(), On(*this, &TabelaDesconto::btnIncluirTabelaDescontoClick)},
-        {New(tela.btnAlterarTabelaDesconto, BotaoDeLista), "btnAlterarTabelaDesconto", "grpBotoesDesconto", "Alterar",
+        {New(btnAlterarTabelaDesconto, BotaoDeLista), "btnAlterarTabelaDesconto", "grpBotoesDesconto", "Alterar",
          "Altera Itens Tabela Desconto", Beside(), On(*this, &TabelaDesconto::btnAlterarTabelaDescontoClick)},
         {Spring(), "", "grpBotoesDesconto", "", "", Beside()},
-        {New(tela.DBGridTabelaDesconto, SomenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "",
-         Fill(5, 80), DblClicks("btnAlterarTabelaDesconto")},
+        {New(DBGridTabelaDesconto, SomenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "", Fill(5, 80),
+         DblClicks("btnAlterarTabelaDesconto")},
     };
 }
 
@@ -116,7 +115,7 @@ void TabelaDesconto::ligaTabelaDesconto()
     DS_TabelaDesconto.SetDataSet(&Q_TabelaDesconto);
     PreparaConsulta(Q_ConsultaTabelaDesconto, "Q_ConsultaTabelaDesconto", kConsultaTabelaDesconto);
 
-    ui::TDBGrid& g = *tela.DBGridTabelaDesconto;
+    ui::TDBGrid& g = *DBGridTabelaDesconto;
     const struct {
         const char* campo;
         const char* titulo;
@@ -131,14 +130,14 @@ void TabelaDesconto::ligaTabelaDesconto()
     };
     for (const auto& c : colunas)
         g.AddColumn(c.campo, c.titulo).Width = c.largura;
-    tela.DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
+    DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
 }
 
-bool TabelaDesconto::ControleDesconto() { return parametro(tela.Contexto().ParametroCompra, "CONTROLE_DESCONTO", 1); }
+bool TabelaDesconto::ControleDesconto() { return parametro(contexto_.ParametroCompra(), "CONTROLE_DESCONTO", 1); }
 
 void TabelaDesconto::AbreTabelaDesconto()
 {
-    reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+    reabre(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
 }
 
 db::Query& TabelaDesconto::consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
@@ -215,30 +214,31 @@ void TabelaDesconto::VinculaDescontoDoItem()
                                             "ID_ITEM_ORDEM_COMPRA_GADO", db::Variant(p->Item));
     if (guardada.isNull() || guardada.asNumber() != p->Especie)
         return;
-    const double empresa = tela.MainTable->FieldByName("Empresa").AsFloat();
+    const double empresa = contexto_.Ordem().FieldByName("Empresa").AsFloat();
     if (p->EspecieAnterior != 0)
-        RemoveTabelaDescontoEspecie(empresa, p->EspecieAnterior, tela.IdOrdem(), p->Item);
-    InsereTabelaDescontoEspecie(empresa, p->Especie, tela.IdOrdem());
+        RemoveTabelaDescontoEspecie(empresa, p->EspecieAnterior, contexto_.IdOrdem(), p->Item);
+    InsereTabelaDescontoEspecie(empresa, p->Especie, contexto_.IdOrdem());
 }
 
 void TabelaDesconto::btnIncluirTabelaDescontoClick(ui::Component*)
 {
-    if (!tela.btnIncluirTabelaDesconto->Enabled())
+    if (!btnIncluirTabelaDesconto->Enabled())
         return;
-    ComDialogo<TF_OrdemCompraDetalheInsereTabelaDesconto>(&tela, [this](TF_OrdemCompraDetalheInsereTabelaDesconto& d) {
-        d.IdOrdemCompraGado = tela.IdOrdem();
-        d.Empresa = tela.MainTable->FieldByName("Empresa").Value();
-        d.ShowModal();
-    });
+    ComDialogo<TF_OrdemCompraDetalheInsereTabelaDesconto>(
+        &contexto_.Dono, [this](TF_OrdemCompraDetalheInsereTabelaDesconto& d) {
+            d.IdOrdemCompraGado = contexto_.IdOrdem();
+            d.Empresa = contexto_.Ordem().FieldByName("Empresa").Value();
+            d.ShowModal();
+        });
     AbreTabelaDesconto();
 }
 
 void TabelaDesconto::btnAlterarTabelaDescontoClick(ui::Component*)
 {
-    if (!tela.btnAlterarTabelaDesconto->Enabled() || !Q_TabelaDesconto.Active() || Q_TabelaDesconto.IsEmpty())
+    if (!btnAlterarTabelaDesconto->Enabled() || !Q_TabelaDesconto.Active() || Q_TabelaDesconto.IsEmpty())
         return;
     bool gravou = false;
-    ComDialogo<TF_TabelaDescontoDetalhe>(&tela, [&](TF_TabelaDescontoDetalhe& d) {
+    ComDialogo<TF_TabelaDescontoDetalhe>(&contexto_.Dono, [&](TF_TabelaDescontoDetalhe& d) {
         d.Grava1->SetVisible(false);
         d.B_Novo->SetVisible(false);
         d.OnCommit = [&gravou](int acao) {
@@ -250,41 +250,8 @@ void TabelaDesconto::btnAlterarTabelaDescontoClick(ui::Component*)
     AbreTabelaDesconto();
     // The lots' after-post step, once the percentage is stored: the authority it reprocesses and
     // commits can then not carry a save that is still to be undone.
-    if (gravou) {
-        tela.Lotes.AbreTotalLAPreco();
-        const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
-        if (parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1) && situacao != kPendente && situacao != kCancelada)
-            tela.Lotes.ReprocessaAlcada();
-    }
-}
-
-ui::TForm* InsereTabelaDescontoDemonstracao(ui::Component* owner)
-{
-    if (F_OrdemCompraDetalhe == nullptr)
-        DetalheDemonstracao(owner);
-    const TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    auto* f = ui::TForm::Create<TF_OrdemCompraDetalheInsereTabelaDesconto>(owner);
-    f->IdOrdemCompraGado = d.IdOrdem();
-    f->Empresa = d.MainTable->FieldByName("Empresa").Value();
-    return f;
-}
-
-ui::TForm* TabelaDescontoDetalheDemonstracao(ui::Component* owner)
-{
-    if (F_OrdemCompraDetalhe == nullptr)
-        DetalheDemonstracao(owner);
-    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    // The order of the demo month with linked rows.
-    db::Query ordem;
-    PreparaConsulta(ordem, "select min(id_ordem_compra_gado) id from zepta_pec.ordem_compra_tabela_desconto");
-    ordem.Open();
-    d.TabelaDesconto.Q_TabelaDesconto.Close();
-    d.TabelaDesconto.Q_TabelaDesconto.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(ordem.FieldByName("ID").Value());
-    d.TabelaDesconto.Q_TabelaDesconto.Open();
-    auto* f = ui::TForm::Create<TF_TabelaDescontoDetalhe>(owner);
-    f->MainTable = &d.TabelaDesconto.Q_TabelaDesconto;
-    f->B_Novo->SetVisible(false);
-    return f;
+    if (gravou)
+        contexto_.DescontoGravado();
 }
 
 } // namespace zepta::purchase_orders

@@ -6,15 +6,28 @@
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
-#include <string>
-
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace zepta::purchase_orders {
 
+// What the discount tables tab is given by the detail: the owner of its dialogs, the order row it
+// edits and its number, the company's purchase and general parameters, and the lots' step after
+// a row's percentage is stored.
+struct ContextoAbaTabelaDesconto {
+    platform::ui::Component& Dono;
+    std::function<platform::db::Query&()> Ordem;
+    std::function<double()> IdOrdem;
+    std::function<platform::db::Query&()> ParametroCompra;
+    platform::db::Query& Parametros;
+    // The lots' values panel reread and the purchase authority reprocessed (when it is on).
+    std::function<void()> DescontoGravado;
+};
+
 class OrdemCompraDetalheTabelaDesconto {
 public:
-    explicit OrdemCompraDetalheTabelaDesconto(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheTabelaDesconto(ContextoAbaTabelaDesconto contexto);
 
     platform::db::Query Q_TabelaDesconto;
     platform::db::UpdateSQL UDT_TabelaDesconto;
@@ -43,11 +56,16 @@ public:
         double Especie = 0;
     };
     std::optional<VinculoDescontoPendente> descontoPendente_;
+    // ---- the tab's controls (on the page "tabTabelaDesconto"), made by its rows ----
+    platform::ui::TDBGrid* DBGridTabelaDesconto = nullptr;
+    platform::ui::TSpeedButton* btnIncluirTabelaDesconto = nullptr;
+    platform::ui::TSpeedButton* btnAlterarTabelaDesconto = nullptr;
+
     // The tab's rows, with their handlers.
     platform::ui::table::Table linhas();
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    ContextoAbaTabelaDesconto contexto_;
 };
 
 } // namespace zepta::purchase_orders

@@ -245,7 +245,7 @@ TEST_F(Acertos, TheLotsTabButtonListsTheOrdersSettlements)
         EXPECT_EQ(l.MainTable.RecordCount(), 1);
         l.Close();
     });
-    d->Lotes.btnAcertoClick(d->btnAcerto);
+    d->Lotes.btnAcertoClick(d->Lotes.btnAcerto);
     EXPECT_TRUE(listou);
     tela->MainTable.Cancel();
     d->Free();

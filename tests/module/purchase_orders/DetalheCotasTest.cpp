@@ -373,7 +373,7 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
 TEST_F(DetalheCotas, ReleasedLotPricesCanNoLongerBeEditedOrFocused)
 {
     abre();
-    auto* grade = d->cxGrid1DBBandedTableView1;
+    auto* grade = d->Lotes.cxGrid1DBBandedTableView1;
     ASSERT_GT(grade->ColumnCount(), 0);
     d->Cotas.BloqueiaGradeCarcaca();
     for (int i = 0; i < grade->ColumnCount(); ++i) {

@@ -58,7 +58,10 @@ protected:
             l.B_Ok->UserClick();
         });
     }
-    bool editavel(const char* campo) { return d->cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)->Editable(); }
+    bool editavel(const char* campo)
+    {
+        return d->Lotes.cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)->Editable();
+    }
     // Posts the price row; the message the post showed, empty when it was stored.
     std::string posta()
     {
@@ -84,34 +87,34 @@ TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnly
     abreLotes();
     ASSERT_EQ(d->Lotes.Q_LoteAbate.RecordCount(), 1);
     ASSERT_EQ(d->Lotes.Q_LoteAbatePreco.RecordCount(), 2);
-    EXPECT_TRUE(d->SpeedButton1->Enabled()) << "a closed lot not released";
-    EXPECT_TRUE(d->b_LiberaFaturamento->Enabled());
+    EXPECT_TRUE(d->Lotes.SpeedButton1->Enabled()) << "a closed lot not released";
+    EXPECT_TRUE(d->Lotes.Liberacao.b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
 
     // a cancelled login opens nothing
     driver.OnModal("F_LoginOrdemCompra",
                    [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
-    d->SpeedButton1->UserClick();
+    d->Lotes.SpeedButton1->UserClick();
     EXPECT_FALSE(d->Lotes.login_alteracao_LoteAbatePreco);
     EXPECT_FALSE(editavel("QUANTIDADE_ACERTO"));
 
     // a good login opens the mode; without the right the carcass unit value stays closed
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 0 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
-    d->SpeedButton1->UserClick();
+    d->Lotes.SpeedButton1->UserClick();
     EXPECT_TRUE(d->Lotes.login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(d->Lotes.Q_LoteAbatePreco.InEditMode());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
-    ASSERT_NE(d->cxGrid1DBBandedTableView1->FocusedColumn(), nullptr);
-    EXPECT_EQ(d->cxGrid1DBBandedTableView1->FocusedColumn()->DataBinding.FieldName, "RASTREADO")
+    ASSERT_NE(d->Lotes.cxGrid1DBBandedTableView1->FocusedColumn(), nullptr);
+    EXPECT_EQ(d->Lotes.cxGrid1DBBandedTableView1->FocusedColumn()->DataBinding.FieldName, "RASTREADO")
         << "the traceability column takes the focus";
 
     // with the right it opens too
     d->Lotes.Q_LoteAbatePreco.Cancel();
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 1 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
-    d->SpeedButton1->UserClick();
+    d->Lotes.SpeedButton1->UserClick();
     EXPECT_TRUE(d->Lotes.login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
@@ -125,8 +128,8 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
     abreLotes();
-    d->PageControlPrecosLote->SetActivePage(d->TabSheetPesoVivo);
-    d->Lotes.PageControlPrecosLoteChange(d->PageControlPrecosLote);
+    d->Lotes.PageControlPrecosLote->SetActivePage(d->Lotes.TabSheetPesoVivo);
+    d->Lotes.PageControlPrecosLoteChange(d->Lotes.PageControlPrecosLote);
     db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     // too many settled heads: refused, the row stays in edit
@@ -249,15 +252,15 @@ TEST_F(DetalheLotes, ACancelledLotIsCancelledForTheDetailAndTheAuthorityAlike)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET QUANTIDADE = 0");
     abreLotes();
     driver.Answer(ui::mrYes, "Confirma o cancelamento do Lote 501?");
-    d->Liberacao.btnCancelaLoteClick(d->btnCancelaLote);
+    d->Lotes.Liberacao.btnCancelaLoteClick(d->Lotes.Liberacao.btnCancelaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
     EXPECT_EQ(d->Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString(), "C");
     EXPECT_EQ(d->Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE_DESCRICAO").AsString(), "Sim");
     driver.Answer(ui::mrNo, "Confirma o retono do Lote 501?");
-    d->Liberacao.btnRetornaLoteClick(d->btnRetornaLote);
+    d->Lotes.Liberacao.btnRetornaLoteClick(d->Lotes.Liberacao.btnRetornaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
     driver.Answer(ui::mrYes, "Confirma o retono do Lote 501?");
-    d->Liberacao.btnRetornaLoteClick(d->btnRetornaLote);
+    d->Lotes.Liberacao.btnRetornaLoteClick(d->Lotes.Liberacao.btnRetornaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "A");
 }
 
@@ -275,35 +278,36 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     driver.Answer(ui::mrOk,
                   "Atenção!\r\rExiste Curral não alocado para o Abate:\r12 - ( Boi gordo )\r\rVerifique a "
                   "Escala do Abate!");
-    EXPECT_THROW(d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
+    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento), sys::SilentAbort);
     ASSERT_FALSE(driver.Messages().empty());
     EXPECT_EQ(driver.Messages().back().request.title, "Atenção");
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_CURRAL SET ID_LOTE_ABATE = :l", {{"l", db::Value(lote())}});
     // No at the confirmation changes nothing
     driver.Answer(ui::mrNo, "Deseja liberar a ordem de compra para o faturamento?");
-    d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
+    d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     // a price row without a price-table species is refused
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = NULL WHERE ID_ESPECIE_GADO = 2");
     driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
     driver.Answer(ui::mrOk, "Existe Classificação sem Espécie Pauta Preenchida.\rProcesso Interrompido");
-    EXPECT_THROW(d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
+    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento), sys::SilentAbort);
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = 2 WHERE ID_ESPECIE_GADO = 2");
     // released: the grid locked, the button undoes
     if (d->DBE_Comissao->Visible())
         d->MainTable->FieldByName("VALOR_COMISSAO").SetAsFloat(100);
     driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
-    d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
+    d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento);
     EXPECT_FALSE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_FALSE(d->Lotes.liberado_faturamento);
-    EXPECT_EQ(d->b_LiberaFaturamento->Hint(), "Desfaz Liberação da Ordem de Compra para o Faturamento.");
-    EXPECT_FALSE(d->SpeedButton1->Enabled());
+    EXPECT_EQ(d->Lotes.Liberacao.b_LiberaFaturamento->Hint(),
+              "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+    EXPECT_FALSE(d->Lotes.SpeedButton1->Enabled());
     // undone
     driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
-    d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento);
+    d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_TRUE(d->Lotes.liberado_faturamento);
-    EXPECT_TRUE(d->SpeedButton1->Enabled());
+    EXPECT_TRUE(d->Lotes.SpeedButton1->Enabled());
 }
 
 TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured)
@@ -311,10 +315,10 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     abreLotes();
     platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
     platform::report::ScopedPrintQueue usa(fila);
-    ASSERT_TRUE(d->SpeedButton3->Enabled());
+    ASSERT_TRUE(d->Lotes.Romaneio.SpeedButton3->Enabled());
     // no weighings: the message and nothing printed
     driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     EXPECT_TRUE(fila.sent.empty());
 
     db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
@@ -324,7 +328,7 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     // a page-report layout is previewed, not sent to the text printer
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_h'");
     driver.OnModal("F_Preview", [](ui::TForm& f) { static_cast<zepta::forms::TF_Preview&>(f).B_Sair->UserClick(); });
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     driver.VerifyAllUsed();
     EXPECT_TRUE(fila.sent.empty());
 
@@ -334,7 +338,7 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     d->Lotes.Q_LoteAbatePreco.Edit();
     d->Lotes.Q_LoteAbatePreco.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(12.5);
     driver.AnswerPrint(true);
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     EXPECT_FALSE(d->Lotes.Q_LoteAbatePreco.InEditMode());
     EXPECT_DOUBLE_EQ(gravado("VALOR_DESCONTO_FUNRURAL"), 12.5);
     ASSERT_EQ(fila.sent.size(), 1u);
@@ -633,18 +637,18 @@ TEST_F(DetalheLotes, SettlementRemarkIsStoredWithTheLot)
 {
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C'");
     abreLotes();
-    EXPECT_EQ(d->gbObsAcerto->Caption(), "Observação para o Acerto");
-    ASSERT_TRUE(d->DBMemoObsAcerto->CanFocus());
-    d->DBMemoObsAcerto->SetFocus();
-    d->DBMemoObsAcerto->UserSetText("Descontar o frete\r\ndo acerto");
-    d->cxGrid2->SetFocus();
+    EXPECT_EQ(d->Lotes.gbObsAcerto->Caption(), "Observação para o Acerto");
+    ASSERT_TRUE(d->Lotes.DBMemoObsAcerto->CanFocus());
+    d->Lotes.DBMemoObsAcerto->SetFocus();
+    d->Lotes.DBMemoObsAcerto->UserSetText("Descontar o frete\r\ndo acerto");
+    d->Lotes.cxGrid2->SetFocus();
     if (d->Lotes.Q_LoteAbate.InEditMode())
         d->Lotes.Q_LoteAbate.Post();
     EXPECT_EQ(db().queryValue("SELECT OBSERVACOES_ACERTO FROM ZEPTA_PEC.LOTE_ABATE").asText(),
               "Descontar o frete\r\ndo acerto");
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
     d->Lotes.ReleLotes();
-    EXPECT_EQ(d->DBMemoObsAcerto->Text(), "Descontar o frete\r\ndo acerto");
+    EXPECT_EQ(d->Lotes.DBMemoObsAcerto->Text(), "Descontar o frete\r\ndo acerto");
 }
 
 // A changed weighed species recomputes the row's net weight, as its other class cells do.
@@ -657,7 +661,7 @@ TEST_F(DetalheLotes, AChangedWeighedSpeciesRecomputesTheNetWeight)
     abreLotes();
     db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_FALSE(p.IsEmpty());
-    ui::TcxGridDBBandedTableView& v = *d->cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *d->Lotes.cxGrid1DBBandedTableView1;
     ui::TcxGridDBColumn* especie = v.GetColumnByFieldName("ESPECIE PESAGEM");
     especie->SetEditable(true);
     especie->SetFocusable(true);
@@ -674,7 +678,7 @@ TEST_F(DetalheLotes, RowColoursOfBothGrids)
 {
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET SITUACAO_APROVACAO = 'R' WHERE ID_ESPECIE_GADO = 2");
     abreLotes();
-    ui::TcxGridDBBandedTableView& v = *d->cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *d->Lotes.cxGrid1DBBandedTableView1;
     ASSERT_EQ(v.RowCount(), 2);
     ui::TcxGridDBColumn& coluna = *v.GetColumnByFieldName("TOTAL");
     const int refused = v.Value(0, *v.GetColumnByFieldName("SITUACAO_APROVACAO")).asText() == "R" ? 0 : 1;
@@ -689,7 +693,7 @@ TEST_F(DetalheLotes, RowColoursOfBothGrids)
     EXPECT_EQ(v.CellStyleAt(refused, coluna).fontColor, ui::clWhite);
     EXPECT_EQ(v.CellStyleAt(other, coluna).fontColor, ui::clBlack);
 
-    ui::TcxGridDBTableView& lotes = *d->cxGrid2DBTableView1;
+    ui::TcxGridDBTableView& lotes = *d->Lotes.cxGrid2DBTableView1;
     ui::TcxGridDBColumn& lote = *lotes.GetColumnByFieldName("Lote");
     EXPECT_EQ(lotes.CellStyleAt(0, lote).fontColor, ui::clBlack);
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C'");
@@ -705,16 +709,16 @@ TEST_F(DetalheLotes, TheLotRowAndButtonsFollowWhatTheReclassificationStored)
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1 WHERE ID_ORDEM_COMPRA_GADO = :oc",
                  {{"oc", db::Value(ordem())}});
     abreLotes();
-    ASSERT_FALSE(d->SpeedButton1->Enabled());
-    ASSERT_FALSE(d->b_LiberaFaturamento->Enabled());
+    ASSERT_FALSE(d->Lotes.SpeedButton1->Enabled());
+    ASSERT_FALSE(d->Lotes.Liberacao.b_LiberaFaturamento->Enabled());
     driver.OnModal("F_ReclassificacaoPesagens", [this](ui::TForm& f) {
         db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE, USUARIO_ENCERRAMENTO = USER");
         f.Close();
     });
-    d->Lotes.SpeedButton4Click(d->SpeedButton4);
+    d->Lotes.SpeedButton4Click(d->Lotes.SpeedButton4);
     EXPECT_FALSE(d->Lotes.Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull());
-    EXPECT_TRUE(d->SpeedButton1->Enabled());
-    EXPECT_TRUE(d->b_LiberaFaturamento->Enabled());
+    EXPECT_TRUE(d->Lotes.SpeedButton1->Enabled());
+    EXPECT_TRUE(d->Lotes.Liberacao.b_LiberaFaturamento->Enabled());
     EXPECT_TRUE(d->Lotes.liberado_faturamento);
 }
 

@@ -387,7 +387,7 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
             EXPECT_EQ(d->SpeedButton16->Enabled(), antes[1]);
             EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, antes[2]);
             EXPECT_EQ(d->DBGrid13->ReadOnly(), antes[3]);
-            EXPECT_FALSE(d->btnCancelaLote->Visible() || d->btnRetornaLote->Visible());
+            EXPECT_FALSE(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible());
             fecha(true);
             continue;
         }
@@ -395,7 +395,7 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         EXPECT_EQ(d->SpeedButton16->Enabled(), c.liberado);
         EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, c.liberado);
         EXPECT_EQ(d->DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->DBGrid13->ReadOnly());
-        EXPECT_EQ(d->btnCancelaLote->Visible() || d->btnRetornaLote->Visible(),
+        EXPECT_EQ(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible(),
                   c.ativa == 1 && !d->Lotes.Q_LoteAbate.IsEmpty());
         fecha(true);
     }

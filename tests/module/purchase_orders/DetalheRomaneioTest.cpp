@@ -81,7 +81,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
     // layout I lists only recorded weighings: none yet
     layout("layout_i");
     driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     EXPECT_TRUE(fila.sent.empty());
     EXPECT_TRUE(driver.PrintDialogs().empty());
 
@@ -93,7 +93,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
         r.printer = "Matricial";
         r.copies = 2;
     });
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     ASSERT_EQ(driver.PrintDialogs().size(), 1u);
     EXPECT_EQ(driver.PrintDialogs()[0].printers, (std::vector<std::string> {"Laser", "Matricial"}));
     EXPECT_EQ(driver.PrintDialogs()[0].printer, "Laser");
@@ -106,7 +106,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
 
     layout("LAYOUT_J");
     driver.AnswerPrint(true);
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 2u);
     EXPECT_EQ(fila.sent[1].job.printer, "Laser");
     EXPECT_EQ(fila.sent[1].job.copies, 1);
@@ -120,14 +120,14 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
 
     layout("LAYOUT_K");
     driver.AnswerPrint(true);
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 3u);
     EXPECT_EQ(fila.sent[2].bytes.find("SEQUENCIA:"), std::string::npos);
     EXPECT_NE(fila.sent[2].bytes.find("PECUARISTA:"), std::string::npos);
 
     layout("LAYOUT_L");
     driver.AnswerPrint(true);
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 4u);
     EXPECT_NE(fila.sent[3].bytes.find("Total(KG)"), std::string::npos);
     EXPECT_NE(fila.sent[3].bytes.find("15,87 @"), std::string::npos) << "238 kg in arrobas";
@@ -137,7 +137,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
         SCOPED_TRACE(valor);
         layout(valor);
         driver.AnswerPrint(false);
-        d->SpeedButton3->UserClick();
+        d->Lotes.Romaneio.SpeedButton3->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(fila.sent.size(), 4u);
     }
@@ -150,7 +150,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
         SCOPED_TRACE(valor);
         layout(valor);
         driver.Answer(ui::mrOk, "Nenhuma impressora está configurada neste computador.");
-        d->SpeedButton3->UserClick();
+        d->Lotes.Romaneio.SpeedButton3->UserClick();
         driver.VerifyAllUsed();
     }
     EXPECT_EQ(driver.PrintDialogs().size(), dialogos);
@@ -167,7 +167,7 @@ TEST_F(DetalheRomaneio, LayoutGPrintsALotNotYetStartedAndWritesItsTextFile)
                  {{"l", db::Value(lote())}});
     layout("layout_g");
     driver.AnswerPrint(true);
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 1u);
     const std::string& g = fila.sent[0].bytes;
     EXPECT_NE(g.find("RELATORIO DE PESAGENS"), std::string::npos);
@@ -192,7 +192,7 @@ TEST_F(DetalheRomaneio, LayoutNPreviewsTheSlaughterSlipAndReleasesItsForm)
         EXPECT_GE(p.ppViewer1.pageCount(), 1);
         p.B_Sair->UserClick();
     });
-    d->SpeedButton3->UserClick();
+    d->Lotes.Romaneio.SpeedButton3->UserClick();
     EXPECT_EQ(d->ComponentCount(), antes) << "the slip's form is released";
 }
 

@@ -98,7 +98,7 @@ protected:
 
 TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
 {
-    ASSERT_TRUE(d->btnIncluirTabelaDesconto->Enabled());
+    ASSERT_TRUE(d->TabelaDesconto.btnIncluirTabelaDesconto->Enabled());
     // A new item links its species' rows, at the company's percentages, by the user now.
     adicionaItem(especieA);
     EXPECT_EQ(vinculos(especieA), 2);
@@ -167,7 +167,7 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
         f.btnConfirma->Click();
     });
     driver.Answer(ui::mrYes, "Existem 2 registro(s) a ser(em) gerados. Deseja continuar?");
-    d->btnIncluirTabelaDesconto->Click();
+    d->TabelaDesconto.btnIncluirTabelaDesconto->Click();
     EXPECT_EQ(vinculos(especieA), 2);
     EXPECT_EQ(d->TabelaDesconto.Q_TabelaDesconto.RecordCount(), 2);
 
@@ -175,7 +175,7 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
         static_cast<TF_OrdemCompraDetalheInsereTabelaDesconto&>(t).btnConfirma->Click();
     });
     driver.Answer(ui::mrYes, "Existem " + std::to_string(linhas - 2) + " registro(s)");
-    d->btnIncluirTabelaDesconto->Click();
+    d->TabelaDesconto.btnIncluirTabelaDesconto->Click();
     EXPECT_EQ(vinculos(), linhas);
 
     // Confirmed again: nothing left to link, the dialog stays open.
@@ -186,7 +186,7 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
         EXPECT_TRUE(f.Visible());
         f.Close();
     });
-    d->btnIncluirTabelaDesconto->Click();
+    d->TabelaDesconto.btnIncluirTabelaDesconto->Click();
     EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {"Não existem registros a serem gerado(s)."});
     EXPECT_EQ(vinculos(), linhas);
 }
@@ -224,7 +224,7 @@ TEST_F(DetalheTabelaDesconto, AFilterCodeThatMatchesNothingKeepsTheFocusAndLinks
             EXPECT_EQ(c.descricao->Caption(), "< Todas > ");
             f.Close();
         });
-        d->btnIncluirTabelaDesconto->Click();
+        d->TabelaDesconto.btnIncluirTabelaDesconto->Click();
         EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {});
         EXPECT_EQ(vinculos(), 0);
     }
@@ -244,7 +244,7 @@ TEST_F(DetalheTabelaDesconto, PercentageChangeRecordsTheUserAndTime)
         f.MainTable->FieldByName("PERCENTUAL_DESCONTO").SetAsFloat(1.75);
         f.B_Grava->Click();
     });
-    d->btnAlterarTabelaDesconto->Click();
+    d->TabelaDesconto.btnAlterarTabelaDesconto->Click();
     const std::string linha = " FROM ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO WHERE ID_OC_TABELA_DESCONTO = " +
         std::to_string(static_cast<long long>(chave));
     EXPECT_EQ(valor("SELECT PERCENTUAL_DESCONTO" + linha), 1.75);

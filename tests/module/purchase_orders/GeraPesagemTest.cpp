@@ -313,8 +313,8 @@ TEST_F(GeraPesagem, TheLotButtonOpensTheDialogOnTheFocusedLot)
     d->ShowForm();
     d->PageControl2->SetActivePage(d->TabSheet12);
     d->PageControl2Change(d->PageControl2);
-    d->SpeedButton2->SetVisible(true);
-    ASSERT_TRUE(d->SpeedButton2->Enabled());
+    d->Lotes.SpeedButton2->SetVisible(true);
+    ASSERT_TRUE(d->Lotes.SpeedButton2->Enabled());
     double cabecas = -1;
     std::string loteMostrado;
     driver.OnModal("F_GeraPesagemCarcaca", [&](ui::TForm& f) {
@@ -323,7 +323,7 @@ TEST_F(GeraPesagem, TheLotButtonOpensTheDialogOnTheFocusedLot)
         loteMostrado = g.lblLote->Caption();
         g.SpeedButton1->UserClick();
     });
-    d->SpeedButton2->UserClick();
+    d->Lotes.SpeedButton2->UserClick();
     EXPECT_EQ(loteMostrado, std::to_string(long(lote)));
     EXPECT_EQ(cabecas,
               db().queryValue("SELECT NVL(SUM(QUANTIDADE), 0) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"

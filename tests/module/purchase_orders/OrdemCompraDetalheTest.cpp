@@ -157,6 +157,7 @@ TEST_F(Detalhe, TabsAndControlsFollowTheParameters)
     auto controle = [](auto* TCF_OrdemCompraDetalhe::*c) {
         return [c](TF_OrdemCompraDetalhe& d) { return (d.*c)->Visible(); };
     };
+    const auto pesoVivo = [](TF_OrdemCompraDetalhe& d) { return d.Lotes.TabSheetPesoVivo->TabVisible(); };
     const Caso casos[] = {
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1",
          aba(&TCF_OrdemCompraDetalhe::tabTabelaDesconto), true},
@@ -205,9 +206,8 @@ TEST_F(Detalhe, TabsAndControlsFollowTheParameters)
          controle(&TCF_OrdemCompraDetalhe::pnlOrdemRecebimento), true},
         {"UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 0",
          controle(&TCF_OrdemCompraDetalhe::pnlOrdemRecebimento), false},
-        {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0", aba(&TCF_OrdemCompraDetalhe::TabSheetPesoVivo), true},
-        {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1", aba(&TCF_OrdemCompraDetalhe::TabSheetPesoVivo),
-         false},
+        {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0", pesoVivo, true},
+        {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1", pesoVivo, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.sql);

@@ -96,7 +96,7 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
     auto* d = mostra();
     d->PageControl2->SetActivePage(d->TabSheet12);
     d->PageControl2Change(d->PageControl2);
-    ASSERT_TRUE(d->SpeedButton5->Enabled());
+    ASSERT_TRUE(d->Lotes.Acerto.SpeedButton5->Enabled());
     struct Caso {
         bool unico;
         double focado;
@@ -109,7 +109,7 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.focado);
-        d->chkReciboUnico->SetChecked(c.unico);
+        d->Lotes.Acerto.chkReciboUnico->SetChecked(c.unico);
         ASSERT_TRUE(d->Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(c.focado)));
         std::set<double> chave;
         double unico = -1;
@@ -123,7 +123,7 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
                 chave.insert(r.QLotes.FieldByName("ID_LOTE_ABATE").AsFloat());
             r.B_Sair->UserClick();
         });
-        d->SpeedButton5->UserClick();
+        d->Lotes.Acerto.SpeedButton5->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(chave, c.chave);
         EXPECT_EQ(unico, c.unico ? 1 : 0);

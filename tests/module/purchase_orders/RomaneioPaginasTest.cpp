@@ -191,7 +191,7 @@ TEST_F(RomaneioPaginas, TheSlipButtonPreviewsLayoutsHAndMAndRefusesALotWithoutWe
         layout(valor);
         db().execute("DELETE FROM ZEPTA_PEC.CARCACA_PESAGEM");
         driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
-        d->SpeedButton3->UserClick();
+        d->Lotes.Romaneio.SpeedButton3->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(zepta::forms::F_Preview, nullptr);
 
@@ -203,7 +203,7 @@ TEST_F(RomaneioPaginas, TheSlipButtonPreviewsLayoutsHAndMAndRefusesALotWithoutWe
             t = textosDocumento(p.ppViewer1.document());
             p.B_Sair->UserClick();
         });
-        d->SpeedButton3->UserClick();
+        d->Lotes.Romaneio.SpeedButton3->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(zepta::forms::F_Preview, nullptr) << "released after the preview";
         EXPECT_TRUE(contem(t, "Romaneio de Abate")) << t;

@@ -61,7 +61,7 @@ protected:
             viu = true;
             passos(*f);
         });
-        Clica(*detalhe->btnIncluirTabelaDesconto);
+        Clica(*detalhe->TabelaDesconto.btnIncluirTabelaDesconto);
         QCoreApplication::processEvents();
         ASSERT_TRUE(viu);
     }
@@ -80,7 +80,7 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
     zepta::test::VigiaModal vigia;
     abreNaAbaDescontos();
     const double id = detalhe->IdOrdem();
-    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->DBGridTabelaDesconto));
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->TabelaDesconto.DBGridTabelaDesconto));
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->model()->rowCount(), 0);
 
@@ -118,7 +118,7 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
         digitaESai(*f->edtDesconto, "1,75");
         Clica(*f->B_Grava);
     });
-    Clica(*detalhe->btnAlterarTabelaDesconto);
+    Clica(*detalhe->TabelaDesconto.btnAlterarTabelaDesconto);
     QCoreApplication::processEvents();
     ASSERT_TRUE(viu);
     EXPECT_EQ(vinculos(" AND PERCENTUAL_DESCONTO = 1.75 AND USUARIO_ALTERACAO = USER"), 1);

@@ -129,7 +129,7 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
     ASSERT_GT(ordem, 0);
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
     ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 0);
-    EXPECT_FALSE(d.SpeedButton3->Enabled());
+    EXPECT_FALSE(d.Lotes.Romaneio.SpeedButton3->Enabled());
 
     zepta::test::VigiaModal vigia;
     bool viu = false;
@@ -141,7 +141,7 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
         EXPECT_EQ(e->MainTable.RecordCount(), 1) << "the new lot is listed for the day";
         e->Close();
     });
-    clica(*d.SpeedButton39);
+    clica(*d.Lotes.SpeedButton39);
     EXPECT_TRUE(viu);
     const double novo = db().queryValue("SELECT MAX(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE WHERE"
                                         " ID_ORDEM_COMPRA_GADO = :o",
@@ -150,19 +150,19 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
     ASSERT_GT(novo, 0);
     EXPECT_EQ(lote(novo, "SITUACAO || '/' || ID_LINHA_PRODUCAO || '/' || SEQUENCIA").asText(), "A/1/1");
     ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1);
-    EXPECT_TRUE(d.SpeedButton3->Enabled()) << "the lot buttons follow the reopened list at once";
-    EXPECT_TRUE(WidgetQt(*d.btnCancelaLote)->isVisible());
+    EXPECT_TRUE(d.Lotes.Romaneio.SpeedButton3->Enabled()) << "the lot buttons follow the reopened list at once";
+    EXPECT_TRUE(WidgetQt(*d.Lotes.Liberacao.btnCancelaLote)->isVisible());
 
     // the lot is named by the number the schedule gave it, which the list's "Lote" shows
     const std::string nome = lote(novo, "NUMERO_LOTE").asText();
     ASSERT_FALSE(nome.empty());
-    EXPECT_EQ(celula(d.cxGrid2, *d.cxGrid2DBTableView1, 0, "Lote").toStdString(), nome);
+    EXPECT_EQ(celula(d.Lotes.cxGrid2, *d.Lotes.cxGrid2DBTableView1, 0, "Lote").toStdString(), nome);
     zepta::test::RespondeMensagem(QString::fromStdString("Confirma o cancelamento do Lote " + nome + "?"));
-    clica(*d.btnCancelaLote);
+    clica(*d.Lotes.Liberacao.btnCancelaLote);
     EXPECT_EQ(lote(novo, "SITUACAO").asText(), "C");
-    EXPECT_EQ(celula(d.cxGrid2, *d.cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Sim");
+    EXPECT_EQ(celula(d.Lotes.cxGrid2, *d.Lotes.cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Sim");
     zepta::test::RespondeMensagem(QString::fromStdString("Confirma o retono do Lote " + nome + "?"));
-    clica(*d.btnRetornaLote);
+    clica(*d.Lotes.Liberacao.btnRetornaLote);
     EXPECT_EQ(lote(novo, "SITUACAO").asText(), "A");
 }
 
@@ -173,8 +173,8 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     const double ordem = lote(l, "ID_ORDEM_COMPRA_GADO").asNumber();
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
     ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1);
-    EXPECT_EQ(celula(d.cxGrid2, *d.cxGrid2DBTableView1, 0, "Quantidade"), "80") << "the corrals' heads";
-    EXPECT_FALSE(d.b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
+    EXPECT_EQ(celula(d.Lotes.cxGrid2, *d.Lotes.cxGrid2DBTableView1, 0, "Quantidade"), "80") << "the corrals' heads";
+    EXPECT_FALSE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
     zepta::test::VigiaModal vigia;
 
     // the weighings generated: 80 heads of the lot's first species at 260 kg
@@ -273,8 +273,8 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     // the lot list read again: closed, so it can be priced and released
     d.Lotes.AbaLotes();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(d.b_LiberaFaturamento->Enabled());
-    ASSERT_TRUE(d.SpeedButton1->Enabled());
+    ASSERT_TRUE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled());
+    ASSERT_TRUE(d.Lotes.SpeedButton1->Enabled());
 
     // a unit value changed in the price-edit mode asks its reason (the re-login is driven in the
     // module's tests)
@@ -303,17 +303,17 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     d.Contexto().ParametroCompra.Close();
     d.Contexto().ParametroCompra.Open();
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja liberar a ordem de compra para o faturamento?"));
-    clica(*d.b_LiberaFaturamento);
+    clica(*d.Lotes.Liberacao.b_LiberaFaturamento);
     EXPECT_FALSE(lote(l, "DATA_LIBERACAO_FAT").isNull());
-    EXPECT_FALSE(d.b_LiberaFaturamento->Enabled()) << "the lot has a settlement";
+    EXPECT_FALSE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled()) << "the lot has a settlement";
     db().execute("UPDATE ZEPTA_PEC.ACERTO SET CANCELADO = 1 WHERE ID_ACERTO IN"
                  " (SELECT ID_ACERTO FROM ZEPTA_PEC.ACERTO_LOTE WHERE ID_LOTE_ABATE = :l)",
                  {{"l", db::Value(l)}});
     d.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
-    EXPECT_TRUE(d.b_LiberaFaturamento->Enabled());
+    EXPECT_TRUE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(d.Lotes.liberado_faturamento) << "the button now undoes";
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja desfazer a liberação"));
-    clica(*d.b_LiberaFaturamento);
+    clica(*d.Lotes.Liberacao.b_LiberaFaturamento);
     EXPECT_TRUE(lote(l, "DATA_LIBERACAO_FAT").isNull());
     EXPECT_TRUE(d.Lotes.liberado_faturamento);
 
@@ -323,7 +323,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Imprimir"));
         QTest::keyClick(w, Qt::Key_Return);
     });
-    clica(*d.SpeedButton3);
+    clica(*d.Lotes.Romaneio.SpeedButton3);
     const auto trabalhos = lp.Trabalhos();
     ASSERT_EQ(trabalhos.size(), 1u);
     EXPECT_NE(trabalhos[0].argumentos.find("-d\nMatricial\n"), std::string::npos) << trabalhos[0].argumentos;
@@ -402,7 +402,7 @@ TEST_F(EstradaAbateVista, TheSettlementReportOfTheSettledLot)
         QCoreApplication::processEvents();
         zepta::test::Clica(*r->B_Sair);
     });
-    clica(*d.SpeedButton5);
+    clica(*d.Lotes.Acerto.SpeedButton5);
     EXPECT_EQ(adiantamento, 20000) << "the settlement's advance is proposed";
     EXPECT_EQ(paginas, 1);
     // 40 heads of each item at 10,400 kg, at 295 and 310 an arroba; the 2.05 % Funrural of a

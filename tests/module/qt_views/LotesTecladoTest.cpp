@@ -64,18 +64,18 @@ TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAn
     detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
     detalhe->PageControl2Change(detalhe->PageControl2);
     QCoreApplication::processEvents();
-    QTableView* lotes = grade(detalhe->cxGrid2);
-    QTableView* precos = grade(detalhe->cxGrid1);
+    QTableView* lotes = grade(detalhe->Lotes.cxGrid2);
+    QTableView* precos = grade(detalhe->Lotes.cxGrid1);
     ASSERT_NE(lotes, nullptr);
     ASSERT_NE(precos, nullptr);
     ASSERT_EQ(lotes->model()->rowCount(), 1);
-    EXPECT_EQ(celula(lotes, *detalhe->cxGrid2DBTableView1, 0, "Lote"), "501");
-    EXPECT_EQ(celula(lotes, *detalhe->cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Não");
+    EXPECT_EQ(celula(lotes, *detalhe->Lotes.cxGrid2DBTableView1, 0, "Lote"), "501");
+    EXPECT_EQ(celula(lotes, *detalhe->Lotes.cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Não");
     ASSERT_EQ(precos->model()->rowCount(), 2);
-    ui::TcxGridDBBandedTableView& v = *detalhe->cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *detalhe->Lotes.cxGrid1DBBandedTableView1;
     EXPECT_EQ(celula(precos, v, 0, "ESPECIE PESAGEM"), "Boi gordo");
     EXPECT_EQ(celula(precos, v, 1, "TIPIFICACAO"), "CON");
-    EXPECT_TRUE(detalhe->SpeedButton1->Enabled());
+    EXPECT_TRUE(detalhe->Lotes.SpeedButton1->Enabled());
 
     // the price-edit mode as a supervisor with the right leaves it (the re-login itself is
     // driven in the module's tests)
@@ -84,7 +84,7 @@ TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAn
     detalhe->Lotes.Q_LoteAbatePreco.Edit();
     detalhe->Lotes.AplicaRegrasColunasPreco(true);
     precos->window()->activateWindow();
-    detalhe->FocusControl(detalhe->cxGrid1);
+    detalhe->FocusControl(detalhe->Lotes.cxGrid1);
     v.SetFocusedRowIndex(0);
     v.SetFocusedColumn(v.GetColumnByFieldName("VALOR_UNITARIO"));
     QCoreApplication::processEvents();

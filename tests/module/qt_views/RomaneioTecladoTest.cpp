@@ -62,7 +62,8 @@ TEST_F(RomaneioTeclado, TheDrawnSlipButtonPrintsLayoutJThroughThePrintDialog)
     detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
     detalhe->PageControl2Change(detalhe->PageControl2);
     QCoreApplication::processEvents();
-    auto* botao = qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->SpeedButton3));
+    auto* botao =
+        qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Lotes.Romaneio.SpeedButton3));
     ASSERT_NE(botao, nullptr);
     ASSERT_TRUE(botao->isVisible());
     ASSERT_TRUE(botao->isEnabled());
@@ -129,7 +130,8 @@ TEST_F(RomaneioTeclado, TheDrawnSlipButtonPreviewsLayoutN)
     detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
     detalhe->PageControl2Change(detalhe->PageControl2);
     QCoreApplication::processEvents();
-    auto* botao = qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->SpeedButton3));
+    auto* botao =
+        qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Lotes.Romaneio.SpeedButton3));
     ASSERT_NE(botao, nullptr);
     zepta::test::VigiaModal vigia;
     bool visto = false;
