@@ -179,8 +179,8 @@ TEST_F(DetalheLotes, APriceSaveKeepsTheDiscountAndSettledHeadsAnotherWorkstation
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V', DESCONTO = NULL, QUANTIDADE_ACERTO = NULL");
     abreLotes();
-    d->PageControlPrecosLote->SetActivePage(d->TabSheetPesoVivo);
-    d->Lotes.PageControlPrecosLoteChange(d->PageControlPrecosLote);
+    d->Lotes.PageControlPrecosLote->SetActivePage(d->Lotes.TabSheetPesoVivo);
+    d->Lotes.PageControlPrecosLoteChange(d->Lotes.PageControlPrecosLote);
     db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     const db::Value linha(p.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat());
