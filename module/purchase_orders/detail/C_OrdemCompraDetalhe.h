@@ -184,7 +184,6 @@ public:
     platform::ui::TDBText* DBText16;
     platform::ui::TDBText* DBText17;
 
-
     // ---- receipts ----
     platform::ui::TGroupBox* gbRecebimentoProcedencia;
     platform::ui::TDBGrid* DBGridRecebimento;
