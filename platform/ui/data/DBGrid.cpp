@@ -278,8 +278,10 @@ void TDBGrid::writeCell(int row, int column, const std::string &text) {
     if (rows::Current(ds) != row || !CanEditCell(column)) return;
     TColumn &c = Columns(column);
     db::Field *f = c.Field();
+    // taken before the edit begins: a grid of default columns makes them anew when its dataset changes state
+    const std::string caption = !c.Title.Caption.empty() ? c.Title.Caption : f->DisplayLabel();
     if (ds.State() == db::DataSetState::Browse) ds.Edit();
-    WriteNamingCaption(!c.Title.Caption.empty() ? c.Title.Caption : f->DisplayLabel(), [&] { f->SetText(text); });
+    WriteNamingCaption(caption, [&] { f->SetText(text); });
 }
 
 bool TDBGrid::ShowEdit(std::optional<std::string> start) {
