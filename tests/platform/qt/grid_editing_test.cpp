@@ -302,10 +302,10 @@ TEST_F(GridEditingQt, APlainDataGridCellIsTypedIntoAndStored) {
     EXPECT_EQ(lots.RecNo(), 1);
     EXPECT_EQ(lots.State(), db::DataSetState::Browse);
     EXPECT_EQ(Shown(plain, 1, 1), "800");
-    // a text the field does not take: its message, the editor keeps it
+    // a text the field does not take: its message naming the cell's column, the editor keeps it
     Type("abc");
     Key(Qt::Key_Tab);
-    ASSERT_EQ(errors, std::vector<std::string>{"Número inválido: abc (campo \"LOTE\")"});
+    ASSERT_EQ(errors, std::vector<std::string>{"Número inválido: abc (campo \"FAZENDA\")"});
     ASSERT_NE(Line(), nullptr);
     EXPECT_EQ(Line()->text(), "abc");
     Key(Qt::Key_Escape);
