@@ -278,7 +278,7 @@ void checkCalls(const Tokens &t, const Dictionary &dict, const Catalog &catalog)
         const int n = m == i + 2 ? 0 : static_cast<int>(splitTop(t, i + 2, m, ",").size());
         if (n >= a->min && (a->max == FunctionArity::kAny || n <= a->max)) {
             if (windowOnly(t[i].text) && !(m + 1 < t.size() && t[m + 1].isWord("OVER")))
-                throw DatabaseError(30484, "missing window specification for this function");
+                throw DatabaseError(30484, "this function needs an OVER clause");
             continue;
         }
         if (a->min == a->max) throw DatabaseError(909, "invalid number of arguments");
