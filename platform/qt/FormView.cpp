@@ -354,9 +354,11 @@ void FormView::SyncFocus() {
     if (ui::TControl *mark = form_.AcceleratorMark())
         if (QWidget *w = WidgetOf(*mark); w && w->isVisible()) target = w;
     if (target) {
-        // A widget inside the control's own (a radio group's button) may keep the focus.
+        // A widget inside the control's own (a radio group's button) may keep the focus; one of
+        // another control inside it (an edit on a page of a page control) hands it over.
         QWidget *now = window_->focusWidget();
-        if (now != target && !(now && target->isAncestorOf(now)))
+        const bool inside = now && target->isAncestorOf(now) && ViewOfWidget(now) == ViewOfWidget(target);
+        if (now != target && !inside)
             target->setFocus(Qt::OtherFocusReason);
         else if (now && !now->hasFocus() && window_->isActiveWindow())
             now->setFocus(Qt::OtherFocusReason);
