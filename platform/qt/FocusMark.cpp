@@ -108,11 +108,13 @@ private:
             delete overlay_.data();
             overlay_ = new MarkOverlay(window);
         }
-        // Around the widget, within what its containers show of it.
+        // Around the widget, within what its containers and its window show of it: a widget at
+        // the window's edge gets the mark over its own border there.
         QRect r(t->mapTo(window, QPoint(0, 0)), t->size());
         r.adjust(-kMarkWidth, -kMarkWidth, kMarkWidth, kMarkWidth);
         for (QWidget *p = t->parentWidget(); p && p != window; p = p->parentWidget())
             r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        r &= window->rect();
         if (r.isEmpty()) {
             overlay_->hide();
             return;

@@ -545,6 +545,32 @@ TEST_F(QtFrontEndTest, APageControlTakesTheFocusFromItsPagesAndMarksItsTabs) {
     EXPECT_LT(mark->height(), strip.height() + 8) << "round the strip, not the pages";
 }
 
+// A control at the window's edges (a memo filling the window) has its mark drawn whole, on its
+// own border where no room is left round it.
+TEST_F(QtFrontEndTest, TheMarkOfAControlAtTheWindowsEdgesIsDrawnWithinTheWindow) {
+    auto *f = ui::TForm::Create<ui::TForm>(&ui::Application());
+    f->SetName("F_Borda");
+    f->SetBounds(0, 0, 300, 200);
+    auto *edit = ui::Make<ui::TEdit>(f, "Texto");
+    edit->SetParent(f);
+    edit->SetBounds(8, 8, 120, 22);
+    auto *memo = ui::Make<ui::TMemo>(f, "Notas");
+    memo->SetParent(f);
+    memo->SetAlign(ui::Align::Client);
+    f->ShowForm();
+    QApplication::setActiveWindow(W(*f));
+    memo->SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), W(*memo));
+    const QRect area(W(*memo)->mapTo(W(*f), QPoint(0, 0)), W(*memo)->size());
+    ASSERT_EQ(area.topLeft(), QPoint(0, 0)) << "the memo reaches the window's edge";
+    QWidget *mark = W(*f)->findChild<QWidget *>(QStringLiteral("zeptaFocusMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(W(*f)->rect().contains(mark->geometry())) << "no side of it falls outside the window";
+    EXPECT_TRUE(mark->geometry().contains(area.intersected(W(*f)->rect())));
+}
+
 // A letter shown underlined runs its button, whatever its kind and wherever the keyboard is: an
 // edit, a page's tab strip.
 TEST_F(QtFrontEndTest, AnUnderlinedLetterRunsItsButtonOfEveryKind) {
