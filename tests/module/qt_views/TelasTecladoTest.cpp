@@ -3,6 +3,7 @@
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraPesquisa.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/payables/titles/TituloPagarDemonstracoes.h"
 #include "platform/ui/Application.h"
@@ -10,6 +11,7 @@
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -217,6 +219,59 @@ TEST_F(TelasTeclado, EveryUnderlinedLetterOfTheOrderAndTitleDetailsRunsItsButton
             cadaLetraRodaSeuBotao(*zepta::payables::TituloPagarDetalheDemonstracao(&dono));
         EXPECT_TRUE(tem(tentados, {"B_AdicionaCusto", "B_ModificaCusto", "B_ExcluiCusto", "B_Grava"}));
     }
+}
+
+// Tab round the window from the stop it opens on: the stops that show no mark round them, whole
+// within the window (a grid with rows marks its own cell).
+std::vector<std::string> paradasSemMarca(ui::TForm& tela)
+{
+    tela.ShowForm();
+    QWidget* janela = WidgetQt(tela);
+    QApplication::setActiveWindow(janela);
+    QCoreApplication::processEvents();
+    std::vector<std::string> sem;
+    QWidget* primeiro = QApplication::focusWidget();
+    for (int i = 0; i < 100; ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        if (foco == nullptr || foco->window() != janela) {
+            sem.push_back("the keyboard left the window");
+            break;
+        }
+        if (i > 0 && foco == primeiro)
+            break; // round
+        const auto* grade = qobject_cast<QAbstractItemView*>(foco);
+        if (grade == nullptr || grade->model() == nullptr || grade->model()->rowCount() == 0) {
+            const QWidget* marca = janela->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
+            const bool mostra = marca != nullptr && marca->isVisible() && janela->rect().contains(marca->geometry()) &&
+                marca->geometry().contains(foco->mapTo(janela, foco->rect().center()));
+            if (!mostra)
+                sem.push_back(tela.ActiveControl() ? tela.ActiveControl()->Name() : foco->objectName().toStdString());
+        }
+        zepta::test::Tecla(Qt::Key_Tab);
+    }
+    return sem;
+}
+
+// Every stop of the order detail's header, its empty items grid and the page strip after "Valor
+// Comissão" among them, and of the order search window, its page control among them, shows where
+// the keyboard is.
+TEST_F(TelasTeclado, EveryStopOfTheOrderDetailAndTheOrderSearchShowsTheFocus)
+{
+    zepta::test::VigiaModal vigia;
+    db().execute("DELETE FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = (SELECT"
+                 " MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE CODIGO_EMPRESA = 1 AND"
+                 " SITUACAO = 'PE')");
+    ui::TForm* detalhe = po::DetalheDemonstracao(&ui::Application());
+    auto* itens = detalhe->FindComponent<ui::TControl>("DBGrid13");
+    ASSERT_NE(itens, nullptr);
+    const auto* grade = qobject_cast<QAbstractItemView*>(WidgetQt(*itens));
+    ASSERT_TRUE(grade != nullptr && grade->model()->rowCount() == 0) << "the items grid is empty";
+    EXPECT_EQ(paradasSemMarca(*detalhe), std::vector<std::string> {});
+    detalhe->Free(); // what the exits wrote is not saved
+
+    auto* pesquisa = ui::TForm::Create<po::TF_OrdemCompraPesquisa>(po::F_OrdemCompra, *po::F_OrdemCompra);
+    EXPECT_EQ(paradasSemMarca(*pesquisa), std::vector<std::string> {});
+    pesquisa->Close();
 }
 
 } // namespace

@@ -545,6 +545,48 @@ TEST_F(QtFrontEndTest, APageControlTakesTheFocusFromItsPagesAndMarksItsTabs) {
     EXPECT_LT(mark->height(), strip.height() + 8) << "round the strip, not the pages";
 }
 
+// A Tab onto a control that a page scrolled out of view brings it into view, down and across,
+// and its mark with it.
+TEST_F(QtFrontEndTest, ATabOntoAControlScrolledOutOfViewBringsItIntoView) {
+    auto *f = ui::TForm::Create<ui::TForm>(&ui::Application());
+    f->SetName("F_Rolagem");
+    f->SetBounds(0, 0, 300, 200);
+    auto *pc = ui::Make<ui::TPageControl>(f, "Paginas");
+    pc->SetParent(f);
+    pc->SetAlign(ui::Align::Client);
+    auto *aba = ui::Make<ui::TTabSheet>(f, "Aba");
+    aba->SetPageControl(pc);
+    aba->SetCaption("Dados");
+    // Three edits laid out across and down, wider and taller than the window.
+    std::vector<ui::TEdit *> edits;
+    for (int i = 0; i < 3; ++i) {
+        edits.push_back(ui::Make<ui::TEdit>(f, "Texto" + std::to_string(i)));
+        edits.back()->SetParent(aba);
+    }
+    namespace l = ui::layout;
+    aba->SetLayout(l::Column({l::Row({l::Item(edits[0], 10), l::Gap(80), l::Item(edits[1], 10)}), l::Gap(40),
+                              l::Row({l::Gap(90), l::Item(edits[2], 10)})}));
+    f->ShowForm();
+    QApplication::setActiveWindow(W(*f));
+    edits[0]->SetFocus();
+    QCoreApplication::processEvents();
+    QWidget *window = W(*f);
+    ASSERT_FALSE(window->rect().contains(QRect(W(*edits[1])->mapTo(window, QPoint(0, 0)), W(*edits[1])->size())))
+        << "the page holds more than the window shows";
+    for (ui::TEdit *e : {edits[1], edits[2]}) {
+        SCOPED_TRACE(e->Name());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), W(*e));
+        const QRect shown(W(*e)->mapTo(window, QPoint(0, 0)), W(*e)->size());
+        EXPECT_TRUE(window->rect().contains(shown)) << shown.x() << "," << shown.y();
+        EXPECT_TRUE(W(*e)->visibleRegion().boundingRect().contains(W(*e)->rect())) << "whole, not cut by the page";
+        QWidget *mark = window->findChild<QWidget *>(QStringLiteral("zeptaFocusMark"));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->isVisible() && mark->geometry().contains(shown));
+    }
+}
+
 // A control at the window's edges (a memo filling the window) has its mark drawn whole, on its
 // own border where no room is left round it.
 TEST_F(QtFrontEndTest, TheMarkOfAControlAtTheWindowsEdgesIsDrawnWithinTheWindow) {
