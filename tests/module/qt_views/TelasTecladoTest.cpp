@@ -253,9 +253,9 @@ std::vector<std::string> paradasSemMarca(ui::TForm& tela)
 }
 
 // Every stop of the order detail's header, its empty items grid and the page strip after "Valor
-// Comissão" among them, and of the order search window, its page control among them, shows where
-// the keyboard is.
-TEST_F(TelasTeclado, EveryStopOfTheOrderDetailAndTheOrderSearchShowsTheFocus)
+// Comissão" among them, of the order search window, its page control among them, and of the
+// payable title's detail shows where the keyboard is.
+TEST_F(TelasTeclado, EveryStopOfTheOrderDetailTheOrderSearchAndTheTitleDetailShowsTheFocus)
 {
     zepta::test::VigiaModal vigia;
     db().execute("DELETE FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = (SELECT"
@@ -272,6 +272,9 @@ TEST_F(TelasTeclado, EveryStopOfTheOrderDetailAndTheOrderSearchShowsTheFocus)
     auto* pesquisa = ui::TForm::Create<po::TF_OrdemCompraPesquisa>(po::F_OrdemCompra, *po::F_OrdemCompra);
     EXPECT_EQ(paradasSemMarca(*pesquisa), std::vector<std::string> {});
     pesquisa->Close();
+
+    ui::Component dono(nullptr);
+    EXPECT_EQ(paradasSemMarca(*zepta::payables::TituloPagarDetalheDemonstracao(&dono)), std::vector<std::string> {});
 }
 
 } // namespace
