@@ -63,9 +63,6 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista);
 // The module variable holding the order detail while it exists.
 extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
 
-// Closes q, sets its parameter and opens it again.
-void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
-
 class TF_OrdemCompraDetalhe : public TCF_OrdemCompraDetalhe {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraDetalhe, TCF_OrdemCompraDetalhe)
@@ -74,7 +71,23 @@ public:
     const ContextoDetalhe& Contexto() const { return contexto_; }
 
     // ---- the tabs ----
-    OrdemCompraDetalheCabecalho Cabecalho {ContextoAba {*this}};
+    OrdemCompraDetalheCabecalho Cabecalho {ContextoCabecalho {
+        .Registro = MainTable,
+        .Ordem = [this]() -> platform::db::Query& { return Contexto().Ordem; },
+        .TiposEntidade = Q_Tipo_Entidade,
+        .PropriedadeRural = Q_PropriedadeRural,
+        .Recebimento = Q_Recebimento,
+        .GadoRecebido = Q_GadoRecebido,
+        .EspecieGado = Q_EspecieGado,
+        .ItensOrdem = [this]() -> platform::db::Query& { return Itens.Q_Item_Ordem_Compra_Gado; },
+        .Servico = [this]() -> TOrdemCompraServico& { return Contexto().Servico; },
+        .IdOrdem = [this] { return IdOrdem(); },
+        .ExibeCartaoAssinatura = [this] { ExibeCartaoAssinatura(); },
+        .MostraPesoVivo = [this](bool mostra) { TabSheetPesoVivo->SetTabVisible(mostra); },
+        .DigitaComissao = [this](bool digita) { digita_comissao = digita; },
+        .AtualizaComissaoItens = [this] { Itens.AtualizaComissaoItens(); },
+        .GuardaAssessorAnterior = [this](int codigo) { vAssessorAnterior = codigo; },
+    }};
     OrdemCompraDetalheContas Contas {ContextoAba {*this}};
     OrdemCompraDetalheMonitoramento Monitoramento {ContextoAba {*this}};
     OrdemCompraDetalheNegociacao Negociacao {ContextoAba {*this}};

@@ -10,7 +10,6 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalho.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_TipoComissaoAssessor.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraRegras.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Recusa.h"
@@ -86,27 +85,27 @@ const char* const kPesquisaComprador = "SELECT /*PRG #1754*/ F.NOME \"Nome\", F.
 
 using Cabecalho = OrdemCompraDetalheCabecalho;
 
-Cabecalho::OrdemCompraDetalheCabecalho(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Cabecalho::OrdemCompraDetalheCabecalho(ContextoCabecalho contexto)
+    : ctx_(std::move(contexto))
 {
 }
 
-db::Field& Cabecalho::campoCabecalho(const char* nome) { return tela.MainTable->FieldByName(nome); }
+db::Field& Cabecalho::campoCabecalho(const char* nome) { return ctx_.Registro->FieldByName(nome); }
 
 void Cabecalho::editaCabecalho()
 {
-    if (!tela.MainTable->InEditMode())
-        tela.MainTable->Edit();
+    if (!ctx_.Registro->InEditMode())
+        ctx_.Registro->Edit();
 }
 
 bool Cabecalho::temRelacionamento(double idEntidade, const char* tipo)
 {
-    if (!tela.Q_Tipo_Entidade.Active())
-        tela.Q_Tipo_Entidade.Open();
+    if (!ctx_.TiposEntidade.Active())
+        ctx_.TiposEntidade.Open();
     Consulta c("SELECT 1 FROM ZEPTA_VEN.RELACIONAMENTO_ENTIDADE WHERE ID_ENTIDADE = :ID_ENTIDADE"
                " AND ID_TIPO_ENTIDADE = :ID_TIPO_ENTIDADE");
     return !c.valor("ID_ENTIDADE", db::Variant(idEntidade))
-                .valor("ID_TIPO_ENTIDADE", tela.Q_Tipo_Entidade.FieldByName(tipo).Value())
+                .valor("ID_TIPO_ENTIDADE", ctx_.TiposEntidade.FieldByName(tipo).Value())
                 .abre()
                 .IsEmpty();
 }
@@ -146,7 +145,7 @@ void Cabecalho::pesquisaCabecalho(ui::TSpeedButton* botao, ui::TDBEdit* edit, co
 void Cabecalho::DBEdit1Exit(ui::Component*)
 {
     editaCabecalho();
-    tela.digita_comissao = false;
+    ctx_.DigitaComissao(false);
     db::Field& codigo = campoCabecalho("Código Assessor");
     if (codigo.IsNull()) {
         campoCabecalho("ID_ENTIDADE_ACESSOR").Clear();
@@ -167,11 +166,11 @@ void Cabecalho::DBEdit1Exit(ui::Component*)
     } else {
         ui::MessageDlg("O Código selecionado não é um assessor valido! ", ui::MsgDlgType::Information, ui::mbOK);
         codigo.Clear();
-        focaSePuder(tela.DBEdit1);
+        focaSePuder(DBEdit1);
         campoCabecalho("Assessor Pecuário").Clear();
     }
-    tela.digita_comissao = AssessorDigitaComissao(db::Variant(id));
-    tela.Itens.AtualizaComissaoItens();
+    ctx_.DigitaComissao(AssessorDigitaComissao(db::Variant(id)));
+    ctx_.AtualizaComissaoItens();
 }
 
 // ---- seller ----
@@ -185,12 +184,12 @@ void Cabecalho::funruralDoPecuarista(bool padrao)
     if (p.IsEmpty())
         return;
     const bool destaca = p.FieldByName("DESTACA_FUNRURAL").AsFloat() == 1;
-    tela.DBCheckBox4->SetVisible(destaca);
+    DBCheckBox4->SetVisible(destaca);
     if (!padrao)
         return;
     if (!destaca)
         campoCabecalho("Funrural").SetAsFloat(0);
-    else if (tela.MainTable->State() == db::DataSetState::Insert ||
+    else if (ctx_.Registro->State() == db::DataSetState::Insert ||
              campoCabecalho("Código Pecuarista").Value() != campoCabecalho("Código Pecuarista").OldValue())
         campoCabecalho("Funrural").SetAsFloat(p.FieldByName("TIPO_PESSOA").AsString() != "F" ? 1 : 0);
 }
@@ -199,7 +198,7 @@ void Cabecalho::funruralDoPecuarista(bool padrao)
 // is written only while it is edited (a detail opened to delete shows the stored row).
 bool Cabecalho::pecuaristaValido()
 {
-    const bool escreve = tela.MainTable->InEditMode();
+    const bool escreve = ctx_.Registro->InEditMode();
     if (temRelacionamento(campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat(), "Proprietario")) {
         if (escreve)
             campoCabecalho("Pecuarista")
@@ -208,7 +207,7 @@ bool Cabecalho::pecuaristaValido()
         return true;
     }
     ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
-    focaSePuder(tela.DBEdit2);
+    focaSePuder(DBEdit2);
     if (escreve)
         campoCabecalho("Pecuarista").Clear();
     return false;
@@ -222,7 +221,7 @@ void Cabecalho::DBEdit2Exit(ui::Component*)
         AtivaEntidade(codigo.Value());
         campoCabecalho("ID_ENTIDADE_PROPRIETARIO").SetAsFloat(idEntidadeAtiva());
         campoCabecalho("ID_PECUARISTA").SetAsFloat(idEntidadeAtiva());
-        tela.ExibeCartaoAssinatura();
+        ctx_.ExibeCartaoAssinatura();
     }
     if (vazioOuZero(codigo)) {
         campoCabecalho("Pecuarista").SetAsString("");
@@ -240,11 +239,11 @@ void Cabecalho::DBEdit2Exit(ui::Component*)
                                                : "Não Informado");
         }
         funruralDoPecuarista(true);
-        if (!tela.Contexto().Servico.validarOCTerceiro()) {
+        if (!ctx_.Servico().validarOCTerceiro()) {
             ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
                                codigo.AsString() + " - " + campoCabecalho("Pecuarista").AsString(),
                            ui::MsgDlgType::Warning, ui::mbOK);
-            focaSePuder(tela.DBEdit2);
+            focaSePuder(DBEdit2);
             sys::Abort();
         }
     }
@@ -259,7 +258,7 @@ void Cabecalho::VerificaPecuaristaAoMostrar()
 
 // ---- property ----
 
-void Cabecalho::DBEdit3Enter(ui::Component*) { GuardaEntradaUF = tela.DBEdit3->Text(); }
+void Cabecalho::DBEdit3Enter(ui::Component*) { GuardaEntradaUF = DBEdit3->Text(); }
 
 void Cabecalho::DBEdit3Exit(ui::Component*)
 {
@@ -271,20 +270,20 @@ void Cabecalho::DBEdit3Exit(ui::Component*)
         for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
             campoCabecalho(c).Clear();
     } else {
-        if (!tela.Contexto().Servico.ValidaPropriedade(propriedade.AsFloat(),
-                                                       campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
-            focaSePuder(tela.DBEdit3);
+        if (!ctx_.Servico().ValidaPropriedade(propriedade.AsFloat(),
+                                              campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+            focaSePuder(DBEdit3);
             return;
         }
-        if (const auto r = RecusaBloqueio(tela.Contexto().Servico.UltimoBloqueio(propriedade.Value()))) {
+        if (const auto r = RecusaBloqueio(ctx_.Servico().UltimoBloqueio(propriedade.Value()))) {
             MostraRecusa(*r);
-            focaSePuder(tela.DBEdit3);
+            focaSePuder(DBEdit3);
             return;
         }
         campoCabecalho("Propriedade Rural")
             .SetValue(
                 BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "DESCRICAO", "ID_PROPRIEDADE_RURAL", propriedade.Value()));
-        GuardaSaidaUF = tela.DBEdit3->Text();
+        GuardaSaidaUF = DBEdit3->Text();
         Consulta c("SELECT CI.DESCRICAO, R.NUMERO_CAR, R.DISTANCIA_ASFALTO, R.DISTANCIA_TERRA, CI.UF, R.LATITUDE,"
                    " R.LONGITUDE FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE CI"
                    " WHERE CI.ID_CIDADE = R.ID_CIDADE AND R.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL");
@@ -299,30 +298,28 @@ void Cabecalho::DBEdit3Exit(ui::Component*)
                 .SetAsFloat(p.FieldByName("DISTANCIA_ASFALTO").AsFloat() + p.FieldByName("DISTANCIA_TERRA").AsFloat());
             campoCabecalho("LATITUDE").SetValue(p.FieldByName("LATITUDE").Value());
             campoCabecalho("LONGITUDE").SetValue(p.FieldByName("LONGITUDE").Value());
-            reabre(tela.Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", propriedade.Value());
+            reabre(ctx_.PropriedadeRural, "ID_PROPRIEDADE_RURAL", propriedade.Value());
         }
     }
 
     // A new property: the items' reference values follow its state, stored at once.
-    if (GuardaEntradaUF != GuardaSaidaUF && tela.Itens.Q_Item_Ordem_Compra_Gado.Active() &&
-        !tela.Itens.Q_Item_Ordem_Compra_Gado.IsEmpty()) {
-        const db::Variant ordem = tela.Contexto().Ordem.FieldByName("Número Ordem Compra").Value();
+    if (GuardaEntradaUF != GuardaSaidaUF && ctx_.ItensOrdem().Active() && !ctx_.ItensOrdem().IsEmpty()) {
+        const db::Variant ordem = ctx_.Ordem().FieldByName("Número Ordem Compra").Value();
         Consulta pauta("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I SET I.VALOR_PAUTA = NVL((SELECT MAX(P.VALOR)"
                        " FROM ZEPTA_PEC.PAUTA_COMPRA_GADO P, ZEPTA_MAT.ESTADO E WHERE E.UF = P.UF AND P.UF = :UF"
                        " AND P.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO), 0)"
                        " WHERE I.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
         pauta.valor("UF", campoCabecalho("UF").Value()).valor("ID_ORDEM_COMPRA_GADO", ordem).q.ExecSQL();
-        reabre(tela.Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", ordem);
+        reabre(ctx_.ItensOrdem(), "ID_ORDEM_COMPRA_GADO", ordem);
     }
 
-    if (tela.MainTable->InEditMode()) {
+    if (ctx_.Registro->InEditMode()) {
         double asfalto = 0, terra = 0;
         if (!vazioOuZero(propriedade)) {
             Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
                        " ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'T') T FROM DUAL");
-            db::Query& k = d.valor("P", propriedade.Value())
-                               .valor("E", db::Variant(tela.Contexto().Servico.EmpresaSelecionada()))
-                               .abre();
+            db::Query& k =
+                d.valor("P", propriedade.Value()).valor("E", db::Variant(ctx_.Servico().EmpresaSelecionada())).abre();
             asfalto = k.FieldByName("A").AsFloat();
             terra = k.FieldByName("T").AsFloat();
         }
@@ -337,14 +334,14 @@ void Cabecalho::DBEdit3Exit(ui::Component*)
 void Cabecalho::HabilitaResponsavelAbate(const std::string& tipoAbate)
 {
     if (tipoAbate != "T") {
-        tela.PNL_ResponsavelAbate->SetVisible(false);
+        PNL_ResponsavelAbate->SetVisible(false);
         for (const char* c : {"ID_ENTIDADE_RESPONSAVEL_ABATE", "CODIGO_RESPONSAVEL_ABATE", "RESPONSAVEL_ABATE"})
             if (!campoCabecalho(c).IsNull())
                 campoCabecalho(c).Clear();
         return;
     }
-    tela.PNL_ResponsavelAbate->SetVisible(true);
-    if (tela.DBEDT_ResponsavelAbate->Enabled() && campoCabecalho("CODIGO_RESPONSAVEL_ABATE").IsNull() &&
+    PNL_ResponsavelAbate->SetVisible(true);
+    if (DBEDT_ResponsavelAbate->Enabled() && campoCabecalho("CODIGO_RESPONSAVEL_ABATE").IsNull() &&
         !campoCabecalho("Código Pecuarista").IsNull()) {
         campoCabecalho("ID_ENTIDADE_RESPONSAVEL_ABATE").SetValue(campoCabecalho("ID_PECUARISTA").Value());
         campoCabecalho("CODIGO_RESPONSAVEL_ABATE").SetValue(campoCabecalho("Código Pecuarista").Value());
@@ -355,7 +352,7 @@ void Cabecalho::HabilitaResponsavelAbate(const std::string& tipoAbate)
 void Cabecalho::DBEDT_ResponsavelAbateExit(ui::Component*)
 {
     editaCabecalho();
-    if (sys::trim(tela.DBEDT_ResponsavelAbate->Text()).empty()) {
+    if (sys::trim(DBEDT_ResponsavelAbate->Text()).empty()) {
         campoCabecalho("ID_ENTIDADE_RESPONSAVEL_ABATE").Clear();
         campoCabecalho("RESPONSAVEL_ABATE").Clear();
         return;
@@ -369,7 +366,7 @@ void Cabecalho::DBEDT_ResponsavelAbateExit(ui::Component*)
         campoCabecalho("RESPONSAVEL_ABATE").Clear();
         campoCabecalho("CODIGO_RESPONSAVEL_ABATE").Clear();
         ui::MessageDlg("Responsável não encontrado, ou não cadastrado", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(tela.DBEDT_ResponsavelAbate);
+        focaSePuder(DBEDT_ResponsavelAbate);
         sys::Abort();
     }
     // The responsible entity's own active flag decides.
@@ -382,15 +379,15 @@ void Cabecalho::DBEDT_ResponsavelAbateExit(ui::Component*)
 
 void Cabecalho::cxDBRadioGroup1Click(ui::Component*)
 {
-    if (!tela.MainTable->InEditMode())
+    if (!ctx_.Registro->InEditMode())
         return;
-    const std::string tipo = tela.cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
+    const std::string tipo = cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
     if (campoCabecalho("TIPO_ABATE").AsString() != tipo)
         campoCabecalho("TIPO_ABATE").SetAsString(tipo);
-    if (tela.MainTable->State() == db::DataSetState::Insert)
+    if (ctx_.Registro->State() == db::DataSetState::Insert)
         HabilitaResponsavelAbate(tipo);
-    tela.PNL_ResponsavelAbate->SetVisible(tipo == "T");
-    if (!tela.Contexto().Servico.validarOCTerceiro()) {
+    PNL_ResponsavelAbate->SetVisible(tipo == "T");
+    if (!ctx_.Servico().validarOCTerceiro()) {
         ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
                            campoCabecalho("Código Pecuarista").AsString() + " - " +
                            campoCabecalho("Pecuarista").AsString(),
@@ -401,17 +398,17 @@ void Cabecalho::cxDBRadioGroup1Click(ui::Component*)
 
 void Cabecalho::cxDBRadioGroupNegociacaoClick(ui::Component*)
 {
-    tela.TabSheetPesoVivo->SetTabVisible(tela.cxDBRadioGroupNegociacao->ItemIndex() == 1);
+    ctx_.MostraPesoVivo(cxDBRadioGroupNegociacao->ItemIndex() == 1);
 }
 
 void Cabecalho::WimbelDBRadioGroup1Click(ui::Component*)
 {
-    const bool comprador = tela.WimbelDBRadioGroup1->ItemIndex() == 0;
-    tela.DBEdit6->SetReadOnly(!comprador);
-    tela.DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
-    tela.b_transportadora->SetEnabled(comprador);
+    const bool comprador = WimbelDBRadioGroup1->ItemIndex() == 0;
+    DBEdit6->SetReadOnly(!comprador);
+    DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
+    b_transportadora->SetEnabled(comprador);
     // The row is written only while it is edited (a detail opened to delete shows it as stored).
-    if (!comprador && tela.MainTable != nullptr && tela.MainTable->InEditMode()) {
+    if (!comprador && ctx_.Registro != nullptr && ctx_.Registro->InEditMode()) {
         campoCabecalho("Código Transportadora").Clear();
         campoCabecalho("Razão Social Transportadora").Clear();
     }
@@ -421,7 +418,7 @@ void Cabecalho::WimbelDBRadioGroup1Click(ui::Component*)
 
 void Cabecalho::DBEdit6Exit(ui::Component*)
 {
-    if (!tela.MainTable->InEditMode())
+    if (!ctx_.Registro->InEditMode())
         return;
     campoCabecalho("Razão Social Transportadora")
         .SetValue(BuscaCampo("ZEPTA_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA",
@@ -430,7 +427,7 @@ void Cabecalho::DBEdit6Exit(ui::Component*)
 
 void Cabecalho::DBEdit4Exit(ui::Component*)
 {
-    if (!tela.MainTable->InEditMode())
+    if (!ctx_.Registro->InEditMode())
         return;
     Consulta c(std::string("SELECT \"Descrição\" FROM (") + kMoedas + ") WHERE \"Código\" = :CODIGO_INDICE");
     db::Query& m = c.valor("CODIGO_INDICE", campoCabecalho("Código Moeda").Value()).abre();
@@ -439,9 +436,9 @@ void Cabecalho::DBEdit4Exit(ui::Component*)
 
 void Cabecalho::DBEdt_ProcedenciaExit(ui::Component*)
 {
-    if (!tela.MainTable->InEditMode())
+    if (!ctx_.Registro->InEditMode())
         return;
-    const std::string sigla = sys::trim(tela.DBEdt_Procedencia->Text());
+    const std::string sigla = sys::trim(DBEdt_Procedencia->Text());
     if (!sigla.empty()) {
         Consulta c("SELECT ID_DESTINO_ABATE, DESCRICAO, RASTREADO, EXIGE_CONFERENCIA_ASSINATURA"
                    "  FROM ZEPTA_PEC.DESTINO_ABATE WHERE SIGLA = :SIGLA AND TIPO_DESTINO = 'P' AND NVL(ATIVO, 1) = 1");
@@ -453,7 +450,7 @@ void Cabecalho::DBEdt_ProcedenciaExit(ui::Component*)
         } else {
             campoCabecalho("DESCRICAO_DESTINO_ABATE").Clear();
             ui::MessageDlg("Sigla não cadastrada ou inativa!!", ui::MsgDlgType::Warning, ui::mbOK);
-            focaSePuder(tela.DBEdt_Procedencia);
+            focaSePuder(DBEdt_Procedencia);
             campoCabecalho("SIGLA").Clear();
             campoCabecalho("EXIGE_CONFERENCIA_ASSINATURA").SetAsFloat(0);
         }
@@ -461,12 +458,12 @@ void Cabecalho::DBEdt_ProcedenciaExit(ui::Component*)
         for (const char* f : {"ID_DESTINO_ABATE", "SIGLA", "DESCRICAO_DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA"})
             campoCabecalho(f).Clear();
     }
-    tela.ExibeCartaoAssinatura();
+    ctx_.ExibeCartaoAssinatura();
 }
 
 void Cabecalho::DBEdit7Exit(ui::Component*)
 {
-    if (!tela.MainTable->InEditMode())
+    if (!ctx_.Registro->InEditMode())
         return;
     db::Field& codigo = campoCabecalho("Código Funcionário");
     if (vazioOuZero(codigo)) {
@@ -485,7 +482,7 @@ void Cabecalho::DBEdit7Exit(ui::Component*)
     ui::MessageDlg("O Código selecionado não é um Funcionário Comprador válido! ", ui::MsgDlgType::Information,
                    ui::mbOK);
     codigo.Clear();
-    focaSePuder(tela.DBEdit7);
+    focaSePuder(DBEdit7);
     campoCabecalho("Comprador Ordem Compra").Clear();
 }
 
@@ -493,7 +490,7 @@ void Cabecalho::DBEdit7Exit(ui::Component*)
 
 void Cabecalho::SpeedButton14Click(ui::Component*)
 {
-    focaSePuder(tela.DBEdit7);
+    focaSePuder(DBEdit7);
     forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
     p.Query.Close();
     NaBaseDados(p.Query);
@@ -504,31 +501,31 @@ void Cabecalho::SpeedButton14Click(ui::Component*)
     if (r.isNull())
         return;
     editaCabecalho();
-    tela.Contexto().Ordem.FieldByName("Código Funcionário").SetValue(r);
-    DBEdit7Exit(tela.SpeedButton14);
+    ctx_.Ordem().FieldByName("Código Funcionário").SetValue(r);
+    DBEdit7Exit(SpeedButton14);
 }
 
 void Cabecalho::abreTiposEntidade()
 {
-    if (!tela.Q_Tipo_Entidade.Active())
-        tela.Q_Tipo_Entidade.Open();
+    if (!ctx_.TiposEntidade.Active())
+        ctx_.TiposEntidade.Open();
 }
 
 db::Variant Cabecalho::tipoEntidade(const char* nome)
 {
     abreTiposEntidade();
-    return db::Variant(tela.Q_Tipo_Entidade.FieldByName(nome).AsFloat());
+    return db::Variant(ctx_.TiposEntidade.FieldByName(nome).AsFloat());
 }
 
 void Cabecalho::SpeedButton12Click(ui::Component*)
 {
-    pesquisaCabecalho(tela.SpeedButton12, tela.DBEdit1, "Código Assessor", kPesquisaAssessor,
+    pesquisaCabecalho(SpeedButton12, DBEdit1, "Código Assessor", kPesquisaAssessor,
                       {{"ID_TIPO_ENTIDADE", tipoEntidade("Assessor")}});
 }
 
 void Cabecalho::SpeedButton9Click(ui::Component*)
 {
-    pesquisaCabecalho(tela.SpeedButton9, tela.DBEdit2, "Código Pecuarista", kPesquisaPecuarista,
+    pesquisaCabecalho(SpeedButton9, DBEdit2, "Código Pecuarista", kPesquisaPecuarista,
                       {{"ID_TIPO_ENTIDADE", tipoEntidade("Proprietario")}});
 }
 
@@ -536,41 +533,40 @@ void Cabecalho::SpeedButton10Click(ui::Component*)
 {
     GuardaEntradaUF.clear();
     GuardaSaidaUF.clear();
-    pesquisaCabecalho(tela.SpeedButton10, tela.DBEdit3, "ID_PROPRIEDADE_RURAL", kPesquisaPropriedade,
+    pesquisaCabecalho(SpeedButton10, DBEdit3, "ID_PROPRIEDADE_RURAL", kPesquisaPropriedade,
                       {{"ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO").Value()}});
 }
 
 void Cabecalho::BTN_ResponsavelAbateClick(ui::Component*)
 {
-    pesquisaCabecalho(tela.BTN_ResponsavelAbate, tela.DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE",
-                      kPesquisaResponsavel, {});
+    pesquisaCabecalho(BTN_ResponsavelAbate, DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE", kPesquisaResponsavel,
+                      {});
 }
 
 void Cabecalho::b_moedaClick(ui::Component*)
 {
-    pesquisaCabecalho(tela.b_moeda, tela.DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE",
-                      {});
+    pesquisaCabecalho(b_moeda, DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE", {});
 }
 
 void Cabecalho::b_destino_abateClick(ui::Component*)
 {
-    pesquisaCabecalho(tela.b_destino_abate, tela.DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
+    pesquisaCabecalho(b_destino_abate, DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
 }
 
 void Cabecalho::b_transportadoraClick(ui::Component*)
 {
-    pesquisaCabecalho(tela.b_transportadora, tela.DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
+    pesquisaCabecalho(b_transportadora, DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
 }
 
 void Cabecalho::DBEdit1Enter(ui::Component*)
 {
-    tela.vAssessorAnterior = int(campoCabecalho("Código Assessor").AsFloat());
+    ctx_.GuardaAssessorAnterior(int(campoCabecalho("Código Assessor").AsFloat()));
 }
 
 void Cabecalho::ligaCabecalho()
 {
-    for (ui::TSpeedButton* b : {tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10, tela.BTN_ResponsavelAbate,
-                                tela.SpeedButton14, tela.b_moeda, tela.b_destino_abate, tela.b_transportadora})
+    for (ui::TSpeedButton* b : {SpeedButton12, SpeedButton9, SpeedButton10, BTN_ResponsavelAbate, SpeedButton14,
+                                b_moeda, b_destino_abate, b_transportadora})
         b->SetEnabled(true);
 }
 
@@ -587,105 +583,101 @@ ui::table::Table Cabecalho::linhas()
         // The buyer first (the detail opens on it), then the responsible for a third party's slaughter:
         // the buyer keeps its place whether or not the responsible shows.
         {Group(), "grpPessoas", "TabGeral", "", "", Line()},
-        {New(tela.Panel5, forms::PainelSemBorda), "Panel5", "grpPessoas", "", "", Beside()},
-        {New(tela.lblComprador), "lblComprador", "Panel5", "Comprador", "", ui::table::Caption()},
+        {New(Panel5, forms::PainelSemBorda), "Panel5", "grpPessoas", "", "", Beside()},
+        {New(lblComprador), "lblComprador", "Panel5", "Comprador", "", ui::table::Caption()},
         {Group(), "grpComprador", "Panel5", "", "", Editor()},
-        {New(tela.DBEdit7, forms::Campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8),
+        {New(DBEdit7, forms::Campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8),
          Exit(*this, &Cabecalho::DBEdit7Exit)},
-        {New(tela.SpeedButton14, forms::BotaoLupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside(),
+        {New(SpeedButton14, forms::BotaoLupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside(),
          On(*this, &Cabecalho::SpeedButton14Click)},
-        {New(tela.DBText26, Nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "",
-         Beside(28).Stretched()},
+        {New(DBText26, Nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(28).Stretched()},
 
-        {New(tela.PNL_ResponsavelAbate, forms::PainelSemBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
-        {New(tela.lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "",
+        {New(PNL_ResponsavelAbate, forms::PainelSemBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
+        {New(lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "",
          ui::table::Caption()},
         {Group(), "grpResponsavel", "PNL_ResponsavelAbate", "", "", Editor()},
-        {New(tela.DBEDT_ResponsavelAbate, forms::Campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate",
+        {New(DBEDT_ResponsavelAbate, forms::Campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate",
          "grpResponsavel", "", "", Beside(8), Exit(*this, &Cabecalho::DBEDT_ResponsavelAbateExit)},
-        {New(tela.BTN_ResponsavelAbate, forms::BotaoLupa), "BTN_ResponsavelAbate", "grpResponsavel", "",
+        {New(BTN_ResponsavelAbate, forms::BotaoLupa), "BTN_ResponsavelAbate", "grpResponsavel", "",
          "Pesquisa Propriedades Rurais", Beside(), On(*this, &Cabecalho::BTN_ResponsavelAbateClick)},
-        {New(tela.DBTXT_ResponsavelAbate, Nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "",
-         "", Beside(28).Stretched()},
-        {New(tela.pnlCartaoAssinatura, forms::PainelSemBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
-        {New(tela.lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura",
+        {New(DBTXT_ResponsavelAbate, Nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
+         Beside(28).Stretched()},
+        {New(pnlCartaoAssinatura, forms::PainelSemBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
+        {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura",
          "Cartão de Assinatura não anexado ao Cadastro de Pecuarista", "", Line()},
-        {New(tela.pnlOrdemRecebimento, forms::PainelSemBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
-        {New(tela.lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "",
-         Beside()},
-        {New(tela.DBEditOrdemRecebimento, forms::Campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento",
+        {New(pnlOrdemRecebimento, forms::PainelSemBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
+        {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
+        {New(DBEditOrdemRecebimento, forms::Campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento",
          "pnlOrdemRecebimento", "", "", Beside(8), Exit(*this, &Cabecalho::DBEditOrdemRecebimentoExit)},
-        {New(tela.bPesquisaOrdemRecebimento, forms::BotaoLupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
+        {New(bPesquisaOrdemRecebimento, forms::BotaoLupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
          "Pesquisa Ordens de Recebimento", Beside(), On(*this, &Cabecalho::bPesquisaOrdemRecebimentoClick)},
-        {New(tela.DBTextOrdemRecebimento, Nome("PROCEDENCIA_ORDEM_RECEBIMENTO")), "DBTextOrdemRecebimento",
+        {New(DBTextOrdemRecebimento, Nome("PROCEDENCIA_ORDEM_RECEBIMENTO")), "DBTextOrdemRecebimento",
          "pnlOrdemRecebimento", "", "", Beside(20)},
-        {New(tela.b_vincularOrdemRecebimento, BotaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento",
-         "Vincular", "Vincular a ordem de recebimento", Beside(),
-         On(*this, &Cabecalho::b_vincularOrdemRecebimentoClick)},
+        {New(b_vincularOrdemRecebimento, BotaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento", "Vincular",
+         "Vincular a ordem de recebimento", Beside(), On(*this, &Cabecalho::b_vincularOrdemRecebimentoClick)},
         {Spring(), "", "grpPessoas", "", "", Beside()},
 
         // Geral: the parties on the left, dates and terms on the right.
         {Group(), "grpGeral", "TabGeral", "", "", Line(), {}, Across()},
         {Group(), "grpPartes", "grpGeral", "", "", Line().Stretched()},
-        {New(tela.lblAssessor), "lblAssessor", "grpPartes", "Assessor Pecuário", "", ui::table::Caption()},
+        {New(lblAssessor), "lblAssessor", "grpPartes", "Assessor Pecuário", "", ui::table::Caption()},
         {Group(), "grpAssessor", "grpPartes", "", "", Editor()},
-        {New(tela.DBEdit1, forms::Campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8), assessor},
-        {New(tela.SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside(),
+        {New(DBEdit1, forms::Campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8), assessor},
+        {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside(),
          On(*this, &Cabecalho::SpeedButton12Click)},
-        {New(tela.DBText3, Nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(28).Stretched()},
-        {New(tela.lblPecuarista), "lblPecuarista", "grpPartes", "Pecuarista", "", ui::table::Caption()},
+        {New(DBText3, Nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(28).Stretched()},
+        {New(lblPecuarista), "lblPecuarista", "grpPartes", "Pecuarista", "", ui::table::Caption()},
         {Group(), "grpPecuarista", "grpPartes", "", "", Editor()},
-        {New(tela.DBEdit2, forms::Campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8),
+        {New(DBEdit2, forms::Campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8),
          Exit(*this, &Cabecalho::DBEdit2Exit)},
-        {New(tela.SpeedButton9, forms::BotaoLupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários",
-         Beside(), On(*this, &Cabecalho::SpeedButton9Click)},
-        {New(tela.DBText4, Nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(28).Stretched()},
-        {New(tela.lblPropriedade), "lblPropriedade", "grpPartes", "Propriedade Rural", "", ui::table::Caption()},
+        {New(SpeedButton9, forms::BotaoLupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários", Beside(),
+         On(*this, &Cabecalho::SpeedButton9Click)},
+        {New(DBText4, Nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(28).Stretched()},
+        {New(lblPropriedade), "lblPropriedade", "grpPartes", "Propriedade Rural", "", ui::table::Caption()},
         {Group(), "grpPropriedade", "grpPartes", "", "", Editor()},
-        {New(tela.DBEdit3, forms::Campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8),
+        {New(DBEdit3, forms::Campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8),
          propriedade},
-        {New(tela.SpeedButton10, forms::BotaoLupa), "SpeedButton10", "grpPropriedade", "",
-         "Pesquisa Propriedades Rurais", Beside(), On(*this, &Cabecalho::SpeedButton10Click)},
-        {New(tela.DBText5, Nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(28).Stretched()},
-        {New(tela.LbCar), "LbCar", "grpPartes", "CAR", "", ui::table::Caption()},
-        {New(tela.DBCar, Nome("NUMERO_CAR")), "DBCar", "grpPartes", "", "", Editor(40)},
+        {New(SpeedButton10, forms::BotaoLupa), "SpeedButton10", "grpPropriedade", "", "Pesquisa Propriedades Rurais",
+         Beside(), On(*this, &Cabecalho::SpeedButton10Click)},
+        {New(DBText5, Nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(28).Stretched()},
+        {New(LbCar), "LbCar", "grpPartes", "CAR", "", ui::table::Caption()},
+        {New(DBCar, Nome("NUMERO_CAR")), "DBCar", "grpPartes", "", "", Editor(40)},
         {Group(), "grpTermos", "grpGeral", "", "", Line()},
-        {New(tela.lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
-        {New(tela.DBDateData, forms::Campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
-        {New(tela.lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
-        {New(tela.WimbelDBDateTimeEdit1, forms::Campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "",
+        {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
+        {New(DBDateData, forms::Campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
+        {New(lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
+        {New(WimbelDBDateTimeEdit1, forms::Campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "",
          Editor(14)},
-        {New(tela.lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
-        {New(tela.WimbelDBDateTimeEdit2, forms::Campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "",
+        {New(lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
+        {New(WimbelDBDateTimeEdit2, forms::Campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "",
          Editor(14)},
         {Group(), "grpTermos2", "grpGeral", "", "", Line()},
-        {New(tela.lblMoeda), "lblMoeda", "grpTermos2", "Moeda", "", ui::table::Caption()},
+        {New(lblMoeda), "lblMoeda", "grpTermos2", "Moeda", "", ui::table::Caption()},
         {Group(), "grpMoeda", "grpTermos2", "", "", Editor()},
-        {New(tela.DBEdit4, forms::Campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5),
+        {New(DBEdit4, forms::Campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5),
          Exit(*this, &Cabecalho::DBEdit4Exit)},
-        {New(tela.b_moeda, forms::BotaoLupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside(),
+        {New(b_moeda, forms::BotaoLupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside(),
          On(*this, &Cabecalho::b_moedaClick)},
-        {New(tela.DBText12, Nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
-        {New(tela.lblProcedencia), "lblProcedencia", "grpTermos2", "Procedência", "", ui::table::Caption()},
+        {New(DBText12, Nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
+        {New(lblProcedencia), "lblProcedencia", "grpTermos2", "Procedência", "", ui::table::Caption()},
         {Group(), "grpProcedencia", "grpTermos2", "", "", Editor()},
-        {New(tela.DBEdt_Procedencia, forms::Campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5),
+        {New(DBEdt_Procedencia, forms::Campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5),
          Exit(*this, &Cabecalho::DBEdt_ProcedenciaExit)},
-        {New(tela.b_destino_abate, forms::BotaoLupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências",
+        {New(b_destino_abate, forms::BotaoLupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências",
          Beside(), On(*this, &Cabecalho::b_destino_abateClick)},
-        {New(tela.DBTProcedencia, Nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "",
-         Beside(18)},
+        {New(DBTProcedencia, Nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
         // The main property's monitoring: its TAC number and the request button.
-        {New(tela.lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
-        {New(tela.pnlNumeroMonitoramentoTac, forms::PainelSemBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "",
+        {New(lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
+        {New(pnlNumeroMonitoramentoTac, forms::PainelSemBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "",
          Editor()},
-        {New(tela.DBEdtNumeroTAC, forms::Campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC",
-         "pnlNumeroMonitoramentoTac", "", "", Beside(8)},
-        {New(tela.btnIntegracaoNicePlanet, BotaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
+        {New(DBEdtNumeroTAC, forms::Campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac",
+         "", "", Beside(8)},
+        {New(btnIntegracaoNicePlanet, BotaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
          "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
 
         // The property's route beside them.
-        {New(tela.gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
-        {New(tela.cxDBRoteiro,
+        {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
+        {New(cxDBRoteiro,
              [](ui::TDBMemo& m) {
                  m.SetDataField("ROTEIRO");
                  m.SetReadOnly(true);
@@ -695,35 +687,34 @@ ui::table::Table Cabecalho::linhas()
 
         // Kinds of slaughter and negotiation, the order's flags and the property's route.
         {Group(), "grpOpcoes", "TabGeral", "", "", Line()},
-        {New(tela.pnlTipoAbate, forms::PainelSemBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
-        {New(tela.cxDBRadioGroup1, Opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
+        {New(pnlTipoAbate, forms::PainelSemBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
+        {New(cxDBRadioGroup1, Opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
          "pnlTipoAbate", "Tipo Abate", "", Line(), On(*this, &Cabecalho::cxDBRadioGroup1Click)},
-        {New(tela.cxDBRadioGroupNegociacao,
-             Opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
+        {New(cxDBRadioGroupNegociacao, Opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
          "cxDBRadioGroupNegociacao", "grpOpcoes", "Negociação", "", Beside(),
          On(*this, &Cabecalho::cxDBRadioGroupNegociacaoClick)},
         {Group(), "grpMarcas", "grpOpcoes", "", "", Beside(), {}, Across()},
-        {New(tela.DBCheckBox2, Marca("Pesar Balança")), "DBCheckBox2", "grpMarcas", "Pesar no Balanção", "", Line()},
-        {New(tela.DBCheckBox4, Marca("Funrural")), "DBCheckBox4", "grpMarcas", "Funrural Livre", "", Beside()},
-        {New(tela.DBCheckRastreado,
+        {New(DBCheckBox2, Marca("Pesar Balança")), "DBCheckBox2", "grpMarcas", "Pesar no Balanção", "", Line()},
+        {New(DBCheckBox4, Marca("Funrural")), "DBCheckBox4", "grpMarcas", "Funrural Livre", "", Beside()},
+        {New(DBCheckRastreado,
              [](ui::TDBCheckBox& c) {
                  Marca("RASTREADO")(c);
                  c.SetReadOnly(true);
              }),
          "DBCheckRastreado", "grpMarcas", "Rastreado", "Preenchido automaticamente conforme Procedência", Beside()},
-        {New(tela.DBCheckBox1, Marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "",
+        {New(DBCheckBox1, Marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "",
          Line()},
-        {New(tela.DBCheckBox5, Marca("PARTICIPA_PROGRAMA_BONUS")), "DBCheckBox5", "grpMarcas",
+        {New(DBCheckBox5, Marca("PARTICIPA_PROGRAMA_BONUS")), "DBCheckBox5", "grpMarcas",
          "Participa Programa Bônus Fidelidade/Qualidade", "", Beside()},
-        {New(tela.DBCheckDesconsideraDespesaAcessoria, Marca("DESCONSIDERA_DESPESA_ACESSORIA")),
+        {New(DBCheckDesconsideraDespesaAcessoria, Marca("DESCONSIDERA_DESPESA_ACESSORIA")),
          "DBCheckDesconsideraDespesaAcessoria", "grpMarcas", "Desconsidera Despesas Acessórias",
          "Utilizado para considerar ou não o ICMS e ICMS de Frete como despesas acessórias.", Beside()},
-        {New(tela.gbNegociacaoMercadoFuturo), "gbNegociacaoMercadoFuturo", "grpOpcoes", "Mercado Futuro", "", Beside()},
-        {New(tela.ckbNegociacaoMercadoFuturo, Marca("NEGOCIACAO_MERCADO_FUTURO")), "ckbNegociacaoMercadoFuturo",
+        {New(gbNegociacaoMercadoFuturo), "gbNegociacaoMercadoFuturo", "grpOpcoes", "Mercado Futuro", "", Beside()},
+        {New(ckbNegociacaoMercadoFuturo, Marca("NEGOCIACAO_MERCADO_FUTURO")), "ckbNegociacaoMercadoFuturo",
          "gbNegociacaoMercadoFuturo", "Negociação Mercado Futuro", "", Line()},
-        {New(tela.txtDescricaoSituacaoMercadoFuturo, Nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
+        {New(txtDescricaoSituacaoMercadoFuturo, Nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
          "txtDescricaoSituacaoMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Line(26)},
-        {New(tela.edtJustificativaMercadoFuturo,
+        {New(edtJustificativaMercadoFuturo,
              [](ui::TDBMemo& m) {
                  m.SetDataField("JUSTIFICA_RECUSA_NEGOCIACAO");
                  m.SetReadOnly(true);
@@ -731,55 +722,55 @@ ui::table::Table Cabecalho::linhas()
          "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(1, 26)},
         {Spring(), "", "grpOpcoes", "", "", Beside()},
         // The receipt's own seller and property.
-        {New(tela.lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "",
+        {New(lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "",
          ui::table::Caption()},
         {Group(), "grpPecuaristaReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(tela.DBEditPecuaristaReceb, forms::Campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb",
+        {New(DBEditPecuaristaReceb, forms::Campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb",
          "grpPecuaristaReceb", "", "", Beside(8), Exit(*this, &Cabecalho::DBEditPecuaristaRecebExit)},
-        {New(tela.btnPecuaristaReceb, forms::BotaoLupa), "btnPecuaristaReceb", "grpPecuaristaReceb", "",
+        {New(btnPecuaristaReceb, forms::BotaoLupa), "btnPecuaristaReceb", "grpPecuaristaReceb", "",
          "Pesquisa Proprietários", Beside(), On(*this, &Cabecalho::btnPecuaristaRecebClick)},
-        {New(tela.DBTextPecuaristaReceb, Nome("NOME_ENTIDADE_RECEB")), "DBTextPecuaristaReceb", "grpPecuaristaReceb",
-         "", "", Beside(30)},
-        {New(tela.lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "",
+        {New(DBTextPecuaristaReceb, Nome("NOME_ENTIDADE_RECEB")), "DBTextPecuaristaReceb", "grpPecuaristaReceb", "", "",
+         Beside(30)},
+        {New(lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "",
          ui::table::Caption()},
         {Group(), "grpPropriedadeReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(tela.DBEditPropriedadeReceb, forms::Campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
+        {New(DBEditPropriedadeReceb, forms::Campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
          "grpPropriedadeReceb", "", "", Beside(8), Exit(*this, &Cabecalho::DBEditPropriedadeRecebExit)},
-        {New(tela.btnPropriedadeReceb, forms::BotaoLupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "",
+        {New(btnPropriedadeReceb, forms::BotaoLupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "",
          "Pesquisa Propriedades Rurais", Beside(), On(*this, &Cabecalho::btnPropriedadeRecebClick)},
-        {New(tela.DBTextPropriedadeReceb, Nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
+        {New(DBTextPropriedadeReceb, Nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
          "grpPropriedadeReceb", "", "", Beside(30)},
-        {New(tela.lblMonitTacReceb), "lblMonitTacReceb", "tbPropriedadeRecebimento", "Nº Monitoramento TAC", "",
+        {New(lblMonitTacReceb), "lblMonitTacReceb", "tbPropriedadeRecebimento", "Nº Monitoramento TAC", "",
          ui::table::Caption()},
         {Group(), "grpMonitTacReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(tela.edtMonitTacReceb, forms::Campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "",
-         "", Beside(14)},
-        {New(tela.btnSolicitacaoReceb, BotaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb",
-         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside()},
+        {New(edtMonitTacReceb, forms::Campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "", "",
+         Beside(14)},
+        {New(btnSolicitacaoReceb, BotaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb", "Solicitar Monitoramento",
+         "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside()},
 
-        {New(tela.WimbelDBRadioGroup1, Opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
+        {New(WimbelDBRadioGroup1, Opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
          "WimbelDBRadioGroup1", "tabTransporte", "Frete a Cargo", "", Line(),
          On(*this, &Cabecalho::WimbelDBRadioGroup1Click)},
-        {New(tela.lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
+        {New(lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
         {Group(), "grpTransportadora", "tabTransporte", "", "", Editor()},
-        {New(tela.DBEdit6, forms::Campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8),
+        {New(DBEdit6, forms::Campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8),
          Exit(*this, &Cabecalho::DBEdit6Exit)},
-        {New(tela.b_transportadora, forms::BotaoLupa), "b_transportadora", "grpTransportadora", "",
+        {New(b_transportadora, forms::BotaoLupa), "b_transportadora", "grpTransportadora", "",
          "Pesquisa Transportadoras", Beside(), On(*this, &Cabecalho::b_transportadoraClick)},
-        {New(tela.DBText13, Nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
-        {New(tela.lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
-        {New(tela.DBEditCaminhoes, forms::Campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "",
+        {New(DBText13, Nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
+        {New(lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
+        {New(DBEditCaminhoes, forms::Campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "",
          Editor(8)},
-        {New(tela.lblKmFrete), "lblKmFrete", "tabTransporte", "Km Frete", "", ui::table::Caption()},
-        {New(tela.DBEditKmFrete, forms::Campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
-        {New(tela.lblValorFrete), "lblValorFrete", "tabTransporte", "Valor Total Frete", "", ui::table::Caption()},
-        {New(tela.DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
+        {New(lblKmFrete), "lblKmFrete", "tabTransporte", "Km Frete", "", ui::table::Caption()},
+        {New(DBEditKmFrete, forms::Campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
+        {New(lblValorFrete), "lblValorFrete", "tabTransporte", "Valor Total Frete", "", ui::table::Caption()},
+        {New(DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
          Editor(14)},
 
         // ---- API Integração ----
-        {New(tela.lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
+        {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
          ui::table::Caption()},
-        {New(tela.edtIdOrdemCompraIntegracao, forms::Campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
+        {New(edtIdOrdemCompraIntegracao, forms::Campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
          "tabApiIntegracao", "", "", Editor(16), propriedade},
         {Spring(), "", "tabApiIntegracao", "", "", Fill()},
 
@@ -811,16 +802,16 @@ const char* const kDesfazerVinculo = "Desfazer Vínculo";
 // directions.
 void Cabecalho::AtivaVinculoRecebimento(bool MostraMensagem)
 {
-    if (!tela.pnlOrdemRecebimento->Visible())
+    if (!pnlOrdemRecebimento->Visible())
         return;
-    const std::vector<ui::TControl*> controles = {tela.b_vincularOrdemRecebimento, tela.DBEditOrdemRecebimento,
-                                                  tela.bPesquisaOrdemRecebimento};
+    const std::vector<ui::TControl*> controles = {b_vincularOrdemRecebimento, DBEditOrdemRecebimento,
+                                                  bPesquisaOrdemRecebimento};
     for (ui::TControl* c : controles)
         c->SetEnabled(true);
-    const db::Variant ordem(tela.IdOrdem());
+    const db::Variant ordem(ctx_.IdOrdem());
     const bool vinculada =
         !BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "ID_ORDEM_RECEBIMENTO", "ID_ORDEM_COMPRA_GADO", ordem).isNull();
-    tela.b_vincularOrdemRecebimento->SetCaption(vinculada ? kDesfazerVinculo : kVincular);
+    b_vincularOrdemRecebimento->SetCaption(vinculada ? kDesfazerVinculo : kVincular);
     if (Consulta("SELECT 1 FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :ID"
                  " AND DATA_LIBERACAO_FAT IS NOT NULL")
             .valor("ID", ordem)
@@ -848,7 +839,7 @@ void Cabecalho::DBEditOrdemRecebimentoExit(ui::Component*)
 void Cabecalho::bPesquisaOrdemRecebimentoClick(ui::Component*)
 {
     // receipt orders that no order is linked to yet
-    pesquisaCabecalho(tela.bPesquisaOrdemRecebimento, tela.DBEditOrdemRecebimento, "ID_ORDEM_RECEBIMENTO",
+    pesquisaCabecalho(bPesquisaOrdemRecebimento, DBEditOrdemRecebimento, "ID_ORDEM_RECEBIMENTO",
                       "SELECT O.ID_ORDEM_COMPRA_GADO \"Código\","
                       "       DECODE(O.TIPO_PROCEDENCIA, 'C', E.NOME, O.PROCEDENCIA) \"Procedência\""
                       "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_VEN.ENTIDADE E"
@@ -861,20 +852,20 @@ void Cabecalho::bPesquisaOrdemRecebimentoClick(ui::Component*)
 
 void Cabecalho::VinculaOrdemRecebimento(const db::Variant&, const db::Variant& IdOrdemRecebimento)
 {
-    const double ordem = tela.IdOrdem();
-    if (tela.b_vincularOrdemRecebimento->Caption() == kDesfazerVinculo) {
+    const double ordem = ctx_.IdOrdem();
+    if (b_vincularOrdemRecebimento->Caption() == kDesfazerVinculo) {
         Consulta("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESVINCULAR_ORDEM_RECEBIMENTO(:P_ID_ORDEM_COMPRA_GADO); END;")
             .num("P_ID_ORDEM_COMPRA_GADO", ordem)
             .q.ExecSQL();
-        tela.b_vincularOrdemRecebimento->SetCaption(kVincular);
+        b_vincularOrdemRecebimento->SetCaption(kVincular);
         editaCabecalho();
         campoCabecalho("ID_ORDEM_RECEBIMENTO").Clear();
-        DBEditOrdemRecebimentoExit(tela.DBEditOrdemRecebimento);
+        DBEditOrdemRecebimentoExit(DBEditOrdemRecebimento);
         return;
     }
     if (IdOrdemRecebimento.isNull() || IdOrdemRecebimento.asText().empty()) {
         ui::MessageDlg("Informe a Ordem de Recebimento!", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(tela.DBEditOrdemRecebimento);
+        focaSePuder(DBEditOrdemRecebimento);
         return;
     }
     Consulta("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO(:P_ID_ORDEM_COMPRA_GADO,"
@@ -882,23 +873,22 @@ void Cabecalho::VinculaOrdemRecebimento(const db::Variant&, const db::Variant& I
         .num("P_ID_ORDEM_COMPRA_GADO", ordem)
         .num("P_ID_ORDEM_RECEBIMENTO", IdOrdemRecebimento.asNumber())
         .q.ExecSQL();
-    tela.b_vincularOrdemRecebimento->SetCaption(kDesfazerVinculo);
+    b_vincularOrdemRecebimento->SetCaption(kDesfazerVinculo);
 }
 
 void Cabecalho::b_vincularOrdemRecebimentoClick(ui::Component*)
 {
     AtivaVinculoRecebimento(true);
-    if (!tela.b_vincularOrdemRecebimento->Enabled())
+    if (!b_vincularOrdemRecebimento->Enabled())
         return;
-    VinculaOrdemRecebimento(db::Variant(tela.IdOrdem()), campoCabecalho("ID_ORDEM_RECEBIMENTO").Value());
-    const db::Variant ordem(tela.IdOrdem());
-    reabre(tela.Q_Recebimento, "ID_ORDEM_COMPRA_GADO", ordem);
-    reabre(tela.Q_GadoRecebido, "ID_RECEBIMENTO_GADO",
-           tela.Q_Recebimento.IsEmpty() ? db::Variant()
-                                        : tela.Q_Recebimento.FieldByName("ID_RECEBIMENTO_GADO").Value());
-    if (tela.Q_EspecieGado.Active()) {
-        tela.Q_EspecieGado.Close();
-        tela.Q_EspecieGado.Open();
+    VinculaOrdemRecebimento(db::Variant(ctx_.IdOrdem()), campoCabecalho("ID_ORDEM_RECEBIMENTO").Value());
+    const db::Variant ordem(ctx_.IdOrdem());
+    reabre(ctx_.Recebimento, "ID_ORDEM_COMPRA_GADO", ordem);
+    reabre(ctx_.GadoRecebido, "ID_RECEBIMENTO_GADO",
+           ctx_.Recebimento.IsEmpty() ? db::Variant() : ctx_.Recebimento.FieldByName("ID_RECEBIMENTO_GADO").Value());
+    if (ctx_.EspecieGado.Active()) {
+        ctx_.EspecieGado.Close();
+        ctx_.EspecieGado.Open();
     }
 }
 
@@ -906,7 +896,7 @@ void Cabecalho::b_vincularOrdemRecebimentoClick(ui::Component*)
 
 void Cabecalho::btnPecuaristaRecebClick(ui::Component*)
 {
-    pesquisaCabecalho(tela.btnPecuaristaReceb, tela.DBEditPecuaristaReceb, "CODIGO_ENTIDADE_RECEB", kPesquisaPecuarista,
+    pesquisaCabecalho(btnPecuaristaReceb, DBEditPecuaristaReceb, "CODIGO_ENTIDADE_RECEB", kPesquisaPecuarista,
                       {{"ID_TIPO_ENTIDADE", tipoEntidade("Proprietario")}});
 }
 
@@ -931,20 +921,19 @@ void Cabecalho::DBEditPecuaristaRecebExit(ui::Component*)
             .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", codigo.Value()));
     } else {
         ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
-        focaSePuder(tela.DBEditPecuaristaReceb);
+        focaSePuder(DBEditPecuaristaReceb);
         campoCabecalho("NOME_ENTIDADE_RECEB").SetAsString("");
     }
 }
 
 void Cabecalho::btnPropriedadeRecebClick(ui::Component*)
 {
-    focaSePuder(tela.DBEditPropriedadeReceb);
+    focaSePuder(DBEditPropriedadeReceb);
     if (vazioOuZero(campoCabecalho("CODIGO_ENTIDADE_RECEB"))) {
         ui::MessageDlg("Informe o pecuarista!!", ui::MsgDlgType::Warning, ui::mbOK);
         return;
     }
-    pesquisaCabecalho(tela.btnPropriedadeReceb, tela.DBEditPropriedadeReceb, "ID_PROPRIEDADE_RURAL_RECEB",
-                      kPesquisaPropriedade,
+    pesquisaCabecalho(btnPropriedadeReceb, DBEditPropriedadeReceb, "ID_PROPRIEDADE_RURAL_RECEB", kPesquisaPropriedade,
                       {{"ID_ENTIDADE", campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").Value()}});
 }
 
@@ -956,14 +945,14 @@ void Cabecalho::DBEditPropriedadeRecebExit(ui::Component*)
         campoCabecalho("DESC_PROPRIEDADE_RECEBIMENTO").SetAsString("");
         return;
     }
-    if (!tela.Contexto().Servico.ValidaPropriedade(propriedade.AsFloat(),
-                                                   campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
-        focaSePuder(tela.DBEditPropriedadeReceb);
+    if (!ctx_.Servico().ValidaPropriedade(propriedade.AsFloat(),
+                                          campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
+        focaSePuder(DBEditPropriedadeReceb);
         return;
     }
-    if (const auto r = RecusaBloqueio(tela.Contexto().Servico.UltimoBloqueio(propriedade.Value()))) {
+    if (const auto r = RecusaBloqueio(ctx_.Servico().UltimoBloqueio(propriedade.Value()))) {
         MostraRecusa(*r);
-        focaSePuder(tela.DBEditPropriedadeReceb);
+        focaSePuder(DBEditPropriedadeReceb);
         return;
     }
     campoCabecalho("DESC_PROPRIEDADE_RECEBIMENTO")

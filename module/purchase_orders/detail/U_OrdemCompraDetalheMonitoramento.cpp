@@ -352,12 +352,12 @@ void Monitoramento::AtivaMonitoramento()
 {
     db::Query& m = *tela.MainTable;
     const bool ligada = integracaoLigada(tela.Contexto().ParametroCompra);
-    tela.pnlNumeroMonitoramentoTac->SetVisible(ligada);
-    tela.lblNumeroTAC->SetVisible(ligada);
+    tela.Cabecalho.pnlNumeroMonitoramentoTac->SetVisible(ligada);
+    tela.Cabecalho.lblNumeroTAC->SetVisible(ligada);
     tela.tbPropriedadeRecebimento->SetTabVisible(ligada);
     const bool pendente = m.FieldByName("Situação").AsString() == kPendente;
-    tela.DBEdtNumeroTAC->SetEnabled(pendente);
-    tela.edtMonitTacReceb->SetEnabled(pendente);
+    tela.Cabecalho.DBEdtNumeroTAC->SetEnabled(pendente);
+    tela.Cabecalho.edtMonitTacReceb->SetEnabled(pendente);
     tela.tabMonitoramento->SetTabVisible(ligada);
     if (!ligada)
         return;
@@ -378,9 +378,9 @@ void Monitoramento::AtualizaBotoesMonitoramento()
     db::DataSet& m = *tela.MainTable;
     const db::Variant atual =
         lista.IsEmpty() ? db::Variant() : lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value();
-    tela.btnIntegracaoNicePlanet->SetCaption(
+    tela.Cabecalho.btnIntegracaoNicePlanet->SetCaption(
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL").Value())));
-    tela.btnSolicitacaoReceb->SetCaption(
+    tela.Cabecalho.btnSolicitacaoReceb->SetCaption(
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL_RECEB").Value())));
     if (!atual.isNull())
         lista.Locate("ID_ORDEM_COMPRA_MONITORAMENTO", atual);
@@ -392,7 +392,7 @@ void Monitoramento::btnIntegracaoNicePlanetClick(ui::Component* Sender)
     auto& lista = Q_OrdemCompraMonitoramento;
     auto& compra = tela.Contexto().ParametroCompra;
     const bool nova = Sender == tela.bNovaSolicitacao;
-    const bool receb = Sender == tela.btnSolicitacaoReceb;
+    const bool receb = Sender == tela.Cabecalho.btnSolicitacaoReceb;
     if (m.InEditMode()) { // 1
         tela.Grava();
         m.Edit();
