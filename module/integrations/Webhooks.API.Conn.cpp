@@ -211,10 +211,10 @@ Json TConexao::RetornaHeadJson(const std::string& ADocumento, const std::string&
     return j;
 }
 
-std::string TConexao::JsonErro(const std::string& mensagem)
+std::string TConexao::JsonErro(const std::string& mensagem, const std::string& codigo)
 {
     Json j = Json::object();
-    j["errorCode"] = "404";
+    j["errorCode"] = codigo;
     j["status"] = "Erro";
     j["message"] = mensagem;
     return platform::net::ToText(j);
@@ -251,7 +251,8 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         return JsonErro("URL API não informado.");
     const bool credencial = !api->usuario.empty() || !api->senha.empty();
     // The log row's key goes with the document, so that the service can tell a repeat.
-    Value idLog = metodo ? ProximoIdLog() : Value();
+    Value idLog = !metodo ? Value() : !IdLog.isNull() ? IdLog : ProximoIdLog();
+    IdLog = Value();
 
     std::string foraDoPadrao; // the answer that failed the form check, when one did
     bool temForaDoPadrao = false;
@@ -324,9 +325,11 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         throw std::runtime_error(platform::net::TextMember(objeto, "message"));
     } catch (const std::exception& e) {
         const std::string falha = e.what();
-        const std::string resultado = temForaDoPadrao ? foraDoPadrao : JsonErro(falha);
+        const auto* ne = dynamic_cast<const NetError*>(&e);
+        // no HTTP status came back from a failure of the network layer: its code is empty
+        const std::string resultado = temForaDoPadrao ? foraDoPadrao : JsonErro(falha, ne != nullptr ? "" : "404");
         int status = 404;
-        if (const auto* ne = dynamic_cast<const NetError*>(&e)) {
+        if (ne != nullptr) {
             // A request the network layer refuses to make (a login in the clear): nothing went out.
             if (ne->kind() == ErrorKind::InvalidRequest)
                 throw std::runtime_error(falha);
@@ -352,12 +355,32 @@ Value TConexao::ProximoIdLog()
     }
 }
 
+bool TConexao::DocumentoAceito(Connection& c, const Value& idLog)
+{
+    const Value retorno = c.queryValue(
+        "SELECT JSON_RETORNO FROM ZEPTA_MAT.INTEGRACAO_LOG WHERE ID_INTEGRACAO_LOG = :id", {{"id", idLog}});
+    try {
+        const Json j = platform::net::ParseJsonObject(retorno.asText());
+        return j.contains("status") && platform::net::TextMember(j, "status") == "OK";
+    } catch (const std::exception&) {
+        return false; // no row, or an answer that is not an accepting one
+    }
+}
+
+void TConexao::RegistraRetomada(const std::string& ANomeApi, const std::string& AServico, const std::string& AMetodoLog,
+                                const std::string& chave, const std::string& mensagem)
+{
+    const ClassificacaoStatus retomada {"Retomada após interrupção", "Integração OK", 0};
+    GravaLogIntegracao(AServico, IdentificadorLog(AMetodoLog), 0, chave, "", "", ANomeApi, mensagem, {}, &retomada);
+}
+
 void TConexao::GravaLogIntegracao(const std::string& AServico, const std::string& identificador, int status,
                                   const std::string& chave, const std::string& jsonEnvio,
                                   const std::string& jsonRetorno, const std::string& ANomeApi,
-                                  const std::string& mensagem, const Value& idLog)
+                                  const std::string& mensagem, const Value& idLog,
+                                  const ClassificacaoStatus* classificacao)
 {
-    const ClassificacaoStatus cls = ClassificaStatus(status);
+    const ClassificacaoStatus cls = classificacao != nullptr ? *classificacao : ClassificaStatus(status);
     const std::string mensagemRetorno = mensagem.empty() ? jsonRetorno : mensagem;
 
     // The resource's name by its service path, then its row on the log's session.

@@ -65,8 +65,22 @@ public:
                             const std::string& Aid_integracao, const platform::net::Json& AJson, int& AStatusCode,
                             const std::string& AMetodoLog, const std::string& AJsonRetorno);
 
-    // The error document {"errorCode": "404", "status": "Erro", "message": message}.
-    static std::string JsonErro(const std::string& mensagem);
+    // The error document {"errorCode": codigo, "status": "Erro", "message": message}. A failure
+    // with no HTTP answer at all (a time-out, a refused or broken connection, an answer past the
+    // size limit) has an empty code: there was no status to tell.
+    static std::string JsonErro(const std::string& mensagem, const std::string& codigo = "404");
+
+    // Whether the log row `idLog` records an answer the service gave with "status" "OK": the
+    // document was accepted. Read on `c`.
+    static bool DocumentoAceito(platform::db::Connection& c, const platform::db::Value& idLog);
+    // A log row that says how an interrupted request of kind AMetodoLog for `chave` was settled
+    // (`mensagem`); it supersedes the rows of that kind and key still pending.
+    void RegistraRetomada(const std::string& ANomeApi, const std::string& AServico, const std::string& AMetodoLog,
+                          const std::string& chave, const std::string& mensagem);
+
+    // The key of the next request's log row, taken beforehand by the caller (who records it
+    // before the document goes); empty: a new one from the sequence.
+    platform::db::Value IdLog;
 
     platform::db::Connection& Compartilhada() { return compartilhada_; }
     platform::db::Connection& Conexao() { return conexao_; }
@@ -85,7 +99,7 @@ private:
     void GravaLogIntegracao(const std::string& AServico, const std::string& identificador, int status,
                             const std::string& chave, const std::string& jsonEnvio, const std::string& jsonRetorno,
                             const std::string& ANomeApi, const std::string& mensagem,
-                            const platform::db::Value& idLog = {});
+                            const platform::db::Value& idLog = {}, const ClassificacaoStatus* classificacao = nullptr);
     platform::db::Value ProximoIdLog();
 
     platform::db::Connection& compartilhada_;

@@ -232,6 +232,8 @@ std::string TOrdemCompraAnimais::Post_OrdemCompraAnimais(const std::string& AId_
         conexao.TempoConexao = *TempoConexao;
     if (TempoLimite)
         conexao.TempoLimite = *TempoLimite;
+    if (IdLog)
+        conexao.IdLog = Value(*IdLog);
     if (!conexao.RecursoHabilitado(kApi, kRecurso))
         return "OK";
     try {

@@ -2,6 +2,7 @@
 // The webhook document of one cattle purchase order (header, payment forms, items), sent to the
 // webhook service through TConexao when an order is approved or its approval undone.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ public:
     // (tests shorten them).
     std::optional<std::chrono::milliseconds> TempoConexao;
     std::optional<std::chrono::milliseconds> TempoLimite;
+    // The key of the document's log row, taken beforehand by the caller; empty: a new one.
+    std::optional<std::int64_t> IdLog;
 
 private:
     platform::db::Connection& compartilhada_;

@@ -548,6 +548,8 @@ void TF_OrdemCompra::FormShow(ui::Component* Sender)
     DataBase = sys::dateOf(DataHoraServidor());
     cxDatePeriodo->SetDate(DataBase);
     Servico().UsuarioAprovador(EmpresaSelecionada());
+    // approvals a process left waiting for the webhook service, settled before the list is read
+    TOrdemCompraCicloVida::AcertaPendentes();
     B_LocalizaClick(Sender);
     form = "O";
     Q_Parametro_Compra.Close();

@@ -230,12 +230,14 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(ui::Component* 
 
     for (const char* l : kLotes)
         MainTable.SQL().Add(l);
-    // the lot belongs to its day's schedule of the order's company and line, and starts active ("A")
+    // the lot belongs to its day's schedule of the order's company and line, starts active ("A")
+    // and takes the number after the company's highest lot number, in the same statement
     UPD_MainTable.InsertSQL().Add(
         "INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, SEQUENCIA, DATA, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA,"
-        " ID_LINHA_PRODUCAO, RASTREADO, SITUACAO) SELECT :ID_LOTE_ABATE, :SEQUENCIA, :DATA, :ID_ORDEM_COMPRA_GADO,"
-        " O.CODIGO_EMPRESA, O.ID_LINHA_PRODUCAO, :RASTREADO, 'A' FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O"
-        " WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+        " ID_LINHA_PRODUCAO, RASTREADO, SITUACAO, NUMERO_LOTE) SELECT :ID_LOTE_ABATE, :SEQUENCIA, :DATA,"
+        " :ID_ORDEM_COMPRA_GADO, O.CODIGO_EMPRESA, O.ID_LINHA_PRODUCAO, :RASTREADO, 'A',"
+        " (SELECT NVL(MAX(X.NUMERO_LOTE), 0) + 1 FROM ZEPTA_PEC.LOTE_ABATE X WHERE X.CODIGO_EMPRESA = O.CODIGO_EMPRESA)"
+        " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     UPD_MainTable.DeleteSQL().Add("DELETE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :OLD_ID_LOTE_ABATE");
     MainTable.AfterOpen = [this](db::DataSet&) { MainTableAfterOpen(); };
     MainTable.AfterInsert = [this](db::DataSet&) { MainTableAfterInsert(); };

@@ -11,6 +11,7 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
+#include "module/integrations/Webhooks.API.Conn.h"
 #include "module/integrations/Webhooks.API.OrdemCompraAnimais.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
@@ -20,11 +21,14 @@
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/Text.h"
+#include "platform/sys/Workstation.h"
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -191,7 +195,8 @@ struct EnvioWebhook {
     std::string retorno = "OK";
     bool talvezAceito = false;
 };
-EnvioWebhook enviaDocumento(const std::string& ordem, const std::string& operacao, const LimitesWebhook& limites)
+EnvioWebhook enviaDocumento(const std::string& ordem, const std::string& operacao, const LimitesWebhook& limites,
+                            std::optional<std::int64_t> idLog = std::nullopt)
 {
     EnvioWebhook e;
     if (!RecursoApiHabilitado("QuorvantWebhooks", "OrdemCompraAnimais"))
@@ -200,6 +205,7 @@ EnvioWebhook enviaDocumento(const std::string& ordem, const std::string& operaca
         integrations::TOrdemCompraAnimais documento;
         documento.TempoConexao = std::min(limites.conexao, limites.total);
         documento.TempoLimite = limites.total;
+        documento.IdLog = idLog;
         e.retorno = documento.Post_OrdemCompraAnimais(ordem, operacao, "N");
         e.talvezAceito = e.retorno != "OK" && documento.TalvezAceito();
     } catch (const std::exception& x) {
@@ -223,11 +229,191 @@ std::string motivo(const std::string& retorno)
 }
 
 constexpr const char* kPrefixoWebhook = "Erro ao comunicar com o WebHooks \r";
-constexpr const char* kSituacaoMudou =
-    "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
 constexpr const char* kContrarioEnviado = "\rO documento contrário foi enviado ao WebHooks.";
+constexpr const char* kContrarioPendente =
+    "\rO documento contrário não pôde ser enviado ao WebHooks; ele será enviado na próxima vez que a Ordem de "
+    "Compra for aprovada ou a tela de Ordens de Compra for aberta.";
+
+// ---- the approval waiting for the service ----
+//
+// An approval or its undo that sends a document is written as a pending row and committed before
+// the document goes; the step is stored, and the row removed, in one transaction after the
+// service's "OK". No transaction is open while the service answers. A row that a process left
+// behind (it died, or could not tell the service the opposite) is settled before anything else is
+// done with the order: the step is stored when the log shows the service accepted its document,
+// else the opposite document is sent.
+
+struct Pendente {
+    double ordem = 0;
+    std::string operacao; // "I" approval, "D" its undo
+    std::string anterior; // the order's situation before the step
+    std::int64_t idLog = 0;
+    std::string sessao, usuario;
+    sys::DateTime data = 0;
+    bool desfaz() const { return operacao == "D"; }
+};
+
+// This workstation and process, as the pending rows name it.
+std::string sessaoAtual() { return sys::workstationName() + "/" + std::to_string(sys::processId()); }
+
+constexpr const char* kSqlPendente = "SELECT ID_ORDEM_COMPRA_GADO, OPERACAO, SITUACAO_ANTERIOR, ID_INTEGRACAO_LOG,"
+                                     " SESSAO, USUARIO, DATA FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE";
+
+std::vector<Pendente> lePendentes(const std::optional<double>& ordem)
+{
+    db::Query q;
+    PreparaConsulta(q,
+                    std::string(kSqlPendente) + (ordem ? " WHERE ID_ORDEM_COMPRA_GADO = :ID" : "") +
+                        " ORDER BY ID_ORDEM_COMPRA_GADO");
+    if (ordem)
+        q.ParamByName("ID").SetAsFloat(*ordem);
+    q.Open();
+    std::vector<Pendente> r;
+    for (q.First(); !q.Eof(); q.Next())
+        r.push_back({q.FieldByName("ID_ORDEM_COMPRA_GADO").AsFloat(), q.FieldByName("OPERACAO").AsString(),
+                     q.FieldByName("SITUACAO_ANTERIOR").AsString(),
+                     static_cast<std::int64_t>(q.FieldByName("ID_INTEGRACAO_LOG").AsFloat()),
+                     q.FieldByName("SESSAO").AsString(), q.FieldByName("USUARIO").AsString(),
+                     q.FieldByName("DATA").AsDateTime()});
+    return r;
+}
+
+void apagaPendente(double ordem)
+{
+    db::Query q;
+    PreparaConsulta(q, "DELETE FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE WHERE ID_ORDEM_COMPRA_GADO = :ID");
+    q.ParamByName("ID").SetAsFloat(ordem);
+    q.ExecSQL();
+}
+
+// A row another process may still be working on. This process's own is left over (no step of it
+// is running now), and so is one of a process of this workstation that no longer runs; one of
+// another workstation is, until twice the longest a click may wait for the service has passed
+// (its call, the opposite document, the database's own waits).
+bool emAndamento(const Pendente& p, const LimitesWebhook& limites)
+{
+    if (p.sessao == sessaoAtual())
+        return false;
+    const std::string estacao = sys::workstationName() + "/";
+    if (p.sessao.rfind(estacao, 0) == 0) {
+        try {
+            return sys::processRunning(std::stol(p.sessao.substr(estacao.size())));
+        } catch (const std::exception&) {
+            // not a process id: as another workstation's
+        }
+    }
+    const double prazoDias = 2.0 * static_cast<double>((limites.total + limites.conexao).count()) / 86'400'000.0;
+    return sys::Clock::now() < p.data + prazoDias;
+}
+
+// Stores the step of a pending row whose document the service accepted, as the user of the row
+// made it, and removes the row; in the caller's transaction.
+void gravaAprovacao(const Pendente& p)
+{
+    apagaPendente(p.ordem);
+    executaPasso(p.desfaz() ? "DESFAZER_APROVAR" : "APROVAR", p.ordem);
+    // The approval procedures store no situation: the step writes it, with its history row.
+    db::Query q;
+    PreparaConsulta(q,
+                    p.desfaz() ? "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO,"
+                                 " DATA_FECHAMENTO = TRUNC(:DATA), USUARIO_FECHAMENTO = :USUARIO"
+                                 " WHERE ID_ORDEM_COMPRA_GADO = :ID"
+                               : "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO"
+                                 " WHERE ID_ORDEM_COMPRA_GADO = :ID");
+    q.ParamByName("SITUACAO").SetAsString(p.desfaz() ? kFechada : kAprovada);
+    if (p.desfaz()) {
+        q.ParamByName("DATA").SetAsDateTime(p.data);
+        q.ParamByName("USUARIO").SetAsString(p.usuario);
+    }
+    q.ParamByName("ID").SetAsFloat(p.ordem);
+    q.ExecSQL();
+    db::Query h;
+    PreparaConsulta(h,
+                    "INSERT INTO ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA (id_historico_aprovacao_compra,"
+                    " id_ordem_compra_gado, tipo, usuario) VALUES (zepta_pec.sq_historico_aprovacao_compra.NEXTVAL,"
+                    " :id_ordem_compra_gado, :tipo, :usuario)");
+    h.ParamByName("id_ordem_compra_gado").SetAsFloat(p.ordem);
+    h.ParamByName("tipo").SetAsString(p.desfaz() ? kHistoricoDesfazAprovacao : kHistoricoAprovacao);
+    h.ParamByName("usuario").SetAsString(p.usuario);
+    h.ExecSQL();
+}
+
+// A transaction of its own on the shared connection.
+void emTransacao(const std::function<void()>& passo)
+{
+    db::OwnTransaction transacao(*db::DatabaseComponent::FindDatabase("Data_Base"));
+    passo();
+    transacao.commit();
+}
+
+// Writes in the integration log how a left-over row was settled.
+void registraRetomada(const Pendente& p, const std::string& mensagem)
+{
+    try {
+        integrations::TConexao conexao;
+        conexao.RegistraRetomada("QuorvantWebhooks",
+                                 conexao.RetornaNomeServico("QuorvantWebhooks", "OrdemCompraAnimais"), p.operacao,
+                                 sys::floatToStr(p.ordem), mensagem);
+    } catch (const std::exception&) {
+        // the settling itself is done; only its note is missing
+    }
+}
+
+// Settles a left-over row: true when it is gone.
+bool acerta(const Pendente& p, const LimitesWebhook& limites)
+{
+    const std::string numero = sys::floatToStr(p.ordem);
+    const char* const passo = p.desfaz() ? "O desfazer da aprovação" : "A aprovação";
+    bool aceito = false;
+    try {
+        integrations::TConexao conexao;
+        aceito = integrations::TConexao::DocumentoAceito(conexao.Conexao(), db::Value(p.idLog));
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (aceito) {
+        try {
+            emTransacao([&] { gravaAprovacao(p); });
+            registraRetomada(p,
+                             std::string(passo) + " da Ordem de Compra " + numero +
+                                 " foi concluído(a) na retomada: o WebHooks havia aceitado o documento.");
+            return true;
+        } catch (const std::exception&) {
+            // the step cannot be stored: the service is told the opposite below
+        }
+    }
+    const EnvioWebhook desfeito = enviaDocumento(numero, p.desfaz() ? "I" : "D", limites);
+    if (desfeito.retorno != "OK")
+        return false;
+    emTransacao([&] { apagaPendente(p.ordem); });
+    registraRetomada(p,
+                     std::string(passo) + " da Ordem de Compra " + numero +
+                         " não foi concluído(a): na retomada o documento contrário foi enviado ao WebHooks.");
+    return true;
+}
+
+// Before a step on the order: a row another process is working on refuses it; a left-over one is
+// settled first (and refuses the step when it cannot be).
+void acertaAntesDoPasso(double ordem, const LimitesWebhook& limites)
+{
+    for (const Pendente& p : lePendentes(ordem))
+        if (emAndamento(p, limites) || !acerta(p, limites))
+            throw std::runtime_error(kSituacaoAtualizadaPorOutro);
+}
 
 } // namespace
+
+void TOrdemCompraCicloVida::AcertaPendentes()
+{
+    try {
+        const LimitesWebhook limites = limitesWebhook();
+        for (const Pendente& p : lePendentes(std::nullopt))
+            if (!emAndamento(p, limites))
+                acerta(p, limites);
+    } catch (const std::exception&) {
+        // the workspace opens all the same; what is left is settled next time
+    }
+}
 
 bool TOrdemCompraCicloVida::Aprovar(db::Query& Query)
 {
@@ -239,47 +425,88 @@ bool TOrdemCompraCicloVida::Aprovar(db::Query& Query)
     const std::string numero = sys::floatToStr(ordem);
     const std::string operacao = desfaz ? "D" : "I", contraria = desfaz ? "I" : "D";
     const LimitesWebhook limites = limitesWebhook();
-    std::optional<std::chrono::steady_clock::time_point> inicioEnvio;
-    EnvioWebhook envio;
+    // The stored step written as this click makes it: the detail's row and the list's row take it.
+    const auto grava = [&](const Pendente& p) {
+        gravaAprovacao(p);
+        gravaSituacao();
+        tomaSituacaoGravada(Query);
+        return true;
+    };
+    Pendente pendente {ordem, operacao, de, 0, sessaoAtual(), UsuarioBanco(), 0};
+    bool enviar = false;
     try {
-        // One transaction: it locks the order before its stored situation is read, so a step another
-        // workstation made meanwhile is refused before anything is sent; the document goes last,
-        // and its failure takes the step back.
-        return NaTransacao(Query, [&] {
+        acertaAntesDoPasso(ordem, limites);
+        // A short transaction: it locks the order before its stored situation is read, so a step
+        // another workstation made meanwhile is refused before anything is sent. Without the
+        // resource the step is stored at once; with it, only the pending row.
+        const bool feito = NaTransacao(Query, [&] {
             const db::Variant gravada =
                 BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "SITUACAO", "ID_ORDEM_COMPRA_GADO", db::Variant(ordem));
             if (gravada.asText() != de)
-                throw std::runtime_error(kSituacaoMudou);
-            executaPasso(desfaz ? "DESFAZER_APROVAR" : "APROVAR", ordem);
-            gravaSituacao();
-            // The approval procedures store no situation: the step writes it, in the same
-            // transaction, with its history row.
-            if (desfaz)
-                gravaColunas(Query, fechamentoAgora(ColunasSituacao(kFechada)));
-            else
-                gravaColunas(Query, ColunasSituacao(kAprovada));
-            servico_.InsereLog(desfaz ? kHistoricoDesfazAprovacao : kHistoricoAprovacao, ordem);
-            inicioEnvio = std::chrono::steady_clock::now();
-            envio = enviaDocumento(numero, operacao, limites);
-            if (envio.retorno != "OK")
-                throw std::runtime_error(kPrefixoWebhook + motivo(envio.retorno));
+                throw std::runtime_error(kSituacaoAtualizadaPorOutro);
+            pendente.data = DataHoraServidor();
+            if (!RecursoApiHabilitado("QuorvantWebhooks", "OrdemCompraAnimais"))
+                return grava(pendente);
+            db::Query seq;
+            PreparaConsulta(seq, "SELECT zepta_mat.sq_integracao_log.NEXTVAL SEQUENCIAL FROM DUAL");
+            seq.Open();
+            pendente.idLog = static_cast<std::int64_t>(seq.FieldByName("SEQUENCIAL").AsFloat());
+            db::Query q;
+            PreparaConsulta(q,
+                            "INSERT INTO ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE (ID_ORDEM_COMPRA_GADO, OPERACAO,"
+                            " SITUACAO_ANTERIOR, ID_INTEGRACAO_LOG, SESSAO, USUARIO, DATA) VALUES (:ID, :OPERACAO,"
+                            " :ANTERIOR, :ID_LOG, :SESSAO, :USUARIO, :DATA)");
+            q.ParamByName("ID").SetAsFloat(ordem);
+            q.ParamByName("OPERACAO").SetAsString(operacao);
+            q.ParamByName("ANTERIOR").SetAsString(de);
+            q.ParamByName("ID_LOG").SetAsFloat(static_cast<double>(pendente.idLog));
+            q.ParamByName("SESSAO").SetAsString(pendente.sessao);
+            q.ParamByName("USUARIO").SetAsString(pendente.usuario);
+            q.ParamByName("DATA").SetAsDateTime(pendente.data);
+            q.ExecSQL();
+            enviar = true;
             return true;
         });
-    } catch (const std::exception& e) {
-        std::string mensagem = e.what();
-        // The service may hold a step the database does not (it accepted the document and the
-        // commit failed, or its answer was lost): tell it the opposite, within what is left of the
-        // call's time limit, plus the time to connect.
-        if (inicioEnvio && (envio.retorno == "OK" || envio.talvezAceito)) {
-            const auto gasto =
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *inicioEnvio);
-            const auto resta = std::max(limites.total - gasto, std::chrono::milliseconds(0));
-            const EnvioWebhook desfeito = enviaDocumento(numero, contraria, {limites.conexao, resta + limites.conexao});
-            mensagem += desfeito.retorno == "OK" ? kContrarioEnviado
-                                                 : "\r" + std::string(kPrefixoWebhook) + motivo(desfeito.retorno);
-        }
-        throw std::runtime_error(mensagem);
+        if (!enviar)
+            return feito;
+    } catch (const std::exception&) {
+        tomaSituacaoGravada(Query);
+        throw;
     }
+
+    // The document, with no transaction open.
+    const auto inicioEnvio = std::chrono::steady_clock::now();
+    const EnvioWebhook envio = enviaDocumento(numero, operacao, limites, pendente.idLog);
+    std::string mensagem;
+    if (envio.retorno == "OK") {
+        try {
+            return NaTransacao(Query, [&] { return grava(pendente); });
+        } catch (const std::exception& e) {
+            mensagem = e.what();
+        }
+    } else {
+        mensagem = kPrefixoWebhook + motivo(envio.retorno);
+        if (!envio.talvezAceito) {
+            // the service refused the document: nothing of the step is anywhere
+            emTransacao([&] { apagaPendente(ordem); });
+            throw std::runtime_error(mensagem);
+        }
+    }
+    // The service may hold a step the database does not (it accepted the document and the store
+    // failed, or its answer was lost): tell it the opposite, within what is left of the call's
+    // time limit, plus the time to connect. When that fails too, the pending row stays, and the
+    // opposite is sent when the order is next approved or the workspace next opens.
+    const auto gasto =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicioEnvio);
+    const auto resta = std::max(limites.total - gasto, std::chrono::milliseconds(0));
+    const EnvioWebhook desfeito = enviaDocumento(numero, contraria, {limites.conexao, resta + limites.conexao});
+    if (desfeito.retorno == "OK") {
+        emTransacao([&] { apagaPendente(ordem); });
+        mensagem += kContrarioEnviado;
+    } else {
+        mensagem += kContrarioPendente;
+    }
+    throw std::runtime_error(mensagem);
 }
 
 void TOrdemCompraCicloVida::EnviaWebhookOrdemCompra(const std::string& ordem, const std::string& operacao)

@@ -49,9 +49,14 @@ public:
     void Cancelar(platform::db::Query& Query); // cancel, or undo it on a cancelled order
     bool ConfirmaCalcular(platform::db::Query& Query);
     void Calcular(platform::db::Query& Query); // calculate the settlement, or undo it on a calculated order
-    // Approve, or undo it on an approved order, with the webhook: asks, then runs in a transaction
-    // of its own; true when the user confirmed and the step ran.
+    // Approve, or undo it on an approved order, with the webhook: asks, then writes the step as
+    // pending, sends the document with no transaction open, and stores the step after the
+    // service's "OK"; true when the user confirmed and the step ran.
     bool Aprovar(platform::db::Query& Query);
+    // Settles the approvals a process left pending (it ended while the service was called, or
+    // could not tell the service the opposite): each is stored when the service accepted its
+    // document, else the service is told the opposite. As the workspace opens; nothing is shown.
+    static void AcertaPendentes();
 
     // The order's SITUACAO as stored.
     static std::string situacao_ordem_compra(double ordem);

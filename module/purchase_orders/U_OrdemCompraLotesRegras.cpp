@@ -189,6 +189,8 @@ platform::ui::Picture FiguraLiberacao(bool libera)
 
 namespace {
 
+// The release's refusals are message boxes titled "Atenção".
+Recusa caixaAtencao(std::string texto) { return Recusa {std::move(texto), ui::MsgDlgType::Warning, true}; }
 
 const char* const kInterrompido = "\rProcesso Interrompido";
 
@@ -200,10 +202,10 @@ std::optional<Recusa> RegraLiberacaoAntesDaConfirmacao(const LiberacaoAntes& l)
         std::string texto = "Atenção!\r\rExiste Curral não alocado para o Abate:\r";
         for (size_t i = 0; i < l.CurraisNaoAlocados.size(); ++i)
             texto += (i ? "\r" : "") + l.CurraisNaoAlocados[i];
-        return Aviso(texto + "\r\rVerifique a Escala do Abate!");
+        return caixaAtencao(texto + "\r\rVerifique a Escala do Abate!");
     }
     if (!l.Encerrado)
-        return Aviso("Atenção!! \r\rEste lote não pode ser liberado para o faturamento, pois não foi encerrado no "
+        return caixaAtencao("Atenção!! \r\rEste lote não pode ser liberado para o faturamento, pois não foi encerrado no "
                      "Abate.");
     return std::nullopt;
 }
@@ -212,37 +214,37 @@ std::optional<Recusa> RegraLiberacaoDepoisDaConfirmacao(const LiberacaoDepois& l
 {
     if (l.ControleDesconto && l.SemTabela) {
         const DescontoSemTabela& d = *l.SemTabela;
-        return Aviso("Operação não permitida! Não existe negociação de desconto cadastrada para a \rEspécie: " +
+        return caixaAtencao("Operação não permitida! Não existe negociação de desconto cadastrada para a \rEspécie: " +
                      d.Especie + "\rClassificação: " + d.Classificacao + "\rTipificação: " + d.Tipificacao +
                      "\rQualidade: " + d.Qualidade + "\rProcesso Interrompido");
     }
     if (l.ValorUnNull > 0)
-        return Aviso(std::string("Existe Classificação sem Valor Unitário Preenchido ou Valor Unitário menor ou igual "
+        return caixaAtencao(std::string("Existe Classificação sem Valor Unitário Preenchido ou Valor Unitário menor ou igual "
                                  "a zero.") +
                      kInterrompido);
     if (l.EspecieNotaNull > 0 && l.SituacaoLote == "C")
-        return Aviso(std::string("Existe Classificação sem Espécie Nota Preenchida.") + kInterrompido);
+        return caixaAtencao(std::string("Existe Classificação sem Espécie Nota Preenchida.") + kInterrompido);
     if (l.EspeciePautaNull > 0)
-        return Aviso(std::string("Existe Classificação sem Espécie Pauta Preenchida.") + kInterrompido);
+        return caixaAtencao(std::string("Existe Classificação sem Espécie Pauta Preenchida.") + kInterrompido);
     if (l.DescontoNull > 0)
-        return Aviso(std::string("Existe Classificação sem Desconto Preenchido.") + kInterrompido);
+        return caixaAtencao(std::string("Existe Classificação sem Desconto Preenchido.") + kInterrompido);
     if (l.PesoLiquidoNull > 0)
-        return Aviso(std::string("Existe Classificação sem Peso Líquido Preenchido ou Peso Líquido menor ou igual a "
+        return caixaAtencao(std::string("Existe Classificação sem Peso Líquido Preenchido ou Peso Líquido menor ou igual a "
                                  "zero.") +
                      kInterrompido);
     for (const PrecoLiberacao& p : l.Precos) {
         if (p.EspeciePauta != p.EspecieAbatida)
-            return Aviso(std::string("Existe Espécie Pauta diferente da Espécie Abatida.") + kInterrompido);
+            return caixaAtencao(std::string("Existe Espécie Pauta diferente da Espécie Abatida.") + kInterrompido);
         if (p.Tipificacao.empty())
-            return Aviso(std::string("Tipificação das Pesagens não informada.") + kInterrompido);
+            return caixaAtencao(std::string("Tipificação das Pesagens não informada.") + kInterrompido);
     }
     if (!l.PesoMorto)
         for (const CabecasEspecie& c : l.Cabecas)
             if (c.Morto > c.Vivo)
-                return Aviso("Quantidades divergentes entre peso vivo e peso morto da Espécie " + c.Descricao + "." +
+                return caixaAtencao("Quantidades divergentes entre peso vivo e peso morto da Espécie " + c.Descricao + "." +
                              kInterrompido);
     if (l.ComissaoVisivel && l.ComissaoVazia)
-        return Aviso(std::string("É necessário informar o Valor da Comissão para poder liberar a Ordem de Compra para "
+        return caixaAtencao(std::string("É necessário informar o Valor da Comissão para poder liberar a Ordem de Compra para "
                                  "Faturamento!") +
                      kInterrompido);
     return std::nullopt;

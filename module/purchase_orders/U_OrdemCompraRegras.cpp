@@ -34,8 +34,7 @@ namespace {
 const char* const kMsgEscalaFechada =
     "ATENÇÃO! Operação não Permitida!. Escala de Abate já fechada para essa Ordem de Compra, não será possivel "
     "alterar Pecuarista e Propriedade Rural.";
-const char* const kMsgOutroProcesso =
-    "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
+const char* const kMsgOutroProcesso = kSituacaoAtualizadaPorOutro;
 
 // The field holds something other than null, "" or 0.
 bool informado(const db::Field& f) { return !f.IsNull() && f.AsString() != "" && f.AsFloat() != 0; }

@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StandardPictures.h"
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +170,10 @@ bool informadoNaOrdem(const db::Field& f) { return !f.IsNull() && f.AsString() !
 // Runs a procedure of the order package on the order.
 void executaPasso(const char* procedimento, double ordem)
 {
+    if (!BuscaCampo("ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE", "ID_ORDEM_COMPRA_GADO", "ID_ORDEM_COMPRA_GADO",
+                    db::Variant(ordem))
+             .isNull())
+        throw std::runtime_error(kSituacaoAtualizadaPorOutro);
     db::Query q;
     PreparaConsulta(
         q, std::string("BEGIN\nZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.") + procedimento + "(:ID_ORDEM_COMPRA_GADO);\nEND;");

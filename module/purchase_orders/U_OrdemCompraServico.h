@@ -26,6 +26,8 @@ struct Picture;
 
 namespace zepta::purchase_orders {
 
+inline constexpr const char* kSituacaoAtualizadaPorOutro =
+    "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
 inline constexpr const char* kPropriedadeDeOutroProdutor =
     "ATENÇÃO! A proriedade rural informada não pertence a este produtor.";
 
@@ -54,7 +56,8 @@ std::vector<ColunaGravada> fechamentoAgora(std::vector<ColunaGravada> colunas);
 // What the package stored for the order (situation, closing columns, open modification) taken
 // into the row; used after each procedure and after a rollback.
 void tomaSituacaoGravada(platform::db::DataSet& linha);
-// Runs a procedure of the order package on the order.
+// Runs a procedure of the order package on the order; refused (kSituacaoAtualizadaPorOutro) while
+// an approval of the order waits for the webhook service.
 void executaPasso(const char* procedimento, double ordem);
 // The sum of the order's payment percentages, exact at the four decimals they are stored with;
 // temLinhas tells whether the order has payment forms at all.

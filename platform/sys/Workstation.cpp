@@ -1,5 +1,7 @@
 #include "platform/sys/Workstation.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include <unistd.h>
@@ -44,5 +46,9 @@ std::string workstationName() {
     if (host.size() > 15) host.resize(15);
     return upperAsciiLetters(host);
 }
+
+long processId() { return static_cast<long>(::getpid()); }
+
+bool processRunning(long id) { return id > 0 && (::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM); }
 
 } // namespace platform::sys

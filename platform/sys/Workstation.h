@@ -10,4 +10,9 @@ namespace platform::sys {
 // cut to 15 characters. Either way the letters a to z are turned to capitals (only those).
 std::string workstationName();
 
+// The id of this process (a program started again has another one).
+long processId();
+// Whether a process of that id runs on this computer.
+bool processRunning(long id);
+
 } // namespace platform::sys

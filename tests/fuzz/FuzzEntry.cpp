@@ -85,7 +85,10 @@ std::string runStatement(std::string_view text)
         } else {
             st.execute();
         }
-    } catch (const db::DatabaseError&) {
+    } catch (const db::DatabaseError& e) {
+        // ORA-00600 is a fault of the engine itself, never an answer to a statement
+        if (e.code() == 600)
+            return e.what();
     } catch (const std::exception& e) {
         return std::string(typeid(e).name()) + ": " + e.what();
     } catch (...) {

@@ -9,6 +9,7 @@
 
 #include "module/payables/modality/ModalidadeLeiaute.h"
 #include "module/payables/modality/ModalidadeListasFixas.h"
+#include "module/payables/modality/ModalidadePaginasFormas.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/LocalFormat.h"
@@ -123,7 +124,9 @@ void ModalidadeListasTela::AjustaEfeitosListaFixa(bool Escolha)
     if (!p.BancoFornecedor)
         return;
     db::Field& banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
-    if (!e.BancoPadrao.empty() && emEdicao && sys::trim(banco.AsString()).empty())
+    const bool semConta = FormaSemConta(def.Banco, ctx_.LeiautePagFor, q.FieldByName("MODALIDADE_PAGAMENTO").AsString(),
+                                        banco.FieldName());
+    if (!e.BancoPadrao.empty() && emEdicao && !semConta && sys::trim(banco.AsString()).empty())
         banco.SetAsString(e.BancoPadrao);
     if (e.SaidaSoComBanco && !(banco.AsFloat() > 0))
         return;

@@ -1,5 +1,7 @@
 #include "module/payables/modality/ModalidadePaginasFormas.h"
 
+#include "module/payables/modality/ModalidadePaginas.h"
+
 #include "platform/sys/Text.h"
 
 #include <map>
@@ -270,6 +272,33 @@ void escreve(EscolhaForma& r, const Efeitos& efeitos, const LinhaForma& linha)
 }
 
 } // namespace
+
+std::map<std::string, std::set<std::string>> ColunasEsvaziadasPelaForma(const std::string& Lista)
+{
+    std::map<std::string, std::set<std::string>> r;
+    const auto it = listas().find(Lista);
+    if (it == listas().end())
+        return r;
+    for (const Item& item : it->second.Itens)
+        for (const Efeito& e : item.Valores)
+            if (e.Valor == nullptr && e.DoFornecedor == nullptr && !e.SoNovaLinha)
+                r[item.Codigo].insert(e.Coluna);
+    return r;
+}
+
+bool FormaSemConta(std::optional<int> Banco, const std::string& Leiaute, const std::string& Codigo,
+                   const std::string& Coluna)
+{
+    const std::string codigo = sys::trim(Codigo);
+    if (codigo == "45" || codigo == "47")
+        return true;
+    const std::optional<std::size_t> aba = AbaDoBanco(Banco, Leiaute);
+    if (!aba)
+        return false;
+    const auto formas = ColunasEsvaziadasPelaForma(AbasBanco()[*aba].FormaLancamento);
+    const auto f = formas.find(codigo);
+    return f != formas.end() && f->second.count(Coluna) > 0;
+}
 
 std::vector<std::string> ItensFormaLancamento(const std::string& Lista)
 {

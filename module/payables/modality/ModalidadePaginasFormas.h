@@ -4,7 +4,9 @@
 // run around the item (new-row values, the payment code emptied, the PIX key rules). One routine
 // turns a choice into the ordered writes the screen then applies.
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,16 @@ struct EscolhaForma {
 
 // The choice of position Posicao (-1: none) in the list named Lista.
 EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const LinhaForma& Linha);
+
+// The forms of payment of a fixed list whose choice always empties columns of the row: each code
+// with the columns it empties.
+std::map<std::string, std::set<std::string>> ColunasEsvaziadasPelaForma(const std::string& Lista);
+
+// Whether a row of the modality bank (with its layout name) and form of payment pays no account
+// in the payee-account column: the PIX forms ("45", "47") and the forms whose choice empties it.
+// Such a row shows the column as it stores it, and no default fills it.
+bool FormaSemConta(std::optional<int> Banco, const std::string& Leiaute, const std::string& Codigo,
+                   const std::string& Coluna);
 
 // The captions of a fixed list, in order (empty for a list that is not fixed).
 std::vector<std::string> ItensFormaLancamento(const std::string& Lista);

@@ -220,7 +220,7 @@ void F::LinhasTributo(ui::table::Table& t, const AbaBanco& a, const PaginaBanco&
             }
             case PainelTributo::Exercicio:
                 painel(pn, coluna);
-                par(pn, "Exercício", NomeRotuloExercicio(s), "dbeExercicio" + s, edicao("EXERCICIO", 8), 12);
+                par(pn, "Exercício", NomeRotuloExercicio(s), "dbeExercicio" + s, edicao("EXERCICIO"), 12);
                 break;
             case PainelTributo::Parcela:
                 simples("Número da Parcela / Notificação", "ParcelaTributo", "NUMERO_PARCELA_NOTIFICACAO", 14, 20);

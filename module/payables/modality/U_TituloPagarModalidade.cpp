@@ -3,6 +3,8 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
+#include "module/payables/modality/ModalidadePaginas.h"
+#include "module/payables/modality/ModalidadePaginasFormas.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -25,8 +27,9 @@ namespace {
 
 // The supplier's default account stands in for an empty one of the row: first the supplier's own
 // bank data, then the first active account of its entity. Agency and account come back as text.
-// A PIX row (forms "45" and "47") pays no account: the modality screen clears it there, so it
-// shows what it stores. The supplier's PIX key stands in only on a PIX transfer ("45").
+// A row whose form of payment empties a column of the account (a PIX row, forms "45" and "47",
+// a cheque, a payment order) pays no account there: it shows what it stores, so an unchanged save
+// writes nothing else. The supplier's PIX key stands in only on a PIX transfer ("45").
 const char* const kAgenciaContaPadrao[][3] = {
     {"CODIGO_BANCO_FORNECEDOR", "F.CODIGO_BANCO", "C.CODIGO_BANCO"},
     {"CODIGO_AGENCIA_FORNECEDOR", "F.CODIGO_AGENCIA", "C.AGENCIA"},
@@ -35,18 +38,45 @@ const char* const kAgenciaContaPadrao[][3] = {
     {"DIGITO_CONTA_FORNECEDOR", "F.DIGITO_CONTA_CORRENTE", "C.DIGITO_CONTA"},
 };
 
+// The rows whose form of payment empties the account column: PIX on every bank, and the forms of
+// the fixed lists that empty it, each on its bank (and layout).
+std::string formaSemConta(const std::string& coluna)
+{
+    std::string casos = "M.MODALIDADE_PAGAMENTO IN ('45', '47')";
+    for (const AbaBanco& a : AbasBanco()) {
+        std::string codigos;
+        for (const auto& [codigo, colunas] : ColunasEsvaziadasPelaForma(a.FormaLancamento))
+            if (colunas.count(coluna))
+                codigos += (codigos.empty() ? "'" : ", '") + codigo + "'";
+        if (codigos.empty())
+            continue;
+        casos += " OR (M.CODIGO_BANCO_MODALIDADE = " + std::to_string(a.Banco);
+        if (a.Leiaute != LeiauteAba::Qualquer)
+            casos += std::string(" AND NVL(BM.LEIAUTE_PAGFOR, ' ') ") +
+                (a.Leiaute == LeiauteAba::Cnab240 ? "=" : "<>") + " '" + kLeiauteCnab240 + "'";
+        casos += " AND M.MODALIDADE_PAGAMENTO IN (" + codigos + "))";
+    }
+    return casos;
+}
+
+// One column of the payee's account as the row shows it.
+std::string contaMostrada(const char* const (&p)[3])
+{
+    const std::string c = p[0];
+    const bool texto = c == "CODIGO_AGENCIA_FORNECEDOR" || c == "CONTA_CORRENTE_FORNECEDOR";
+    const std::string linha = texto ? "TO_CHAR(M." + c + ")" : "M." + c;
+    return "CASE WHEN " + formaSemConta(c) + " THEN " + linha + " ELSE NVL(" + linha + ", NVL(" + p[1] + ", " + p[2] +
+        ")) END";
+}
+
 std::string selecaoModalidade()
 {
     std::string colunas;
     for (const std::string& c : ColunasModalidade()) {
         std::string expr = "M." + c;
         for (const auto& p : kAgenciaContaPadrao)
-            if (c == p[0]) {
-                const bool texto = c == "CODIGO_AGENCIA_FORNECEDOR" || c == "CONTA_CORRENTE_FORNECEDOR";
-                const std::string linha = texto ? "TO_CHAR(M." + c + ")" : "M." + c;
-                expr = "CASE WHEN M.MODALIDADE_PAGAMENTO IN ('45', '47') THEN " + linha + " ELSE NVL(" + linha +
-                    ", NVL(" + p[1] + ", " + p[2] + ")) END " + c;
-            }
+            if (c == p[0])
+                expr = contaMostrada(p) + " " + c;
         if (c == "TIPO_PESSOA_FAVORECIDO")
             expr = "NVL(M.TIPO_PESSOA_FAVORECIDO, F.TIPO_PESSOA) TIPO_PESSOA_FAVORECIDO";
         if (c == "TIPO_CHAVE" || c == "CHAVE_PIX")
@@ -71,10 +101,10 @@ std::string selecaoModalidade()
         "  LEFT JOIN ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C ON C.ID_CONTA_CORRENTE_ENTIDADE =\n"
         "      (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE) FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C2\n"
         "        WHERE C2.ID_ENTIDADE = F.ID_ENTIDADE AND C2.ATIVA = 1)\n"
-        "  LEFT JOIN ZEPTA_FIN.BANCO BC ON BC.CODIGO_BANCO = CASE WHEN M.MODALIDADE_PAGAMENTO IN ('45', '47')\n"
-        "      THEN M.CODIGO_BANCO_FORNECEDOR ELSE NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(F.CODIGO_BANCO, C.CODIGO_BANCO)) "
-        "END\n"
         "  LEFT JOIN ZEPTA_FIN.BANCO BM ON BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE\n"
+        "  LEFT JOIN ZEPTA_FIN.BANCO BC ON BC.CODIGO_BANCO = " +
+        contaMostrada(kAgenciaContaPadrao[0]) +
+        "\n"
         "  LEFT JOIN ZEPTA_RH.PARAMETRO_PAGAMENTO_INSS PI ON PI.ID_PARAMETRO_PAGAMENTO_INSS = "
         "M.ID_PARAMETRO_PAGAMENTO_INSS\n"
         "  LEFT JOIN (SELECT SUM(M2.VALOR) LANCADO,\n"
@@ -113,8 +143,10 @@ std::optional<int> inteiro(const db::Field& f)
 std::string texto(db::DataSet& d, const char* campo) { return d.FieldByName(campo).AsString(); }
 
 // A form of payment leaves on the row only the PIX data it uses: the key and its type on a PIX
-// transfer ("45"), the QR code on a PIX QR code ("47"), neither on any other form.
-void formaDePagamentoMudou(db::Field& forma)
+// transfer ("45"), the QR code on a PIX QR code ("47"), neither on any other form. The PIX forms
+// of Bradesco ("CNAB 240") and Itaú store the account type in two digits ("01", "02"); any other
+// form of those banks takes it back in the one digit its pages choose from.
+void formaDePagamentoMudou(db::Field& forma, const std::string& leiaute)
 {
     db::DataSet& d = forma.GetDataSet();
     const std::string codigo = sys::trim(forma.AsString());
@@ -128,6 +160,12 @@ void formaDePagamentoMudou(db::Field& forma)
     }
     if (codigo != "47")
         limpa("PIX_QRCODE");
+    const std::optional<int> banco = inteiro(d.FieldByName("CODIGO_BANCO_MODALIDADE"));
+    const bool pixDeDoisDigitos = banco == 341 || (banco == 237 && leiaute == kLeiauteCnab240);
+    db::Field& tipo = d.FieldByName("TIPO_CONTA");
+    const std::string conta = sys::trim(tipo.AsString());
+    if (codigo != "45" && codigo != "47" && pixDeDoisDigitos && (conta == "01" || conta == "02"))
+        tipo.SetAsString(conta.substr(1));
 }
 
 // The payee bank's name beside its code, whatever page or step set the code.
@@ -279,7 +317,10 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(db::DataSet& DataSet)
     for (const char* c :
          {"VALOR", "VALOR_DOCUMENTO", "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_HONORARIO", "VALOR_OUTRAS_ENTIDADES"})
         DataSet.FieldByName(c).SetDisplayFormat("##,###,##0.00");
-    DataSet.FieldByName("MODALIDADE_PAGAMENTO").OnChange = formaDePagamentoMudou;
+    DataSet.FieldByName("MODALIDADE_PAGAMENTO").OnChange = [this](db::Field& forma) {
+        formaDePagamentoMudou(
+            forma, LeiauteAtual ? LeiauteAtual() : forma.GetDataSet().FieldByName("LEIAUTE_PAGFOR").AsString());
+    };
     DataSet.FieldByName("CODIGO_BANCO_FORNECEDOR").OnChange = bancoDoFavorecidoMudou;
     db::Query& titulo = Titulo();
     Consulta hoje("SELECT ZEPTA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(:SEQUENCIAL, TRUNC(SYSDATE)) VALOR FROM DUAL");

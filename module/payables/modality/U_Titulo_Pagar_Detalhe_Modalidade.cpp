@@ -10,6 +10,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/payables/modality/ModalidadePaginasFormas.h"
 #include "module/payables/modality/ModalidadePaginasListadas.h"
 #include "module/payables/modality/ModalidadeServicos.h"
 #include "module/payables/banks/U_Banco.h"
@@ -867,6 +868,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
     Listas.AjustaEfeitosListaFixa(false);
     ConfiguraPortaLeitor();
     UltimoBancoFornecedor = q.Active() ? q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() : "";
+    nomesDasPaginas();
     aoMostrar_ = valoresDaLinha();
     DesligaNaoConstruidos(*this);
 }
@@ -1035,21 +1037,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
         return;
     const std::optional<int> banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
     if (banco.value_or(0) != 0) {
+        const char* const condicao = " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ";
+        const db::Variant leiaute =
+            BuscaCampo("ZEPTA_FIN.BANCO", "LEIAUTE_PAGFOR", "CODIGO_BANCO", db::Variant(*banco), condicao);
         if (emEdicao(q)) {
             // The payee's own bank, over an empty one on a new row, always on a stored row; not
-            // where the title's payee locks the account.
+            // where the title's payee locks the account, nor on a form that pays no account.
             db::Field& f = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
             const bool trava = modalidades_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() > 0;
             const bool nova = q.State() == db::DataSetState::Insert;
+            const bool semConta = FormaSemConta(banco, leiaute.isNull() ? std::string() : sys::trim(leiaute.asText()),
+                                                q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), f.FieldName());
             const db::Variant doFavorecido = bancoDoFavorecido();
-            if (!doFavorecido.isNull() && !f.ReadOnly() && !trava && (!nova || sys::trim(f.AsString()).empty()))
+            if (!doFavorecido.isNull() && !f.ReadOnly() && !trava && !semConta &&
+                (!nova || sys::trim(f.AsString()).empty()))
                 f.SetValue(doFavorecido);
             nomeBancoCredito();
         }
-        const char* const condicao = " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ";
         const db::Variant nome = BuscaCampo("ZEPTA_FIN.BANCO", "NOME", "CODIGO_BANCO", db::Variant(*banco), condicao);
-        const db::Variant leiaute =
-            BuscaCampo("ZEPTA_FIN.BANCO", "LEIAUTE_PAGFOR", "CODIGO_BANCO", db::Variant(*banco), condicao);
         if (emEdicao(q))
             q.FieldByName("BANCO_MODALIDADE").SetValue(nome);
         LeiautePagFor = leiaute.isNull() ? std::string() : sys::trim(leiaute.asText());
@@ -1101,6 +1106,46 @@ TF_Titulo_Pagar_Detalhe_Modalidade::paginaDe(ui::Component* controle)
                  p.PesquisaTipoCodBar == controle))
                 return {i, &p};
     return {0, nullptr};
+}
+
+std::string TF_Titulo_Pagar_Detalhe_Modalidade::descricaoTipoCodBar(const db::Variant& banco, const db::Variant& tipo,
+                                                                    bool erros)
+{
+    if (tipo.isNull() || sys::trim(tipo.asText()).empty())
+        return {};
+    try {
+        // The type of the row's bank only: the bank travels bound.
+        const db::Variant d = BuscaCampo("ZEPTA_FIN.TIPO_CODBAR", "DESCRICAO", "ID_TIPO_CODBAR", tipo,
+                                         "CODIGO_BANCO = :CODIGO_BANCO", {{"CODIGO_BANCO", banco}});
+        return d.isNull() ? std::string() : d.asText();
+    } catch (const std::exception& e) {
+        if (erros)
+            throw;
+        std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the bar-code type " << tipo.asText()
+                  << " was not read: " << e.what() << '\n';
+        return {};
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::nomesDasPaginas()
+{
+    // The names beside the payee's bank and the bar-code type on every page are those of the
+    // row's codes, never what an earlier row left there.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    std::string banco, tipo;
+    if (q.Active()) {
+        const db::Variant codigo = q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
+        banco = nomeDoBanco(codigo, false);
+        if (!codigo.isNull() && !sys::trim(codigo.asText()).empty())
+            tipo = descricaoTipoCodBar(codigo, q.FieldByName("ID_TIPO_CODBAR").Value(), false);
+    }
+    for (AbaControles& a : Abas)
+        for (PaginaControles& p : a.Lista) {
+            if (p.RotuloBanco)
+                p.RotuloBanco->SetCaption(banco);
+            if (p.RotuloTipoCodBar)
+                p.RotuloTipoCodBar->SetCaption(tipo);
+        }
 }
 
 std::string TF_Titulo_Pagar_Detalhe_Modalidade::nomeDoBanco(const db::Variant& banco, bool erros)
@@ -1201,21 +1246,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarExit(ui::Component* Sender)
     const db::Variant banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR").Value();
     if (banco.isNull() || sys::trim(banco.asText()).empty())
         Recusar(bancoPrimeiro(*p), this);
-    std::string descricao;
-    const db::Variant tipo = q.FieldByName("ID_TIPO_CODBAR").Value();
-    if (!tipo.isNull() && !sys::trim(tipo.asText()).empty()) {
-        try {
-            // The type of the row's bank only: the bank travels bound.
-            const db::Variant d = BuscaCampo("ZEPTA_FIN.TIPO_CODBAR", "DESCRICAO", "ID_TIPO_CODBAR", tipo,
-                                             "CODIGO_BANCO = :CODIGO_BANCO", {{"CODIGO_BANCO", banco}});
-            descricao = d.isNull() ? std::string() : d.asText();
-        } catch (const std::exception& e) {
-            if (RegraBancoFornecedorDoBanco(def.Banco, def.Leiaute == LeiauteAba::Cnab240).ErrosDaConsulta)
-                throw;
-            std::cerr << "F_Titulo_Pagar_Detalhe_Modalidade: the bar-code type " << tipo.asText()
-                      << " was not read: " << e.what() << '\n';
-        }
-    }
+    const std::string descricao =
+        descricaoTipoCodBar(banco, q.FieldByName("ID_TIPO_CODBAR").Value(),
+                            RegraBancoFornecedorDoBanco(def.Banco, def.Leiaute == LeiauteAba::Cnab240).ErrosDaConsulta);
     if (p->RotuloTipoCodBar)
         p->RotuloTipoCodBar->SetCaption(descricao);
     MontaGradeBoleto(q, p->TipoLeiaute && p->TipoLeiaute->ItemIndex() == 1 ? LinhaDigitavel : CodigoBarra, Q_Grid);

@@ -184,6 +184,9 @@ private:
     // The page (and its tab's position) one of whose controls is `controle`.
     std::pair<std::size_t, PaginaControles*> paginaDe(platform::ui::Component* controle);
     std::string nomeDoBanco(const platform::db::Variant& banco, bool erros);
+    // The description of a bar-code type of a bank (empty without a type).
+    std::string descricaoTipoCodBar(const platform::db::Variant& banco, const platform::db::Variant& tipo, bool erros);
+    void nomesDasPaginas();
     void abrePortaLeitor(const ParametroLeitor& p);
     std::map<std::string, std::string> valoresDaLinha() const;
     TModalidadesTitulo& modalidades_;

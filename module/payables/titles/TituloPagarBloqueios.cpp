@@ -303,6 +303,15 @@ int PosicaoOrigem(char origem, bool utilizaAcademico)
     return p == std::string::npos ? -1 : static_cast<int>(p);
 }
 
+void DesabilitaOrigemAvulso(std::array<bool, 8>& origens, const std::string& origem, bool listaVisivel)
+{
+    if (!listaVisivel || (origem != "D" && origem != "P"))
+        return;
+    for (std::size_t p : {0, 1, 2, 4, 5, 6})
+        origens[p] = false;
+    origens[3] = true;
+}
+
 Controles AplicaBloqueios(const EntradaBloqueios& e, Controles c)
 {
     c.AlteraDistribuicao = e.AlteraDistribuicaoAnterior;
@@ -331,6 +340,7 @@ Controles AplicaBloqueios(const EntradaBloqueios& e, Controles c)
     // "Adiantamento" is offered only when the detail's flag asks for it.
     r.origem(PosicaoOrigem('A', e.UtilizaAcademico), e.AdiantamentoFornecedor);
     r.s11();
+    DesabilitaOrigemAvulso(c.Origens, e.Origem, e.ListaVisivel);
     r.s12();
     r.previsao();
     r.s13();

@@ -56,10 +56,16 @@ struct EntradaBloqueios {
     bool Tributacao = false; // a title of a tax entry
     bool UtilizaAcademico = false; // the origin group holds "Acadêmico"
     bool AdiantamentoFornecedor = false; // the detail's AdiantamentoFornecedorDetalhe
+    bool ListaVisivel = false; // the title list is showing as a screen
 };
 
 // Position of an origin choice in the group ('C' only when the group holds it); -1 when absent.
 int PosicaoOrigem(char origem, bool utilizaAcademico);
+
+// A stand-alone title (origin "D" other expenses or "P" forecast) opened from the list screen keeps
+// only "Outras Despesas" among the origins (positions 0, 1, 2, 4, 5 and 6 off, 3 on); hidden
+// behind another screen the list changes nothing.
+void DesabilitaOrigemAvulso(std::array<bool, 8>& origens, const std::string& origem, bool listaVisivel);
 
 // The rule sets of the show sequence, in order, over the controls as they stand.
 Controles AplicaBloqueios(const EntradaBloqueios& e, Controles c);

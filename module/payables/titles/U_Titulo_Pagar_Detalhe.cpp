@@ -229,6 +229,7 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
     e.Tributacao = !q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
     e.UtilizaAcademico = UtilizaAcademico;
     e.AdiantamentoFornecedor = AdiantamentoFornecedorDetalhe;
+    e.ListaVisivel = lista_ != nullptr && lista_->Visible();
     return e;
 }
 
@@ -255,6 +256,18 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
         atual.Origens[static_cast<std::size_t>(i)] = RG_Origem->ItemEnabled(i);
     bloqueios_ = AplicaBloqueios(entradaBloqueios(), atual);
     aplica(bloqueios_);
+}
+
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
+{
+    std::array<bool, 8> origens {};
+    const int n = std::min(static_cast<int>(RG_Origem->Items().size()), 8);
+    for (int i = 0; i < n; ++i)
+        origens[static_cast<std::size_t>(i)] = RG_Origem->ItemEnabled(i);
+    DesabilitaOrigemAvulso(origens, MainTable->FieldByName("ORIGEM").AsString(),
+                           lista_ != nullptr && lista_->Visible());
+    for (int i = 0; i < n; ++i)
+        RG_Origem->SetItemEnabled(i, origens[static_cast<std::size_t>(i)]);
 }
 
 void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
@@ -350,6 +363,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(ui::Component*)
         Pagamentos.MostraPaineisMoeda();
     if (PageControl1->ActivePage() == TS_Anexos)
         Anexos.MostraAbaAnexos();
+    desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& nome)

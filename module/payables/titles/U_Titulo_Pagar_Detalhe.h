@@ -329,6 +329,8 @@ public:
     void AtualizaTituloDoBanco();
     void AtivaDesativaControle();
     void habilita_origem_previsao();
+    // Only "Outras Despesas" for a stand-alone title while the list screen shows.
+    void desabilita_origem_avulso();
     // An advance's title, shown by the purchase orders: a new one (`novo`) with its origin,
     // supplier and value locked and no new title made from here, or a stored one with its origin
     // locked and "Novo" hidden.

@@ -5,6 +5,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/sys/Errors.h"
 #include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
@@ -147,35 +148,41 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::FormShow(ui::Component* Sender)
     barraDeProgresso->SetPosition(0);
 }
 
-void TF_OrdemCompraDetalheInsereTabelaDesconto::saiDoFiltro(TNumEdit& filtro, ui::TLabel& descricao, const char* tabela,
-                                                            const char* chave)
+TF_OrdemCompraDetalheInsereTabelaDesconto::Filtro TF_OrdemCompraDetalheInsereTabelaDesconto::filtro(int i) const
 {
-    if (filtro.Value() <= 0) {
-        descricao.SetCaption(kTodas);
-        return;
+    switch (i) {
+    case 0:
+        return {nedtEspecie, txtEspecie, "ZEPTA_PEC.ESPECIE_GADO", "ID_ESPECIE_GADO"};
+    case 1:
+        return {nedtClassificacao, txtClassificacao, "ZEPTA_PEC.CLASSIFICACAO_PESAGEM", "ID_CLASSIFICACAO_PESAGEM"};
+    case 2:
+        return {nedtTipificacao, txtTipificacao, "ZEPTA_PEC.TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO"};
+    default:
+        return {nedtQualidade, txtQualidade, "ZEPTA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA"};
     }
-    const db::Variant achada = BuscaCampo(tabela, "DESCRICAO", chave, db::Variant(filtro.Value()));
-    descricao.SetCaption(achada.isNull() ? "" : achada.asText());
-    if (achada.isNull() && filtro.CanFocus())
-        filtro.SetFocus();
 }
 
-void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtEspecieExit(ui::Component*)
+bool TF_OrdemCompraDetalheInsereTabelaDesconto::mostraDescricao(const Filtro& f)
 {
-    saiDoFiltro(*nedtEspecie, *txtEspecie, "ZEPTA_PEC.ESPECIE_GADO", "ID_ESPECIE_GADO");
+    if (f.filtro->Value() <= 0) {
+        f.descricao->SetCaption(kTodas);
+        return true;
+    }
+    const db::Variant achada = BuscaCampo(f.tabela, "DESCRICAO", f.chave, db::Variant(f.filtro->Value()));
+    f.descricao->SetCaption(achada.isNull() ? "" : achada.asText());
+    return !achada.isNull();
 }
-void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtClassificacaoExit(ui::Component*)
+
+void TF_OrdemCompraDetalheInsereTabelaDesconto::saiDoFiltro(int i)
 {
-    saiDoFiltro(*nedtClassificacao, *txtClassificacao, "ZEPTA_PEC.CLASSIFICACAO_PESAGEM", "ID_CLASSIFICACAO_PESAGEM");
+    if (!mostraDescricao(filtro(i)))
+        sys::Abort(); // the exit is refused: the focus stays in the filter
 }
-void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtTipificacaoExit(ui::Component*)
-{
-    saiDoFiltro(*nedtTipificacao, *txtTipificacao, "ZEPTA_PEC.TIPIFICACAO_GADO", "ID_TIPIFICACAO_GADO");
-}
-void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtQualidadeExit(ui::Component*)
-{
-    saiDoFiltro(*nedtQualidade, *txtQualidade, "ZEPTA_PEC.QUALIDADE_CARCACA", "ID_QUALIDADE_CARCACA");
-}
+
+void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtEspecieExit(ui::Component*) { saiDoFiltro(0); }
+void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtClassificacaoExit(ui::Component*) { saiDoFiltro(1); }
+void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtTipificacaoExit(ui::Component*) { saiDoFiltro(2); }
+void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtQualidadeExit(ui::Component*) { saiDoFiltro(3); }
 
 void TF_OrdemCompraDetalheInsereTabelaDesconto::pesquisa(TNumEdit& filtro, const std::string& sql,
                                                          const ParametrosSQL& valores)
@@ -229,6 +236,14 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnQualidadeClick(ui::Component*
 
 void TF_OrdemCompraDetalheInsereTabelaDesconto::btnConfirmaClick(ui::Component*)
 {
+    // The toolbar button takes no focus, so no exit has checked the filter being typed: a code
+    // that matches nothing links nothing and goes back to its filter.
+    for (int i = 0; i < 4; ++i)
+        if (const Filtro f = filtro(i); !mostraDescricao(f)) {
+            if (f.filtro->CanFocus())
+                f.filtro->SetFocus();
+            return;
+        }
     const auto filtro = [](const TNumEdit& e) { return db::Variant(double(sys::roundToInteger(e.Value()))); };
     db::Query& q = Q_Consulta;
     q.Close();

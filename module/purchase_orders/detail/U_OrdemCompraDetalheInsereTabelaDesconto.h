@@ -55,7 +55,17 @@ public:
     void btnConfirmaClick(platform::ui::Component* Sender);
 
 private:
-    void saiDoFiltro(TNumEdit& filtro, platform::ui::TLabel& descricao, const char* tabela, const char* chave);
+    struct Filtro {
+        TNumEdit* filtro;
+        platform::ui::TLabel* descricao;
+        const char* tabela;
+        const char* chave;
+    };
+    Filtro filtro(int i) const; // species, classification, typing, quality
+    // Shows the filter's description ("< Todas > " for 0); false when its code matches nothing.
+    bool mostraDescricao(const Filtro& f);
+    // Leaving a filter whose code matches nothing keeps the focus there.
+    void saiDoFiltro(int i);
     void pesquisa(TNumEdit& filtro, const std::string& sql, const ParametrosSQL& valores = {});
 };
 

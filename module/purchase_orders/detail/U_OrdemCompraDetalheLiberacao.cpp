@@ -181,11 +181,6 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
     }
     const db::Variant lote = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
     const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
-    const auto reabreLotes = [this, &lote] {
-        reabre(tela.Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(tela.IdOrdem()));
-        tela.Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
-        tela.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
-    };
     if (tela.Lotes.liberado_faturamento) { // 2
         const db::Variant empresa = tela.Contexto().Empresa.Active() && !tela.Contexto().Empresa.IsEmpty()
             ? tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value()
@@ -237,7 +232,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         tela.b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");
         tela.Lotes.liberado_faturamento = false;
         tela.Botoes.liberaDadosNegociacao(false);
-        reabreLotes();
+        tela.Lotes.ReleLotes();
         tela.Itens.HabilitaValorComissao(false);
     } else { // 3
         if (ui::MessageDlg("Deseja desfazer a liberação da ordem de compra para o faturamento?",
@@ -248,7 +243,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         tela.b_LiberaFaturamento->SetGlyph(FiguraLiberacao(true));
         tela.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
         tela.Lotes.liberado_faturamento = true;
-        reabreLotes();
+        tela.Lotes.ReleLotes();
         tela.Botoes.liberaDadosNegociacao(true);
         tela.Itens.HabilitaValorComissao(true);
     }
@@ -259,10 +254,8 @@ void Liberacao::mudaSituacaoLote(const char* situacao, const std::string& pergun
 {
     if (!tela.Lotes.Q_LoteAbate.Active() || tela.Lotes.Q_LoteAbate.IsEmpty())
         return;
-    // a lot made in the schedule has no number yet: it is named by its key
-    const std::string nome = tela.Lotes.Q_LoteAbate.FieldByName("Lote").IsNull()
-        ? tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsString()
-        : tela.Lotes.Q_LoteAbate.FieldByName("Lote").AsString();
+    // the lot is named by its number (NUMERO_LOTE, the list's "Lote")
+    const std::string nome = tela.Lotes.Q_LoteAbate.FieldByName("Lote").AsString();
     if (ui::MessageDlg(pergunta + nome + "?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
     const db::Variant lote = tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
@@ -283,9 +276,7 @@ void Liberacao::mudaSituacaoLote(const char* situacao, const std::string& pergun
     const std::string s = tela.MainTable->FieldByName("Situação").AsString();
     if (s != kPendente && s != kCancelada)
         tela.Lotes.ReprocessaAlcada();
-    reabre(tela.Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(tela.IdOrdem()));
-    tela.Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
-    tela.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
+    tela.Lotes.ReleLotes();
 }
 
 void Liberacao::btnCancelaLoteClick(ui::Component*) { mudaSituacaoLote("C", "Confirma o cancelamento do Lote "); }

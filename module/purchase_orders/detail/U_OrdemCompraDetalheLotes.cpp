@@ -1163,6 +1163,18 @@ void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
     tela.Pagamento.HabilitaBotoesLoteAlcada(); // 7
 }
 
+void Lotes::ReleLotes(bool botoes)
+{
+    const db::Variant lote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty()
+        ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+        : db::Variant();
+    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(tela.IdOrdem()));
+    if (!lote.isNull())
+        Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
+    if (botoes)
+        cxGrid2DBTableView1FocusedRecordChanged();
+}
+
 void Lotes::AplicaEstadoBotoesLote(bool negociacao)
 {
     const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
@@ -1332,6 +1344,7 @@ void Lotes::SpeedButton2Click(ui::Component*)
             g.ShowModal();
         });
     }
+    ReleLotes(false); // the lot's weighings make it "ABATIDO"
     AbrePrecosLote();
     AplicaEstadoBotoesLote(false);
     if (temLote) {
@@ -1346,9 +1359,15 @@ void Lotes::SpeedButton4Click(ui::Component*)
         if (q->Active() && q->InEditMode())
             q->Post();
     const LoteReclassificacao lote = LoteReclassificacaoDoDetalhe(tela);
-    if (lote.IdLote != 0)
-        MostraReclassificacaoPesagens(&tela, lote);
-    AbrePrecosLote();
+    // the dialog may close the lot: its row and buttons follow what is stored, even after an error
+    try {
+        if (lote.IdLote != 0)
+            MostraReclassificacaoPesagens(&tela, lote);
+    } catch (...) {
+        ReleLotes();
+        throw;
+    }
+    ReleLotes();
 }
 
 // The order's settlements, with the lot edits posted first so that the list reads them.
@@ -1358,6 +1377,7 @@ void Lotes::btnAcertoClick(ui::Component*)
         if (q->Active() && q->InEditMode())
             q->Post();
     MostraAcertos(tela.IdOrdem());
+    ReleLotes(); // a settlement made or cancelled there changes what the lot's buttons allow
 }
 
 void Lotes::SpeedButton39Click(ui::Component*)

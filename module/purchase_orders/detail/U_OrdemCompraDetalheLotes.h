@@ -53,6 +53,9 @@ public:
     // The focused lot's prices, with its settlements' advance.
     void AbrePrecosLote();
     void cxGrid2DBTableView1FocusedRecordChanged();
+    // After a step that changed the focused lot in the database: the lot list reread, back on that
+    // lot, and (with `botoes`) the focused-lot step run on the stored row.
+    void ReleLotes(bool botoes = true);
     // The lot and lot-price grids' events.
     void cxGrid2DBTableView1HABILITADO_UEChange();
     void cxGrid2DBTableView1SelectionChanged(platform::ui::TcxGridDBTableView& View);

@@ -272,12 +272,12 @@ struct Runner {
         return nullptr;
     }
 
-    // Tokens [b, e) with locals turned into binds.
+    // Tokens [b, e) with locals turned into binds; a quoted name is a local too ("V" is V).
     Tokens withLocals(std::size_t b, std::size_t e, std::map<std::string, Value> &extra) {
         Tokens r;
         for (std::size_t i = b; i < e; ++i) {
             const Token &k = t[i];
-            if (k.kind == Tok::Ident && i + 2 < e && t[i + 1].isOp(".") && t[i + 2].kind == Tok::Ident &&
+            if (detail::isNameTok(k) && i + 2 < e && t[i + 1].isOp(".") && detail::isNameTok(t[i + 2]) &&
                 !(i > b && t[i - 1].isOp(".")))
                 if (Value *v = local(k.text + "." + t[i + 2].text)) {
                     std::string n = "ZL_" + k.text + "_" + t[i + 2].text;
@@ -287,7 +287,7 @@ struct Runner {
                     continue;
                 }
             bool dotted = (i > b && t[i - 1].isOp(".")) || (i + 1 < e && t[i + 1].isOp("."));
-            if (k.kind == Tok::Ident && !dotted && !(i + 1 < e && t[i + 1].isOp("(")))
+            if (detail::isNameTok(k) && !dotted && !(i + 1 < e && t[i + 1].isOp("(")))
                 if (Value *v = local(k.text)) {
                     std::string n = "ZL_" + k.text;
                     extra[n] = *v;
@@ -332,7 +332,7 @@ struct Runner {
                 out[k] = Value(n);
             } else if (e == b + 1 && t[b].kind == Tok::String) {
                 out[k] = Value(t[b].text);
-            } else if (e == b + 1 && t[b].kind == Tok::Ident && local(t[b].text)) {
+            } else if (e == b + 1 && detail::isNameTok(t[b]) && local(t[b].text)) {
                 out[k] = *local(t[b].text);
             } else {
                 pending.push_back(k);
@@ -449,7 +449,7 @@ struct Runner {
             auto [b, e] = args[k];
             if (e == b + 1 && t[b].kind == Tok::Bind)
                 binds[t[b].text] = now;
-            else if (e == b + 1 && t[b].kind == Tok::Ident && local(t[b].text))
+            else if (e == b + 1 && detail::isNameTok(t[b]) && local(t[b].text))
                 *local(t[b].text) = now;
         }
     }

@@ -1,4 +1,5 @@
 #include "platform/db/engine/TranslatorPasses.h"
+#include <algorithm>
 #include <functional>
 
 namespace platform::db::detail {
@@ -39,6 +40,14 @@ std::size_t termEnd(const Tokens &t, std::size_t i, std::size_t e) {
     return pe;
 }
 
+// Operands of one ZCONCAT call, well below SQLite's limit of a function's arguments.
+constexpr std::size_t kOperands = 100;
+
+Token written(Token k, unsigned char how) {
+    k.written = how;
+    return k;
+}
+
 } // namespace
 
 Tokens concatPass(const Tokens &t, const Dictionary &dict) {
@@ -63,21 +72,30 @@ Tokens concatPass(const Tokens &t, const Dictionary &dict) {
                     ops.push_back({j + 1, ne});
                     j = ne;
                 }
-                out.push_back(word("ZCONCAT"));
-                out.push_back(op("("));
-                for (std::size_t k = 0; k < ops.size(); ++k) {
-                    if (k) out.push_back(op(","));
-                    bool date = isDateExpr(t, ops[k].b, ops[k].e, dict);
-                    if (date) {
-                        out.push_back(word("ZDATETEXT"));
-                        out.push_back(op("("));
+                // calls of at most kOperands operands each, nested when there are more: a
+                // function takes a bounded number of arguments
+                std::function<void(std::size_t, std::size_t)> write = [&](std::size_t lo, std::size_t hi) {
+                    std::size_t step = 1;
+                    while (hi - lo > step * kOperands) step *= kOperands;
+                    out.push_back(written(word("ZCONCAT"), 1));
+                    out.push_back(op("("));
+                    for (std::size_t k = lo; k < hi; k += step) {
+                        if (k > lo) out.push_back(op(","));
+                        if (step > 1) {
+                            write(k, std::min(hi, k + step));
+                            continue;
+                        }
+                        bool date = isDateExpr(t, ops[k].b, ops[k].e, dict);
+                        if (date) {
+                            out.push_back(written(word("ZDATETEXT"), 2));
+                            out.push_back(op("("));
+                        }
+                        copyUnit(t, ops[k].b, ops[k].e, out, run);
+                        if (date) out.push_back(op(")"));
                     }
-                    Tokens inner;
-                    copyUnit(t, ops[k].b, ops[k].e, inner, run);
-                    out.insert(out.end(), inner.begin(), inner.end());
-                    if (date) out.push_back(op(")"));
-                }
-                out.push_back(op(")"));
+                    out.push_back(op(")"));
+                };
+                write(0, ops.size());
                 i = j;
             } else {
                 copyUnit(t, i, pe, out, run);

@@ -340,6 +340,29 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
             throw values > columns ? DatabaseError(913, "too many values") : DatabaseError(947, "not enough values");
     }
     if (auto x = after("no such function: "); !x.empty()) throw DatabaseError(904, "\"" + x + "\": invalid identifier");
+    // mistakes of a statement's form that the translator lets through to SQLite, as the suite's
+    // database names them (never with the translation's function names)
+    struct Mistake {
+        const char *part;
+        int ora;
+        const char *text;
+    };
+    static const Mistake mistakes[] = {
+        {"misuse of aggregate", 934, "group function is not allowed here"},
+        {"aggregate functions are not allowed in the GROUP BY clause", 934, "group function is not allowed here"},
+        {"misuse of window function", 30483, "window functions are not allowed here"},
+        {"ORDER BY term out of range", 1785, "ORDER BY item must be the number of a SELECT-list expression"},
+        {"ORDER BY term does not match any column in the result set", 1785,
+         "ORDER BY item must be the number of a SELECT-list expression"},
+        {"do not have the same number of result columns", 1789, "query block has incorrect number of result columns"},
+        {"wrong number of arguments to function", 909, "invalid number of arguments"},
+        {"row value misused", 907, "missing right parenthesis"},
+        {"a JOIN clause is required before", 933, "SQL command not properly ended"},
+        {"may not be used as a window function", 923, "FROM keyword not found where expected"},
+        {"unrecognized token", 911, "invalid character"},
+    };
+    for (const Mistake &k : mistakes)
+        if (m.find(k.part) != std::string::npos) throw DatabaseError(k.ora, k.text);
     // SQLite's parser holds fewer levels than the translator lets through for some forms
     if (m.find("parser stack overflow") != std::string::npos) throw nestedTooDeeply();
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
@@ -581,6 +604,9 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
         sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        // a double-quoted name is always a name: one that names no column is an error, not a text
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_limit(h, SQLITE_LIMIT_LENGTH, limits::kMaxValueBytes);
         sqlite3_progress_handler(h, limits::kProgressSteps, stopHere, impl.get());
         sqlite3_busy_timeout(h, options.busyTimeoutMs);
@@ -702,6 +728,15 @@ void Connection::setPackageVariable(std::string_view name, const Value &value) {
     impl_->packageVars[detail::upperAscii(name)] = value;
 }
 
+namespace {
+std::function<void()> &beforeWrite() {
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void Connection::setBeforeWrite(std::function<void()> hook) { beforeWrite() = std::move(hook); }
+
 void Connection::begin() {
     if (impl_->explicitTxn) throw DatabaseError(1453, "SET TRANSACTION must be first statement of transaction");
     impl_->exec(impl_->db, "BEGIN IMMEDIATE");
@@ -713,6 +748,7 @@ void Connection::commit() {
         rollback();
         throw DatabaseError(2091, "transaction rolled back");
     }
+    if (beforeWrite()) beforeWrite()();
     impl_->exec(impl_->db, "COMMIT");
     impl_->explicitTxn = false;
 }
@@ -838,6 +874,16 @@ struct Statement::Impl {
             dateCol.push_back(t.kind == ColumnType::Kind::Date);
         }
         columns = static_cast<unsigned>(n);
+        // SQLite tells apart two columns of one name of a sub-query as "A" and "A:1"; the suite's
+        // database refuses to read such a pair through *
+        for (const std::string &name : names) {
+            const auto colon = name.rfind(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == name.size() ||
+                name.find_first_not_of("0123456789", colon + 1) != std::string::npos ||
+                tr->sql.find(detail::quoteIdent(name)) != std::string::npos) // an alias the statement gave
+                continue;
+            throw DatabaseError(918, "column ambiguously defined");
+        }
     }
 
     // A column read needs a current row and a column of it.
@@ -970,7 +1016,10 @@ namespace {
     if (s.state == Impl::State::Ready && tr.kind != TK::Block)
         for (std::size_t i = 0; i < s.given.size(); ++i)
             if (!s.given[i]) throw notAllVariablesBound(s.paramNames[i]);
-    if (s.state == Impl::State::Ready) ++s.c->statementsRun;
+    if (s.state == Impl::State::Ready) {
+        ++s.c->statementsRun;
+        if (tr.kind == TK::Dml && beforeWrite()) beforeWrite()();
+    }
     switch (tr.kind) {
     case TK::Query:
     case TK::Dml: {

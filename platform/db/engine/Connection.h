@@ -6,6 +6,7 @@
 #include "platform/sys/OracleFormat.h"
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,6 +154,11 @@ public:
 
     sys::NlsSettings &nls();
     const sys::NlsSettings &nls() const;
+
+    // For tests that stop the program at a write: called before every INSERT, UPDATE or DELETE
+    // (a block's and a routine's included) and every commit, of any session of this process.
+    // An empty function: none.
+    static void setBeforeWrite(std::function<void()> hook);
 
     struct Impl;
     Impl &impl() { return *impl_; }

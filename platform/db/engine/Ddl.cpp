@@ -277,6 +277,8 @@ ColumnSpec parseColumn(const Connection::Impl &db, const Tokens &t, std::size_t 
 std::string definition(Connection::Impl &c, const ColumnSpec &col, const Name &n) {
     std::string q = detail::quoteIdent(col.name);
     std::string def = q + " " + col.decl();
+    // a CHAR value compares blank-padded, as the suite's database pads it: trailing blanks do not count
+    if (col.base == "CHAR" || col.base == "NCHAR") def += " COLLATE RTRIM";
     if (!col.defaultText.empty()) def += " DEFAULT (" + defaultSql(c, col.defaultText) + ")";
     if (col.notNull) def += " NOT NULL";
     if (col.primaryKey) def += " PRIMARY KEY";

@@ -268,6 +268,9 @@ struct Emitter {
                 put("ZPKGVAR('" + full + "')");
                 return j;
             }
+            // a qualified call is of a routine; one the catalog does not have names nothing
+            if (call && parts.size() >= 2 && !(j + 1 < e && t[j + 1].isOp("+")))
+                throw DatabaseError(904, "\"" + full + "\": invalid identifier");
         }
         if (parts.size() >= 2 && parts[0]->kind == Tok::Ident && isSchema(parts[0]->text) &&
             parts[1]->kind != Tok::Op) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -1357,7 +1358,42 @@ const std::set<std::string, std::less<>> &dialectFunctions() {
     return names;
 }
 
+// How many arguments a function of the dialect takes, where the registration does not say it:
+// SQLite's own functions the dialect shares, those the translator renames or rewrites, and the
+// least of those registered for any number.
+struct Takes {
+    const char *name;
+    FunctionArity arity;
+};
+constexpr int kAny = FunctionArity::kAny;
+constexpr Takes kTakes[] = {
+    {"ABS", {1, 1}},        {"AVG", {1, 1}},         {"COALESCE", {2, kAny}}, {"COUNT", {1, 1}},
+    {"DENSE_RANK", {0, 0}}, {"FIRST_VALUE", {1, 1}}, {"LAG", {1, 3}},         {"LAST_VALUE", {1, 1}},
+    {"LEAD", {1, 3}},       {"LENGTH", {1, 1}},      {"MAX", {1, 1}},         {"MIN", {1, 1}},
+    {"NTILE", {1, 1}},      {"NULLIF", {2, 2}},      {"RANK", {0, 0}},        {"ROW_NUMBER", {0, 0}},
+    {"SUM", {1, 1}},        {"NVL", {2, 2}},         {"GREATEST", {1, kAny}}, {"LEAST", {1, kAny}},
+    {"LISTAGG", {1, 2}},    {"DECODE", {3, kAny}},   {"ZCONCAT", {0, kAny}},  {"ZCALL", {1, kAny}},
+    {"STDDEV", {1, 1}},     {"VARIANCE", {1, 1}},
+};
+
 } // namespace
+
+const FunctionArity *functionArity(std::string_view name) {
+    static const std::map<std::string, FunctionArity, std::less<>> table = [] {
+        std::map<std::string, FunctionArity, std::less<>> r;
+        for (const F &f : dialectTable()) {
+            if (std::string_view(f.name) == "LIKE") continue; // the operator's, which SQLite calls so
+            auto [it, fresh] = r.try_emplace(f.name, FunctionArity{f.n, f.n});
+            FunctionArity &a = it->second;
+            if (f.n < 0) a = {0, kAny};
+            if (!fresh && f.n >= 0 && a.max != kAny) a = {std::min(a.min, f.n), std::max(a.max, f.n)};
+        }
+        for (const Takes &k : kTakes) r[k.name] = k.arity;
+        return r;
+    }();
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : &it->second;
+}
 
 bool sessionFunction(const char *name) {
     // SQLite's own functions that the dialect has under the same name, or that the translator

@@ -214,10 +214,32 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
     auto conds = splitTop(t, where + 1, we, "AND");
     std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> on;
     std::vector<std::pair<std::size_t, std::size_t>> rest;
+    // Only the marks of this query count: a subquery's own marks (in a FROM item or in a
+    // condition) stay with it and are rewritten when it is. `mark` gets each mark of the range,
+    // `token` every other token.
+    auto walk = [&](std::pair<std::size_t, std::size_t> r, auto &&mark, auto &&token) {
+        int depth = 0;
+        for (std::size_t i = r.first; i < r.second; ++i) {
+            if (depth == 0 && outerMark(t, i, r.second)) {
+                mark(i);
+                i += 2;
+                continue;
+            }
+            if (t[i].isOp("("))
+                ++depth;
+            else if (t[i].isOp(")"))
+                --depth;
+            token(i);
+        }
+    };
     for (auto c : conds) {
         std::string opt;
-        for (std::size_t i = c.first; i < c.second; ++i)
-            if (outerMark(t, i, c.second) && i >= c.first + 3 && t[i - 2].isOp(".")) opt = t[i - 3].text;
+        walk(
+            c,
+            [&](std::size_t i) {
+                if (i >= c.first + 3 && t[i - 2].isOp(".")) opt = t[i - 3].text;
+            },
+            [](std::size_t) {});
         if (opt.empty())
             rest.push_back(c);
         else
@@ -225,13 +247,8 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
     }
     Tokens n(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(from + 1));
     auto copyNoMark = [&](std::pair<std::size_t, std::size_t> r) {
-        for (std::size_t i = r.first; i < r.second; ++i) {
-            if (outerMark(t, i, r.second)) {
-                i += 2;
-                continue;
-            }
-            n.push_back(t[i]);
-        }
+        walk(
+            r, [](std::size_t) {}, [&](std::size_t i) { n.push_back(t[i]); });
     };
     bool first = true;
     for (auto it : items)
@@ -313,6 +330,12 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
         out.push_back(t[i].isWord("UNIQUE") ? word("DISTINCT") : t[i]);
         ++i;
     }
+    // an aggregate of aggregates gives one row of the groups: it needs them, and one level only
+    const std::size_t he = std::min({order, forUpd, e});
+    const int nesting = std::max({aggregateDepth(i, listEnd), having < e ? aggregateDepth(having, he) : 0,
+                                  order < e ? aggregateDepth(order, std::min(forUpd, e)) : 0});
+    if (nesting > 2) throw DatabaseError(935, "group function is nested too deeply");
+    if (nesting == 2 && group >= e) throw DatabaseError(978, "nested group function without GROUP BY");
     selectList(i, listEnd);
     Tokens limit;
     Ranges conds;
@@ -462,17 +485,7 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
                 else
                     name = t[ie - 1].text;
             } else {
-                for (std::size_t k = ib; k < ie; ++k) {
-                    const Token &x = t[k];
-                    if (x.kind == Tok::String)
-                        name += "'" + x.text + "'";
-                    else if (x.kind == Tok::Bind)
-                        name += ":" + x.text;
-                    else if (x.kind == Tok::QIdent)
-                        name += x.text;
-                    else
-                        name += x.text;
-                }
+                name = heading(ib, ie);
             }
             alias = qident(name);
         }
@@ -484,6 +497,28 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
         out.push_back(word("AS"));
         out.push_back(alias);
     }
+}
+
+std::string Structurer::heading(std::size_t b, std::size_t e) const {
+    std::string name;
+    for (std::size_t k = b; k < e; ++k) {
+        const Token &x = t[k];
+        if (x.written && k + 1 < e && t[k + 1].isOp("(")) {
+            // a call the concatenation pass wrote: the operands as the statement joined them
+            std::size_t m = matchParen(t, k + 1, e);
+            if (x.written == 2)
+                name += heading(k + 2, m);
+            else
+                for (auto [ob, oe] : splitTop(t, k + 2, m, ",")) name += (ob == k + 2 ? "" : "||") + heading(ob, oe);
+            k = m;
+        } else if (x.kind == Tok::String)
+            name += "'" + x.text + "'";
+        else if (x.kind == Tok::Bind)
+            name += ":" + x.text;
+        else
+            name += x.text;
+    }
+    return name;
 }
 
 bool Structurer::joinWord(const Token &x) {
@@ -580,6 +615,14 @@ void Structurer::whereClause(const Ranges &conds) {
     }
 }
 
+namespace {
+bool aggregateName(const Token &k) {
+    return k.kind == Tok::Ident &&
+           (k.text == "COUNT" || k.text == "SUM" || k.text == "AVG" || k.text == "MIN" || k.text == "MAX" ||
+            k.text == "LISTAGG" || k.text == "STDDEV" || k.text == "VARIANCE");
+}
+} // namespace
+
 bool Structurer::reduces(std::size_t listB, std::size_t listE, bool grouped) const {
     if (grouped || (listB < listE && (t[listB].isWord("DISTINCT") || t[listB].isWord("UNIQUE")))) return true;
     for (std::size_t i = listB; i + 1 < listE; ++i) {
@@ -587,12 +630,26 @@ bool Structurer::reduces(std::size_t listB, std::size_t listE, bool grouped) con
             i = matchParen(t, i, listE); // a sub-query's aggregates are its own
             continue;
         }
-        if (t[i + 1].isOp("(") && t[i].kind == Tok::Ident &&
-            (t[i].text == "COUNT" || t[i].text == "SUM" || t[i].text == "AVG" || t[i].text == "MIN" ||
-             t[i].text == "MAX" || t[i].text == "LISTAGG" || t[i].text == "STDDEV" || t[i].text == "VARIANCE"))
-            return true;
+        if (t[i + 1].isOp("(") && aggregateName(t[i])) return true;
     }
     return false;
+}
+
+int Structurer::aggregateDepth(std::size_t b, std::size_t e) const {
+    int depth = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (!t[i].isOp("(")) continue;
+        std::size_t m = matchParen(t, i, e);
+        if (i + 1 < m && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
+            i = m; // a sub-query's aggregates are its own
+            continue;
+        }
+        // an aggregate with OVER is a window's, over rows already grouped
+        bool aggregate = i > b && aggregateName(t[i - 1]) && !(m + 1 < e && t[m + 1].isWord("OVER"));
+        depth = std::max(depth, aggregateDepth(i + 1, m) + (aggregate ? 1 : 0));
+        i = m;
+    }
+    return depth;
 }
 
 Structured structureClauses(const Tokens &t, Translation::Kind kind, const Dictionary &dict, const Catalog &catalog) {

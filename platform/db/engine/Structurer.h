@@ -44,6 +44,8 @@ struct Structurer {
     // the FROM clause has more than one source.
     bool derivedRows(std::size_t from, std::size_t fe, Ranges &conds, Tokens &limit);
     void selectList(std::size_t b, std::size_t e);
+    // The heading of an unaliased select item: its text as written, without blanks.
+    std::string heading(std::size_t b, std::size_t e) const;
     static bool joinWord(const Token &x);
     // One table reference at i; returns the index after it and its alias.
     std::size_t tableRef(std::size_t i, std::size_t e, bool allowAlias);
@@ -55,12 +57,16 @@ struct Structurer {
     void whereClause(const Ranges &conds);
     // Whether a select reduces its rows: GROUP BY, HAVING, DISTINCT or an aggregate in its list.
     bool reduces(std::size_t listB, std::size_t listE, bool grouped) const;
+    // How deep aggregates nest in [b, e), sub-queries and windows apart (1: no aggregate of one).
+    int aggregateDepth(std::size_t b, std::size_t e) const;
     // The table an INSERT, UPDATE or DELETE writes, at i: copied and marked; returns the
     // index after its name. A missing name is ORA-00903.
     std::size_t writeTarget(std::size_t i, std::size_t e);
     void wrapValue(std::size_t b, std::size_t e, const ColumnDef *col);
     const ColumnDef *column(const std::string &name) const;
     void returning(std::size_t b, std::size_t e);
+    // ORA-00957 when a statement names one column twice (INSERT's list, UPDATE's SET).
+    static void duplicateColumns(std::vector<std::string> names);
     void insert(std::size_t b, std::size_t e);
     void update(std::size_t b, std::size_t e);
     void del(std::size_t b, std::size_t e);

@@ -2,6 +2,7 @@
 // the column types, RETURNING ... INTO.
 #include "platform/db/engine/Structurer.h"
 #include "platform/db/engine/Errors.h"
+#include <algorithm>
 
 namespace platform::db::detail {
 
@@ -39,6 +40,12 @@ const ColumnDef *Structurer::column(const std::string &name) const {
     return nullptr;
 }
 
+void Structurer::duplicateColumns(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) != names.end())
+        throw DatabaseError(957, "duplicate column name");
+}
+
 void Structurer::returning(std::size_t b, std::size_t e) {
     // RETURNING a, b INTO :x, :y
     std::size_t into = findTop(t, b + 1, e, {"INTO"});
@@ -61,6 +68,7 @@ void Structurer::insert(std::size_t b, std::size_t e) {
         std::size_t m = matchParen(t, i, e);
         for (auto [cb, ce] : splitTop(t, i + 1, m, ","))
             if (ce > cb) cols.push_back(t[ce - 1].text);
+        duplicateColumns(cols);
         emit(i, m + 1);
         i = m + 1;
     } else if (target) {
@@ -103,6 +111,12 @@ void Structurer::update(std::size_t b, std::size_t e) {
     if (i < e && t[i].isWord("SET")) {
         out.push_back(t[i++]);
         auto items = splitTop(t, i, setEnd, ",");
+        std::vector<std::string> set;
+        for (auto [ib, ie] : items) {
+            std::size_t eq = findTopOp(t, ib, ie, "=");
+            if (eq > ib && eq < ie && isNameTok(t[eq - 1])) set.push_back(t[eq - 1].text);
+        }
+        duplicateColumns(set);
         for (std::size_t k = 0; k < items.size(); ++k) {
             if (k) out.push_back(op(","));
             auto [ib, ie] = items[k];

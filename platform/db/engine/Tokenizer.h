@@ -14,6 +14,9 @@ struct Token {
     std::string text;       // Ident: upper case; QIdent/String: content unescaped; Bind: upper name
     std::string raw;        // Ident: as written
     unsigned char mark = 0; // set by the translator: 1 table name, 2 table name that gets an alias
+    // set by the concatenation pass on the calls it writes, which a column's heading does not show:
+    // 1 a concatenation (headed as its operands joined by ||), 2 a conversion of one operand
+    unsigned char written = 0;
     bool isWord(std::string_view w) const { return kind == Tok::Ident && text == w; }
     bool isOp(std::string_view o) const { return kind == Tok::Op && text == o; }
 };

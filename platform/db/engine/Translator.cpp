@@ -1,6 +1,7 @@
 #include "platform/db/engine/Translator.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/db/engine/TranslatorPasses.h"
+#include <algorithm>
 
 namespace platform::db::detail {
 
@@ -175,23 +176,114 @@ void checkNesting(const Tokens &t) {
     }
 }
 
-// Two text literals compare as the suite's database compares them (both are CHAR there): the
-// shorter padded with blanks to the longer's length, so 'abc' = 'abc  ' holds. A literal that is
-// part of a longer operand ('a' || x, '1' + 2) is left alone.
+// Text literals compared with one another compare as the suite's database compares them (both
+// are CHAR there): blank-padded, the shorter padded with blanks to the longer's length, so 'abc' =
+// 'abc  ' holds. Padding every literal of one comparison to the longest gives each pair that rule:
+// the two sides of =, <>, <, ...; the operand of [NOT] IN and its list; [NOT] BETWEEN's three; a
+// simple CASE's operand and its WHEN values; DECODE's expression and its search values. A literal
+// that is part of a longer operand ('a' || x, '1' + 2) is left alone, and so is every literal of a
+// comparison that has any other operand: that one compares as it is.
 void padComparedLiterals(Tokens &t) {
     auto comparison = [](const Token &k) {
-        return k.isOp("=") || k.isOp("<>") || k.isOp("<") || k.isOp(">") || k.isOp("<=") || k.isOp(">=");
+        return k.isOp("=") || k.isOp("<>") || k.isOp("!=") || k.isOp("<") || k.isOp(">") || k.isOp("<=") ||
+               k.isOp(">=");
     };
     auto joins = [](const Token &k) {
         return k.isOp("||") || k.isOp("+") || k.isOp("-") || k.isOp("*") || k.isOp("/") || k.isOp("**");
     };
-    for (std::size_t i = 0; i + 2 < t.size(); ++i) {
-        if (t[i].kind != Tok::String || !comparison(t[i + 1]) || t[i + 2].kind != Tok::String) continue;
-        if ((i > 0 && joins(t[i - 1])) || (i + 3 < t.size() && joins(t[i + 3]))) continue;
-        std::string &a = t[i].text, &b = t[i + 2].text;
-        if (a.empty() || b.empty()) continue; // '' is NULL
-        if (a.size() < b.size()) a.append(b.size() - a.size(), ' ');
-        if (b.size() < a.size()) b.append(a.size() - b.size(), ' ');
+    const std::size_t n = t.size();
+    // whether [b, e) is one text literal standing alone (a NULL too, where it only compares)
+    auto lone = [&](std::size_t b, std::size_t e, bool orNull = false) {
+        if (e != b + 1 || (b > 0 && joins(t[b - 1])) || (e < n && joins(t[e]))) return false;
+        return t[b].kind == Tok::String || (orNull && t[b].isWord("NULL"));
+    };
+    auto pad = [&](const std::vector<std::size_t> &at) {
+        std::size_t width = 0;
+        for (std::size_t i : at) width = std::max(width, t[i].text.size());
+        for (std::size_t i : at)
+            if (t[i].kind == Tok::String && !t[i].text.empty()) t[i].text.resize(width, ' '); // '' is NULL
+    };
+    for (std::size_t i = 0; i + 2 < n; ++i) {
+        if (t[i].isWord("CASE") && lone(i + 1, i + 2) && t[i + 2].isWord("WHEN")) {
+            // CASE 'x' WHEN 'a' THEN ... WHEN 'b' THEN ... END
+            // (one without its END is left for the clause pass to refuse)
+            std::vector<std::size_t> at{i + 1};
+            int depth = 0;
+            bool all = true, ended = false;
+            for (std::size_t j = i + 2; j < n && all && !ended; ++j) {
+                if (t[j].isOp("(") || t[j].isWord("CASE"))
+                    ++depth;
+                else if (t[j].isOp(")") || t[j].isWord("END"))
+                    ended = --depth < 0;
+                else if (depth == 0 && t[j].isWord("WHEN")) {
+                    all = j + 2 < n && lone(j + 1, j + 2, true) && t[j + 2].isWord("THEN");
+                    at.push_back(j + 1);
+                }
+            }
+            if (all && ended) pad(at);
+            continue;
+        }
+        if (t[i].isWord("DECODE") && t[i + 1].isOp("(")) {
+            // DECODE('x', 'a', r1, 'b', r2, default): the results are not compared
+            auto args = splitTop(t, i + 2, matchParen(t, i + 1, n), ",");
+            std::vector<std::size_t> at;
+            bool all = args.size() >= 3 && lone(args[0].first, args[0].second);
+            for (std::size_t k = 0; all && k < args.size(); k = k == 0 ? 1 : k + 2) {
+                if (k > 0 && k + 1 >= args.size()) break; // the default
+                all = lone(args[k].first, args[k].second, k > 0);
+                at.push_back(args[k].first);
+            }
+            if (all) pad(at);
+            continue;
+        }
+        if (!lone(i, i + 1)) continue;
+        std::size_t k = i + 1 + (t[i + 1].isWord("NOT") ? 1 : 0);
+        if (k + 1 < n && t[k].isWord("IN") && t[k + 1].isOp("(")) {
+            // 'x' [NOT] IN ('a', 'b')
+            std::vector<std::size_t> at{i};
+            bool all = true;
+            for (auto [b, e] : splitTop(t, k + 2, matchParen(t, k + 1, n), ",")) {
+                all = all && lone(b, e, true);
+                at.push_back(b);
+            }
+            if (all) pad(at);
+        } else if (k + 3 < n && t[k].isWord("BETWEEN") && lone(k + 1, k + 2) && t[k + 2].isWord("AND") &&
+                   lone(k + 3, k + 4)) {
+            pad({i, k + 1, k + 3}); // 'x' [NOT] BETWEEN 'a' AND 'b'
+        } else if (comparison(t[i + 1]) && lone(i + 2, i + 3)) {
+            pad({i, i + 2});
+        }
+    }
+}
+
+// Functions that number or reach the rows of a window, and have no meaning without one.
+bool windowOnly(const std::string &name) {
+    return name == "ROW_NUMBER" || name == "RANK" || name == "DENSE_RANK" || name == "NTILE" || name == "LAG" ||
+           name == "LEAD" || name == "FIRST_VALUE" || name == "LAST_VALUE";
+}
+
+// Each call of a function of the dialect against the number of arguments it takes, by the name
+// the statement wrote: ORA-00909 for a function of one number of them, ORA-00938 or ORA-00939 for
+// one of several; a window function without its window is ORA-30484. A routine of the catalog
+// with that name is the routine's to check.
+void checkCalls(const Tokens &t, const Dictionary &dict, const Catalog &catalog) {
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        // a name after a dot or INTO is of a routine or a table (INSERT INTO LOG (...))
+        if (t[i].kind != Tok::Ident || !t[i + 1].isOp("(") ||
+            (i > 0 && (t[i - 1].isOp(".") || t[i - 1].isWord("INTO"))))
+            continue;
+        const FunctionArity *a = functionArity(t[i].text);
+        if (!a || catalog.find(dict.defaultSchema + "." + t[i].text)) continue;
+        std::size_t m = matchParen(t, i + 1, t.size());
+        const int n = m == i + 2 ? 0 : static_cast<int>(splitTop(t, i + 2, m, ",").size());
+        if (n >= a->min && (a->max == FunctionArity::kAny || n <= a->max)) {
+            if (windowOnly(t[i].text) && !(m + 1 < t.size() && t[m + 1].isWord("OVER")))
+                throw DatabaseError(30484, "missing window specification for this function");
+            continue;
+        }
+        if (a->min == a->max) throw DatabaseError(909, "invalid number of arguments");
+        throw n < a->min ? DatabaseError(938, "not enough arguments for function")
+                         : DatabaseError(939, "too many arguments for function");
     }
 }
 
@@ -219,6 +311,7 @@ Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog
         if ((k.kind == Tok::Ident || k.kind == Tok::QIdent) && upperAscii(k.text).rfind("SYS__", 0) == 0)
             throw DatabaseError(942, "table or view does not exist");
     }
+    checkCalls(tokens, dict, catalog);
     padComparedLiterals(tokens);
     Tokens c = concatPass(tokens, dict);
     Structured st = structureClauses(c, tr.kind, dict, catalog);

@@ -43,6 +43,14 @@ struct Dictionary {
 
 std::string mappedName(const std::string &owner, const std::string &name);
 
+// How many arguments a function of the dialect takes, by its name as written (NVL, SUBSTR,
+// COUNT); nullptr for a name that is no function of the dialect.
+struct FunctionArity {
+    static constexpr int kAny = -1;
+    int min = 0, max = 0; // max kAny: no limit
+};
+const FunctionArity *functionArity(std::string_view name);
+
 struct Translation {
     enum class Kind { Query, Dml, Block, Ddl, NoOp, Commit, Rollback };
     Kind kind = Kind::NoOp;

@@ -1,19 +1,29 @@
 // The approval of an order from the main screen with the webhook service on a loopback peer: the
-// approval's transaction locks the order and checks its stored situation before the document is
-// sent; any failure of the service leaves the order as it was with the service's or the
-// connection's reason, and a call that may have been accepted is undone by the opposite document
-// within the call's limit plus its connect time.
+// step is written as pending in a short transaction that checks the order's stored situation, the
+// document goes with no transaction open, and the step is stored after the service's "OK". Any
+// failure of the service leaves the order as it was with the service's or the connection's
+// reason; a call that may have been accepted is undone by the opposite document within the call's
+// limit plus its connect time; a process killed at any write leaves the order and the service
+// agreeing once the workspace opens again.
 #include "module/frame/U_Erro.h"
+#include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "platform/db/engine/Connection.h"
+#include "platform/sys/Clock.h"
 #include "platform/sys/LocalFormat.h"
 #include "tests/module/integrations_net/WebhookSupport.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace db = platform::db;
@@ -103,6 +113,34 @@ protected:
         while (st.step())
             out.emplace_back(st.value(0).asText(), static_cast<size_t>(st.value(1).asInteger()));
         return out;
+    }
+    long long pendentes(double id)
+    {
+        return db()
+            .queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(id)}})
+            .asInteger();
+    }
+    // Whether the service holds the order approved: the last document it accepted for the order
+    // (every answer of the peer is "OK" where this is asked), else what it held before.
+    bool servicoAprovou(double id, bool antes)
+    {
+        const std::string chave = "\"id_integracao\":" + platform::sys::floatToStr(id) + ",";
+        std::lock_guard<std::mutex> lock(mutex);
+        for (auto c = corpos.rbegin(); c != corpos.rend(); ++c)
+            if (c->find(chave) != std::string::npos)
+                return c->find(R"("operacao":"insert")") != std::string::npos;
+        return antes;
+    }
+    // The workspace closed and opened again, as after the program was started again.
+    void reabre()
+    {
+        tela->Close();
+        tela->Free();
+        tela = nullptr;
+        zepta::frame::Ex_F_OrdemCompra(false);
+        ASSERT_NE(F_OrdemCompra, nullptr);
+        tela = F_OrdemCompra;
     }
     // The approve button with the user's own re-login and a Yes to its question; `erro`: the
     // start of the error dialog's text expected after it, which is kept in `mostrado`.
@@ -215,6 +253,16 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
         EXPECT_EQ(exclusoes > 0, c.contrarioEnviado);
         const bool contrarioAceito = c.contrarioEnviado && c.url.empty();
         EXPECT_EQ(mostrado.find(contrario) != std::string::npos, contrarioAceito) << mostrado;
+        // each line of the text once
+        std::vector<std::string> linhas;
+        std::stringstream texto(mostrado);
+        for (std::string l; std::getline(texto, l, '\r');)
+            linhas.push_back(l);
+        std::sort(linhas.begin(), linhas.end());
+        EXPECT_EQ(std::adjacent_find(linhas.begin(), linhas.end()), linhas.end()) << mostrado;
+        // a step the service may hold and was not told the opposite of stays pending, to be settled
+        EXPECT_EQ(pendentes(id), c.contrarioEnviado && !contrarioAceito ? 1 : 0);
+        db().execute("DELETE FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE");
         if (c.url.empty()) {
             std::lock_guard<std::mutex> lock(mutex);
             ASSERT_EQ(corpos.size(), c.contrarioEnviado ? 2u : 1u);
@@ -263,9 +311,9 @@ TEST_F(AprovacaoWebhook, AStaleApprovalOrUndoSendsNothing)
     }
 }
 
-// While the service answers, the order stays locked: another workstation reads it as it was, and
-// each document carries its log row's key.
-TEST_F(AprovacaoWebhook, WhileTheServiceAnswersTheOrderIsLockedAndReadAsItWas)
+// While the service answers, another workstation reads the order as it was, and each document
+// carries its log row's key.
+TEST_F(AprovacaoWebhook, WhileTheServiceAnswersTheOrderIsReadAsItWas)
 {
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
@@ -328,6 +376,152 @@ TEST_F(AprovacaoWebhook, WithoutTheResourceTheApprovalSendsNothing)
     aprova("Deseja aprovar a ordem selecionada?");
     EXPECT_EQ(gravada(id), "AP");
     EXPECT_EQ(enviados(), 0u);
+}
+
+// A service that does not answer holds no lock: during the call another workstation, which waits
+// for no lock at all, saves another order; the order being approved shows its step as pending.
+TEST_F(AprovacaoWebhook, AHungServiceDoesNotHoldAnotherWorkstationsSave)
+{
+    TOrdemCompraCicloVida::TempoLimiteWebhook = std::chrono::milliseconds(300);
+    ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    const double outra =
+        db().queryValue(
+                "SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO <> :id",
+                {{"id", db::Value(id)}})
+            .asNumber();
+    std::string erroDeB = "not run";
+    long long pendenteDuranteB = -1;
+    Resposta muda;
+    muda.atrasoMs = 900; // past the client's limit: no answer reaches it
+    muda.durante = [&] {
+        try {
+            db::Connection::Options semEspera;
+            semEspera.busyTimeoutMs = 0;
+            auto b = db::Connection::open(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, semEspera);
+            db::Transaction t(b);
+            b.execute(
+                "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = 'salva por B' WHERE ID_ORDEM_COMPRA_GADO = :id",
+                {{"id", db::Value(outra)}});
+            t.commit();
+            pendenteDuranteB = b.queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE"
+                                            " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                                            {{"id", db::Value(id)}})
+                                   .asInteger();
+            erroDeB.clear();
+        } catch (const std::exception& e) {
+            erroDeB = e.what();
+        }
+    };
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        roteiro = {muda};
+    }
+    aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r");
+    EXPECT_EQ(erroDeB, "");
+    EXPECT_EQ(pendenteDuranteB, 1);
+    EXPECT_EQ(db().queryValue("SELECT OBSERVACAO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                              {{"id", db::Value(outra)}})
+                  .asText(),
+              "salva por B");
+    EXPECT_EQ(gravada(id), "FE");
+}
+
+// A step of the order pending at another workstation refuses this one's approval before anything
+// is sent, and a close or cancel of the order too; once it is older than any click can wait, the
+// approval settles it first (the log shows no accepted document: the opposite is sent), then runs.
+TEST_F(AprovacaoWebhook, AStepPendingAtAnotherWorkstationRefusesTheOrdersStepsUntilItIsLeftOver)
+{
+    ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    const auto pendenteDeB = [&] {
+        db().execute("INSERT INTO ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE (ID_ORDEM_COMPRA_GADO, OPERACAO,"
+                     " SITUACAO_ANTERIOR, ID_INTEGRACAO_LOG, SESSAO, USUARIO, DATA)"
+                     " VALUES (:id, 'I', 'FE', 999999, 'OUTRA-ESTACAO/1', 'DEMO', SYSDATE)",
+                     {{"id", db::Value(id)}});
+    };
+    pendenteDeB();
+    const char* const recusa =
+        "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
+    aprova("Deseja aprovar a ordem selecionada?", recusa);
+    driver.VerifyAllUsed();
+    EXPECT_EQ(mostrado, recusa);
+    EXPECT_EQ(enviados(), 0u);
+    EXPECT_EQ(pendentes(id), 1);
+    // the order's other steps are refused as well, by the package's runner
+    EXPECT_THROW(executaPasso("DESFAZER_FECHAR", id), std::runtime_error);
+    EXPECT_EQ(gravada(id), "FE");
+
+    {
+        platform::sys::ScopedClock depois(platform::sys::Clock::now() + 1.0);
+        aprova("Deseja aprovar a ordem selecionada?");
+        driver.VerifyAllUsed();
+    }
+    EXPECT_EQ(gravada(id), "AP");
+    EXPECT_EQ(pendentes(id), 0);
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(corpos.size(), 2u);
+    EXPECT_NE(corpos[0].find(R"("operacao":"delete")"), std::string::npos) << "the left-over step's opposite";
+    EXPECT_NE(corpos[1].find(R"("operacao":"insert")"), std::string::npos);
+}
+
+// The program killed at each database write of an approval and of its undo (its own session's, the
+// log's, a commit), and started again: once the workspace opens, nothing is pending, and the order
+// is approved exactly when the service holds it approved, with the history row of the step when
+// the step was stored.
+TEST_F(AprovacaoWebhook, AKillAtAnyWriteOfTheApprovalOrItsUndoLeavesOrderAndServiceAgreeing)
+{
+    struct Caso {
+        const char* de;
+        const char* pergunta;
+    };
+    for (const Caso c :
+         {Caso {"FE", "Deseja aprovar a ordem selecionada?"}, Caso {"AP", "Deseja desfazer aprovação?"}}) {
+        SCOPED_TRACE(c.de);
+        ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant(c.de)));
+        const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+        const bool antes = std::string(c.de) == "AP"; // the service holds what the order shows
+        int mortes = 0;
+        for (int escrita = 1;; ++escrita) {
+            SCOPED_TRACE(escrita);
+            ASSERT_LT(escrita, 200) << "the step never ends";
+            db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s WHERE ID_ORDEM_COMPRA_GADO = :id",
+                         {{"s", db::Value(c.de)}, {"id", db::Value(id)}});
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                corpos.clear();
+            }
+            ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+            tomaSituacaoGravada(tela->MainTable);
+            const long long historico = aprovacoes(id);
+            const pid_t filho = fork();
+            ASSERT_NE(filho, -1);
+            if (filho == 0) {
+                int n = 0;
+                db::Connection::setBeforeWrite([&n, escrita] {
+                    if (++n == escrita)
+                        _exit(77);
+                });
+                aprova(c.pergunta);
+                _exit(gravada(id) != c.de ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(filho, &status, 0), filho);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int codigo = WEXITSTATUS(status);
+            ASSERT_TRUE(codigo == 77 || codigo == 0) << codigo;
+
+            reabre(); // started again: the workspace settles what the killed one left
+            const std::string s = gravada(id);
+            EXPECT_EQ(pendentes(id), 0);
+            EXPECT_EQ(s == "AP", servicoAprovou(id, antes)) << s;
+            EXPECT_EQ(aprovacoes(id), historico + (s != c.de ? 1 : 0));
+            if (codigo == 0)
+                break;
+            ++mortes;
+        }
+        EXPECT_GT(mortes, 5);
+    }
 }
 
 } // namespace

@@ -232,20 +232,40 @@ TEST_F(ConexaoTest, RefusedConnectionLogs10061ThenRaises)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].situacao, "Conexão Recusada (Servidor não está online)");
     EXPECT_EQ(rows[0].resolve, 1);
-    EXPECT_EQ(rows[0].retorno, TConexao::JsonErro(r.substr(7)));
+    EXPECT_EQ(rows[0].retorno, TConexao::JsonErro(r.substr(7), "")); // no HTTP status came
     EXPECT_EQ(recursoColuna("ULTIMA_MENSAGEM"), "Não Houve Integração");
 }
 
-TEST_F(ConexaoTest, SilentServiceTimesOutAndIsLogged)
+// A time-out and an answer past the size limit are logged with the failure's text and no HTTP
+// status in the error document: none came back.
+TEST_F(ConexaoTest, FailuresWithoutAnHttpAnswerAreLoggedWithoutAStatusCode)
 {
     nettest::SilentListener silent;
-    configuraApi("http://127.0.0.1:" + std::to_string(silent.port()) + "/");
-    TConexao c(database);
-    c.TempoLimite = std::chrono::milliseconds(200);
-    EXPECT_THAT(envia(c), testing::StartsWith("raise: "));
-    const auto rows = log();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].situacao, "Integração Pendente (Cliente)"); // 404
+    struct Caso {
+        const char* como;
+        std::string url; // empty: the peer, answering 2 MB
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"time-out", "http://127.0.0.1:" + std::to_string(silent.port()) + "/", ""},
+        {"answer past the size limit", "", "passou do limite de 1048576 bytes e foi recusada."},
+    };
+    responde(200, R"({"status":"OK","message":")" + std::string(2 * 1024 * 1024, 'x') + "\"}");
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.como);
+        db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_LOG");
+        configuraApi(k.url.empty() ? urlPeer() : k.url);
+        TConexao c(database);
+        c.TempoLimite = std::chrono::milliseconds(k.url.empty() ? 30'000 : 200);
+        const std::string r = envia(c);
+        ASSERT_THAT(r, testing::StartsWith("raise: "));
+        EXPECT_THAT(r, testing::HasSubstr(k.texto));
+        const auto rows = log();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].situacao, "Integração Pendente (Cliente)"); // logged as 404
+        EXPECT_EQ(rows[0].retorno, TConexao::JsonErro(r.substr(7), ""));
+        EXPECT_THAT(rows[0].retorno, testing::HasSubstr(R"("errorCode":"")"));
+    }
 }
 
 TEST_F(ConexaoTest, LogRowsSurviveARollbackOfTheCallersTransaction)

@@ -120,6 +120,11 @@ TEST_F(TributosNaTela, SicoobMostraReferenciaECodigoSoNoDarfNormal)
         EXPECT_FALSE(visivel("PnlFavorecidoSicoob"));
         EXPECT_EQ(controle<ui::TLabel>("lblExercicioSicoob").Caption(), "Exercício (DDMMAAAA)");
         EXPECT_EQ(controle<ui::TDBEdit>("dbeExercicioSicoob").MaxLength(), 8);
+        // The period typed as the label asks goes into the row whole.
+        auto& exercicio = controle<ui::TDBEdit>("dbeExercicioSicoob");
+        exercicio.UserSetText("30112026");
+        exercicio.FinishEdit();
+        EXPECT_EQ(q.FieldByName("EXERCICIO").AsString(), "30112026");
         // CNPJ is "2" on this bank's tax page.
         EXPECT_EQ(controle<ui::TDBRadioGroup>("rgTipoContribuinteSicoob").Values().at(0), "2");
         // GPS: reference and payment code hidden, the month's period.

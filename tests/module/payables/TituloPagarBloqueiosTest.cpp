@@ -177,6 +177,39 @@ TEST(TituloPagarBloqueios, TabelaDeModosOrigensESituacoes)
         {"conversão: grupo de origens travado",
          [](EntradaBloqueios& e) { e = Editando("N", "O"); },
          {{"RG_Origem", false}}},
+        // From the list screen a stand-alone title keeps only "Outras Despesas", also with the
+        // group holding "Acadêmico" (the positions are the same); hidden, the list changes nothing.
+        {"avulso pela lista, outras despesas",
+         [](EntradaBloqueios& e) {
+             e = Editando("N", "D");
+             e.ListaVisivel = true;
+         },
+         {},
+         {false, false, false, true, false, false, false, true},
+         true},
+        {"avulso pela lista, previsão nova, acadêmico",
+         [](EntradaBloqueios& e) {
+             e.Estado = EstadoLinha::Inserindo;
+             e.Origem = "P";
+             e.UtilizaAcademico = true;
+             e.ListaVisivel = true;
+         },
+         {},
+         {false, false, false, true, false, false, false, false},
+         true},
+        {"lista oculta, outras despesas",
+         [](EntradaBloqueios& e) { e = Editando("N", "D"); },
+         {},
+         {true, true, false, true, true, false, false, true},
+         true},
+        {"pela lista, nota de entrada: não é avulso",
+         [](EntradaBloqueios& e) {
+             e = Editando("N", "M");
+             e.ListaVisivel = true;
+         },
+         {},
+         {true, true, false, true, true, false, false, true},
+         true},
     };
     for (const Caso& c : casos) {
         EntradaBloqueios e;

@@ -7,6 +7,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/U_ConfiguraLeitor.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/common/U_FuncoesBanco.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -1117,3 +1120,198 @@ TEST_F(TelaModalidade, BradescoPagForValorETipoDeDocumentoPelaForma)
     });
     m.AlteraModalidade();
 }
+
+namespace {
+
+// The row as stored, each column as text.
+std::map<std::string, std::string> LinhaGuardada(double id)
+{
+    zepta::Consulta c("SELECT * FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :I");
+    c.valor("I", db::Variant(id));
+    db::Query& r = c.abre();
+    std::map<std::string, std::string> v;
+    if (r.IsEmpty())
+        return v;
+    for (int i = 0; i < r.FieldCount(); ++i)
+        v[r.Fields(i).FieldName()] = r.Fields(i).AsString();
+    return v;
+}
+
+// Every form of payment of every bank tab of the demo (each bank set up on "CNAB 240"), chosen
+// on a new row and saved: the rows of the title show what the row stores, after that save, when
+// the row is reopened, and after it is saved again unchanged, which writes nothing else.
+TEST_F(TelaModalidade, CadaFormaDeCadaBancoMostraOQueGuarda)
+{
+    titulo();
+    for (int banco : {1, 33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756})
+        db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                     " VALUES (:b, :n, 'CNAB 240', 'REMESSA')",
+                     {{"b", banco}, {"n", Value("BANCO " + std::to_string(banco))}});
+    // The page rules' notices and the save's refusals are not what this test looks at.
+    for (ui::MsgDlgType t : {ui::MsgDlgType::Information, ui::MsgDlgType::Warning, ui::MsgDlgType::Error,
+                             ui::MsgDlgType::Confirmation, ui::MsgDlgType::Custom})
+        driver.AllowUnscripted(t);
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    // The columns the rows' query computes; the others are the row's own.
+    const char* const calculadas[] = {"CODIGO_BANCO_FORNECEDOR",
+                                      "CODIGO_AGENCIA_FORNECEDOR",
+                                      "DIGITO_AGENCIA_FORNECEDOR",
+                                      "CONTA_CORRENTE_FORNECEDOR",
+                                      "DIGITO_CONTA_FORNECEDOR",
+                                      "TIPO_PESSOA_FAVORECIDO",
+                                      "TIPO_CHAVE",
+                                      "CHAVE_PIX"};
+    auto confere = [&](double id, const std::string& quando) {
+        const auto guardada = LinhaGuardada(id);
+        ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", Value(id))) << quando;
+        for (const char* c : calculadas)
+            EXPECT_EQ(sys::trim(q.FieldByName(c).AsString()), sys::trim(guardada.at(c))) << quando << ": " << c;
+    };
+    std::set<std::string> gravadas;
+    for (const AbaBanco& aba : AbasBanco()) {
+        if (aba.Leiaute == LeiauteAba::Outro)
+            continue;
+        for (int item = 0;; ++item) {
+            SCOPED_TRACE(std::string(aba.Nome) + ", item " + std::to_string(item));
+            bool fim = false;
+            double id = 0;
+            std::string forma;
+            driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+                auto& t = tela();
+                q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(aba.Banco);
+                t.DBEdit2Exit(t.DBEdit2);
+                id = q.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsFloat();
+                auto* fixa = t.FindComponent<ui::TDBComboBox>(aba.FormaLancamento);
+                auto* listada = t.FindComponent<ui::TDBLookupComboBox>(aba.FormaLancamento);
+                const int n = fixa ? fixa->ItemCount() : listada ? listada->ItemCount() : 0;
+                fim = item >= n;
+                if (!fim) {
+                    if (fixa)
+                        fixa->UserSelect(item);
+                    else
+                        listada->UserSelect(item);
+                    forma = sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
+                    q.FieldByName("VALOR").SetAsFloat(1);
+                    t.B_Grava->Click();
+                }
+                if (t.GetModalResult() == ui::mrNone) {
+                    if (q.State() != db::DataSetState::Browse)
+                        q.Cancel();
+                    t.B_Sair->Click();
+                }
+            });
+            m.NovaModalidade();
+            if (fim)
+                break;
+            const std::string caso = std::to_string(aba.Banco) + " " + aba.Nome + " " + forma;
+            if (LinhaGuardada(id).empty())
+                continue; // refused as a row without its payment data
+            gravadas.insert(std::to_string(aba.Banco) + "/" + forma);
+            m.Reabre();
+            confere(id, caso + ", gravada");
+            const auto primeira = LinhaGuardada(id);
+            ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", Value(id)));
+            driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+                auto& t = tela();
+                for (const char* c : calculadas)
+                    EXPECT_EQ(sys::trim(q.FieldByName(c).AsString()), sys::trim(primeira.at(c)))
+                        << caso << ", reaberta: " << c;
+                t.B_Grava->Click();
+                if (t.GetModalResult() == ui::mrNone) {
+                    ADD_FAILURE() << caso << ": the unchanged save was refused";
+                    q.Cancel();
+                    t.B_Sair->Click();
+                }
+            });
+            m.AlteraModalidade();
+            EXPECT_EQ(LinhaGuardada(id), primeira) << caso << ": the unchanged save wrote something";
+            m.Reabre();
+            confere(id, caso + ", gravada de novo");
+        }
+    }
+    // The forms of the account-less payments the fault was seen on.
+    for (const char* f : {"237/02", "341/02", "341/10", "356/02", "1/10", "33/10"})
+        EXPECT_TRUE(gravadas.count(f)) << f;
+}
+
+} // namespace
+
+namespace {
+
+// A second new Banco do Brasil boleto row: the names beside the payee's bank and the bar-code
+// type on its pages are those of its own codes (the supplier's bank 1, no type), not those the
+// row before left there (Bradesco and its type).
+TEST_F(TelaModalidade, NomesDaLinhaNovaSeguemSeusCodigos)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (1, 'BANCO DO BRASIL', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (237, 'BRADESCO')");
+    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
+                 " VALUES (237, 237, 'Boleto Padrão FEBRABAN', 1)");
+    driver.AllowUnscripted(ui::MsgDlgType::Confirmation);
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    auto boleto = [&](const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& passo) {
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+            auto& t = tela();
+            q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(1);
+            t.DBEdit2Exit(t.DBEdit2);
+            t.FindComponent<ui::TDBComboBox>("dbFormaLancamento")->UserSelect(6); // "30"
+            ASSERT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "30");
+            passo(t);
+            q.Cancel();
+            t.B_Sair->Click();
+        });
+        m.NovaModalidade();
+    };
+    boleto([&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        auto* banco = t.FindComponent<ui::TDBEdit>("dbeBancoTabDupBancariaBB");
+        ASSERT_NE(banco, nullptr);
+        q.FieldByName("CODIGO_BANCO_FORNECEDOR").SetAsInteger(237);
+        t.BancoFornecedorExit(banco);
+        EXPECT_EQ(t.FindComponent<ui::TLabel>("lblBancoFornTabDupBancariaBB")->Caption(), "BRADESCO");
+        EXPECT_EQ(t.FindComponent<ui::TLabel>("lblTipoCodBarTabDupBancariaBB")->Caption(), "Boleto Padrão FEBRABAN");
+    });
+    boleto([&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+        EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "1");
+        EXPECT_TRUE(q.FieldByName("ID_TIPO_CODBAR").IsNull());
+        for (AbaControles& a : t.Abas)
+            for (PaginaControles& p : a.Lista) {
+                if (p.RotuloBanco)
+                    EXPECT_EQ(p.RotuloBanco->Caption(), "BANCO DO BRASIL") << p.Pagina->Name();
+                if (p.RotuloTipoCodBar)
+                    EXPECT_EQ(p.RotuloTipoCodBar->Caption(), "") << p.Pagina->Name();
+            }
+    });
+}
+
+// A stored Itaú PIX row keeps its account type in two digits; turned into a credit, the row takes
+// it back in the one digit of the credit page, and the PIX key goes.
+TEST_F(TelaModalidade, CreditoVindoDoPixPerdeOQueEraDoPix)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (341, 'ITAU', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE, TIPO_CONTA, TIPO_CHAVE, CHAVE_PIX)"
+                 " VALUES (1, :k, 100, '45', 341, '02', '02', 'joao@fazenda.com.br')",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        ASSERT_EQ(q.FieldByName("TIPO_CONTA").AsString(), "02");
+        t.FindComponent<ui::TDBComboBox>("dbFormaLancamentoItau")->UserSelect(0);
+        EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+        EXPECT_EQ(q.FieldByName("TIPO_CONTA").AsString(), "2");
+        EXPECT_TRUE(q.FieldByName("TIPO_CHAVE").IsNull());
+        EXPECT_TRUE(q.FieldByName("CHAVE_PIX").IsNull());
+        q.Cancel();
+        t.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+}
+
+} // namespace

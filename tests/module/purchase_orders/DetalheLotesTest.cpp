@@ -233,6 +233,8 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
                   "Atenção!\r\rExiste Curral não alocado para o Abate:\r12 - ( Boi gordo )\r\rVerifique a "
                   "Escala do Abate!");
     EXPECT_THROW(d->Liberacao.b_LiberaFaturamentoClick(d->b_LiberaFaturamento), sys::SilentAbort);
+    ASSERT_FALSE(driver.Messages().empty());
+    EXPECT_EQ(driver.Messages().back().request.title, "Atenção");
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_CURRAL SET ID_LOTE_ABATE = :l", {{"l", db::Value(lote())}});
     // No at the confirmation changes nothing
     driver.Answer(ui::mrNo, "Deseja liberar a ordem de compra para o faturamento?");
@@ -444,6 +446,233 @@ TEST_F(DetalheLotes, LotPriceListShowsDiscountsAgeAndTheLotsSettlementValues)
     EXPECT_DOUBLE_EQ(p.FieldByName("FUNRURAL").AsFloat(), 0);
     EXPECT_DOUBLE_EQ(p.FieldByName("VALOR_FUNRURAL").AsFloat(), 30);
     EXPECT_DOUBLE_EQ(p.FieldByName("VALOR_TOTAL_GERAL").AsFloat(), 232800 - 100 - 1000 - 30 - 40 - 25);
+}
+
+// The lot list's columns as the lot's receipts, settlements and billing situation give them, each
+// read again from the stored lot.
+TEST_F(DetalheLotes, LotListColumnsFollowTheStoredLot)
+{
+    const db::Value oc(ordem()), lt(lote());
+    abreLotes();
+    const auto propriedade = db().queryValue("SELECT MIN(ID_PROPRIEDADE_RURAL) FROM ZEPTA_PEC.PROPRIEDADE_RURAL"
+                                             " WHERE ID_CIDADE IS NOT NULL");
+    ASSERT_FALSE(propriedade.isNull());
+    const auto daPropriedade = [&](const char* coluna) {
+        return db()
+            .queryValue(std::string("SELECT ") + coluna +
+                            " FROM ZEPTA_PEC.PROPRIEDADE_RURAL P, ZEPTA_FIN.CIDADE C"
+                            " WHERE C.ID_CIDADE = P.ID_CIDADE AND P.ID_PROPRIEDADE_RURAL = :p",
+                        {{"p", propriedade}})
+            .asText();
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> sql;
+        const char* campo;
+        std::string esperado; // "<null>": empty
+    } casos[] = {
+        {"no settlement", {}, "EXISTE_ACERTO", "<null>"},
+        {"an open settlement does not count",
+         {"INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, ENCERRADO) VALUES (931, :oc, 0, "
+          "0)",
+          "INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (931, :lt)"},
+         "EXISTE_ACERTO",
+         "<null>"},
+        {"a closed settlement",
+         {"INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, ENCERRADO) VALUES (932, :oc, 0, "
+          "1)",
+          "INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (932, :lt)"},
+         "EXISTE_ACERTO",
+         "1"},
+        {"every closed settlement cancelled",
+         {"UPDATE ZEPTA_PEC.ACERTO SET CANCELADO = 1 WHERE ID_ACERTO = 932"},
+         "EXISTE_ACERTO",
+         "0"},
+        {"released through the workflow",
+         {"UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_LIBERACAO_FAT = NULL, DATA_LIBERACAO_FAT_WF = TRUNC(SYSDATE)"
+          " WHERE ID_LOTE_ABATE = :lt"},
+         "DATA_LIBERACAO_FAT",
+         "!<null>"},
+        {"no billing situation reads active",
+         {"UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = NULL WHERE ID_LOTE_ABATE = :lt"},
+         "SITUACAO_LOTE",
+         "A"},
+        {"... and not cancelled", {}, "SITUACAO_LOTE_DESCRICAO", "Não"},
+        {"cancelled",
+         {"UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C' WHERE ID_LOTE_ABATE = :lt"},
+         "SITUACAO_LOTE_DESCRICAO",
+         "Sim"},
+        {"EU flag of the order's property while nothing is received",
+         {"UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET HABILITADO_UE = 1 WHERE ID_PROPRIEDADE_RURAL ="
+          " (SELECT ID_PROPRIEDADE_RURAL FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :oc)"},
+         "PROPRIEDADE_HABILITADO_UE",
+         "1"},
+        {"received heads allocated to the lot",
+         {"INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL)"
+          " VALUES (940, :oc, :pr)",
+          "INSERT INTO ZEPTA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO,"
+          " ID_ESPECIE_GADO, QUANTIDADE) VALUES (941, 940, 1, 25)",
+          "INSERT INTO ZEPTA_PEC.LOTE_ABATE_CURRAL (ID_LOTE_ABATE_CURRAL, ID_LOTE_ABATE, NUMERO_CURRAL,"
+          " ID_ITEM_RECEBIMENTO_GADO, QUANTIDADE) VALUES (942, :lt, 7, 941, 25)",
+          "UPDATE ZEPTA_PEC.PROPRIEDADE_RURAL SET HABILITADO_UE = 0 WHERE ID_PROPRIEDADE_RURAL = :pr"},
+         "QUANTIDADE",
+         "25"},
+        {"... the received property's town", {}, "CIDADE", daPropriedade("C.DESCRICAO")},
+        {"... its state", {}, "UF", daPropriedade("C.UF")},
+        {"... its description", {}, "PROPRIEDADE_RURAL", daPropriedade("P.DESCRICAO")},
+        {"... and its EU flag rather than the order's", {}, "PROPRIEDADE_HABILITADO_UE", "0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const std::string& sql : c.sql)
+            db().execute(sql, {{"oc", oc}, {"lt", lt}, {"pr", db::Value(propriedade.asInteger())}});
+        d->Lotes.ReleLotes();
+        const db::Field& f = d->Lotes.Q_LoteAbate.FieldByName(c.campo);
+        if (c.esperado == "<null>")
+            EXPECT_TRUE(f.IsNull()) << f.AsString();
+        else if (c.esperado == "!<null>")
+            EXPECT_FALSE(f.IsNull());
+        else
+            EXPECT_EQ(f.AsString(), c.esperado);
+    }
+}
+
+// A lot row added in the list takes its key from the lots' sequence and the order's slaughter
+// date; a lot deleted from the list recomputes the order's purchase authority, only for an order
+// that counts in it.
+TEST_F(DetalheLotes, LotListInsertAndDeleteSteps)
+{
+    const db::Value oc(ordem());
+    abreLotes();
+    db::Query& l = d->Lotes.Q_LoteAbate;
+    const double proximo =
+        db().queryValue("SELECT NVL(MAX(ID_LOTE_ABATE), 0) + 1 FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
+    l.Append();
+    EXPECT_GE(l.FieldByName("ID_LOTE_ABATE").AsFloat(), proximo);
+    EXPECT_EQ(l.FieldByName("Data").AsString(), d->MainTable->FieldByName("Data Abate").AsString());
+    l.Cancel();
+
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
+    d->Q_Parametros.Close();
+    d->Q_Parametros.Open();
+    db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+                 " ID_ORDEM_COMPRA_GADO, FORMA_PAGAMENTO, DATA, PORCENTAGEM, VALOR_PARCELA)"
+                 " VALUES (950, :oc, 'VI', TRUNC(SYSDATE) + 40, 100, 1000)",
+                 {{"oc", oc}});
+    db().execute("INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA, DATA,"
+                 " CAIXA_PREVISTO, VALOR_COMPRADO, VALOR_FATURADO, CAIXA_DISPONIVEL)"
+                 " VALUES (951, 1, TRUNC(SYSDATE) + 40, 5000, -1, 0, 5001)");
+    const auto comprado = [this] {
+        return db()
+            .queryValue("SELECT VALOR_COMPRADO FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA WHERE ID_ALCADA_COMPRA_DIARIA = 951")
+            .asNumber();
+    };
+    const struct {
+        const char* situacao;
+        double comprado;
+    } casos[] = {{"PE", -1}, {"FE", 1000}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.situacao);
+        db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s WHERE ID_ORDEM_COMPRA_GADO = :oc",
+                     {{"s", db::Value(c.situacao)}, {"oc", oc}});
+        d->MainTable->Edit();
+        d->MainTable->FieldByName("Situação").SetAsString(c.situacao);
+        d->Lotes.ReleLotes();
+        ASSERT_FALSE(l.IsEmpty());
+        l.Delete();
+        EXPECT_DOUBLE_EQ(comprado(), c.comprado);
+    }
+}
+
+// The settlement remark typed in its memo is stored with the lot by the list's save; the lot's
+// billing situation stays.
+TEST_F(DetalheLotes, SettlementRemarkIsStoredWithTheLot)
+{
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C'");
+    abreLotes();
+    EXPECT_EQ(d->gbObsAcerto->Caption(), "Observação para o Acerto");
+    ASSERT_TRUE(d->DBMemoObsAcerto->CanFocus());
+    d->DBMemoObsAcerto->SetFocus();
+    d->DBMemoObsAcerto->UserSetText("Descontar o frete\r\ndo acerto");
+    d->cxGrid2->SetFocus();
+    if (d->Lotes.Q_LoteAbate.InEditMode())
+        d->Lotes.Q_LoteAbate.Post();
+    EXPECT_EQ(db().queryValue("SELECT OBSERVACOES_ACERTO FROM ZEPTA_PEC.LOTE_ABATE").asText(),
+              "Descontar o frete\r\ndo acerto");
+    EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
+    d->Lotes.ReleLotes();
+    EXPECT_EQ(d->DBMemoObsAcerto->Text(), "Descontar o frete\r\ndo acerto");
+}
+
+// A changed weighed species recomputes the row's net weight, as its other class cells do.
+TEST_F(DetalheLotes, AChangedWeighedSpeciesRecomputesTheNetWeight)
+{
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0 WHERE ID_ORDEM_COMPRA_GADO = :oc",
+                 {{"oc", db::Value(ordem())}});
+    db().execute(
+        "UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET PESO = 500, DESCONTO = 10, DESCONTO_PESO = 5, PESO_LIQUIDO = 1");
+    abreLotes();
+    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    ASSERT_FALSE(p.IsEmpty());
+    ui::TcxGridDBBandedTableView& v = *d->cxGrid1DBBandedTableView1;
+    ui::TcxGridDBColumn* especie = v.GetColumnByFieldName("ESPECIE PESAGEM");
+    especie->SetEditable(true);
+    especie->SetFocusable(true);
+    p.Edit();
+    ASSERT_TRUE(v.UserEditCell(0, especie, "Vaca gorda"));
+    EXPECT_EQ(p.FieldByName("ESPECIE PESAGEM").AsString(), "Vaca gorda");
+    EXPECT_DOUBLE_EQ(p.FieldByName("PESO_LIQUIDO").AsFloat(), 445); // 500 less 10 %, less 5 kg
+    p.Cancel();
+}
+
+// Lot prices: selected rows white on dark blue, refused rows red, the others black; lots: the
+// cancelled ones red.
+TEST_F(DetalheLotes, RowColoursOfBothGrids)
+{
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET SITUACAO_APROVACAO = 'R' WHERE ID_ESPECIE_GADO = 2");
+    abreLotes();
+    ui::TcxGridDBBandedTableView& v = *d->cxGrid1DBBandedTableView1;
+    ASSERT_EQ(v.RowCount(), 2);
+    ui::TcxGridDBColumn& coluna = *v.GetColumnByFieldName("TOTAL");
+    const int refused = v.Value(0, *v.GetColumnByFieldName("SITUACAO_APROVACAO")).asText() == "R" ? 0 : 1;
+    const int other = 1 - refused;
+    ASSERT_TRUE(v.UserClickCell(other, &coluna));
+    const ui::CellStyle selecionada = v.CellStyleAt(other, coluna);
+    EXPECT_EQ(selecionada.color, ui::RGB(10, 36, 106));
+    EXPECT_EQ(selecionada.fontColor, ui::clWhite);
+    EXPECT_EQ(v.CellStyleAt(refused, coluna).fontColor, ui::clRed);
+    ASSERT_TRUE(v.UserClickCell(refused, &coluna));
+    EXPECT_EQ(v.CellStyleAt(refused, coluna).color, ui::RGB(10, 36, 106)) << "selected, even when refused";
+    EXPECT_EQ(v.CellStyleAt(refused, coluna).fontColor, ui::clWhite);
+    EXPECT_EQ(v.CellStyleAt(other, coluna).fontColor, ui::clBlack);
+
+    ui::TcxGridDBTableView& lotes = *d->cxGrid2DBTableView1;
+    ui::TcxGridDBColumn& lote = *lotes.GetColumnByFieldName("Lote");
+    EXPECT_EQ(lotes.CellStyleAt(0, lote).fontColor, ui::clBlack);
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C'");
+    d->Lotes.ReleLotes();
+    EXPECT_EQ(lotes.CellStyleAt(0, lote).fontColor, ui::clRed);
+}
+
+// The reclassification dialog may close the lot: once it ends, the lot's row is the stored one
+// and its buttons follow it, with no leaving and entering of the tab.
+TEST_F(DetalheLotes, TheLotRowAndButtonsFollowWhatTheReclassificationStored)
+{
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = NULL, USUARIO_ENCERRAMENTO = NULL");
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1 WHERE ID_ORDEM_COMPRA_GADO = :oc",
+                 {{"oc", db::Value(ordem())}});
+    abreLotes();
+    ASSERT_FALSE(d->SpeedButton1->Enabled());
+    ASSERT_FALSE(d->b_LiberaFaturamento->Enabled());
+    driver.OnModal("F_ReclassificacaoPesagens", [this](ui::TForm& f) {
+        db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE, USUARIO_ENCERRAMENTO = USER");
+        f.Close();
+    });
+    d->Lotes.SpeedButton4Click(d->SpeedButton4);
+    EXPECT_FALSE(d->Lotes.Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull());
+    EXPECT_TRUE(d->SpeedButton1->Enabled());
+    EXPECT_TRUE(d->b_LiberaFaturamento->Enabled());
+    EXPECT_TRUE(d->Lotes.liberado_faturamento);
 }
 
 // The tolerance reclassification moves the heaviest weighings of the item's species and class,

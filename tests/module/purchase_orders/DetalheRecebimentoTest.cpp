@@ -171,4 +171,43 @@ TEST_F(DetalheRecebimento, TheSearchOffersOnlyReceiptOrdersNotLinkedYet)
     tela->MainTable.Cancel();
 }
 
+// The received cattle follow the receipt the list is on: each receipt's species and heads, none
+// for a receipt without items.
+TEST_F(DetalheRecebimento, ReceivedCattleFollowTheReceiptTheListIsOn)
+{
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 1");
+    const double pendente = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                                            " WHERE SITUACAO = 'PE' AND CODIGO_EMPRESA = 1")
+                                .asNumber();
+    for (int r : {910, 911, 912})
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (:r, :o)",
+            {{"r", db::Value(r)}, {"o", db::Value(pendente)}});
+    const int itens[][4] = {{920, 910, 1, 12}, {921, 910, 2, 8}, {922, 911, 3, 30}};
+    for (const auto& i : itens)
+        db().execute("INSERT INTO ZEPTA_PEC.ITEM_RECEBIMENTO_GADO (ID_ITEM_RECEBIMENTO_GADO, ID_RECEBIMENTO_GADO,"
+                     " ID_ESPECIE_GADO, QUANTIDADE) VALUES (:i, :r, :e, :q)",
+                     {{"i", db::Value(i[0])}, {"r", db::Value(i[1])}, {"e", db::Value(i[2])}, {"q", db::Value(i[3])}});
+    abreNaPendente();
+    d->PageControl2->SetActivePage(d->TabSheet9);
+    d->PageControl2Change(d->PageControl2);
+    const auto gado = [this] {
+        std::vector<std::string> linhas;
+        db::Query& g = d->Q_GadoRecebido;
+        for (g.First(); !g.Eof(); g.Next())
+            linhas.push_back(g.FieldByName("Espécie").AsString() + " " + g.FieldByName("Quantidade").AsString());
+        return linhas;
+    };
+    db::Query& r = d->Q_Recebimento;
+    ASSERT_EQ(r.RecordCount(), 3);
+    r.First();
+    EXPECT_EQ(gado(), (std::vector<std::string> {"Boi gordo 12", "Vaca gorda 8"}));
+    r.Next();
+    EXPECT_EQ(gado(), (std::vector<std::string> {"Novilha 30"}));
+    r.Next();
+    EXPECT_EQ(gado(), (std::vector<std::string> {}));
+    r.First();
+    EXPECT_EQ(gado().size(), 2u);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_TabelaDescontoDetalhe.h"
+#include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <string>
@@ -188,6 +189,45 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
     d->btnIncluirTabelaDesconto->Click();
     EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {"Não existem registros a serem gerado(s)."});
     EXPECT_EQ(vinculos(), linhas);
+}
+
+TEST_F(DetalheTabelaDesconto, AFilterCodeThatMatchesNothingKeepsTheFocusAndLinksNothing)
+{
+    // Each filter in turn: an unknown code empties its label and refuses the exit; Confirma
+    // links nothing, asks nothing and puts the focus back on that filter.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        driver.ClearRecord();
+        driver.OnModal("F_OrdemCompraDetalheInsereTabelaDesconto", [i](ui::TForm& t) {
+            auto& f = static_cast<TF_OrdemCompraDetalheInsereTabelaDesconto&>(t);
+            const struct {
+                zepta::TNumEdit* filtro;
+                ui::TLabel* descricao;
+                void (TF_OrdemCompraDetalheInsereTabelaDesconto::*sai)(ui::Component*);
+            } filtros[] = {
+                {f.nedtEspecie, f.txtEspecie, &TF_OrdemCompraDetalheInsereTabelaDesconto::nedtEspecieExit},
+                {f.nedtClassificacao, f.txtClassificacao,
+                 &TF_OrdemCompraDetalheInsereTabelaDesconto::nedtClassificacaoExit},
+                {f.nedtTipificacao, f.txtTipificacao, &TF_OrdemCompraDetalheInsereTabelaDesconto::nedtTipificacaoExit},
+                {f.nedtQualidade, f.txtQualidade, &TF_OrdemCompraDetalheInsereTabelaDesconto::nedtQualidadeExit},
+            };
+            const auto& c = filtros[i];
+            c.filtro->SetValue(987654);
+            EXPECT_THROW((f.*c.sai)(c.filtro), platform::sys::SilentAbort);
+            EXPECT_EQ(c.descricao->Caption(), "");
+            f.btnConfirma->Click();
+            EXPECT_EQ(f.ActiveControl(), c.filtro);
+            EXPECT_TRUE(f.Visible());
+            // back to 0: all again
+            c.filtro->SetValue(0);
+            (f.*c.sai)(c.filtro);
+            EXPECT_EQ(c.descricao->Caption(), "< Todas > ");
+            f.Close();
+        });
+        d->btnIncluirTabelaDesconto->Click();
+        EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {});
+        EXPECT_EQ(vinculos(), 0);
+    }
 }
 
 TEST_F(DetalheTabelaDesconto, PercentageChangeRecordsTheUserAndTime)

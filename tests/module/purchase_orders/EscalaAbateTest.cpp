@@ -142,6 +142,10 @@ TEST_F(EscalaAbate, MovesALotLaterAndBackAndAddsOneAfterTheLastSequence)
     t.SpeedButton3Click(t.SpeedButton3);
     EXPECT_EQ(sequencia(), (std::vector<double> {antes[1], lote, antes[2]}));
 
+    const double maiorNumero =
+        db().queryValue("SELECT MAX(NUMERO_LOTE) FROM ZEPTA_PEC.LOTE_ABATE WHERE CODIGO_EMPRESA = :e",
+                        {{"e", db::Value(empresa)}})
+            .asNumber();
     t.B_NovoClick(t.B_Novo);
     const auto depois = sequencia();
     ASSERT_EQ(depois.size(), 4u);
@@ -150,6 +154,11 @@ TEST_F(EscalaAbate, MovesALotLaterAndBackAndAddsOneAfterTheLastSequence)
                   .asInteger(),
               4)
         << "after the day's last";
+    EXPECT_EQ(db().queryValue("SELECT NUMERO_LOTE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :o",
+                              {{"o", db::Value(outraOrdem)}})
+                  .asNumber(),
+              maiorNumero + 1)
+        << "numbered after the company's highest lot number";
 
     // the order has a lot now: a second one is refused
     driver.Answer(ui::mrOk, "Já existe um Lote Abate lançado para esta Ordem de Compra");
@@ -165,6 +174,7 @@ TEST_F(EscalaAbate, ANewLotOnAnEmptyDayIsTheFirst)
     EXPECT_FALSE(t.B_Exclui->Enabled());
     t.B_NovoClick(t.B_Novo);
     EXPECT_EQ(db().queryValue("SELECT SEQUENCIA FROM ZEPTA_PEC.LOTE_ABATE").asInteger(), 1);
+    EXPECT_EQ(db().queryValue("SELECT NUMERO_LOTE FROM ZEPTA_PEC.LOTE_ABATE").asInteger(), 1);
     EXPECT_EQ(db().queryValue("SELECT CODIGO_EMPRESA FROM ZEPTA_PEC.LOTE_ABATE").asNumber(), empresa);
     EXPECT_TRUE(t.SpeedButton1->Enabled());
 }

@@ -265,6 +265,10 @@ TEST(LotesRegras, ReleaseChecksInTheirOrder)
     EXPECT_EQ(RegraLiberacaoAntesDaConfirmacao({{}, false})->Mensagem,
               "Atenção!! \r\rEste lote não pode ser liberado para o faturamento, pois não foi encerrado no Abate.");
     EXPECT_EQ(RegraLiberacaoAntesDaConfirmacao({{}, true}), std::nullopt);
+    // every refusal of the release is a box titled "Atenção" (the default title)
+    const auto emCaixa = [](const std::optional<Recusa>& r) { return r && r->Caixa && r->Titulo.empty(); };
+    EXPECT_TRUE(emCaixa(RegraLiberacaoAntesDaConfirmacao({{"12 - ( NOVILLOS )"}, true})));
+    EXPECT_TRUE(emCaixa(RegraLiberacaoAntesDaConfirmacao({{}, false})));
 
     const LiberacaoDepois completo {
         .SituacaoLote = "A", .Precos = {{1, 1, "TF"}, {2, 2, "CON"}}, .Cabecas = {{"NOVILLOS", 20, 20}}};
@@ -272,6 +276,8 @@ TEST(LotesRegras, ReleaseChecksInTheirOrder)
         LiberacaoDepois l = completo;
         muda(l);
         const auto r = RegraLiberacaoDepoisDaConfirmacao(l);
+        if (r)
+            EXPECT_TRUE(emCaixa(r)) << r->Mensagem;
         return r ? r->Mensagem : std::string();
     };
     const std::string fim = "\rProcesso Interrompido";

@@ -11,10 +11,13 @@
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -39,6 +42,29 @@ protected:
         TelaQt::TearDown();
     }
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
+    // The demo order's detail on its discount-table tab, the discount control on.
+    void abreNaAbaDescontos()
+    {
+        db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1 WHERE CODIGO_EMPRESA = 1");
+        detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+        detalhe->Show();
+        detalhe->pageControlItens->SetActivePage(detalhe->tabTabelaDesconto);
+        QCoreApplication::processEvents();
+    }
+    // `passos` on the linking dialog that the tab's button opens.
+    void naVinculacao(const std::function<void(po::TF_OrdemCompraDetalheInsereTabelaDesconto&)>& passos)
+    {
+        bool viu = false;
+        QuandoModal([&](QWidget*) {
+            auto* f = dynamic_cast<po::TF_OrdemCompraDetalheInsereTabelaDesconto*>(ui::Application().ActiveForm());
+            ASSERT_NE(f, nullptr);
+            viu = true;
+            passos(*f);
+        });
+        Clica(*detalhe->btnIncluirTabelaDesconto);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(viu);
+    }
 };
 
 // A person clicks into an edit, replaces its text and leaves it with Tab.
@@ -52,30 +78,19 @@ void digitaESai(ui::TControl& campo, const char* texto)
 TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
 {
     zepta::test::VigiaModal vigia;
-    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1 WHERE CODIGO_EMPRESA = 1");
-    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    abreNaAbaDescontos();
     const double id = detalhe->IdOrdem();
-    detalhe->Show();
-    detalhe->pageControlItens->SetActivePage(detalhe->tabTabelaDesconto);
-    QCoreApplication::processEvents();
     auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->DBGridTabelaDesconto));
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->model()->rowCount(), 0);
 
-    bool viu = false;
-    QuandoModal([&](QWidget*) {
-        auto* f = dynamic_cast<po::TF_OrdemCompraDetalheInsereTabelaDesconto*>(ui::Application().ActiveForm());
-        ASSERT_NE(f, nullptr);
-        viu = true;
-        digitaESai(*f->nedtEspecie, "1");
-        EXPECT_EQ(f->txtEspecie->Caption(), "Boi gordo");
-        EXPECT_EQ(f->txtQualidade->Caption(), "< Todas > ");
+    naVinculacao([](po::TF_OrdemCompraDetalheInsereTabelaDesconto& f) {
+        digitaESai(*f.nedtEspecie, "1");
+        EXPECT_EQ(f.txtEspecie->Caption(), "Boi gordo");
+        EXPECT_EQ(f.txtQualidade->Caption(), "< Todas > ");
         RespondeMensagem(QString::fromUtf8("Existem 3 registro(s) a ser(em) gerados."));
-        Clica(*f->btnConfirma);
+        Clica(*f.btnConfirma);
     });
-    Clica(*detalhe->btnIncluirTabelaDesconto);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(viu);
     EXPECT_EQ(grade->model()->rowCount(), 3);
     const auto vinculos = [&](const std::string& condicao) {
         return db()
@@ -87,7 +102,7 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
     };
     EXPECT_EQ(vinculos(""), 3);
 
-    viu = false;
+    bool viu = false;
     QuandoModal([&](QWidget*) {
         auto* f = dynamic_cast<po::TF_TabelaDescontoDetalhe*>(ui::Application().ActiveForm());
         ASSERT_NE(f, nullptr);
@@ -107,6 +122,29 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
     QCoreApplication::processEvents();
     ASSERT_TRUE(viu);
     EXPECT_EQ(vinculos(" AND PERCENTUAL_DESCONTO = 1.75 AND USUARIO_ALTERACAO = USER"), 1);
+}
+
+TEST_F(DescontosVista, AnUnknownSpeciesCodeKeepsTheCursorAndConfirmaLinksNothing)
+{
+    zepta::test::VigiaModal vigia;
+    abreNaAbaDescontos();
+    naVinculacao([](po::TF_OrdemCompraDetalheInsereTabelaDesconto& f) {
+        digitaESai(*f.nedtEspecie, "987654");
+        EXPECT_EQ(f.txtEspecie->Caption(), "");
+        EXPECT_EQ(f.ActiveControl(), f.nedtEspecie);
+        EXPECT_EQ(QApplication::focusWidget(), WidgetQt(*f.nedtEspecie));
+        // no question, no link: the dialog stays with the cursor in the filter
+        Clica(*f.btnConfirma);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui::Application().ActiveForm(), &f);
+        EXPECT_EQ(f.ActiveControl(), f.nedtEspecie);
+        f.Close();
+    });
+    EXPECT_EQ(
+        db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(detalhe->IdOrdem())}})
+            .asNumber(),
+        0);
 }
 
 TEST_F(DescontosVista, SettlementPaymentFormTypedAndStored)

@@ -153,7 +153,10 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
     EXPECT_TRUE(d.SpeedButton3->Enabled()) << "the lot buttons follow the reopened list at once";
     EXPECT_TRUE(WidgetQt(*d.btnCancelaLote)->isVisible());
 
-    const std::string nome = std::to_string(long(novo));
+    // the lot is named by the number the schedule gave it, which the list's "Lote" shows
+    const std::string nome = lote(novo, "NUMERO_LOTE").asText();
+    ASSERT_FALSE(nome.empty());
+    EXPECT_EQ(celula(d.cxGrid2, *d.cxGrid2DBTableView1, 0, "Lote").toStdString(), nome);
     zepta::test::RespondeMensagem(QString::fromStdString("Confirma o cancelamento do Lote " + nome + "?"));
     clica(*d.btnCancelaLote);
     EXPECT_EQ(lote(novo, "SITUACAO").asText(), "C");

@@ -15,11 +15,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 namespace {
 
@@ -104,6 +106,58 @@ TEST_F(TituloListaVista, DuploCliqueNaGradeAbreOTitulo)
     QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, celula.center());
     QCoreApplication::processEvents();
     EXPECT_EQ(aberto, "REC-20");
+    lista->Hide();
+}
+
+// The origin choices of the detail as the buyer sees them, by caption.
+std::map<std::string, bool> OrigensNaTela()
+{
+    std::map<std::string, bool> r;
+    for (auto* b : WidgetQt(*F_Titulo_Pagar_Detalhe->RG_Origem)->findChildren<QRadioButton*>())
+        r[b->text().toStdString()] = b->isEnabled();
+    return r;
+}
+
+// From the list screen a stand-alone title ("Outras Despesas") offers no other origin, when it
+// opens and again after a change of tab; opened with the list hidden, as the purchase orders open
+// a title, it keeps "Notas de Entradas", "Contratos" and "Previsões".
+TEST_F(TituloListaVista, TituloAvulsoPelaListaSoOfereceOutrasDespesas)
+{
+    zepta::test::VigiaModal vigia;
+    // The list never shown, as the purchase orders use it.
+    lista->Q_Empresa.Open();
+    lista->AbreTitulo(7001);
+    std::map<std::string, bool> oculta;
+    QuandoModal([&](QWidget*) {
+        oculta = OrigensNaTela();
+        F_Titulo_Pagar_Detalhe->Close();
+    });
+    lista->B_AlteraClick(nullptr);
+    ASSERT_EQ(oculta.size(), 7u);
+    for (const char* dentro : {"Notas de Entradas", "Contratos", "Outras Despesas", "Previsões"})
+        EXPECT_TRUE(oculta.at(dentro)) << dentro;
+
+    lista->Show();
+    QCoreApplication::processEvents();
+    std::map<std::string, bool> aoAbrir, aposAba;
+    QuandoModal([&](QWidget*) {
+        auto& d = *F_Titulo_Pagar_Detalhe;
+        aoAbrir = OrigensNaTela();
+        d.RG_Origem->SetItemEnabled(0, true);
+        d.PageControl1->UserSelectPage(d.TS_Favorecido);
+        QCoreApplication::processEvents();
+        aposAba = OrigensNaTela();
+        d.Close();
+    });
+    lista->B_AlteraClick(nullptr);
+    for (const auto* vistas : {&aoAbrir, &aposAba}) {
+        const auto& v = *vistas;
+        ASSERT_EQ(v.size(), 7u);
+        for (const char* fora :
+             {"Notas de Entradas", "Contratos", "Adiantamento", "Previsões", "Conversão", "Folha Pagamento"})
+            EXPECT_FALSE(v.at(fora)) << fora;
+        EXPECT_TRUE(v.at("Outras Despesas"));
+    }
     lista->Hide();
 }
 

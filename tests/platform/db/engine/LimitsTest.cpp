@@ -75,4 +75,13 @@ TEST_F(LimitsTest, AStatementPastALimitSaysWhichLimit) {
     }
 }
 
+// || is no function call: thousands of operands run, whatever the limit of a function's arguments
+TEST_F(LimitsTest, AConcatenationOfThousandsOfOperandsRuns) {
+    for (int n : {3000, 20000}) {
+        auto st = db().prepare("SELECT LENGTH(" + repeated("'a'", n, " || ") + ") N FROM DUAL");
+        ASSERT_TRUE(st.step()) << n;
+        EXPECT_EQ(st.value(0).asInteger(), n);
+    }
+}
+
 } // namespace

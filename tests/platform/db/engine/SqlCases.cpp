@@ -2,6 +2,8 @@
 //   statement ok | statement error <text the message contains>
 //   query [error <text>]   the statement, then "----", the header of column names and the rows,
 //                          fields separated by a tab, NULL written as NULL.
+//   errors                 a table of statements each refused: per line the text its message
+//                          contains, a tab, the statement.
 // Records end at a blank line; lines starting with '#' are comments. SYSDATE is 2024-03-15 10:30:00.
 #include "TestRoutines.h"
 #include "platform/sys/Clock.h"
@@ -32,7 +34,7 @@ std::vector<Case> readCases(const fs::path &file) {
     Case cur;
     enum { Idle, Sql, Result } state = Idle;
     auto flush = [&] {
-        if (state != Idle) out.push_back(cur);
+        if (state != Idle && cur.kind != "errors") out.push_back(cur);
         cur = Case{};
         state = Idle;
     };
@@ -55,6 +57,12 @@ std::vector<Case> readCases(const fs::path &file) {
         }
         if (line.empty()) {
             flush();
+            continue;
+        }
+        if (state == Sql && cur.kind == "errors") {
+            auto tab = line.find('\t');
+            out.push_back(
+                Case{n, "statement", line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1), {}});
             continue;
         }
         if (state == Sql && line == "----") {
