@@ -189,6 +189,7 @@ CellStyle TDBGrid::CellStyleAt(int row, int column) const {
         auto h = OnDrawColumnCell;
         h(const_cast<TDBGrid &>(*this), row, c, s);
     }
+    KeepSelectionLegible(s);
     return s;
 }
 

@@ -544,6 +544,23 @@ std::string TcxGridDBTableView::FooterText(const TcxGridDBColumn &c) const {
     return formatted(v, c.Properties.DisplayFormat, c.Field());
 }
 
+namespace {
+// How light a colour looks, 0 (black) to 255 (white).
+int Lightness(Color c) {
+    const Color rgb = ColorToRGB(c);
+    return ((rgb & 0xFF) * 299 + ((rgb >> 8) & 0xFF) * 587 + ((rgb >> 16) & 0xFF) * 114) / 1000;
+}
+} // namespace
+
+void KeepSelectionLegible(CellStyle &s) {
+    if (!s.selected) return;
+    const int text = Lightness(s.fontColor), back = Lightness(s.color);
+    if (std::abs(text - back) >= 100) return;
+    // A light blue under a dark text, the dark selection under a light one.
+    s.color = text < 128 ? RGB(204, 228, 247) : clHighlight;
+    if (text >= 128) s.fontColor = clHighlightText;
+}
+
 CellStyle TcxGridDBTableView::CellStyleAt(int viewRow, TcxGridDBColumn &column) const {
     CellStyle s;
     s.alignment = column.Properties.Alignment;
@@ -566,6 +583,7 @@ CellStyle TcxGridDBTableView::CellStyleAt(int viewRow, TcxGridDBColumn &column) 
     auto *self = const_cast<TcxGridDBTableView *>(this);
     call(OnCustomDrawCell, *self, viewRow, column, s);
     call(column.OnCustomDrawCell, *self, viewRow, column, s);
+    KeepSelectionLegible(s);
     return s;
 }
 
