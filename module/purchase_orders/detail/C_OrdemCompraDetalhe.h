@@ -6,6 +6,7 @@
 // pages with their handlers: header, items, payment forms, discount tables, advances, slaughter
 // lots with their prices, payee bank accounts, live-weight negotiation and monitoring.
 #include "module/forms/C_DetailGrid5.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/Data.h"
 
@@ -15,24 +16,6 @@
 #include <vector>
 
 namespace zepta::purchase_orders {
-
-// The settings the detail's control rows share: the class form's table and the rows of its tabs.
-namespace controles {
-// A check box of the order row: "1" checked, "0" unchecked.
-std::function<void(platform::ui::TDBCheckBox&)> Marca(std::string nome);
-// A radio group of the order row: its items and the value each stores.
-std::function<void(platform::ui::TDBRadioGroup&)>
-Opcoes(std::string nome, std::vector<std::pair<std::string, std::string>> itens, int colunas);
-void BotaoDeLista(platform::ui::TSpeedButton& b);
-void SomenteLeitura(platform::ui::TDBGrid& g);
-void Negrito(platform::ui::TDBText& t);
-// A field of the order row that is computed, shown only.
-std::function<void(platform::ui::TDBEdit&)> Calculado(std::string nome);
-// A field shown in a fixed width.
-std::function<void(platform::ui::TDBText&)> Nome(std::string campo);
-// A total shown right-justified in bold.
-std::function<void(platform::ui::TDBText&)> Total(std::string campo);
-} // namespace controles
 
 class TCF_OrdemCompraDetalhe : public zepta::forms::TF_DetailGrid5 {
 public:

@@ -305,11 +305,11 @@ void TF_OrdemCompraDetalhe::ligaControles()
     // The header controls show the order row.
     for (ui::Component* c : ComponentList()) {
         auto* d = dynamic_cast<ui::DataBound*>(c);
-        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != Cabecalho.cxDBRoteiro &&
-            c != DBMemoObsAcerto)
+        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() &&
+            c != Cabecalho.Termos.cxDBRoteiro && c != DBMemoObsAcerto)
             d->SetDataSource(&contexto_.FonteOrdem);
     }
-    Cabecalho.cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
+    Cabecalho.Termos.cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     DBMemoObsAcerto->SetDataSource(&Lotes.DS_LoteAbate);
     cxGrid2DBTableView1->SetDataSource(&Lotes.DS_LoteAbate);
     cxGrid1DBBandedTableView1->SetDataSource(&Lotes.DS_LoteAbatePreco);
@@ -442,7 +442,7 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
     Adiantamentos.criaDialogo();
     // The buyer of a new order is the database user's staff row.
-    if (Cabecalho.Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
+    if (Cabecalho.Partes.Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
     Monitoramento.dialogoPrioridade = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
     integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = Monitoramento.dialogoPrioridade;
@@ -483,8 +483,8 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         GravaSituacaoAtual(); // 1
     quantidade_inicial = 0; // 2
     vLiberandoFaturamento = false;
-    if (Cabecalho.WimbelDBRadioGroup1->Enabled()) // 3
-        Cabecalho.WimbelDBRadioGroup1Click(Cabecalho.WimbelDBRadioGroup1);
+    if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 3
+        Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
     v_aliquota_funrural = 0; // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
     reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
@@ -493,16 +493,17 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
     DBTextValidade->SetVisible(validade);
-    Cabecalho.pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1); // 8
-    Cabecalho.AtivaVinculoRecebimento();
+    Cabecalho.Recebimento.pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() ==
+                                                          1); // 8
+    Cabecalho.Recebimento.AtivaVinculoRecebimento();
     gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger()); // 9
-    Cabecalho.DBCheckBox4->SetVisible(false);
+    Cabecalho.Termos.DBCheckBox4->SetVisible(false);
     reabre(compra, "CODIGO_EMPRESA", empresa); // 10
     const bool pesoVivo = parametro(compra, "VISUALIZA_NEGOCIACAO_PESO_VIVO", 1);
     TabPesoVivo->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 0));
     TabPesoVivoLote->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 1));
     reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco())); // 11
-    Cabecalho.DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
+    Cabecalho.Termos.DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
     if (!Q_Funcionario.IsEmpty()) // 12
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
     if (!Q_Tipo_Entidade.Active()) // 13
@@ -516,9 +517,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Visualizar1->SetShortCut(
         ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString())); // 14
     reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
-    Cabecalho.DBCheckBox4->SetCaption(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre"
-                                                                                              : "Desconto Livre"); // 16
-    Cabecalho.DBCheckDesconsideraDespesaAcessoria->SetVisible(
+    Cabecalho.Termos.DBCheckBox4->SetCaption(
+        parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre" : "Desconto Livre"); // 16
+    Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetVisible(
         !parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) && !Q_Parametros.IsEmpty());
     Botoes.AtivaBotoes(); // 17
     reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
@@ -533,8 +534,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     } else if (m.State() == db::DataSetState::Edit) {
         if (VerificaExisteEscalaAbate())
             for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-                     Cabecalho.DBEdit2, Cabecalho.DBEdit3, Cabecalho.SpeedButton9, Cabecalho.SpeedButton10,
-                     Cabecalho.DBEDT_ResponsavelAbate, Cabecalho.BTN_ResponsavelAbate})
+                     Cabecalho.Partes.DBEdit2, Cabecalho.Partes.DBEdit3, Cabecalho.Partes.SpeedButton9,
+                     Cabecalho.Partes.SpeedButton10, Cabecalho.Partes.DBEDT_ResponsavelAbate,
+                     Cabecalho.Partes.BTN_ResponsavelAbate})
                 c->SetEnabled(false);
         reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
                Lotes.Q_LoteAbate.IsEmpty() ? db::Variant() : Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
@@ -547,7 +549,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
             col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
     }
-    Cabecalho.WimbelDBRadioGroup1->SetEnabled(true); // 23
+    Cabecalho.Termos.WimbelDBRadioGroup1->SetEnabled(true); // 23
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
         const std::string s = m.FieldByName("Situação").AsString();
         if (TravadaPelaAprovacao(s))
@@ -556,8 +558,8 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     { // 25
         const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
         for (ui::TControl* c :
-             std::initializer_list<ui::TControl*> {Cabecalho.DBCheckBox5, Panel3, Label21, Label24, Label28, Label29,
-                                                   DBText21, DBText22, DBText16, DBText17})
+             std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox5, Panel3, Label21, Label24, Label28,
+                                                   Label29, DBText21, DBText22, DBText16, DBText17})
             c->SetVisible(bonus);
         const bool liquido = !bonus && parametro(Q_Parametros, "IMPRIME_INSS", 1);
         Label26->SetVisible(bonus || liquido);
@@ -569,30 +571,30 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
             especies->SetWidth(bonus ? 54 : 154);
     }
     Itens.ExibeFunrural(); // 26
-    Cabecalho.LbCar->SetVisible(true); // 27
-    Cabecalho.DBCar->SetVisible(true);
-    Cabecalho.DBText5->SetAutoSize(false);
-    Cabecalho.Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
-    if (Cabecalho.Panel5->Visible() && m.State() == db::DataSetState::Insert &&
+    Cabecalho.Partes.LbCar->SetVisible(true); // 27
+    Cabecalho.Partes.DBCar->SetVisible(true);
+    Cabecalho.Partes.DBText5->SetAutoSize(false);
+    Cabecalho.Partes.Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
+    if (Cabecalho.Partes.Panel5->Visible() && m.State() == db::DataSetState::Insert &&
         m.FieldByName("Código Funcionário").IsNull())
         presetComprador();
     const auto primeiroCampo = [this] {
-        if (Cabecalho.DBEdit7->CanFocus())
-            Cabecalho.DBEdit7->SetFocus();
-        else if (Cabecalho.DBEdit1->CanFocus())
-            Cabecalho.DBEdit1->SetFocus();
+        if (Cabecalho.Partes.DBEdit7->CanFocus())
+            Cabecalho.Partes.DBEdit7->SetFocus();
+        else if (Cabecalho.Partes.DBEdit1->CanFocus())
+            Cabecalho.Partes.DBEdit1->SetFocus();
     };
     primeiroCampo();
     if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
-        Cabecalho.VerificaPecuaristaAoMostrar();
+        Cabecalho.Partes.VerificaPecuaristaAoMostrar();
     // the responsible's panel shows exactly for a third party's slaughter, from the start
-    Cabecalho.PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
+    Cabecalho.Partes.PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
         reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
-    Cabecalho.DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
+    Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
     digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     Contas.abre();
@@ -601,14 +603,14 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Monitoramento.AtivaMonitoramento();
     tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
     PageControl2->SetActivePage(TabSheet2); // 38
-    Cabecalho.gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
+    Cabecalho.Termos.gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
     Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
     Monitoramento.AtivaMonitoramento(); // 39
     Monitoramento.AtualizaBotoesMonitoramento();
     cxGrid2->SetEnabled(true); // 40
     cxGrid1->SetEnabled(true);
-    Cabecalho.DBCheckRastreado->SetReadOnly(true);
-    HabilitaControles(Cabecalho.pnlTipoAbate, !VerificaExisteAbate()); // 41
+    Cabecalho.Termos.DBCheckRastreado->SetReadOnly(true);
+    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, !VerificaExisteAbate()); // 41
     PageControl2->SetActivePage(TabSheet2); // 42
     PageControl1->SetActivePageIndex(1);
     PageControl1->SetActivePageIndex(0);
@@ -646,8 +648,9 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
     for (const char* nome : kItensBloqueioAcerto)
         if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
             item->SetEnabled(false);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-             Cabecalho.DBCheckBox2, Cabecalho.cxDBRadioGroupNegociacao, Cabecalho.DBCheckBox4, SpeedButton3})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox2, Cabecalho.Termos.cxDBRadioGroupNegociacao,
+                                               Cabecalho.Termos.DBCheckBox4, SpeedButton3})
         c->SetEnabled(false);
     view_FormaPagamento->OptionsData.Editing = false;
 }
@@ -690,14 +693,14 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
     PageControl2->SetActivePage(TabSheet2);
     HabilitaControles(this, true);
     Botoes.AtivaBotoes(); // 4
-    for (ui::TControl* c :
-         std::initializer_list<ui::TControl*> {Cabecalho.DBEdit7, Cabecalho.DBEdit1, Cabecalho.DBEdit2,
-                                               Cabecalho.DBEDT_ResponsavelAbate, Cabecalho.DBEdit3}) // 5
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             Cabecalho.Partes.DBEdit7, Cabecalho.Partes.DBEdit1, Cabecalho.Partes.DBEdit2,
+             Cabecalho.Partes.DBEDT_ResponsavelAbate, Cabecalho.Partes.DBEdit3}) // 5
         c->SetEnabled(true);
-    if (Cabecalho.DBEdit1->CanFocus())
-        Cabecalho.DBEdit1->SetFocus();
-    if (Cabecalho.WimbelDBRadioGroup1->Enabled()) // 6
-        Cabecalho.WimbelDBRadioGroup1Click(Cabecalho.WimbelDBRadioGroup1);
+    if (Cabecalho.Partes.DBEdit1->CanFocus())
+        Cabecalho.Partes.DBEdit1->SetFocus();
+    if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 6
+        Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
     for (db::Query* q :
          {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
           &Q_ContratoVenda})
@@ -727,10 +730,10 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    if (Cabecalho.DBEdit1->Enabled() && MainTable->InEditMode() && Cabecalho.DBEdit1->CanFocus()) { // 1
-        Cabecalho.DBEdit1->SetFocus();
+    if (Cabecalho.Partes.DBEdit1->Enabled() && MainTable->InEditMode() && Cabecalho.Partes.DBEdit1->CanFocus()) { // 1
+        Cabecalho.Partes.DBEdit1->SetFocus();
         // A field that refused its value keeps the focus (its message shown): the screen stays.
-        if (ActiveControl() != Cabecalho.DBEdit1)
+        if (ActiveControl() != Cabecalho.Partes.DBEdit1)
             platform::sys::Abort();
     }
     TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
@@ -850,8 +853,8 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     } else if (aba == TabSheet12) { // 5
         Lotes.AbaLotes();
     }
-    HabilitaControles(Cabecalho.pnlTipoAbate, true); // 6
-    HabilitaControles(Cabecalho.pnlTipoAbate, !VerificaExisteAbate());
+    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, true); // 6
+    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, !VerificaExisteAbate());
 }
 
 void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)

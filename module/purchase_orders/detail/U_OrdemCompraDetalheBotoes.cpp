@@ -480,29 +480,30 @@ void Botoes::AtivaBotoes()
             if (r.PagamentoGrade)
                 tela.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
             define({tela.btnIncluirTabelaDesconto, tela.btnAlterarTabelaDesconto}, r.TabelaDesconto);
-            define({tela.Cabecalho.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
+            define({tela.Cabecalho.Termos.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
         }
         if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
             tela.SpeedButton6->SetEnabled(habilitaBotaoInclui());
-            habilita({tela.SpeedButton11, tela.SpeedButton13, tela.Cabecalho.DBEdit1, tela.Cabecalho.DBEdit2,
-                      tela.Cabecalho.DBEdit3, tela.Cabecalho.SpeedButton12, tela.Cabecalho.SpeedButton9,
-                      tela.Cabecalho.SpeedButton10, tela.Cabecalho.DBEDT_ResponsavelAbate,
-                      tela.Cabecalho.BTN_ResponsavelAbate},
+            habilita({tela.SpeedButton11, tela.SpeedButton13, tela.Cabecalho.Partes.DBEdit1,
+                      tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Partes.SpeedButton12,
+                      tela.Cabecalho.Partes.SpeedButton9, tela.Cabecalho.Partes.SpeedButton10,
+                      tela.Cabecalho.Partes.DBEDT_ResponsavelAbate, tela.Cabecalho.Partes.BTN_ResponsavelAbate},
                      false);
             if (AprovadaOuRecebida(situacao)) {
                 habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
                 tela.view_FormaPagamento->OptionsData.Editing = false;
             }
-            habilita({tela.Cabecalho.WimbelDBDateTimeEdit1, tela.Cabecalho.WimbelDBDateTimeEdit2}, false);
+            habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2}, false);
             tela.view_FormaPagamento->OptionsData.Editing = false;
             const bool bloqueia = parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
-            habilita({tela.Cabecalho.cxDBRadioGroup1, tela.Cabecalho.DBCheckBox2,
-                      tela.Cabecalho.cxDBRadioGroupNegociacao, tela.Cabecalho.DBEdit4, tela.Cabecalho.b_moeda,
-                      tela.SpeedButton15, tela.SpeedButton16},
+            habilita({tela.Cabecalho.Termos.cxDBRadioGroup1, tela.Cabecalho.Termos.DBCheckBox2,
+                      tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBEdit4,
+                      tela.Cabecalho.Termos.b_moeda, tela.SpeedButton15, tela.SpeedButton16},
                      !bloqueia);
             tela.view_FormaPagamento->OptionsData.Editing = !bloqueia;
             if (bloqueia)
-                habilita({tela.Cabecalho.WimbelDBDateTimeEdit1, tela.Cabecalho.WimbelDBDateTimeEdit2}, true);
+                habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2},
+                         true);
         }
         tela.Lotes.Q_LoteAbate.Close(); // 5
         if (!tela.Lotes.Q_LoteAbate.Prepared())
@@ -523,29 +524,32 @@ void Botoes::BloqueioAprovacao()
 {
     const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
     tela.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
-    habilita({tela.SpeedButton11, tela.SpeedButton13, tela.Cabecalho.DBEdit1, tela.Cabecalho.DBEdit2,
-              tela.Cabecalho.DBEdit3, tela.Cabecalho.WimbelDBRadioGroup1, tela.Cabecalho.b_transportadora,
-              tela.Cabecalho.SpeedButton12, tela.Cabecalho.SpeedButton9, tela.Cabecalho.SpeedButton10,
-              tela.Cabecalho.DBEDT_ResponsavelAbate, tela.Cabecalho.BTN_ResponsavelAbate},
+    habilita({tela.SpeedButton11, tela.SpeedButton13, tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.DBEdit2,
+              tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Termos.WimbelDBRadioGroup1,
+              tela.Cabecalho.Termos.b_transportadora, tela.Cabecalho.Partes.SpeedButton12,
+              tela.Cabecalho.Partes.SpeedButton9, tela.Cabecalho.Partes.SpeedButton10,
+              tela.Cabecalho.Partes.DBEDT_ResponsavelAbate, tela.Cabecalho.Partes.BTN_ResponsavelAbate},
              false);
-    tela.Cabecalho.DBEdit6->SetReadOnly(true);
+    tela.Cabecalho.Termos.DBEdit6->SetReadOnly(true);
     const bool loteComAcerto = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty() && // 2
         tela.Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
     if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
         habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
         tela.view_FormaPagamento->OptionsData.Editing = false;
     }
-    habilita({tela.Cabecalho.WimbelDBDateTimeEdit1, tela.Cabecalho.WimbelDBDateTimeEdit2}, false); // 3
+    habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2}, false); // 3
     tela.view_FormaPagamento->OptionsData.Editing = false;
     if (!parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
-        habilita({tela.Cabecalho.cxDBRadioGroup1, tela.Cabecalho.DBCheckBox2, tela.Cabecalho.cxDBRadioGroupNegociacao,
-                  tela.Cabecalho.DBEdit4, tela.Cabecalho.b_moeda},
+        habilita({tela.Cabecalho.Termos.cxDBRadioGroup1, tela.Cabecalho.Termos.DBCheckBox2,
+                  tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBEdit4,
+                  tela.Cabecalho.Termos.b_moeda},
                  true);
     } else {
-        habilita({tela.Cabecalho.cxDBRadioGroup1, tela.Cabecalho.DBCheckBox2, tela.Cabecalho.cxDBRadioGroupNegociacao,
-                  tela.Cabecalho.DBEdit4, tela.Cabecalho.b_moeda, tela.SpeedButton15, tela.SpeedButton16},
+        habilita({tela.Cabecalho.Termos.cxDBRadioGroup1, tela.Cabecalho.Termos.DBCheckBox2,
+                  tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBEdit4,
+                  tela.Cabecalho.Termos.b_moeda, tela.SpeedButton15, tela.SpeedButton16},
                  false);
-        habilita({tela.Cabecalho.WimbelDBDateTimeEdit1, tela.Cabecalho.WimbelDBDateTimeEdit2}, true);
+        habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2}, true);
         tela.view_FormaPagamento->OptionsData.Editing = false;
     }
     DesligaNaoConstruidos(tela);
@@ -555,31 +559,34 @@ void Botoes::HabilitaDadosPrincipais(bool habilitaDados)
 {
     if (!parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1))
         return;
-    habilita({tela.Cabecalho.DBEdit1, tela.Cabecalho.DBEdit2, tela.Cabecalho.DBEdit3, tela.Cabecalho.SpeedButton12,
-              tela.Cabecalho.SpeedButton9, tela.Cabecalho.SpeedButton10, tela.Cabecalho.DBEDT_ResponsavelAbate,
-              tela.Cabecalho.BTN_ResponsavelAbate},
+    habilita({tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.DBEdit3,
+              tela.Cabecalho.Partes.SpeedButton12, tela.Cabecalho.Partes.SpeedButton9,
+              tela.Cabecalho.Partes.SpeedButton10, tela.Cabecalho.Partes.DBEDT_ResponsavelAbate,
+              tela.Cabecalho.Partes.BTN_ResponsavelAbate},
              habilitaDados);
     DesligaNaoConstruidos(tela);
 }
 
 void Botoes::liberaDadosNegociacao(bool libera)
 {
-    habilita({tela.Cabecalho.DBEdit1, tela.Cabecalho.SpeedButton12}, libera); // 1
+    habilita({tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.SpeedButton12}, libera); // 1
     const bool semEscala = !tela.VerificaExisteEscalaAbate(); // 2
-    habilita({tela.Cabecalho.DBEdit2, tela.Cabecalho.SpeedButton9, tela.Cabecalho.DBEDT_ResponsavelAbate,
-              tela.Cabecalho.BTN_ResponsavelAbate, tela.Cabecalho.DBEdit3, tela.Cabecalho.SpeedButton10},
+    habilita({tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.SpeedButton9,
+              tela.Cabecalho.Partes.DBEDT_ResponsavelAbate, tela.Cabecalho.Partes.BTN_ResponsavelAbate,
+              tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Partes.SpeedButton10},
              semEscala);
-    habilita({tela.Cabecalho.DBEdit4, tela.Cabecalho.b_moeda, tela.Cabecalho.WimbelDBDateTimeEdit1,
-              tela.Cabecalho.WimbelDBDateTimeEdit2, tela.Cabecalho.cxDBRadioGroup1,
-              tela.Cabecalho.DBEdt_Procedencia, // 3
-              tela.Cabecalho.b_destino_abate, tela.Cabecalho.DBCheckBox2, tela.Cabecalho.cxDBRadioGroupNegociacao,
-              tela.Cabecalho.DBCheckBox4, tela.Cabecalho.DBCheckBox1, tela.SpeedButton15, tela.SpeedButton16,
-              tela.edtPesoOrigem, tela.edtRendimentoNegociado, tela.edtLucroLote, tela.edtReducaoCusto},
+    habilita({tela.Cabecalho.Termos.DBEdit4, tela.Cabecalho.Termos.b_moeda, tela.Cabecalho.Termos.WimbelDBDateTimeEdit1,
+              tela.Cabecalho.Termos.WimbelDBDateTimeEdit2, tela.Cabecalho.Termos.cxDBRadioGroup1,
+              tela.Cabecalho.Termos.DBEdt_Procedencia, // 3
+              tela.Cabecalho.Termos.b_destino_abate, tela.Cabecalho.Termos.DBCheckBox2,
+              tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBCheckBox4,
+              tela.Cabecalho.Termos.DBCheckBox1, tela.SpeedButton15, tela.SpeedButton16, tela.edtPesoOrigem,
+              tela.edtRendimentoNegociado, tela.edtLucroLote, tela.edtReducaoCusto},
              libera);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {tela.Cabecalho.DBEdit1, tela.Cabecalho.DBEdit2,
-                                                                 tela.Cabecalho.DBEDT_ResponsavelAbate,
-                                                                 tela.Cabecalho.DBEdit3, tela.Cabecalho.DBEdit4, // 4
-                                                                 tela.Cabecalho.DBEdt_Procedencia})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.DBEDT_ResponsavelAbate,
+             tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Termos.DBEdit4, // 4
+             tela.Cabecalho.Termos.DBEdt_Procedencia})
         c->SetColor(c->Enabled() ? ui::clWindow : ui::clMenu);
     DesligaNaoConstruidos(tela);
 }
@@ -627,16 +634,16 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
             m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").Clear();
             m.FieldByName("JUSTIFICA_RECUSA_NEGOCIACAO").Clear();
         }
-        tela.Cabecalho.txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
-        tela.Cabecalho.edtJustificativaMercadoFuturo->SetVisible(true);
-        tela.Cabecalho.edtJustificativaMercadoFuturo->SetReadOnly(true);
+        tela.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
+        tela.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetVisible(true);
+        tela.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetReadOnly(true);
         const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(); // 3
-        tela.Cabecalho.txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A"       ? kCorAceita
-                                                                       : s == "R" ? kCorRecusada
-                                                                                  : kCorPendente);
+        tela.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A"       ? kCorAceita
+                                                                              : s == "R" ? kCorRecusada
+                                                                                         : kCorPendente);
     } else {
-        tela.Cabecalho.txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
-        tela.Cabecalho.edtJustificativaMercadoFuturo->SetVisible(false);
+        tela.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
+        tela.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetVisible(false);
         // The description is the list's text of the status: with no status, answer or
         // justification stored there is nothing to clear, and showing the order changes nothing.
         const auto guardado = [&m] {
@@ -655,7 +662,7 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
 
 void Botoes::ckbNegociacaoMercadoFuturoClick(ui::Component*)
 {
-    HabilitaNegociacaoMercadoFuturo(tela.Cabecalho.ckbNegociacaoMercadoFuturo->Checked());
+    HabilitaNegociacaoMercadoFuturo(tela.Cabecalho.Termos.ckbNegociacaoMercadoFuturo->Checked());
 }
 
 // ---- signature card ----
@@ -665,7 +672,7 @@ void Botoes::ExibeCartaoAssinatura()
     db::Query& m = *tela.MainTable;
     tela.bVisualizarCartaoAssinatura->SetVisible(false); // 1
     const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1; // 2
-    tela.Cabecalho.pnlCartaoAssinatura->SetVisible(exige);
+    tela.Cabecalho.Partes.pnlCartaoAssinatura->SetVisible(exige);
     if (!exige || m.FieldByName("ID_PECUARISTA").IsNull()) // 3
         return;
     Q_PecuaristaCartaoAssinatura.Close();
@@ -673,18 +680,20 @@ void Botoes::ExibeCartaoAssinatura()
         .SetValue(m.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
     Q_PecuaristaCartaoAssinatura.Open();
     if (Q_PecuaristaCartaoAssinatura.IsEmpty()) {
-        tela.Cabecalho.pnlCartaoAssinatura->SetColor(ui::clRed);
-        tela.Cabecalho.lblCartaoAssinatura->SetCaption("Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
+        tela.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(ui::clRed);
+        tela.Cabecalho.Partes.lblCartaoAssinatura->SetCaption(
+            "Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
         return;
     }
     const db::Field& vigencia = Q_PecuaristaCartaoAssinatura.FieldByName("DATA_VIGENCIA");
     if (!vigencia.IsNull()) {
-        tela.Cabecalho.pnlCartaoAssinatura->SetColor(ui::clRed);
-        tela.Cabecalho.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " + vigencia.AsString());
+        tela.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(ui::clRed);
+        tela.Cabecalho.Partes.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " +
+                                                              vigencia.AsString());
         return;
     }
-    tela.Cabecalho.pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
-    tela.Cabecalho.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
+    tela.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
+    tela.Cabecalho.Partes.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
     // The card button goes last on the tool bar, right after Leave.
     if (ui::TWinControl* barra = tela.B_Sair->Parent()) {
         tela.bVisualizarCartaoAssinatura->SetParent(nullptr);

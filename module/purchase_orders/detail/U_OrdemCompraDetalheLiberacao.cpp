@@ -247,7 +247,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         tela.Botoes.liberaDadosNegociacao(true);
         tela.Itens.HabilitaValorComissao(true);
     }
-    tela.Cabecalho.AtivaVinculoRecebimento(); // 4
+    tela.Cabecalho.Recebimento.AtivaVinculoRecebimento(); // 4
 }
 
 void Liberacao::mudaSituacaoLote(const char* situacao, const std::string& pergunta)

@@ -352,12 +352,12 @@ void Monitoramento::AtivaMonitoramento()
 {
     db::Query& m = *tela.MainTable;
     const bool ligada = integracaoLigada(tela.Contexto().ParametroCompra);
-    tela.Cabecalho.pnlNumeroMonitoramentoTac->SetVisible(ligada);
-    tela.Cabecalho.lblNumeroTAC->SetVisible(ligada);
+    tela.Cabecalho.Termos.pnlNumeroMonitoramentoTac->SetVisible(ligada);
+    tela.Cabecalho.Termos.lblNumeroTAC->SetVisible(ligada);
     tela.tbPropriedadeRecebimento->SetTabVisible(ligada);
     const bool pendente = m.FieldByName("Situação").AsString() == kPendente;
-    tela.Cabecalho.DBEdtNumeroTAC->SetEnabled(pendente);
-    tela.Cabecalho.edtMonitTacReceb->SetEnabled(pendente);
+    tela.Cabecalho.Termos.DBEdtNumeroTAC->SetEnabled(pendente);
+    tela.Cabecalho.Recebimento.edtMonitTacReceb->SetEnabled(pendente);
     tela.tabMonitoramento->SetTabVisible(ligada);
     if (!ligada)
         return;
@@ -378,9 +378,9 @@ void Monitoramento::AtualizaBotoesMonitoramento()
     db::DataSet& m = *tela.MainTable;
     const db::Variant atual =
         lista.IsEmpty() ? db::Variant() : lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value();
-    tela.Cabecalho.btnIntegracaoNicePlanet->SetCaption(
+    tela.Cabecalho.Termos.btnIntegracaoNicePlanet->SetCaption(
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL").Value())));
-    tela.Cabecalho.btnSolicitacaoReceb->SetCaption(
+    tela.Cabecalho.Recebimento.btnSolicitacaoReceb->SetCaption(
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL_RECEB").Value())));
     if (!atual.isNull())
         lista.Locate("ID_ORDEM_COMPRA_MONITORAMENTO", atual);
@@ -392,7 +392,7 @@ void Monitoramento::btnIntegracaoNicePlanetClick(ui::Component* Sender)
     auto& lista = Q_OrdemCompraMonitoramento;
     auto& compra = tela.Contexto().ParametroCompra;
     const bool nova = Sender == tela.bNovaSolicitacao;
-    const bool receb = Sender == tela.Cabecalho.btnSolicitacaoReceb;
+    const bool receb = Sender == tela.Cabecalho.Recebimento.btnSolicitacaoReceb;
     if (m.InEditMode()) { // 1
         tela.Grava();
         m.Edit();

@@ -196,7 +196,7 @@ TEST_F(DetalheBotoes, ShownOrdersTakeGlyphsHintsAndTheFuturesFlagFromTheirCase)
         EXPECT_EQ(d->SpeedButton38->Glyph(), (c.desfazAprovar ? tela->ImageRetorna : tela->ImageAprovar)->GetPicture());
         EXPECT_EQ(d->SpeedButton28->Hint(),
                   std::string(c.situacao) == "CA" ? "Desfazer cancelamento" : "Cancela Aprovação");
-        EXPECT_EQ(d->Cabecalho.ckbNegociacaoMercadoFuturo->Enabled(), c.futuro);
+        EXPECT_EQ(d->Cabecalho.Termos.ckbNegociacaoMercadoFuturo->Enabled(), c.futuro);
         fecha(d);
     }
 }
@@ -212,16 +212,18 @@ TEST_F(DetalheBotoes, ApprovalRequiredLocksTheApprovedOrdersPartiesAndTermsByThe
         vaiPara("AP");
         TF_OrdemCompraDetalhe* d = mostra();
         for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-                 static_cast<ui::TControl*>(d->Cabecalho.DBEdit1), d->Cabecalho.DBEdit2, d->Cabecalho.DBEdit3,
-                 d->Cabecalho.DBEDT_ResponsavelAbate, static_cast<ui::TControl*>(d->Cabecalho.WimbelDBRadioGroup1)})
+                 static_cast<ui::TControl*>(d->Cabecalho.Partes.DBEdit1), d->Cabecalho.Partes.DBEdit2,
+                 d->Cabecalho.Partes.DBEdit3, d->Cabecalho.Partes.DBEDT_ResponsavelAbate,
+                 static_cast<ui::TControl*>(d->Cabecalho.Termos.WimbelDBRadioGroup1)})
             EXPECT_FALSE(c->Enabled()) << c->Name();
-        EXPECT_TRUE(d->Cabecalho.DBEdit6->ReadOnly());
+        EXPECT_TRUE(d->Cabecalho.Termos.DBEdit6->ReadOnly());
         // Blocked: only the dates stay editable; otherwise the negotiation stays open and the dates lock.
-        for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-                 d->Cabecalho.DBCheckBox2, d->Cabecalho.cxDBRadioGroupNegociacao, d->Cabecalho.DBEdit4})
+        for (ui::TControl* c : std::initializer_list<ui::TControl*> {d->Cabecalho.Termos.DBCheckBox2,
+                                                                     d->Cabecalho.Termos.cxDBRadioGroupNegociacao,
+                                                                     d->Cabecalho.Termos.DBEdit4})
             EXPECT_EQ(c->Enabled(), bloqueia == 0) << c->Name();
-        EXPECT_EQ(d->Cabecalho.WimbelDBDateTimeEdit1->Enabled(), bloqueia == 1);
-        EXPECT_EQ(d->Cabecalho.WimbelDBDateTimeEdit2->Enabled(), bloqueia == 1);
+        EXPECT_EQ(d->Cabecalho.Termos.WimbelDBDateTimeEdit1->Enabled(), bloqueia == 1);
+        EXPECT_EQ(d->Cabecalho.Termos.WimbelDBDateTimeEdit2->Enabled(), bloqueia == 1);
         EXPECT_FALSE(d->view_FormaPagamento->OptionsData.Editing);
         fecha(d);
     }
@@ -234,11 +236,11 @@ TEST_F(DetalheBotoes, WithoutApprovalRequiredAnApprovedOrderKeepsItsHeaderOpen)
     vaiPara("AP");
     TF_OrdemCompraDetalhe* d = mostra();
     for (ui::TControl* c :
-         std::initializer_list<ui::TControl*> {static_cast<ui::TControl*>(d->Cabecalho.DBEdit1),
-                                               d->Cabecalho.WimbelDBDateTimeEdit1, d->Cabecalho.DBEdit4})
+         std::initializer_list<ui::TControl*> {static_cast<ui::TControl*>(d->Cabecalho.Partes.DBEdit1),
+                                               d->Cabecalho.Termos.WimbelDBDateTimeEdit1, d->Cabecalho.Termos.DBEdit4})
         EXPECT_TRUE(c->Enabled()) << c->Name();
     d->Botoes.HabilitaDadosPrincipais(false);
-    EXPECT_TRUE(d->Cabecalho.DBEdit1->Enabled()) << "the parties lock only applies when approval is required";
+    EXPECT_TRUE(d->Cabecalho.Partes.DBEdit1->Enabled()) << "the parties lock only applies when approval is required";
 }
 
 TEST_F(DetalheBotoes, ReleasingTheNegotiationFollowsTheArgumentAndColoursTheFields)
@@ -249,15 +251,16 @@ TEST_F(DetalheBotoes, ReleasingTheNegotiationFollowsTheArgumentAndColoursTheFiel
     for (bool libera : {false, true}) {
         d->Botoes.liberaDadosNegociacao(libera);
         for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-                 static_cast<ui::TControl*>(d->Cabecalho.DBEdit1), d->Cabecalho.DBEdit4, d->Cabecalho.DBEdt_Procedencia,
-                 static_cast<ui::TControl*>(d->Cabecalho.WimbelDBDateTimeEdit2), d->Cabecalho.cxDBRadioGroup1,
-                 d->Cabecalho.DBCheckBox2}) {
+                 static_cast<ui::TControl*>(d->Cabecalho.Partes.DBEdit1), d->Cabecalho.Termos.DBEdit4,
+                 d->Cabecalho.Termos.DBEdt_Procedencia,
+                 static_cast<ui::TControl*>(d->Cabecalho.Termos.WimbelDBDateTimeEdit2),
+                 d->Cabecalho.Termos.cxDBRadioGroup1, d->Cabecalho.Termos.DBCheckBox2}) {
             EXPECT_EQ(c->Enabled(), libera) << c->Name();
         }
-        EXPECT_EQ(d->Cabecalho.DBEdit4->GetColor(), libera ? ui::clWindow : ui::clMenu);
+        EXPECT_EQ(d->Cabecalho.Termos.DBEdit4->GetColor(), libera ? ui::clWindow : ui::clMenu);
         // Without a closed slaughter schedule the seller and property stay editable either way.
-        EXPECT_TRUE(d->Cabecalho.DBEdit2->Enabled());
-        EXPECT_EQ(d->Cabecalho.DBEdit2->GetColor(), ui::clWindow);
+        EXPECT_TRUE(d->Cabecalho.Partes.DBEdit2->Enabled());
+        EXPECT_EQ(d->Cabecalho.Partes.DBEdit2->GetColor(), ui::clWindow);
     }
 }
 
@@ -327,11 +330,11 @@ TEST_F(DetalheBotoes, TheFuturesFlagStartsPendingKeepsAnAnswerAndClearsWhenUntic
         vaiPara("PE");
         TF_OrdemCompraDetalhe* d = mostra();
         db::Query& m = tela->MainTable;
-        EXPECT_TRUE(d->Cabecalho.gbNegociacaoMercadoFuturo->Visible());
+        EXPECT_TRUE(d->Cabecalho.Termos.gbNegociacaoMercadoFuturo->Visible());
         if (!c.guardada) {
-            EXPECT_FALSE(d->Cabecalho.txtDescricaoSituacaoMercadoFuturo->Visible());
-            d->Cabecalho.ckbNegociacaoMercadoFuturo->UserClick();
-            EXPECT_TRUE(d->Cabecalho.ckbNegociacaoMercadoFuturo->Checked());
+            EXPECT_FALSE(d->Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->Visible());
+            d->Cabecalho.Termos.ckbNegociacaoMercadoFuturo->UserClick();
+            EXPECT_TRUE(d->Cabecalho.Termos.ckbNegociacaoMercadoFuturo->Checked());
             EXPECT_EQ(m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "P");
             EXPECT_EQ(m.FieldByName("DESCR_SIT_NEGOCIACAO_M_FUTURO").AsString(), "Pendente");
         } else {
@@ -339,20 +342,20 @@ TEST_F(DetalheBotoes, TheFuturesFlagStartsPendingKeepsAnAnswerAndClearsWhenUntic
             EXPECT_EQ(m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), c.guardada);
             EXPECT_FALSE(m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").IsNull());
         }
-        EXPECT_TRUE(d->Cabecalho.txtDescricaoSituacaoMercadoFuturo->Visible());
-        EXPECT_TRUE(d->Cabecalho.edtJustificativaMercadoFuturo->Visible());
-        EXPECT_TRUE(d->Cabecalho.edtJustificativaMercadoFuturo->ReadOnly());
-        EXPECT_EQ(d->Cabecalho.txtDescricaoSituacaoMercadoFuturo->GetColor(), c.cor);
+        EXPECT_TRUE(d->Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->Visible());
+        EXPECT_TRUE(d->Cabecalho.Termos.edtJustificativaMercadoFuturo->Visible());
+        EXPECT_TRUE(d->Cabecalho.Termos.edtJustificativaMercadoFuturo->ReadOnly());
+        EXPECT_EQ(d->Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->GetColor(), c.cor);
         // Unticked: everything of the answer goes; ticked again it starts over as pending.
-        d->Cabecalho.ckbNegociacaoMercadoFuturo->UserClick();
-        EXPECT_FALSE(d->Cabecalho.txtDescricaoSituacaoMercadoFuturo->Visible());
-        EXPECT_FALSE(d->Cabecalho.edtJustificativaMercadoFuturo->Visible());
+        d->Cabecalho.Termos.ckbNegociacaoMercadoFuturo->UserClick();
+        EXPECT_FALSE(d->Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->Visible());
+        EXPECT_FALSE(d->Cabecalho.Termos.edtJustificativaMercadoFuturo->Visible());
         for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO",
                                   "DESCR_SIT_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
             EXPECT_TRUE(m.FieldByName(campo).IsNull()) << campo;
-        d->Cabecalho.ckbNegociacaoMercadoFuturo->UserClick();
+        d->Cabecalho.Termos.ckbNegociacaoMercadoFuturo->UserClick();
         EXPECT_EQ(m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "P");
-        EXPECT_EQ(d->Cabecalho.txtDescricaoSituacaoMercadoFuturo->GetColor(), 9696511);
+        EXPECT_EQ(d->Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->GetColor(), 9696511);
         fecha(d);
     }
 }
@@ -370,7 +373,7 @@ TEST_F(DetalheBotoes, AnOrderShownInBrowseKeepsItsStoredFuturesAnswer)
     tela->MainTable.Cancel();
     d->Botoes.HabilitaNegociacaoMercadoFuturo(true);
     EXPECT_EQ(tela->MainTable.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "R");
-    EXPECT_EQ(d->Cabecalho.txtDescricaoSituacaoMercadoFuturo->GetColor(), 7762365);
+    EXPECT_EQ(d->Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->GetColor(), 7762365);
     d->Botoes.HabilitaNegociacaoMercadoFuturo(false);
     EXPECT_EQ(tela->MainTable.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "R");
 }
@@ -431,9 +434,9 @@ TEST_F(CartaoAssinatura, ThePanelTellsWhetherTheLatestCardIsMissingExpiredOrInFo
         SCOPED_TRACE(c.oque);
         c.cartoes();
         TF_OrdemCompraDetalhe* d = mostra();
-        EXPECT_TRUE(d->Cabecalho.pnlCartaoAssinatura->Visible());
-        EXPECT_EQ(d->Cabecalho.pnlCartaoAssinatura->GetColor(), c.cor);
-        EXPECT_EQ(d->Cabecalho.lblCartaoAssinatura->Caption(), c.texto);
+        EXPECT_TRUE(d->Cabecalho.Partes.pnlCartaoAssinatura->Visible());
+        EXPECT_EQ(d->Cabecalho.Partes.pnlCartaoAssinatura->GetColor(), c.cor);
+        EXPECT_EQ(d->Cabecalho.Partes.lblCartaoAssinatura->Caption(), c.texto);
         EXPECT_EQ(d->bVisualizarCartaoAssinatura->Visible(), c.botao);
         if (c.botao) {
             const auto& barra = d->B_Sair->Parent()->ControlList();
@@ -448,7 +451,7 @@ TEST_F(CartaoAssinatura, ThePanelTellsWhetherTheLatestCardIsMissingExpiredOrInFo
     relê();
     vaiPara("PE");
     TF_OrdemCompraDetalhe* d = mostra();
-    EXPECT_FALSE(d->Cabecalho.pnlCartaoAssinatura->Visible());
+    EXPECT_FALSE(d->Cabecalho.Partes.pnlCartaoAssinatura->Visible());
     EXPECT_FALSE(d->bVisualizarCartaoAssinatura->Visible());
 }
 
