@@ -206,8 +206,10 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     : TCF_OrdemCompraDetalhe(owner)
     , Monitoramento(ContextoAbaMonitoramento {
           contexto.ParametroCompra, [this]() -> db::Query& { return *MainTable; }, [this] { return IdOrdem(); },
-          [this] { Grava(); }, pnlNumeroMonitoramentoTac, lblNumeroTAC, DBEdtNumeroTAC, btnIntegracaoNicePlanet,
-          edtMonitTacReceb, btnSolicitacaoReceb, tbPropriedadeRecebimento, tabMonitoramento})
+          [this] { Grava(); }, Cabecalho.Termos.pnlNumeroMonitoramentoTac, Cabecalho.Termos.lblNumeroTAC,
+          Cabecalho.Termos.DBEdtNumeroTAC, Cabecalho.Termos.btnIntegracaoNicePlanet,
+          Cabecalho.Recebimento.edtMonitTacReceb, Cabecalho.Recebimento.btnSolicitacaoReceb, tbPropriedadeRecebimento,
+          tabMonitoramento})
     , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
                               [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
                               [this] { return Lotes.cxGrid1DBBandedTableView1; },
@@ -324,11 +326,11 @@ void TF_OrdemCompraDetalhe::ligaControles()
     // The header controls show the order row.
     for (ui::Component* c : ComponentList()) {
         auto* d = dynamic_cast<ui::DataBound*>(c);
-        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != cxDBRoteiro &&
-            c != Lotes.DBMemoObsAcerto)
+        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() &&
+            c != Cabecalho.Termos.cxDBRoteiro && c != Lotes.DBMemoObsAcerto)
             d->SetDataSource(&contexto_.FonteOrdem);
     }
-    cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
+    Cabecalho.Termos.cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     // The totals strip shows the focused lot's value panel.
     const std::pair<ui::TDBText*, const char*> painel[] = {
         {DBText18, "TOTAL_GERAL"},           {DBText23, "TOTAL_CABECAS"},
@@ -468,7 +470,7 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
     Adiantamentos.criaDialogo();
     // The buyer of a new order is the database user's staff row.
-    if (Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
+    if (Cabecalho.Partes.Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
     Monitoramento.dialogoPrioridade = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
     integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = Monitoramento.dialogoPrioridade;
@@ -509,8 +511,8 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         GravaSituacaoAtual(); // 1
     Lotes.quantidade_inicial = 0; // 2
     vLiberandoFaturamento = false;
-    if (WimbelDBRadioGroup1->Enabled()) // 3
-        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+    if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 3
+        Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
     v_aliquota_funrural = 0; // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
     reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
@@ -519,16 +521,17 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
     DBTextValidade->SetVisible(validade);
-    pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1); // 8
-    Cabecalho.AtivaVinculoRecebimento();
+    Cabecalho.Recebimento.pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() ==
+                                                          1); // 8
+    Cabecalho.Recebimento.AtivaVinculoRecebimento();
     gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger()); // 9
-    DBCheckBox4->SetVisible(false);
+    Cabecalho.Termos.DBCheckBox4->SetVisible(false);
     reabre(compra, "CODIGO_EMPRESA", empresa); // 10
     const bool pesoVivo = parametro(compra, "VISUALIZA_NEGOCIACAO_PESO_VIVO", 1);
     TabPesoVivo->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 0));
     TabPesoVivoLote->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 1));
     reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco())); // 11
-    DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
+    Cabecalho.Termos.DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
     if (!Q_Funcionario.IsEmpty()) // 12
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
     if (!Q_Tipo_Entidade.Active()) // 13
@@ -542,10 +545,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Lotes.Visualizar1->SetShortCut(
         ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString())); // 14
     reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
-    DBCheckBox4->SetCaption(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre"
-                                                                                    : "Desconto Livre"); // 16
-    DBCheckDesconsideraDespesaAcessoria->SetVisible(!parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
-                                                    !Q_Parametros.IsEmpty());
+    Cabecalho.Termos.DBCheckBox4->SetCaption(
+        parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre" : "Desconto Livre"); // 16
+    Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetVisible(
+        !parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) && !Q_Parametros.IsEmpty());
     Botoes.AtivaBotoes(); // 17
     reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
     if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
@@ -558,8 +561,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         Botoes.AtivaBotoes();
     } else if (m.State() == db::DataSetState::Edit) {
         if (VerificaExisteEscalaAbate())
-            for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit2, DBEdit3, SpeedButton9, SpeedButton10,
-                                                                         DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
+            for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+                     Cabecalho.Partes.DBEdit2, Cabecalho.Partes.DBEdit3, Cabecalho.Partes.SpeedButton9,
+                     Cabecalho.Partes.SpeedButton10, Cabecalho.Partes.DBEDT_ResponsavelAbate,
+                     Cabecalho.Partes.BTN_ResponsavelAbate})
                 c->SetEnabled(false);
         reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
                Lotes.Q_LoteAbate.IsEmpty() ? db::Variant() : Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
@@ -572,7 +577,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         if (auto* col = Lotes.cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
             col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
     }
-    WimbelDBRadioGroup1->SetEnabled(true); // 23
+    Cabecalho.Termos.WimbelDBRadioGroup1->SetEnabled(true); // 23
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
         const std::string s = m.FieldByName("Situação").AsString();
         if (TravadaPelaAprovacao(s))
@@ -580,8 +585,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     }
     { // 25
         const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
-        for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBCheckBox5, Panel3, Label21, Label24, Label28,
-                                                                     Label29, DBText21, DBText22, DBText16, DBText17})
+        for (ui::TControl* c :
+             std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox5, Panel3, Label21, Label24, Label28,
+                                                   Label29, DBText21, DBText22, DBText16, DBText17})
             c->SetVisible(bonus);
         const bool liquido = !bonus && parametro(Q_Parametros, "IMPRIME_INSS", 1);
         Label26->SetVisible(bonus || liquido);
@@ -593,29 +599,30 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
             especies->SetWidth(bonus ? 54 : 154);
     }
     Itens.ExibeFunrural(); // 26
-    LbCar->SetVisible(true); // 27
-    DBCar->SetVisible(true);
-    DBText5->SetAutoSize(false);
-    Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
-    if (Panel5->Visible() && m.State() == db::DataSetState::Insert && m.FieldByName("Código Funcionário").IsNull())
+    Cabecalho.Partes.LbCar->SetVisible(true); // 27
+    Cabecalho.Partes.DBCar->SetVisible(true);
+    Cabecalho.Partes.DBText5->SetAutoSize(false);
+    Cabecalho.Partes.Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
+    if (Cabecalho.Partes.Panel5->Visible() && m.State() == db::DataSetState::Insert &&
+        m.FieldByName("Código Funcionário").IsNull())
         presetComprador();
     const auto primeiroCampo = [this] {
-        if (DBEdit7->CanFocus())
-            DBEdit7->SetFocus();
-        else if (DBEdit1->CanFocus())
-            DBEdit1->SetFocus();
+        if (Cabecalho.Partes.DBEdit7->CanFocus())
+            Cabecalho.Partes.DBEdit7->SetFocus();
+        else if (Cabecalho.Partes.DBEdit1->CanFocus())
+            Cabecalho.Partes.DBEdit1->SetFocus();
     };
     primeiroCampo();
     if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
-        Cabecalho.VerificaPecuaristaAoMostrar();
+        Cabecalho.Partes.VerificaPecuaristaAoMostrar();
     // the responsible's panel shows exactly for a third party's slaughter, from the start
-    PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
+    Cabecalho.Partes.PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
         reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
-    DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
+    Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
     digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     Contas.abre(IdOrdem());
@@ -624,14 +631,14 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Monitoramento.AtivaMonitoramento();
     tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
     PageControl2->SetActivePage(TabSheet2); // 38
-    gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
+    Cabecalho.Termos.gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
     Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
     Monitoramento.AtivaMonitoramento(); // 39
     Monitoramento.AtualizaBotoesMonitoramento();
     Lotes.cxGrid2->SetEnabled(true); // 40
     Lotes.cxGrid1->SetEnabled(true);
-    DBCheckRastreado->SetReadOnly(true);
-    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate()); // 41
+    Cabecalho.Termos.DBCheckRastreado->SetReadOnly(true);
+    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, !VerificaExisteAbate()); // 41
     PageControl2->SetActivePage(TabSheet2); // 42
     PageControl1->SetActivePageIndex(1);
     PageControl1->SetActivePageIndex(0);
@@ -669,8 +676,9 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
     for (const char* nome : kItensBloqueioAcerto)
         if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
             item->SetEnabled(false);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4,
-                                                                 Lotes.Romaneio.SpeedButton3})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox2, Cabecalho.Termos.cxDBRadioGroupNegociacao,
+                                               Cabecalho.Termos.DBCheckBox4, Lotes.Romaneio.SpeedButton3})
         c->SetEnabled(false);
     view_FormaPagamento->OptionsData.Editing = false;
 }
@@ -713,13 +721,14 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
     PageControl2->SetActivePage(TabSheet2);
     HabilitaControles(this, true);
     Botoes.AtivaBotoes(); // 4
-    for (ui::TControl* c :
-         std::initializer_list<ui::TControl*> {DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3}) // 5
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             Cabecalho.Partes.DBEdit7, Cabecalho.Partes.DBEdit1, Cabecalho.Partes.DBEdit2,
+             Cabecalho.Partes.DBEDT_ResponsavelAbate, Cabecalho.Partes.DBEdit3}) // 5
         c->SetEnabled(true);
-    if (DBEdit1->CanFocus())
-        DBEdit1->SetFocus();
-    if (WimbelDBRadioGroup1->Enabled()) // 6
-        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+    if (Cabecalho.Partes.DBEdit1->CanFocus())
+        Cabecalho.Partes.DBEdit1->SetFocus();
+    if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 6
+        Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
     for (db::Query* q :
          {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
           &Q_ContratoVenda})
@@ -749,10 +758,10 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus()) { // 1
-        DBEdit1->SetFocus();
+    if (Cabecalho.Partes.DBEdit1->Enabled() && MainTable->InEditMode() && Cabecalho.Partes.DBEdit1->CanFocus()) { // 1
+        Cabecalho.Partes.DBEdit1->SetFocus();
         // A field that refused its value keeps the focus (its message shown): the screen stays.
-        if (ActiveControl() != DBEdit1)
+        if (ActiveControl() != Cabecalho.Partes.DBEdit1)
             platform::sys::Abort();
     }
     TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
@@ -872,8 +881,8 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     } else if (aba == TabSheet12) { // 5
         Lotes.AbaLotes();
     }
-    HabilitaControles(pnlTipoAbate, true); // 6
-    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());
+    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, true); // 6
+    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, !VerificaExisteAbate());
 }
 
 void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)

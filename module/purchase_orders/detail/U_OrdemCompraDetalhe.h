@@ -68,7 +68,23 @@ public:
     const ContextoDetalhe& Contexto() const { return contexto_; }
 
     // ---- the tabs ----
-    OrdemCompraDetalheCabecalho Cabecalho {ContextoAba {*this}};
+    OrdemCompraDetalheCabecalho Cabecalho {ContextoCabecalho {
+        .Registro = MainTable,
+        .Ordem = [this]() -> platform::db::Query& { return Contexto().Ordem; },
+        .TiposEntidade = Q_Tipo_Entidade,
+        .PropriedadeRural = Q_PropriedadeRural,
+        .Recebimento = Q_Recebimento,
+        .GadoRecebido = Q_GadoRecebido,
+        .EspecieGado = Q_EspecieGado,
+        .ItensOrdem = [this]() -> platform::db::Query& { return Itens.Q_Item_Ordem_Compra_Gado; },
+        .Servico = [this]() -> TOrdemCompraServico& { return Contexto().Servico; },
+        .IdOrdem = [this] { return IdOrdem(); },
+        .ExibeCartaoAssinatura = [this] { ExibeCartaoAssinatura(); },
+        .MostraPesoVivo = [this](bool mostra) { Lotes.TabSheetPesoVivo->SetTabVisible(mostra); },
+        .DigitaComissao = [this](bool digita) { digita_comissao = digita; },
+        .AtualizaComissaoItens = [this] { Itens.AtualizaComissaoItens(); },
+        .GuardaAssessorAnterior = [this](int codigo) { vAssessorAnterior = codigo; },
+    }};
     OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
                                                         [this] { return IdOrdem(); }}};
     OrdemCompraDetalheMonitoramento Monitoramento; // given the detail's context in the constructor
@@ -97,7 +113,7 @@ public:
         .HabilitaBotoesLoteAlcada = [this] { Pagamento.HabilitaBotoesLoteAlcada(); },
         .ValidaPrecoLotesLiberacao = [this] { Cotas.ValidaPrecoLotesLiberacao(); },
         .BloqueiaGradeCarcaca = [this] { Cotas.BloqueiaGradeCarcaca(); },
-        .AtivaVinculoRecebimento = [this] { Cabecalho.AtivaVinculoRecebimento(); },
+        .AtivaVinculoRecebimento = [this] { Cabecalho.Recebimento.AtivaVinculoRecebimento(); },
     }};
     OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAbaTabelaDesconto {
         *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); },

@@ -481,27 +481,30 @@ void Botoes::AtivaBotoes()
                 tela.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
             define({tela.TabelaDesconto.btnIncluirTabelaDesconto, tela.TabelaDesconto.btnAlterarTabelaDesconto},
                    r.TabelaDesconto);
-            define({tela.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
+            define({tela.Cabecalho.Termos.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
         }
         if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
             tela.SpeedButton6->SetEnabled(habilitaBotaoInclui());
-            habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
-                      tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10, tela.DBEDT_ResponsavelAbate,
-                      tela.BTN_ResponsavelAbate},
+            habilita({tela.SpeedButton11, tela.SpeedButton13, tela.Cabecalho.Partes.DBEdit1,
+                      tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Partes.SpeedButton12,
+                      tela.Cabecalho.Partes.SpeedButton9, tela.Cabecalho.Partes.SpeedButton10,
+                      tela.Cabecalho.Partes.DBEDT_ResponsavelAbate, tela.Cabecalho.Partes.BTN_ResponsavelAbate},
                      false);
             if (AprovadaOuRecebida(situacao)) {
                 habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
                 tela.view_FormaPagamento->OptionsData.Editing = false;
             }
-            habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, false);
+            habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2}, false);
             tela.view_FormaPagamento->OptionsData.Editing = false;
             const bool bloqueia = parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
-            habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda,
-                      tela.SpeedButton15, tela.SpeedButton16},
+            habilita({tela.Cabecalho.Termos.cxDBRadioGroup1, tela.Cabecalho.Termos.DBCheckBox2,
+                      tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBEdit4,
+                      tela.Cabecalho.Termos.b_moeda, tela.SpeedButton15, tela.SpeedButton16},
                      !bloqueia);
             tela.view_FormaPagamento->OptionsData.Editing = !bloqueia;
             if (bloqueia)
-                habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, true);
+                habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2},
+                         true);
         }
         tela.Lotes.Q_LoteAbate.Close(); // 5
         if (!tela.Lotes.Q_LoteAbate.Prepared())
@@ -523,27 +526,32 @@ void Botoes::BloqueioAprovacao()
 {
     const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
     tela.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
-    habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
-              tela.WimbelDBRadioGroup1, tela.b_transportadora, tela.SpeedButton12, tela.SpeedButton9,
-              tela.SpeedButton10, tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate},
+    habilita({tela.SpeedButton11, tela.SpeedButton13, tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.DBEdit2,
+              tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Termos.WimbelDBRadioGroup1,
+              tela.Cabecalho.Termos.b_transportadora, tela.Cabecalho.Partes.SpeedButton12,
+              tela.Cabecalho.Partes.SpeedButton9, tela.Cabecalho.Partes.SpeedButton10,
+              tela.Cabecalho.Partes.DBEDT_ResponsavelAbate, tela.Cabecalho.Partes.BTN_ResponsavelAbate},
              false);
-    tela.DBEdit6->SetReadOnly(true);
+    tela.Cabecalho.Termos.DBEdit6->SetReadOnly(true);
     const bool loteComAcerto = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty() && // 2
         tela.Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
     if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
         habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
         tela.view_FormaPagamento->OptionsData.Editing = false;
     }
-    habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, false); // 3
+    habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2}, false); // 3
     tela.view_FormaPagamento->OptionsData.Editing = false;
     if (!parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
-        habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda},
+        habilita({tela.Cabecalho.Termos.cxDBRadioGroup1, tela.Cabecalho.Termos.DBCheckBox2,
+                  tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBEdit4,
+                  tela.Cabecalho.Termos.b_moeda},
                  true);
     } else {
-        habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda,
-                  tela.SpeedButton15, tela.SpeedButton16},
+        habilita({tela.Cabecalho.Termos.cxDBRadioGroup1, tela.Cabecalho.Termos.DBCheckBox2,
+                  tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBEdit4,
+                  tela.Cabecalho.Termos.b_moeda, tela.SpeedButton15, tela.SpeedButton16},
                  false);
-        habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, true);
+        habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2}, true);
         tela.view_FormaPagamento->OptionsData.Editing = false;
     }
     DesligaNaoConstruidos(tela);
@@ -553,28 +561,34 @@ void Botoes::HabilitaDadosPrincipais(bool habilitaDados)
 {
     if (!parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1))
         return;
-    habilita({tela.DBEdit1, tela.DBEdit2, tela.DBEdit3, tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10,
-              tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate},
+    habilita({tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.DBEdit3,
+              tela.Cabecalho.Partes.SpeedButton12, tela.Cabecalho.Partes.SpeedButton9,
+              tela.Cabecalho.Partes.SpeedButton10, tela.Cabecalho.Partes.DBEDT_ResponsavelAbate,
+              tela.Cabecalho.Partes.BTN_ResponsavelAbate},
              habilitaDados);
     DesligaNaoConstruidos(tela);
 }
 
 void Botoes::liberaDadosNegociacao(bool libera)
 {
-    habilita({tela.DBEdit1, tela.SpeedButton12}, libera); // 1
+    habilita({tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.SpeedButton12}, libera); // 1
     const bool semEscala = !tela.VerificaExisteEscalaAbate(); // 2
-    habilita({tela.DBEdit2, tela.SpeedButton9, tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate, tela.DBEdit3,
-              tela.SpeedButton10},
+    habilita({tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.SpeedButton9,
+              tela.Cabecalho.Partes.DBEDT_ResponsavelAbate, tela.Cabecalho.Partes.BTN_ResponsavelAbate,
+              tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Partes.SpeedButton10},
              semEscala);
-    habilita({tela.DBEdit4, tela.b_moeda, tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2, tela.cxDBRadioGroup1,
-              tela.DBEdt_Procedencia, // 3
-              tela.b_destino_abate, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBCheckBox4, tela.DBCheckBox1,
-              tela.SpeedButton15, tela.SpeedButton16, tela.Negociacao.edtPesoOrigem,
+    habilita({tela.Cabecalho.Termos.DBEdit4, tela.Cabecalho.Termos.b_moeda, tela.Cabecalho.Termos.WimbelDBDateTimeEdit1,
+              tela.Cabecalho.Termos.WimbelDBDateTimeEdit2, tela.Cabecalho.Termos.cxDBRadioGroup1,
+              tela.Cabecalho.Termos.DBEdt_Procedencia, // 3
+              tela.Cabecalho.Termos.b_destino_abate, tela.Cabecalho.Termos.DBCheckBox2,
+              tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBCheckBox4,
+              tela.Cabecalho.Termos.DBCheckBox1, tela.SpeedButton15, tela.SpeedButton16, tela.Negociacao.edtPesoOrigem,
               tela.Negociacao.edtRendimentoNegociado, tela.Negociacao.edtLucroLote, tela.Negociacao.edtReducaoCusto},
              libera);
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-             tela.DBEdit1, tela.DBEdit2, tela.DBEDT_ResponsavelAbate, tela.DBEdit3, tela.DBEdit4, // 4
-             tela.DBEdt_Procedencia})
+             tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.DBEDT_ResponsavelAbate,
+             tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Termos.DBEdit4, // 4
+             tela.Cabecalho.Termos.DBEdt_Procedencia})
         c->SetColor(c->Enabled() ? ui::clWindow : ui::clMenu);
     DesligaNaoConstruidos(tela);
 }
@@ -622,16 +636,16 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
             m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").Clear();
             m.FieldByName("JUSTIFICA_RECUSA_NEGOCIACAO").Clear();
         }
-        tela.txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
-        tela.edtJustificativaMercadoFuturo->SetVisible(true);
-        tela.edtJustificativaMercadoFuturo->SetReadOnly(true);
+        tela.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
+        tela.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetVisible(true);
+        tela.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetReadOnly(true);
         const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(); // 3
-        tela.txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A"       ? kCorAceita
-                                                             : s == "R" ? kCorRecusada
-                                                                        : kCorPendente);
+        tela.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A"       ? kCorAceita
+                                                                              : s == "R" ? kCorRecusada
+                                                                                         : kCorPendente);
     } else {
-        tela.txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
-        tela.edtJustificativaMercadoFuturo->SetVisible(false);
+        tela.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
+        tela.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetVisible(false);
         // The description is the list's text of the status: with no status, answer or
         // justification stored there is nothing to clear, and showing the order changes nothing.
         const auto guardado = [&m] {
@@ -650,7 +664,7 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
 
 void Botoes::ckbNegociacaoMercadoFuturoClick(ui::Component*)
 {
-    HabilitaNegociacaoMercadoFuturo(tela.ckbNegociacaoMercadoFuturo->Checked());
+    HabilitaNegociacaoMercadoFuturo(tela.Cabecalho.Termos.ckbNegociacaoMercadoFuturo->Checked());
 }
 
 // ---- signature card ----
@@ -660,7 +674,7 @@ void Botoes::ExibeCartaoAssinatura()
     db::Query& m = *tela.MainTable;
     tela.bVisualizarCartaoAssinatura->SetVisible(false); // 1
     const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1; // 2
-    tela.pnlCartaoAssinatura->SetVisible(exige);
+    tela.Cabecalho.Partes.pnlCartaoAssinatura->SetVisible(exige);
     if (!exige || m.FieldByName("ID_PECUARISTA").IsNull()) // 3
         return;
     Q_PecuaristaCartaoAssinatura.Close();
@@ -668,18 +682,20 @@ void Botoes::ExibeCartaoAssinatura()
         .SetValue(m.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
     Q_PecuaristaCartaoAssinatura.Open();
     if (Q_PecuaristaCartaoAssinatura.IsEmpty()) {
-        tela.pnlCartaoAssinatura->SetColor(ui::clRed);
-        tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
+        tela.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(ui::clRed);
+        tela.Cabecalho.Partes.lblCartaoAssinatura->SetCaption(
+            "Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
         return;
     }
     const db::Field& vigencia = Q_PecuaristaCartaoAssinatura.FieldByName("DATA_VIGENCIA");
     if (!vigencia.IsNull()) {
-        tela.pnlCartaoAssinatura->SetColor(ui::clRed);
-        tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " + vigencia.AsString());
+        tela.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(ui::clRed);
+        tela.Cabecalho.Partes.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " +
+                                                              vigencia.AsString());
         return;
     }
-    tela.pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
-    tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
+    tela.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
+    tela.Cabecalho.Partes.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
     // The card button goes last on the tool bar, right after Leave.
     if (ui::TWinControl* barra = tela.B_Sair->Parent()) {
         tela.bVisualizarCartaoAssinatura->SetParent(nullptr);
