@@ -202,6 +202,7 @@ ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
+    , Itens(contextoItens(contexto))
     , CicloVida(contexto.Servico,
                 TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); }})
     , contexto_(contexto)
@@ -342,6 +343,34 @@ void TF_OrdemCompraDetalhe::desativaNaoConstruidos() { DesligaNaoConstruidos(*th
 double TF_OrdemCompraDetalhe::IdOrdem() const
 {
     return MainTable != nullptr && MainTable->Active() ? MainTable->FieldByName("Número Ordem Compra").AsFloat() : 0;
+}
+
+ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& contexto)
+{
+    return {*this,
+            [this]() -> db::Query& { return *MainTable; },
+            [this] { return IdOrdem(); },
+            Q_Parametros,
+            contexto.ParametroCompra,
+            contexto.Servico,
+            *PopupMenu2,
+            *lb_Comissao,
+            *DBE_Comissao,
+            *Label27,
+            *Label31,
+            *lblFunrural,
+            vLiberandoFaturamento,
+            digita_comissao,
+            vAssessorAnterior,
+            v_aliquota_funrural,
+            TabelaDesconto,
+            Adiantamentos,
+            Cotas,
+            [this] { Grava(); },
+            [this] { reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem())); },
+            [this] { Pagamento.AtualizaParcelasFormaPagamento(); },
+            [this] { return Botoes.habilitaBotaoInclui(); },
+            [this] { return Botoes.AutorizaAlteracaoNegociacao(); }};
 }
 
 void reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
@@ -894,6 +923,19 @@ ui::TForm* DetalheDemonstracao(ui::Component* owner)
     F_OrdemCompraDetalhe = d;
     d->PreparaAlteracao(m);
     return d;
+}
+
+ui::TForm* ItensDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompraDetalhe == nullptr)
+        DetalheDemonstracao(owner);
+    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
+    if (!d.Itens.Q_Item_Ordem_Compra_Gado.Active())
+        d.AtivaQuery();
+    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner, d.Itens.ContextoDoDialogo());
+    F_OrdemCompraItens = f;
+    f->MainTable = &d.Itens.Q_Item_Ordem_Compra_Gado;
+    return f;
 }
 
 bool MostraDetalheDaOrdem(double idOrdem)

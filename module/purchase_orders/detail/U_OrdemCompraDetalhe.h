@@ -79,7 +79,7 @@ public:
     OrdemCompraDetalheMonitoramento Monitoramento {ContextoAba {*this}};
     OrdemCompraDetalheNegociacao Negociacao {ContextoAba {*this}};
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
-    OrdemCompraDetalheItens Itens {ContextoAba {*this}};
+    OrdemCompraDetalheItens Itens;
     OrdemCompraDetalheCotas Cotas {ContextoAba {*this}};
     OrdemCompraDetalheLotes Lotes {ContextoAba {*this}};
     OrdemCompraDetalheLiberacao Liberacao {ContextoAba {*this}};
@@ -182,6 +182,7 @@ private:
     void postaPendentes();
     void pedeAprovacaoModificacao();
     void atualizaListaPrincipal();
+    ContextoAbaItens contextoItens(const ContextoDetalhe& contexto);
 };
 
 // Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the
@@ -190,5 +191,7 @@ bool MostraDetalheDaOrdem(double idOrdem);
 // The registry's demo: the detail of the first pending order of the demo company, as Alter
 // opens it, not yet shown.
 platform::ui::TForm* DetalheDemonstracao(platform::ui::Component* owner);
+// The registry's demo of the items dialog: on the first item of the demo detail, not yet shown.
+platform::ui::TForm* ItensDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders

@@ -474,8 +474,8 @@ void Botoes::AtivaBotoes()
                     habilita(cs, *v);
             };
             define({tela.btnModificar}, r.Modificar);
-            define({tela.SpeedButton6}, r.ItemInclui);
-            define({tela.SpeedButton11, tela.SpeedButton13}, r.ItemAltera);
+            define({tela.Itens.SpeedButton6}, r.ItemInclui);
+            define({tela.Itens.SpeedButton11, tela.Itens.SpeedButton13}, r.ItemAltera);
             define({tela.SpeedButton15, tela.SpeedButton16}, r.PagamentoBotoes);
             if (r.PagamentoGrade)
                 tela.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
@@ -483,8 +483,8 @@ void Botoes::AtivaBotoes()
             define({tela.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
         }
         if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
-            tela.SpeedButton6->SetEnabled(habilitaBotaoInclui());
-            habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
+            tela.Itens.SpeedButton6->SetEnabled(habilitaBotaoInclui());
+            habilita({tela.Itens.SpeedButton11, tela.Itens.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
                       tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10, tela.DBEDT_ResponsavelAbate,
                       tela.BTN_ResponsavelAbate},
                      false);
@@ -520,8 +520,8 @@ void Botoes::AtivaBotoes()
 void Botoes::BloqueioAprovacao()
 {
     const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
-    tela.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
-    habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
+    tela.Itens.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
+    habilita({tela.Itens.SpeedButton11, tela.Itens.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
               tela.WimbelDBRadioGroup1, tela.b_transportadora, tela.SpeedButton12, tela.SpeedButton9,
               tela.SpeedButton10, tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate},
              false);
