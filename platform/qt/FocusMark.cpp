@@ -1,10 +1,12 @@
 // A mark around the control that has the keyboard, drawn alike over every kind: a style may show
 // nothing for a focused check box, radio button, memo or button, and a person must always see
-// where the keys go. Grids show their own focused cell and get none.
+// where the keys go. Grids show their own focused cell and get none while they have rows; an empty
+// one is marked like the rest.
 #include "platform/qt/ControlView.h"
 #include "platform/qt/FormView.h"
 #include "platform/qt/Internal.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
@@ -41,7 +43,7 @@ protected:
 QWidget *MarkedWidget(QWidget *w) {
     if (!w || !FormView::ForWindow(w->window())) return nullptr;
     ControlView *view = ViewOfWidget(w);
-    if (!view || qobject_cast<QAbstractItemView *>(view->Widget())) return nullptr;
+    if (!view) return nullptr;
     QWidget *target = view->Widget();
     return target && !target->isWindow() ? target : nullptr;
 }
@@ -68,13 +70,22 @@ public:
 private:
     void Follow(QWidget *now) {
         if (target_) target_->removeEventFilter(this);
+        QObject::disconnect(rows_);
         target_ = MarkedWidget(now);
         if (target_) target_->installEventFilter(this);
+        // A grid's mark comes and goes with its rows.
+        if (auto *grid = qobject_cast<QAbstractItemView *>(target_.data()); grid && grid->model())
+            rows_ = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { Place(); });
         Place();
+    }
+    // A grid with rows shows its own focused cell.
+    static bool ShowsItsOwn(const QWidget *t) {
+        auto *grid = qobject_cast<const QAbstractItemView *>(t);
+        return grid && (!grid->model() || grid->model()->rowCount() > 0);
     }
     void Place() {
         QWidget *t = target_.data();
-        if (!t || !t->isVisible()) {
+        if (!t || !t->isVisible() || ShowsItsOwn(t)) {
             if (overlay_) overlay_->hide();
             return;
         }
@@ -99,6 +110,7 @@ private:
     }
     QPointer<QWidget> target_;
     QPointer<MarkOverlay> overlay_;
+    QMetaObject::Connection rows_;
 };
 
 } // namespace

@@ -44,6 +44,10 @@ protected:
         const bool done = QWidget::event(e);
         // The content asks for another size: a window sized to its content follows it.
         if (e->type() == QEvent::LayoutRequest && view && !view->Detached()) view->SizeWindow();
+        // The window system framed the window it showed: it is fitted again with that frame.
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && view && view->fitting_ &&
+            frameGeometry() != geometry())
+            view->FrameKnown();
         return done;
     }
     void changeEvent(QEvent *e) override {
@@ -60,6 +64,11 @@ namespace {
 constexpr int kMargin = 8, kSpacing = 6;
 // What a title bar shows beside the title: the window's icon and its buttons.
 constexpr int kTitleRoom = 110;
+// Room for the frame and title bar the window system adds, until one has been seen: as much as
+// the usual desktops draw.
+constexpr QMargins kFrameRoom(8, 32, 8, 8);
+// The frame last seen round a shown window: the window system gives every window the same.
+QMargins gSeenFrame;
 
 bool IsLabel(const ui::TControl &c) { return c.InheritsFrom("TLabel"); }
 } // namespace
@@ -213,6 +222,7 @@ void FormView::SyncForm(ui::Prop what) {
             SizeWindow();
             if (form_.HasBounds() && form_.Position() == ui::FormPosition::Designed && (form_.Left() || form_.Top()))
                 w->move(form_.Left(), form_.Top());
+            if (w->isVisible()) KeepOnScreen();
             break;
         }
         QSize size = w->size();
@@ -229,6 +239,7 @@ void FormView::SyncForm(ui::Prop what) {
             w->resize(size);
         }
         if (form_.HasBounds() && form_.Position() == ui::FormPosition::Designed) w->move(form_.Left(), form_.Top());
+        if (w->isVisible()) KeepOnScreen();
         break;
     }
     case ui::Prop::Color: {
@@ -375,6 +386,7 @@ void FormView::ShowWindow(bool modal) {
     SyncForm(ui::Prop::Bounds);
     LayoutAll();
     PlaceWindow();
+    fitting_ = true;
     switch (form_.GetWindowState()) {
     case ui::WindowState::Maximized:
         w->showMaximized();
@@ -386,7 +398,7 @@ void FormView::ShowWindow(bool modal) {
         w->show();
         break;
     }
-    KeepOnScreen(); // its frame known now
+    KeepOnScreen(); // with its frame, where the window system framed it already
     w->raise();
     w->activateWindow();
     SyncFocus();
@@ -893,15 +905,25 @@ void FormView::SizeWindow() {
     w->resize(WithinScreen(size.expandedTo(layout->totalMinimumSize()), layout->totalMinimumSize()));
 }
 
+QMargins FormView::FrameMargins() const {
+    const QRect inner = window_->geometry(), outer = window_->frameGeometry();
+    if (outer != inner)
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    return gSeenFrame.isNull() ? kFrameRoom : gSeenFrame;
+}
+
+QRect FormView::ScreenArea() const {
+    QScreen *screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 QSize FormView::WithinScreen(QSize size, QSize least) const {
     QWidget *w = window_;
-    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return size;
-    // Room for the frame and title bar the window system adds (not known before the window shows).
-    const QRect inner = w->geometry(), outer = w->frameGeometry();
-    const int sides = std::max(4, (outer.width() - inner.width()));
-    const int bars = std::max(32, (outer.height() - inner.height()));
-    const QSize room = screen->availableGeometry().size() - QSize(sides, bars);
+    const QRect area = ScreenArea();
+    if (!area.isValid()) return size;
+    // The frame and title bar the window system adds stand inside the screen too.
+    const QSize room = area.size().shrunkBy(FrameMargins());
     // As wide as the title bar needs to show the whole title beside its icon and buttons.
     if (form_.GetBorderStyle() != ui::BorderStyle::None && !w->windowTitle().isEmpty()) {
         QFont bold = w->font();
@@ -915,46 +937,60 @@ QSize FormView::WithinScreen(QSize size, QSize least) const {
 void FormView::PlaceWindow() {
     QWidget *w = window_;
     const ui::FormPosition position = form_.Position();
-    if (position == ui::FormPosition::Designed && !form_.GetLayout()) return; // at its bounds
-    if (position == ui::FormPosition::Designed && form_.HasBounds() && (form_.Left() || form_.Top())) return;
-    QRect target;
-    if (QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
-        target = screen->availableGeometry();
-    if (position != ui::FormPosition::ScreenCenter && position != ui::FormPosition::DesktopCenter) {
-        // Over the window of the form that owns it, else over the window it was opened from.
-        QWidget *owner = nullptr;
-        if (auto *f = dynamic_cast<ui::TForm *>(form_.Owner()); f && f != &form_ && f->Visible() && FrontEnd::Current())
-            owner = FrontEnd::Current()->ViewOf(*f).Window();
-        if (!owner || !owner->isVisible()) owner = QApplication::activeWindow();
-        if (owner && owner != w && owner->isVisible()) target = owner->frameGeometry();
+    const bool designed = position == ui::FormPosition::Designed &&
+                          (!form_.GetLayout() || (form_.HasBounds() && (form_.Left() || form_.Top())));
+    if (!designed) {
+        QRect target = ScreenArea();
+        if (position != ui::FormPosition::ScreenCenter && position != ui::FormPosition::DesktopCenter) {
+            // Over the window of the form that owns it, else over the window it was opened from.
+            QWidget *owner = nullptr;
+            if (auto *f = dynamic_cast<ui::TForm *>(form_.Owner());
+                f && f != &form_ && f->Visible() && FrontEnd::Current())
+                owner = FrontEnd::Current()->ViewOf(*f).Window();
+            if (!owner || !owner->isVisible()) owner = QApplication::activeWindow();
+            if (owner && owner != w && owner->isVisible()) target = owner->frameGeometry();
+        }
+        if (!target.isValid()) return;
+        // The frame's centre on it: move() places the frame, the window inside it.
+        const QSize outer = w->size().grownBy(FrameMargins());
+        w->move(target.center() - QPoint(outer.width() / 2, outer.height() / 2));
     }
-    if (!target.isValid()) return;
-    w->move(target.center() - QPoint(w->width() / 2, w->height() / 2));
     KeepOnScreen();
 }
 
 void FormView::KeepOnScreen() {
-    // Never past the screen's edges (placed by the front end, or grown since): the title bar and
-    // the tool bar stay where a person can reach them.
+    // Never past the screen's available area, frame and title bar included (placed by the form,
+    // the front end, or grown since): moved up and left as far as needed, so the title bar and
+    // every edge stay where a person can reach them.
     QWidget *w = window_;
-    const ui::FormPosition position = form_.Position();
-    if (position == ui::FormPosition::Designed &&
-        (!form_.GetLayout() || (form_.HasBounds() && (form_.Left() || form_.Top()))))
-        return; // where the form puts it
-    QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QRect inner = w->geometry(), outer = w->frameGeometry();
-    // Before the window shows its frame is not known: room for a title bar and borders is kept.
-    const bool known = outer != inner;
-    // (as much as WithinScreen keeps, so a window it bounded fits whole).
-    const int left = known ? inner.left() - outer.left() : 2, top = known ? inner.top() - outer.top() : 28;
-    const int right = known ? outer.right() - inner.right() : 2, bottom = known ? outer.bottom() - inner.bottom() : 4;
-    QPoint at = inner.topLeft();
-    at.setX(std::max(area.left() + left, std::min(at.x(), area.right() - right - w->width() + 1)));
-    at.setY(std::max(area.top() + top, std::min(at.y(), area.bottom() - bottom - w->height() + 1)));
-    // A window's move() places its frame, which sits where the client area minus the frame is.
-    if (at != inner.topLeft()) w->move(w->pos() + (at - inner.topLeft()));
+    if (form_.GetWindowState() != ui::WindowState::Normal || w->isMaximized() || w->isMinimized() || w->isFullScreen())
+        return; // the window system places it
+    const QRect area = ScreenArea();
+    if (!area.isValid()) return;
+    // pos() is the frame's corner (the window's own until the window system framed it).
+    const QSize outer = w->size().grownBy(FrameMargins());
+    QPoint at = w->pos();
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
+    if (at != w->pos()) w->move(at);
+    if (w->frameGeometry() != w->geometry()) fitting_ = false;
+}
+
+void FormView::FrameKnown() {
+    fitting_ = false;
+    gSeenFrame = FrameMargins();
+    // A window sized before its frame was known keeps within the screen with it.
+    QWidget *w = window_;
+    const QSize room = ScreenArea().size().shrunkBy(gSeenFrame);
+    if (w->width() > room.width() || w->height() > room.height()) {
+        if (w->minimumSize() == w->maximumSize()) {
+            SizeWindow();
+        } else {
+            const QSize least = w->layout() ? w->layout()->totalMinimumSize() : w->minimumSize();
+            w->resize(w->size().boundedTo(room).expandedTo(least));
+        }
+    }
+    KeepOnScreen();
 }
 
 } // namespace platform::qt

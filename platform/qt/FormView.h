@@ -2,6 +2,8 @@
 // The on-screen side of one form: its window and a view per control, built from the model and
 // kept in step through the components' observers.
 #include "platform/qt/ControlView.h"
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <memory>
 #include <unordered_map>
@@ -75,6 +77,13 @@ private:
     // The size within the screen the window is on, leaving its frame room; never below `least`.
     void KeepOnScreen();
     QSize WithinScreen(QSize size, QSize least) const;
+    // The frame and title bar round the window: its own once the window system drew them, else
+    // the last seen round another window, else room for a usual one.
+    QMargins FrameMargins() const;
+    // The available area of the window's screen (without the desktop's panels).
+    QRect ScreenArea() const;
+    // The window system framed the shown window: sized and placed again with that frame.
+    void FrameKnown();
     void SizeWindow();
     // Where the window goes when shown: centred on its owner's window, or on the screen.
     void PlaceWindow();
@@ -87,6 +96,8 @@ private:
     const ui::TControl *shownFocus_ = nullptr;
     bool detached_ = false;
     bool hiding_ = false;
+    // Shown, and its frame not known yet: fitted again once it is.
+    bool fitting_ = false;
     // The widgets each laid-out container's Qt layout was built over, in their order.
     std::unordered_map<const ui::TWinControl *, std::vector<const QWidget *>> built_;
 };

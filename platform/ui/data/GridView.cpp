@@ -1,6 +1,7 @@
 #include "platform/ui/data/GridView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/data/FieldLink.h"
 #include "platform/ui/data/RowAccess.h"
 #include "platform/ui/Text.h"
 #include "platform/sys/LocalFormat.h"
@@ -544,6 +545,23 @@ std::string TcxGridDBTableView::FooterText(const TcxGridDBColumn &c) const {
     return formatted(v, c.Properties.DisplayFormat, c.Field());
 }
 
+namespace {
+// How light a colour looks, 0 (black) to 255 (white).
+int Lightness(Color c) {
+    const Color rgb = ColorToRGB(c);
+    return ((rgb & 0xFF) * 299 + ((rgb >> 8) & 0xFF) * 587 + ((rgb >> 16) & 0xFF) * 114) / 1000;
+}
+} // namespace
+
+void KeepSelectionLegible(CellStyle &s) {
+    if (!s.selected) return;
+    const int text = Lightness(s.fontColor), back = Lightness(s.color);
+    if (std::abs(text - back) >= 100) return;
+    // A light blue under a dark text, the dark selection under a light one.
+    s.color = text < 128 ? RGB(204, 228, 247) : clHighlight;
+    if (text >= 128) s.fontColor = clHighlightText;
+}
+
 CellStyle TcxGridDBTableView::CellStyleAt(int viewRow, TcxGridDBColumn &column) const {
     CellStyle s;
     s.alignment = column.Properties.Alignment;
@@ -566,6 +584,7 @@ CellStyle TcxGridDBTableView::CellStyleAt(int viewRow, TcxGridDBColumn &column) 
     auto *self = const_cast<TcxGridDBTableView *>(this);
     call(OnCustomDrawCell, *self, viewRow, column, s);
     call(column.OnCustomDrawCell, *self, viewRow, column, s);
+    KeepSelectionLegible(s);
     return s;
 }
 
@@ -678,20 +697,27 @@ bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn &c, db::Variant 
     bool allow = true;
     call(OnEditing, *this, c, allow);
     if (!allow) return false;
-    if (validate && c.Properties.OnValidate) {
-        std::string errorText = "Invalid input value";
-        bool error = false;
-        call(c.Properties.OnValidate, c, value, errorText, error);
-        if (error) throw GridValidationError(errorText);
-    }
     db::Field *f = c.Field();
-    if (!f) return false;
-    db::DataSet &ds = f->GetDataSet();
-    if (ds.State() == db::DataSetState::Browse) ds.Edit();
-    if (value.kind() == db::Variant::Kind::Text || value.isNull())
-        f->SetText(value.isNull() ? std::string() : value.asText());
-    else
-        f->SetValue(value);
+    const std::string caption = !c.Caption().empty() ? c.Caption() : f ? f->DisplayLabel() : std::string();
+    bool written = false;
+    // the column's validation may write the value itself: a refusal there names the column too
+    WriteNamingCaption(caption, [&] {
+        if (validate && c.Properties.OnValidate) {
+            std::string errorText = "Invalid input value";
+            bool error = false;
+            call(c.Properties.OnValidate, c, value, errorText, error);
+            if (error) throw GridValidationError(errorText);
+        }
+        if (!f) return;
+        db::DataSet &ds = f->GetDataSet();
+        if (ds.State() == db::DataSetState::Browse) ds.Edit();
+        if (value.kind() == db::Variant::Kind::Text || value.isNull())
+            f->SetText(value.isNull() ? std::string() : value.asText());
+        else
+            f->SetValue(value);
+        written = true;
+    });
+    if (!written) return false;
     call(c.Properties.OnChange, c);
     call(OnEditValueChanged, *this, c);
     return true;

@@ -43,6 +43,11 @@ struct CellStyle {
     int pictureLeft = 0, pictureTop = 0;
 };
 
+// A selected cell whose text colour a handler or style chose reads on its background: a dark
+// text on the dark selection gets a light selection behind it instead (a refused row's red stays
+// red and readable).
+void KeepSelectionLegible(CellStyle &s);
+
 // A named style (background, text colour, font style).
 class TcxStyle : public Component {
 public:

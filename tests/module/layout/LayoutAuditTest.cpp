@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMargins>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -55,15 +56,29 @@ namespace {
 
 // The smallest screen a buyer works on: a form larger than it cannot be seen whole.
 constexpr int kTelaLargura = 1366, kTelaAltura = 768;
+// The frame a desktop's window manager puts round a window (its sides, title bar and bottom
+// edge): offscreen there is none, so the audit puts it where the window manager would, the
+// window's position being the frame's corner and the window inside it.
+const QMargins kMoldura(1, 20, 1, 5);
+
+// The window with its frame and title bar, where a person sees it.
+QRect Moldura(const QWidget* w)
+{
+    if (w->frameGeometry() != w->geometry())
+        return w->frameGeometry();
+    return QRect(w->pos(), w->size().grownBy(kMoldura));
+}
 
 pq::FrontEnd& Front()
 {
     static pq::FrontEnd* front = [] {
-        // Qt's offscreen screen made that screen, so the forms are placed on it as on a desktop.
+        // Qt's offscreen screen made that screen, so the forms are placed on it as on a desktop;
+        // without the thin frame it would draw (see kMoldura).
         const std::string config = std::string(ZEPTA_LAYOUT_OUTPUT) + "/tela-1366x768.json";
         std::ofstream(config) << "{\"screens\": [{\"name\": \"Tela\", \"x\": 0, \"y\": 0, \"width\": " << kTelaLargura
                               << ", \"height\": " << kTelaAltura
-                              << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}";
+                              << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}], "
+                              << "\"windowFrameMargins\": false}";
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
         return new pq::FrontEnd(true); // lives as long as the process
     }();
@@ -368,8 +383,8 @@ void CheckPlacedOnScreen(ui::TForm& form, std::vector<std::string>& faults)
         return;
     const QWidget* w = Front().WidgetOf(form);
     const QRect area = w->screen()->availableGeometry();
-    if (!area.contains(w->frameGeometry()))
-        faults.push_back(form.Name() + " opens at " + Rect(w->frameGeometry()) + ", off the screen's " + Rect(area));
+    if (!area.contains(Moldura(w)))
+        faults.push_back(form.Name() + " opens at " + Rect(Moldura(w)) + ", off the screen's " + Rect(area));
 }
 
 // A title bar shows the window's icon and buttons beside its title, in the title's bold font.
@@ -451,7 +466,7 @@ void CheckFrameSize(ui::TForm& form, std::vector<std::string>& faults)
     if (form.GetWindowState() == ui::WindowState::Maximized)
         return; // it takes the screen it is on
     const QWidget* w = Front().WidgetOf(form);
-    const QSize s = w->frameGeometry().size();
+    const QSize s = Moldura(w).size();
     if (s.width() > kTelaLargura || s.height() > kTelaAltura)
         faults.push_back(form.Name() + " is " + std::to_string(s.width()) + "x" + std::to_string(s.height()) +
                          ", larger than a screen of " + std::to_string(kTelaLargura) + "x" +
@@ -555,15 +570,15 @@ TEST_F(LayoutAudit, EveryRegisteredFormShowsWithoutOverlapsCutTextsOrControlsOut
         ASSERT_TRUE(window->isVisible());
 
         std::vector<std::string> faults;
-        CheckFitsScreen(*form, faults);
         CheckNothingMovesOnLookup(*form, faults);
+        // On each page too: a page's content may ask for a larger window.
         const auto audita = [&] {
             Audit(*form, faults);
             CheckCaptionsBesideEditors(*form, faults);
             CheckGridHeaders(*form, faults);
             CheckGlyphsShown(*form, faults);
             CheckFieldTextsWhole(*form, faults);
-            CheckCaptionsOffTheEdge(*form, *form, faults);
+            CheckFitsScreen(*form, faults);
         };
         audita();
         std::vector<ui::TPageControl*> pages;
@@ -653,27 +668,34 @@ TEST_F(LayoutAudit, FailsOnAWindowTooLargeOffTheScreenNarrowerThanItsTitleOrWith
         std::function<void(QWidget&)> mostrada = nullptr;
     };
     const std::vector<Caso> casos = {
-        {"grande", [](ui::TForm& f, ui::TDBText&, bool) { f.SetClientWidth(800); }, "larger than a screen of 1366x768",
-         false,
+        // Asking for more than the screen (kept within it, frame included, when mended), or made
+        // larger once shown.
+        {"grande", [](ui::TForm& f, ui::TDBText&, bool) { f.SetClientWidth(kTelaLargura + 100); },
+         "larger than a screen of 1366x768", false,
          [](QWidget& w) {
              w.move(0, 0);
              w.resize(kTelaLargura + 40, w.height());
          }},
-        {"alta", [](ui::TForm& f, ui::TDBText&, bool) { f.SetClientHeight(500); }, "larger than a screen of 1366x768",
-         false,
+        {"alta", [](ui::TForm& f, ui::TDBText&, bool) { f.SetClientHeight(kTelaAltura); },
+         "larger than a screen of 1366x768", false,
          [](QWidget& w) {
              w.move(0, 0);
              w.resize(w.width(), kTelaAltura + 10);
          }},
+        // Placed past the screen's corner (moved up and left onto it when mended), or moved
+        // there once shown.
         {"fora",
-         [](ui::TForm& f, ui::TDBText&, bool q) {
+         [](ui::TForm& f, ui::TDBText&, bool) {
              f.SetPosition(ui::FormPosition::Designed);
-             if (q)
-                 f.SetBounds(kTelaLargura - 200, kTelaAltura - 100, 500, 300);
-             else
-                 f.SetBounds(100, 100, 500, 300);
+             f.SetBounds(kTelaLargura - 200, kTelaAltura - 100, 500, 300);
          },
-         "off the screen's 1366x768 at 0,0"},
+         "off the screen's 1366x768 at 0,0", false, [](QWidget& w) { w.move(kTelaLargura - 200, kTelaAltura - 100); }},
+        // The window fits the screen; with its title bar it does not.
+        {"moldura", [](ui::TForm&, ui::TDBText&, bool) {}, "larger than a screen of 1366x768", false,
+         [](QWidget& w) {
+             w.move(0, 0);
+             w.resize(w.width(), kTelaAltura - 10);
+         }},
         {"titulo",
          [](ui::TForm& f, ui::TDBText& t, bool) {
              t.SetCaption("Boa Vista");

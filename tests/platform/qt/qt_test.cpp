@@ -318,7 +318,8 @@ TEST_F(QtFrontEndTest, EveryTabStopDrawsAFocusMark) {
         QCoreApplication::processEvents();
         ui::TWinControl *now = form->ActiveControl();
         ASSERT_NE(now, nullptr);
-        if (qobject_cast<QAbstractItemView *>(W(*now))) continue; // a grid marks its own cell
+        // A grid with rows marks its own cell; an empty one is marked as the rest.
+        if (auto *grid = qobject_cast<QAbstractItemView *>(W(*now)); grid && grid->model()->rowCount() > 0) continue;
         const QImage after = W(*form)->grab().toImage();
         const QRect around = InWindow(*now).adjusted(-2, -2, 2, 2).intersected(after.rect());
         int changed = 0;
@@ -427,6 +428,26 @@ TEST_F(QtFrontEndTest, AnAbortedExitKeepsTheFocusWhenAPersonClicksElsewhere) {
     QTest::mouseClick(W(*form->edtSenha), Qt::LeftButton);
     EXPECT_EQ((std::vector<std::string>{"exit:ABC", "enter:edtSenha"}), log);
     EXPECT_EQ(QApplication::focusWidget(), W(*form->edtSenha));
+}
+
+// A drop-down list shows each item whole, however narrow its box: two long items that differ
+// only in their middle are told apart.
+TEST_F(QtFrontEndTest, ADropDownListIsAsWideAsItsLongestItem) {
+    Show();
+    const std::vector<std::string> itens = {"MORTE NA VIAGEM", "MORTE NO DESEMBARQUE NA CONTAGEM",
+                                            "MORTE NO DESEMBARQUE NO REGISTRO"};
+    form->ComboBox1->SetItems(itens);
+    auto *combo = static_cast<QComboBox *>(W(*form->ComboBox1));
+    combo->setFixedWidth(90);
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    const QFontMetrics metrics(list->font());
+    for (const std::string &item : itens)
+        EXPECT_GE(list->viewport()->width(), metrics.horizontalAdvance(QString::fromStdString(item))) << item;
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    combo->hidePopup();
 }
 
 TEST_F(QtFrontEndTest, ModelChangesShowInTheWidgetsAtOnce) {

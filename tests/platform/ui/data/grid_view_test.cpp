@@ -1,5 +1,6 @@
 #include "tests/platform/ui/data/Fixture.h"
 #include "platform/sys/Errors.h"
+#include <optional>
 #include <tuple>
 
 using namespace datatest;
@@ -168,6 +169,39 @@ TEST_F(GridViewTest, CustomDrawAlternatingStylesAndUpdateBatches) {
     EXPECT_EQ(notices, 0);
     view->EndUpdate();
     EXPECT_EQ(notices, 1);
+}
+
+// A selected row keeps the colour a handler gave its text, on a background it reads on.
+TEST_F(GridViewTest, ASelectedRowsOwnTextColourReadsOnItsBackground) {
+    const Color light = RGB(204, 228, 247);
+    struct Case {
+        const char *what;
+        Color handlerText;
+        std::optional<Color> handlerBack;
+        Color text, back;
+    } cases[] = {
+        {"red on the selection", clRed, std::nullopt, clRed, light},
+        {"black on the selection", clBlack, std::nullopt, clBlack, light},
+        {"the selection's own colours", clHighlightText, std::nullopt, clHighlightText, clHighlight},
+        {"white on a dark blue of its own", clWhite, RGB(10, 36, 106), clWhite, RGB(10, 36, 106)},
+        {"yellow on the selection", clYellow, std::nullopt, clYellow, clHighlight},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        view->OnCustomDrawCell = [&](TcxGridDBTableView &, int, TcxGridDBColumn &, CellStyle &s) {
+            s.fontColor = c.handlerText;
+            if (c.handlerBack) s.color = *c.handlerBack;
+        };
+        const CellStyle s = view->CellStyleAt(view->FocusedRowIndex(), *colName);
+        ASSERT_TRUE(s.selected);
+        EXPECT_EQ(s.fontColor, c.text);
+        EXPECT_EQ(s.color, c.back);
+    }
+    // A row not selected keeps what the handler gave it.
+    view->OnCustomDrawCell = [](TcxGridDBTableView &, int, TcxGridDBColumn &, CellStyle &s) { s.fontColor = clRed; };
+    const CellStyle other = view->CellStyleAt(view->FocusedRowIndex() + 1, *colName);
+    EXPECT_FALSE(other.selected);
+    EXPECT_EQ(other.color, clWindow);
 }
 
 TEST_F(GridViewTest, ButtonComboLookupAndCheckCells) {
