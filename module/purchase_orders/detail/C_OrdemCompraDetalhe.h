@@ -62,10 +62,6 @@ public:
     platform::ui::TTabSheet* tabFormaPagamento;
     platform::ui::TTabSheet* tabTransporte;
     platform::ui::TTabSheet* tabTabelaDesconto;
-    platform::ui::TDBGrid* DBGrid13;
-    platform::ui::TSpeedButton* SpeedButton6;
-    platform::ui::TSpeedButton* SpeedButton11;
-    platform::ui::TSpeedButton* SpeedButton13;
     platform::ui::TcxGrid* grd_FormaPagamento;
     platform::ui::TcxGridDBTableView* view_FormaPagamento;
     platform::ui::TSpeedButton* SpeedButton15;
@@ -79,10 +75,6 @@ public:
     platform::ui::TLabel* Label26;
     platform::ui::TDBText* DBText19;
     platform::ui::TLabel* lblCabecas;
-    platform::ui::TLabel* lblCabecasItens; // the items tab's heads and total
-    platform::ui::TDBText* DBTextCabecasItens;
-    platform::ui::TLabel* lblTotalCompra;
-    platform::ui::TDBText* DBTextTotalCompra;
     platform::ui::TDBText* DBText20;
     platform::ui::TLabel* lblFunrural;
     platform::ui::TLabel* Label27;

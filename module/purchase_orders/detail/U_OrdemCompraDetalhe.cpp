@@ -210,6 +210,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           Cabecalho.Termos.DBEdtNumeroTAC, Cabecalho.Termos.btnIntegracaoNicePlanet,
           Cabecalho.Recebimento.edtMonitTacReceb, Cabecalho.Recebimento.btnSolicitacaoReceb, tbPropriedadeRecebimento,
           tabMonitoramento})
+    , Itens(contextoItens(contexto))
     , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
                               [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
                               [this] { return Lotes.cxGrid1DBBandedTableView1; },
@@ -370,6 +371,34 @@ void TF_OrdemCompraDetalhe::desativaNaoConstruidos() { DesligaNaoConstruidos(*th
 double TF_OrdemCompraDetalhe::IdOrdem() const
 {
     return MainTable != nullptr && MainTable->Active() ? MainTable->FieldByName("Número Ordem Compra").AsFloat() : 0;
+}
+
+ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& contexto)
+{
+    return {*this,
+            [this]() -> db::Query& { return *MainTable; },
+            [this] { return IdOrdem(); },
+            Q_Parametros,
+            contexto.ParametroCompra,
+            contexto.Servico,
+            *PopupMenu2,
+            *lb_Comissao,
+            *DBE_Comissao,
+            *Label27,
+            *Label31,
+            *lblFunrural,
+            vLiberandoFaturamento,
+            digita_comissao,
+            vAssessorAnterior,
+            v_aliquota_funrural,
+            TabelaDesconto,
+            Adiantamentos,
+            Cotas,
+            [this] { Grava(); },
+            [this] { reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem())); },
+            [this] { Pagamento.AtualizaParcelasFormaPagamento(); },
+            [this] { return Botoes.habilitaBotaoInclui(); },
+            [this] { return Botoes.AutorizaAlteracaoNegociacao(); }};
 }
 
 void reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
@@ -958,6 +987,19 @@ ui::TForm* AdiantamentoDemonstracao(ui::Component* owner)
         ContextoAdiantamento {d.Adiantamentos.Q_Adiantamento, d.Adiantamentos.DS_Adiantamento, d.MainTable,
                               [&d] { return d.IdOrdem(); }});
     f->MainTable = &d.Adiantamentos.Q_Adiantamento;
+    return f;
+}
+
+ui::TForm* ItensDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompraDetalhe == nullptr)
+        DetalheDemonstracao(owner);
+    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
+    if (!d.Itens.Q_Item_Ordem_Compra_Gado.Active())
+        d.AtivaQuery();
+    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner, d.Itens.ContextoDoDialogo());
+    F_OrdemCompraItens = f;
+    f->MainTable = &d.Itens.Q_Item_Ordem_Compra_Gado;
     return f;
 }
 

@@ -91,7 +91,7 @@ public:
     OrdemCompraDetalheNegociacao Negociacao {ContextoAbaNegociacao {
         *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); }}};
     OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
-    OrdemCompraDetalheItens Itens {ContextoAba {*this}};
+    OrdemCompraDetalheItens Itens; // given the detail's context in the constructor
     OrdemCompraDetalheCotas Cotas; // given the detail's context in the constructor
     OrdemCompraDetalheLotes Lotes {ContextoAbaLotes {
         .Dono = *this,
@@ -213,6 +213,7 @@ private:
     void postaPendentes();
     void pedeAprovacaoModificacao();
     void atualizaListaPrincipal();
+    ContextoAbaItens contextoItens(const ContextoDetalhe& contexto);
 };
 
 // Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the
@@ -225,5 +226,7 @@ platform::ui::TForm* DetalheDemonstracao(platform::ui::Component* owner);
 platform::ui::TForm* ContaFavorecidoDemonstracao(platform::ui::Component* owner);
 // The registry's demo: the advance dialog on the advances of the demo detail, not yet shown.
 platform::ui::TForm* AdiantamentoDemonstracao(platform::ui::Component* owner);
+// The registry's demo of the items dialog: on the first item of the demo detail, not yet shown.
+platform::ui::TForm* ItensDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders

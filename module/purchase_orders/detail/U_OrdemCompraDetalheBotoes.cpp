@@ -474,8 +474,8 @@ void Botoes::AtivaBotoes()
                     habilita(cs, *v);
             };
             define({tela.btnModificar}, r.Modificar);
-            define({tela.SpeedButton6}, r.ItemInclui);
-            define({tela.SpeedButton11, tela.SpeedButton13}, r.ItemAltera);
+            define({tela.Itens.SpeedButton6}, r.ItemInclui);
+            define({tela.Itens.SpeedButton11, tela.Itens.SpeedButton13}, r.ItemAltera);
             define({tela.SpeedButton15, tela.SpeedButton16}, r.PagamentoBotoes);
             if (r.PagamentoGrade)
                 tela.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
@@ -484,8 +484,8 @@ void Botoes::AtivaBotoes()
             define({tela.Cabecalho.Termos.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
         }
         if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
-            tela.SpeedButton6->SetEnabled(habilitaBotaoInclui());
-            habilita({tela.SpeedButton11, tela.SpeedButton13, tela.Cabecalho.Partes.DBEdit1,
+            tela.Itens.SpeedButton6->SetEnabled(habilitaBotaoInclui());
+            habilita({tela.Itens.SpeedButton11, tela.Itens.SpeedButton13, tela.Cabecalho.Partes.DBEdit1,
                       tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Partes.SpeedButton12,
                       tela.Cabecalho.Partes.SpeedButton9, tela.Cabecalho.Partes.SpeedButton10,
                       tela.Cabecalho.Partes.DBEDT_ResponsavelAbate, tela.Cabecalho.Partes.BTN_ResponsavelAbate},
@@ -525,9 +525,9 @@ void Botoes::AtivaBotoes()
 void Botoes::BloqueioAprovacao()
 {
     const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
-    tela.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
-    habilita({tela.SpeedButton11, tela.SpeedButton13, tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.DBEdit2,
-              tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Termos.WimbelDBRadioGroup1,
+    tela.Itens.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
+    habilita({tela.Itens.SpeedButton11, tela.Itens.SpeedButton13, tela.Cabecalho.Partes.DBEdit1,
+              tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.DBEdit3, tela.Cabecalho.Termos.WimbelDBRadioGroup1,
               tela.Cabecalho.Termos.b_transportadora, tela.Cabecalho.Partes.SpeedButton12,
               tela.Cabecalho.Partes.SpeedButton9, tela.Cabecalho.Partes.SpeedButton10,
               tela.Cabecalho.Partes.DBEDT_ResponsavelAbate, tela.Cabecalho.Partes.BTN_ResponsavelAbate},

@@ -562,10 +562,10 @@ void Pagamento::BloqueiaEdicaoPorAlcada()
     if (!parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
     const bool pendente = tela.MainTable != nullptr && tela.MainTable->FieldByName("Situação").AsString() == kPendente;
-    tela.DBGrid13->SetReadOnly(!pendente);
+    tela.Itens.DBGrid13->SetReadOnly(!pendente);
     tela.view_FormaPagamento->OptionsData.Editing = pendente;
-    for (ui::TSpeedButton* b :
-         {tela.SpeedButton6, tela.SpeedButton11, tela.SpeedButton13, tela.SpeedButton15, tela.SpeedButton16})
+    for (ui::TSpeedButton* b : {tela.Itens.SpeedButton6, tela.Itens.SpeedButton11, tela.Itens.SpeedButton13,
+                                tela.SpeedButton15, tela.SpeedButton16})
         b->SetEnabled(pendente);
     DesligaNaoConstruidos(tela);
 }

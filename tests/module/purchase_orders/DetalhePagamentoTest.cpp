@@ -381,12 +381,12 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         if (c.ativa == 0) {
             // Without the authority the step leaves what the situation's locks set.
             const bool antes[] = {d->SpeedButton15->Enabled(), d->SpeedButton16->Enabled(),
-                                  d->view_FormaPagamento->OptionsData.Editing, d->DBGrid13->ReadOnly()};
+                                  d->view_FormaPagamento->OptionsData.Editing, d->Itens.DBGrid13->ReadOnly()};
             d->Pagamento.BloqueiaEdicaoPorAlcada();
             EXPECT_EQ(d->SpeedButton15->Enabled(), antes[0]);
             EXPECT_EQ(d->SpeedButton16->Enabled(), antes[1]);
             EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, antes[2]);
-            EXPECT_EQ(d->DBGrid13->ReadOnly(), antes[3]);
+            EXPECT_EQ(d->Itens.DBGrid13->ReadOnly(), antes[3]);
             EXPECT_FALSE(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible());
             fecha(true);
             continue;
@@ -394,7 +394,7 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         EXPECT_EQ(d->SpeedButton15->Enabled(), c.liberado);
         EXPECT_EQ(d->SpeedButton16->Enabled(), c.liberado);
         EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, c.liberado);
-        EXPECT_EQ(d->DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->DBGrid13->ReadOnly());
+        EXPECT_EQ(d->Itens.DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->Itens.DBGrid13->ReadOnly());
         EXPECT_EQ(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible(),
                   c.ativa == 1 && !d->Lotes.Q_LoteAbate.IsEmpty());
         fecha(true);

@@ -514,10 +514,10 @@ TEST_F(Detalhe, ShowWritesTheSituationTextAndTheItemsTabShowsHeadsAndTotal)
         ++vistos;
         TF_OrdemCompraDetalhe* d = mostra();
         EXPECT_EQ(tela->MainTable.FieldByName("Descrição Situação").AsString(), c.texto) << c.situacao;
-        EXPECT_EQ(d->lblCabecasItens->Caption(), "Cabeças");
-        EXPECT_EQ(d->lblTotalCompra->Caption(), "Total Compra");
-        EXPECT_EQ(d->DBTextCabecasItens->Caption(), tela->MainTable.FieldByName("CABECA").DisplayText());
-        EXPECT_EQ(d->DBTextTotalCompra->Caption(), tela->MainTable.FieldByName("Valor Total").DisplayText());
+        EXPECT_EQ(d->Itens.lblCabecasItens->Caption(), "Cabeças");
+        EXPECT_EQ(d->Itens.lblTotalCompra->Caption(), "Total Compra");
+        EXPECT_EQ(d->Itens.DBTextCabecasItens->Caption(), tela->MainTable.FieldByName("CABECA").DisplayText());
+        EXPECT_EQ(d->Itens.DBTextTotalCompra->Caption(), tela->MainTable.FieldByName("Valor Total").DisplayText());
         fecha(d); // an unscripted question fails the test
         tela->MainTable.Cancel();
         EXPECT_FALSE(tela->MainTable.UpdatesPending()) << c.situacao;
