@@ -14,7 +14,6 @@ namespace zepta::purchase_orders {
 namespace db = platform::db;
 namespace ui = platform::ui;
 
-
 std::optional<Recusa> RecusaMortosLote(const MortosLote& m)
 {
     if (m.TipificacaoMortos == 0)

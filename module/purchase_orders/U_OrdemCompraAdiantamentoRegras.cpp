@@ -12,7 +12,6 @@ namespace {
 
 bool vazio(const std::string& s) { return platform::sys::trim(s).empty(); }
 
-
 Recusa caixa(std::string texto, std::string foco)
 {
     return {std::move(texto), ui::MsgDlgType::Warning, true, std::move(foco)};

@@ -205,8 +205,9 @@ std::optional<Recusa> RegraLiberacaoAntesDaConfirmacao(const LiberacaoAntes& l)
         return caixaAtencao(texto + "\r\rVerifique a Escala do Abate!");
     }
     if (!l.Encerrado)
-        return caixaAtencao("Atenção!! \r\rEste lote não pode ser liberado para o faturamento, pois não foi encerrado no "
-                     "Abate.");
+        return caixaAtencao(
+            "Atenção!! \r\rEste lote não pode ser liberado para o faturamento, pois não foi encerrado no "
+            "Abate.");
     return std::nullopt;
 }
 
@@ -215,13 +216,14 @@ std::optional<Recusa> RegraLiberacaoDepoisDaConfirmacao(const LiberacaoDepois& l
     if (l.ControleDesconto && l.SemTabela) {
         const DescontoSemTabela& d = *l.SemTabela;
         return caixaAtencao("Operação não permitida! Não existe negociação de desconto cadastrada para a \rEspécie: " +
-                     d.Especie + "\rClassificação: " + d.Classificacao + "\rTipificação: " + d.Tipificacao +
-                     "\rQualidade: " + d.Qualidade + "\rProcesso Interrompido");
+                            d.Especie + "\rClassificação: " + d.Classificacao + "\rTipificação: " + d.Tipificacao +
+                            "\rQualidade: " + d.Qualidade + "\rProcesso Interrompido");
     }
     if (l.ValorUnNull > 0)
-        return caixaAtencao(std::string("Existe Classificação sem Valor Unitário Preenchido ou Valor Unitário menor ou igual "
-                                 "a zero.") +
-                     kInterrompido);
+        return caixaAtencao(
+            std::string("Existe Classificação sem Valor Unitário Preenchido ou Valor Unitário menor ou igual "
+                        "a zero.") +
+            kInterrompido);
     if (l.EspecieNotaNull > 0 && l.SituacaoLote == "C")
         return caixaAtencao(std::string("Existe Classificação sem Espécie Nota Preenchida.") + kInterrompido);
     if (l.EspeciePautaNull > 0)
@@ -229,9 +231,10 @@ std::optional<Recusa> RegraLiberacaoDepoisDaConfirmacao(const LiberacaoDepois& l
     if (l.DescontoNull > 0)
         return caixaAtencao(std::string("Existe Classificação sem Desconto Preenchido.") + kInterrompido);
     if (l.PesoLiquidoNull > 0)
-        return caixaAtencao(std::string("Existe Classificação sem Peso Líquido Preenchido ou Peso Líquido menor ou igual a "
-                                 "zero.") +
-                     kInterrompido);
+        return caixaAtencao(
+            std::string("Existe Classificação sem Peso Líquido Preenchido ou Peso Líquido menor ou igual a "
+                        "zero.") +
+            kInterrompido);
     for (const PrecoLiberacao& p : l.Precos) {
         if (p.EspeciePauta != p.EspecieAbatida)
             return caixaAtencao(std::string("Existe Espécie Pauta diferente da Espécie Abatida.") + kInterrompido);
@@ -241,12 +244,13 @@ std::optional<Recusa> RegraLiberacaoDepoisDaConfirmacao(const LiberacaoDepois& l
     if (!l.PesoMorto)
         for (const CabecasEspecie& c : l.Cabecas)
             if (c.Morto > c.Vivo)
-                return caixaAtencao("Quantidades divergentes entre peso vivo e peso morto da Espécie " + c.Descricao + "." +
-                             kInterrompido);
+                return caixaAtencao("Quantidades divergentes entre peso vivo e peso morto da Espécie " + c.Descricao +
+                                    "." + kInterrompido);
     if (l.ComissaoVisivel && l.ComissaoVazia)
-        return caixaAtencao(std::string("É necessário informar o Valor da Comissão para poder liberar a Ordem de Compra para "
-                                 "Faturamento!") +
-                     kInterrompido);
+        return caixaAtencao(
+            std::string("É necessário informar o Valor da Comissão para poder liberar a Ordem de Compra para "
+                        "Faturamento!") +
+            kInterrompido);
     return std::nullopt;
 }
 
