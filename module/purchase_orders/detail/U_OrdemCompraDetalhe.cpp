@@ -198,8 +198,13 @@ constexpr const char* kItensBloqueioAcerto[] = {
 
 ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 {
-    return {lista.MainTable,          lista.DS_MainTable, lista.Q_Empresa,
-            lista.Q_Parametro_Compra, lista.Q_Parametros, lista.Servico()};
+    return {lista.MainTable,
+            lista.DS_MainTable,
+            lista.Q_Empresa,
+            lista.Q_Parametro_Compra,
+            lista.Q_Parametros,
+            lista.Servico(),
+            [&lista](ui::TForm& detalhe) { lista.AcompanhaDetalhe(detalhe); }};
 }
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
@@ -244,6 +249,8 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     Contas.liga();
     TabelaDesconto.ligaTabelaDesconto();
     Negociacao.ligaNegociacao();
+    if (contexto.Aberto)
+        contexto.Aberto(*this);
     OnDestroy = [this](ui::Component*) {
         Adiantamentos.liberaDialogo();
         if (Monitoramento.dialogoPrioridade != nullptr) {

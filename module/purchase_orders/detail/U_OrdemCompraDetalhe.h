@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -52,6 +53,8 @@ struct ContextoDetalhe {
     platform::db::Query& ParametroCompra;
     platform::db::Query& Parametros;
     TOrdemCompraServico& Servico;
+    // Told once the detail is built, with the detail (the list keeps it while it exists).
+    std::function<void(platform::ui::TForm&)> Aberto;
 };
 // The context of the detail opened from the main screen: its order rows, company, parameters and
 // service.
