@@ -62,11 +62,6 @@ public:
     platform::ui::TTabSheet* tabFormaPagamento;
     platform::ui::TTabSheet* tabTransporte;
     platform::ui::TTabSheet* tabTabelaDesconto;
-    platform::ui::TcxGrid* grd_FormaPagamento;
-    platform::ui::TcxGridDBTableView* view_FormaPagamento;
-    platform::ui::TSpeedButton* SpeedButton15;
-    platform::ui::TSpeedButton* SpeedButton16;
-    platform::ui::TSpeedButton* btnDisponibilidadeCaixa;
 
     // totals of the order
     platform::ui::TPanel* pnlTotais;

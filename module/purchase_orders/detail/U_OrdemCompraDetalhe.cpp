@@ -215,6 +215,19 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           Cabecalho.Termos.DBEdtNumeroTAC, Cabecalho.Termos.btnIntegracaoNicePlanet,
           Cabecalho.Recebimento.edtMonitTacReceb, Cabecalho.Recebimento.btnSolicitacaoReceb, tbPropriedadeRecebimento,
           tabMonitoramento})
+    , Pagamento(ContextoAbaPagamento {
+          .Dono = *this,
+          .Registro = MainTable,
+          .IdOrdem = [this] { return IdOrdem(); },
+          .Empresa = contexto.Empresa,
+          .Parametros = Q_Parametros,
+          .Servico = contexto.Servico,
+          .ConsultaAcerto = Q_Consulta_Acerto,
+          .MenuGrade = *PopupMenu3,
+          .Itens = Itens,
+          .Lotes = Lotes,
+          .Grava = [this] { Grava(); },
+      })
     , Itens(contextoItens(contexto))
     , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
                               [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
@@ -716,7 +729,7 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
          std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox2, Cabecalho.Termos.cxDBRadioGroupNegociacao,
                                                Cabecalho.Termos.DBCheckBox4, Lotes.Romaneio.SpeedButton3})
         c->SetEnabled(false);
-    view_FormaPagamento->OptionsData.Editing = false;
+    Pagamento.view_FormaPagamento->OptionsData.Editing = false;
 }
 
 // ---- save, new, leave, close ----
@@ -771,7 +784,7 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
         if (!q->Active())
             q->Open();
     AtivaQuery();
-    view_FormaPagamento->OptionsData.Editing = true;
+    Pagamento.view_FormaPagamento->OptionsData.Editing = true;
     desativaNaoConstruidos();
 }
 
@@ -785,7 +798,7 @@ void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)
 void TF_OrdemCompraDetalhe::FormKeyPress(ui::Component* Sender, char32_t& Key)
 {
     // The payment grid keeps Enter for its own cells.
-    if (ActiveControl() == grd_FormaPagamento)
+    if (ActiveControl() == Pagamento.grd_FormaPagamento)
         return;
     TCF_OrdemCompraDetalhe::FormKeyPress(Sender, Key);
 }
@@ -925,9 +938,9 @@ void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
 {
     const bool alcada = parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1);
     for (const char* campo : {"VALOR_PARCELA", "CAIXA_DISPONIVEL", "STATUS_CX"})
-        if (auto* col = view_FormaPagamento->GetColumnByFieldName(campo))
+        if (auto* col = Pagamento.view_FormaPagamento->GetColumnByFieldName(campo))
             col->SetVisible(alcada);
-    btnDisponibilidadeCaixa->SetVisible(alcada);
+    Pagamento.btnDisponibilidadeCaixa->SetVisible(alcada);
     Pagamento.BloqueiaEdicaoPorAlcada();
 }
 

@@ -93,7 +93,7 @@ public:
     OrdemCompraDetalheMonitoramento Monitoramento; // given the detail's context in the constructor
     OrdemCompraDetalheNegociacao Negociacao {ContextoAbaNegociacao {
         *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); }}};
-    OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
+    OrdemCompraDetalhePagamento Pagamento; // given the detail's context in the constructor
     OrdemCompraDetalheItens Itens; // given the detail's context in the constructor
     OrdemCompraDetalheCotas Cotas; // given the detail's context in the constructor
     OrdemCompraDetalheLotes Lotes {ContextoAbaLotes {

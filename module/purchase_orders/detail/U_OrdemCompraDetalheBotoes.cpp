@@ -476,9 +476,9 @@ void Botoes::AtivaBotoes()
             define({tela.btnModificar}, r.Modificar);
             define({tela.Itens.SpeedButton6}, r.ItemInclui);
             define({tela.Itens.SpeedButton11, tela.Itens.SpeedButton13}, r.ItemAltera);
-            define({tela.SpeedButton15, tela.SpeedButton16}, r.PagamentoBotoes);
+            define({tela.Pagamento.SpeedButton15, tela.Pagamento.SpeedButton16}, r.PagamentoBotoes);
             if (r.PagamentoGrade)
-                tela.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
+                tela.Pagamento.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
             define({tela.TabelaDesconto.btnIncluirTabelaDesconto, tela.TabelaDesconto.btnAlterarTabelaDesconto},
                    r.TabelaDesconto);
             define({tela.Cabecalho.Termos.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
@@ -491,17 +491,17 @@ void Botoes::AtivaBotoes()
                       tela.Cabecalho.Partes.DBEDT_ResponsavelAbate, tela.Cabecalho.Partes.BTN_ResponsavelAbate},
                      false);
             if (AprovadaOuRecebida(situacao)) {
-                habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
-                tela.view_FormaPagamento->OptionsData.Editing = false;
+                habilita({tela.Pagamento.SpeedButton15, tela.Pagamento.SpeedButton16}, false);
+                tela.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
             }
             habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2}, false);
-            tela.view_FormaPagamento->OptionsData.Editing = false;
+            tela.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
             const bool bloqueia = parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
             habilita({tela.Cabecalho.Termos.cxDBRadioGroup1, tela.Cabecalho.Termos.DBCheckBox2,
                       tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBEdit4,
-                      tela.Cabecalho.Termos.b_moeda, tela.SpeedButton15, tela.SpeedButton16},
+                      tela.Cabecalho.Termos.b_moeda, tela.Pagamento.SpeedButton15, tela.Pagamento.SpeedButton16},
                      !bloqueia);
-            tela.view_FormaPagamento->OptionsData.Editing = !bloqueia;
+            tela.Pagamento.view_FormaPagamento->OptionsData.Editing = !bloqueia;
             if (bloqueia)
                 habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2},
                          true);
@@ -536,11 +536,11 @@ void Botoes::BloqueioAprovacao()
     const bool loteComAcerto = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty() && // 2
         tela.Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
     if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
-        habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
-        tela.view_FormaPagamento->OptionsData.Editing = false;
+        habilita({tela.Pagamento.SpeedButton15, tela.Pagamento.SpeedButton16}, false);
+        tela.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
     }
     habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2}, false); // 3
-    tela.view_FormaPagamento->OptionsData.Editing = false;
+    tela.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
     if (!parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
         habilita({tela.Cabecalho.Termos.cxDBRadioGroup1, tela.Cabecalho.Termos.DBCheckBox2,
                   tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBEdit4,
@@ -549,10 +549,10 @@ void Botoes::BloqueioAprovacao()
     } else {
         habilita({tela.Cabecalho.Termos.cxDBRadioGroup1, tela.Cabecalho.Termos.DBCheckBox2,
                   tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBEdit4,
-                  tela.Cabecalho.Termos.b_moeda, tela.SpeedButton15, tela.SpeedButton16},
+                  tela.Cabecalho.Termos.b_moeda, tela.Pagamento.SpeedButton15, tela.Pagamento.SpeedButton16},
                  false);
         habilita({tela.Cabecalho.Termos.WimbelDBDateTimeEdit1, tela.Cabecalho.Termos.WimbelDBDateTimeEdit2}, true);
-        tela.view_FormaPagamento->OptionsData.Editing = false;
+        tela.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
     }
     DesligaNaoConstruidos(tela);
 }
@@ -582,8 +582,9 @@ void Botoes::liberaDadosNegociacao(bool libera)
               tela.Cabecalho.Termos.DBEdt_Procedencia, // 3
               tela.Cabecalho.Termos.b_destino_abate, tela.Cabecalho.Termos.DBCheckBox2,
               tela.Cabecalho.Termos.cxDBRadioGroupNegociacao, tela.Cabecalho.Termos.DBCheckBox4,
-              tela.Cabecalho.Termos.DBCheckBox1, tela.SpeedButton15, tela.SpeedButton16, tela.Negociacao.edtPesoOrigem,
-              tela.Negociacao.edtRendimentoNegociado, tela.Negociacao.edtLucroLote, tela.Negociacao.edtReducaoCusto},
+              tela.Cabecalho.Termos.DBCheckBox1, tela.Pagamento.SpeedButton15, tela.Pagamento.SpeedButton16,
+              tela.Negociacao.edtPesoOrigem, tela.Negociacao.edtRendimentoNegociado, tela.Negociacao.edtLucroLote,
+              tela.Negociacao.edtReducaoCusto},
              libera);
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {
              tela.Cabecalho.Partes.DBEdit1, tela.Cabecalho.Partes.DBEdit2, tela.Cabecalho.Partes.DBEDT_ResponsavelAbate,

@@ -224,7 +224,7 @@ TEST_F(DetalheBotoes, ApprovalRequiredLocksTheApprovedOrdersPartiesAndTermsByThe
             EXPECT_EQ(c->Enabled(), bloqueia == 0) << c->Name();
         EXPECT_EQ(d->Cabecalho.Termos.WimbelDBDateTimeEdit1->Enabled(), bloqueia == 1);
         EXPECT_EQ(d->Cabecalho.Termos.WimbelDBDateTimeEdit2->Enabled(), bloqueia == 1);
-        EXPECT_FALSE(d->view_FormaPagamento->OptionsData.Editing);
+        EXPECT_FALSE(d->Pagamento.view_FormaPagamento->OptionsData.Editing);
         fecha(d);
     }
 }

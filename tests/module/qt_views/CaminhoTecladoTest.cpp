@@ -106,7 +106,7 @@ protected:
     void pagamento(po::TF_OrdemCompraDetalhe& d, const QString& codigo, const QString& especie,
                    const QString& percentual)
     {
-        ui::TcxGridDBTableView& v = *d.view_FormaPagamento;
+        ui::TcxGridDBTableView& v = *d.Pagamento.view_FormaPagamento;
         tecla(Qt::Key_Insert);
         EXPECT_EQ(v.FocusedColumn(), d.Pagamento.view_FormaPagamentoCodigo);
         teclas(codigo);
