@@ -127,7 +127,7 @@ public:
         }}};
     OrdemCompraDetalheAdiantamento Adiantamentos; // given the detail's context in the constructor
     // The action buttons and locks, and the order's life-cycle steps they run on the edited row.
-    OrdemCompraDetalheBotoes Botoes {ContextoAba {*this}};
+    OrdemCompraDetalheBotoes Botoes; // given the detail's context in the constructor
     TOrdemCompraCicloVida CicloVida;
 
     // ---- datasets, all on "Data_Base"; the order id is "Número Ordem Compra" of MainTable ----
