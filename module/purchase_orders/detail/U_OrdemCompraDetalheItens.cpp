@@ -3,7 +3,7 @@
 // and the audit rows of those actions; the order totals computed from the items, the seller's
 // Funrural rate and its display, and the assessor's commission on the order and on each item.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheItens.h"
-#include "module/purchase_orders/detail/C_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCotas.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheTabelaDesconto.h"
