@@ -774,8 +774,7 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
             if (!q->Active() || !(q->InEditMode() || q->UpdatesPending()))
                 continue;
             q->Post();
-            q->ApplyUpdates();
-            base.AfterCommit([q] { q->CommitUpdates(); });
+            forms::AplicaNaTransacao(*q);
         }
         transacao.commit();
     } catch (...) {
@@ -876,10 +875,8 @@ void TF_OrdemCompraDetalhe::postaPendentes()
 {
     auto posta = [](db::Query& q) {
         q.Post();
-        if (q.CachedUpdates() && q.UpdatesPending()) {
-            q.ApplyUpdates();
-            q.GetDatabase()->AfterCommit([&q] { q.CommitUpdates(); });
-        }
+        if (q.CachedUpdates() && q.UpdatesPending())
+            forms::AplicaNaTransacao(q);
     };
     if (Pagamento.Q_Forma_Pagamento.InEditMode() && !Pagamento.Q_Forma_Pagamento.FieldByName("Código").IsNull())
         posta(Pagamento.Q_Forma_Pagamento);
@@ -942,8 +939,7 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     const db::Variant id = db::Variant(IdOrdem());
     if (Lotes.Q_LoteAbatePreco.InEditMode()) { // 1
         Lotes.Q_LoteAbatePreco.Post();
-        Lotes.Q_LoteAbatePreco.ApplyUpdates();
-        Lotes.Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Lotes.Q_LoteAbatePreco.CommitUpdates(); });
+        forms::AplicaNaTransacao(Lotes.Q_LoteAbatePreco);
     }
     ui::TTabSheet* aba = PageControl2->ActivePage();
     if (aba == TabSheet2) { // 2

@@ -5,6 +5,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
 #include "module/common/U_NaoConstruidos.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraCicloVida.h"
@@ -357,8 +358,7 @@ void Botoes::SpeedButton25Click(ui::Component*)
     db::Query& m = *contexto_.Registro;
     if (contexto_.Pagamento.Q_Forma_Pagamento.Active() && contexto_.Pagamento.Q_Forma_Pagamento.InEditMode()) {
         contexto_.Pagamento.Q_Forma_Pagamento.Post();
-        contexto_.Pagamento.Q_Forma_Pagamento.ApplyUpdates();
-        contexto_.Pagamento.Q_Forma_Pagamento.CommitUpdates();
+        forms::AplicaNaTransacao(contexto_.Pagamento.Q_Forma_Pagamento);
     }
     if (m.InEditMode() && m.Modified()) {
         contexto_.Grava();
@@ -372,8 +372,7 @@ void Botoes::SpeedButton25Click(ui::Component*)
     contexto_.Servico.validaFormaPagamento(contexto_.IdOrdem());
     if (contexto_.Lotes.Q_LoteAbate.Active() && contexto_.Lotes.Q_LoteAbate.InEditMode()) {
         contexto_.Lotes.Q_LoteAbate.Post();
-        contexto_.Lotes.Q_LoteAbate.ApplyUpdates();
-        contexto_.Lotes.Q_LoteAbate.CommitUpdates();
+        forms::AplicaNaTransacao(contexto_.Lotes.Q_LoteAbate);
     }
     if (!desfaz && !contexto_.Servico.validarParametrizacaoAprovacaoPrecoAcimaTabela())
         return;

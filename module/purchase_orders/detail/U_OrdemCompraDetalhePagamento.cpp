@@ -7,6 +7,7 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
@@ -482,16 +483,12 @@ void Pagamento::Q_Forma_PagamentoAfterPost(db::DataSet& d)
 {
     db::Query& q = Q_Forma_Pagamento;
     db::DatabaseComponent& base = *q.GetDatabase();
-    if (d.FieldByName("Código").IsNull() && d.FieldByName("Percentual").IsNull()) {
+    if (d.FieldByName("Código").IsNull() && d.FieldByName("Percentual").IsNull())
         q.CancelUpdates();
-    } else {
-        db::OwnTransaction transacao(base);
-        q.ApplyUpdates();
-        transacao.commit();
-    }
+    else
+        forms::AplicaNaTransacao(q);
     base.AfterCommit([this] {
         db::Query& q = Q_Forma_Pagamento;
-        q.CommitUpdates();
         q.Close();
         q.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Registro->FieldByName("Empresa").Value());
         reabre(q, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
@@ -540,13 +537,7 @@ void Pagamento::SpeedButton16Click(ui::Component*)
     if (f.IsEmpty())
         return;
     f.Delete();
-    db::DatabaseComponent& base = *f.GetDatabase();
-    {
-        db::OwnTransaction transacao(base);
-        f.ApplyUpdates();
-        transacao.commit();
-    }
-    base.AfterCommit([&f] { f.CommitUpdates(); });
+    forms::AplicaNaTransacao(f);
 }
 
 void Pagamento::btnDisponibilidadeCaixaClick(ui::Component*)
