@@ -436,9 +436,6 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
             *Label31,
             *lblFunrural,
             vLiberandoFaturamento,
-            digita_comissao,
-            vAssessorAnterior,
-            v_aliquota_funrural,
             TabelaDesconto,
             Adiantamentos,
             Cotas,
@@ -590,10 +587,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     vLiberandoFaturamento = false;
     if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 3
         Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
-    v_aliquota_funrural = 0; // 4
+    Itens.AliquotaFunrural = 0; // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
     reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
-    vAssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
+    Itens.AssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
     Itens.AtualizaComissaoItens();
     const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
@@ -700,7 +697,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
     Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
-    digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
+    Itens.DigitaComissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     Contas.abre(IdOrdem());
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35

@@ -84,9 +84,9 @@ public:
         .IdOrdem = [this] { return IdOrdem(); },
         .ExibeCartaoAssinatura = [this] { ExibeCartaoAssinatura(); },
         .MostraPesoVivo = [this](bool mostra) { Lotes.TabSheetPesoVivo->SetTabVisible(mostra); },
-        .DigitaComissao = [this](bool digita) { digita_comissao = digita; },
+        .DigitaComissao = [this](bool digita) { Itens.DigitaComissao = digita; },
         .AtualizaComissaoItens = [this] { Itens.AtualizaComissaoItens(); },
-        .GuardaAssessorAnterior = [this](int codigo) { vAssessorAnterior = codigo; },
+        .GuardaAssessorAnterior = [this](int codigo) { Itens.AssessorAnterior = codigo; },
     }};
     OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
                                                         [this] { return IdOrdem(); }}};
@@ -105,7 +105,7 @@ public:
         .Parametros = Q_Parametros,
         .Funcionario = Q_Funcionario,
         .AtualizaItem = Q_AtualizaItem,
-        .AliquotaFunrural = [this] { return v_aliquota_funrural; },
+        .AliquotaFunrural = [this] { return Itens.AliquotaFunrural; },
         .Grava = [this] { Grava(); },
         .ExisteAcertoAtivo = [this] { return existeAcertoAtivo(); },
         .LiberandoFaturamento = vLiberandoFaturamento,
@@ -152,11 +152,8 @@ public:
 
     // ---- state kept between events ----
     bool vLiberandoFaturamento = false;
-    double v_aliquota_funrural = 0;
     double v_id_modifica_oc = 0;
-    int vAssessorAnterior = 0;
     int gera_faturamento_ordem_compra = 0;
-    bool digita_comissao = false;
 
     // ---- steps other screens call ----
     // Saves the order row; a seller or property change that reaches the receipts is confirmed

@@ -264,8 +264,8 @@ bool Itens::validarLoteEncerradoComNegociacaoOC()
 
 void Itens::DigitaValorComissao()
 {
-    contexto_.lb_Comissao.SetVisible(contexto_.DigitaComissao);
-    contexto_.DBE_Comissao.SetVisible(contexto_.DigitaComissao);
+    contexto_.lb_Comissao.SetVisible(DigitaComissao);
+    contexto_.DBE_Comissao.SetVisible(DigitaComissao);
 }
 
 void Itens::HabilitaValorComissao(bool habilita)
@@ -291,15 +291,14 @@ void Itens::AtualizaComissaoItens()
         (!contexto_.IncluiSupervisionado() || !parametro(contexto_.Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
         return;
     db::Query& itens = Q_Item_Ordem_Compra_Gado;
-    if (m.FieldByName("Código Assessor").AsInteger() == contexto_.AssessorAnterior || !itens.Active() ||
-        itens.IsEmpty())
+    if (m.FieldByName("Código Assessor").AsInteger() == AssessorAnterior || !itens.Active() || itens.IsEmpty())
         return;
     std::vector<double> aliquotas;
     for (itens.First(); !itens.Eof(); itens.Next())
         aliquotas.push_back(
             c.utiliza == 1 ? aliquotaComissaoEspecie(c.idEspecieComissao, int(itens.FieldByName("Código").AsInteger()))
                            : 0.0);
-    contexto_.AssessorAnterior = int(m.FieldByName("Código Assessor").AsInteger());
+    AssessorAnterior = int(m.FieldByName("Código Assessor").AsInteger());
     std::size_t i = 0;
     for (itens.First(); !itens.Eof(); itens.Next()) {
         itens.Edit();
@@ -374,7 +373,7 @@ void Itens::atualizaAliquotaFunrural()
     if (p.IsEmpty())
         return;
     const auto aplica = [this](double aliquota) {
-        contexto_.AliquotaFunrural = aliquota;
+        AliquotaFunrural = aliquota;
         contexto_.lblFunrural.SetCaption(platform::sys::floatToStr(aliquota));
     };
     if (p.FieldByName("DESTACA_FUNRURAL").AsInteger() == 1) {
@@ -389,7 +388,7 @@ void Itens::atualizaAliquotaFunrural()
     }
     if (contexto_.Ordem().FieldByName("Funrural").AsInteger() == 1) {
         contexto_.lblFunrural.SetCaption("");
-        contexto_.AliquotaFunrural = 0;
+        AliquotaFunrural = 0;
     }
 }
 

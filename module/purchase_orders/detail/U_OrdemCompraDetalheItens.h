@@ -32,11 +32,8 @@ struct ContextoAbaItens {
     platform::ui::TLabel& Label27;
     platform::ui::TLabel& Label31;
     platform::ui::TLabel& lblFunrural;
-    // The detail's state the tab reads and keeps.
+    // The detail's state the tab reads.
     const bool& LiberandoFaturamento; // a release for billing posts the items
-    const bool& DigitaComissao; // the assessor types the commission value
-    int& AssessorAnterior; // the assessor the item commission rates follow
-    double& AliquotaFunrural; // the seller's Funrural rate shown
     // The tabs the item steps update.
     OrdemCompraDetalheTabelaDesconto& TabelaDesconto;
     OrdemCompraDetalheAdiantamento& Adiantamentos;
@@ -65,6 +62,11 @@ public:
     platform::ui::TDBText* DBTextCabecasItens = nullptr;
     platform::ui::TLabel* lblTotalCompra = nullptr;
     platform::ui::TDBText* DBTextTotalCompra = nullptr;
+
+    // ---- the commission and Funrural state the tab keeps ----
+    bool DigitaComissao = false; // the assessor types the commission value
+    int AssessorAnterior = 0; // the assessor the item commission rates follow
+    double AliquotaFunrural = 0; // the seller's Funrural rate shown
 
     platform::db::Query Q_Item_Ordem_Compra_Gado;
     platform::db::UpdateSQL Upd_Item_Ordem_Compra;
