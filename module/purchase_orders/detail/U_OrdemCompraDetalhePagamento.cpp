@@ -114,9 +114,9 @@ ui::table::Table Pagamento::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
-        {New(SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "Adicionar", "Inclui Forma de Pagamento",
+        {New(SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "&Adicionar", "Inclui Forma de Pagamento",
          Beside(), On(*this, &Pagamento::SpeedButton15Click)},
-        {New(SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "Excluir", "Exclui Forma de Pagamento",
+        {New(SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "&Excluir", "Exclui Forma de Pagamento",
          Beside(), On(*this, &Pagamento::SpeedButton16Click)},
         {New(btnDisponibilidadeCaixa, BotaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma", "Disponibilidade",
          "Disponibilidade de Caixa", Beside(), On(*this, &Pagamento::btnDisponibilidadeCaixaClick)},
