@@ -268,6 +268,31 @@ const char* const kDisplay3[] = {"PESO_ORIGEM", "PESO_LIQUIDO_BALANCAO", "QUEBRA
 
 } // namespace
 
+namespace {
+
+// The current order's day is among the days in view: the whole columns and the one cut at the
+// right edge.
+bool linhaNaTela(TF_OrdemCompra& tela)
+{
+    db::Query& m = tela.MainTable;
+    if (!m.Active() || m.IsEmpty() || m.State() != db::DataSetState::Browse)
+        return false;
+    const ui::TPlanner& calendario = *tela.DBPlanner2;
+    const int coluna = calendario.ColumnOfDate(std::floor(m.FieldByName("Data Abate").AsDateTime()));
+    const int primeira = calendario.FirstVisibleColumn();
+    return coluna >= primeira && coluna <= primeira + calendario.VisibleColumns();
+}
+
+void desligaDaOrdem(TF_OrdemCompra& tela, const std::vector<ui::TSpeedButton*>& botoes)
+{
+    for (ui::TSpeedButton* b : botoes)
+        b->SetEnabled(false);
+    for (ui::TMenuItem* m : {tela.Altera1, tela.Exclui1, tela.Imprime1})
+        m->SetEnabled(false);
+}
+
+} // namespace
+
 std::string DescricaoSituacao(const std::string& s)
 {
     const Situacao* linha = BuscaSituacao(s);
@@ -320,6 +345,7 @@ TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)
 TF_OrdemCompra::~TF_OrdemCompra()
 {
     DBPlanner2->SetItemSource(nullptr);
+    DBPlanner2->OnViewChange = nullptr;
     MainTable.AfterScroll = nullptr;
     MainTable.OnNewRecord = nullptr;
     MainTable.BeforePost = nullptr;
@@ -498,6 +524,15 @@ void TF_OrdemCompra::criaControles()
     DBPlanner2->DefaultItem.Color = 8454143;
     DBPlanner2->DefaultItem.ReadOnly = true;
     DBPlanner2->SetItemSource(DBPeriodSource1);
+    // A person's scroll or click on the calendar: the card marked in view, if any.
+    DBPlanner2->OnViewChange = [this](ui::TPlanner&) {
+        if (OrdemMarcada()) {
+            AcompanhaCartaoMarcado();
+        } else {
+            desligaDaOrdem(*this, botoesDaOrdem());
+            desativaNaoConstruidos();
+        }
+    };
     // The screen's handlers on the controls its base and the rows above made.
     using F = TF_OrdemCompra;
     Build(*this,
@@ -555,7 +590,7 @@ void TF_OrdemCompra::FormShow(ui::Component* Sender)
     Q_Parametro_Compra.Close();
     Q_Parametro_Compra.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaSelecionada());
     Q_Parametro_Compra.Open();
-    AtivaBotoes(MainTable);
+    AcompanhaCartaoMarcado();
 }
 
 void TF_OrdemCompra::ReposicionarCalendario()
@@ -612,6 +647,8 @@ void TF_OrdemCompra::LeOrdem(double idOrdem)
 void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
 {
     TF_EntryGrid5::B_LocalizaClick(Sender);
+    // The order marked before stays marked when the list still holds it.
+    const db::Variant marcada = OrdemMarcada() ? MainTable.FieldByName("Número Ordem Compra").Value() : db::Variant();
     if (cxDatePeriodo->Date() != 0)
         DataBase = sys::dateOf(cxDatePeriodo->Date());
     abreParametros();
@@ -627,6 +664,9 @@ void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
     MainTable.ParamByName("DATA_FIM").SetAsDateTime(DBPlanner2->PeriodEndDay());
     MainTable.Open();
     ReposicionarCalendario();
+    if (!marcada.isNull())
+        MainTable.Locate("Número Ordem Compra", marcada);
+    AcompanhaCartaoMarcado();
 }
 
 void TF_OrdemCompra::B_NovoClick(ui::Component* Sender)
@@ -656,6 +696,39 @@ void TF_OrdemCompra::B_PrintClick(ui::Component*)
 void TF_OrdemCompra::ativaBotoesLista()
 {
     Ativa_Desativa_Botoes();
+    AcompanhaCartaoMarcado();
+}
+
+std::vector<ui::TSpeedButton*> TF_OrdemCompra::botoesDaOrdem() const
+{
+    return {B_Altera,          B_Exclui,     B_Print,      b_enviar,     btnReprogramar,
+            btnFecharPrevisao, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4};
+}
+
+bool TF_OrdemCompra::OrdemMarcada()
+{
+    if (!linhaNaTela(*this))
+        return false;
+    DBPlanner2->ItemCount(); // the cards of the rows as they are now
+    const ui::TPlannerItem* cartao = DBPlanner2->SelectedItem();
+    return cartao && cartao->DBKey == MainTable.FieldByName("Número Ordem Compra").AsString();
+}
+
+// After the rows changed the calendar marks the current row's card as it draws them again: the
+// current order is marked when its day is in view.
+void TF_OrdemCompra::AcompanhaCartaoMarcado()
+{
+    // the calendar's own walk over the rows moves the list too: only where it ends counts
+    if (MainTable.ControlsDisabled())
+        return;
+    if (linhaNaTela(*this)) {
+        Ativa_Desativa_Botoes();
+        for (ui::TSpeedButton* b : {b_enviar, btnReprogramar, btnFecharPrevisao})
+            b->SetEnabled(true);
+        AtivaBotoes(MainTable);
+    } else {
+        desligaDaOrdem(*this, botoesDaOrdem());
+    }
     desativaNaoConstruidos();
 }
 
@@ -679,7 +752,7 @@ void TF_OrdemCompra::MainTableAfterOpen(db::DataSet& ds)
 
 void TF_OrdemCompra::MainTableAfterScroll(db::DataSet& ds)
 {
-    AtivaBotoes(ds);
+    AcompanhaCartaoMarcado();
     if (!ds.Active() || ds.IsEmpty())
         return;
     if (ds.FieldByName("SITUACAO_ESCALA_OC").AsString() != "P") {
@@ -773,33 +846,11 @@ namespace zepta::purchase_orders {
 
 namespace {
 
-// Reads the list again when it goes out of scope, back on the order that was current.
+// Reads the list again when it goes out of scope (the refresh keeps the marked order).
 struct Relista {
     TF_OrdemCompra& tela;
-    platform::db::Variant ordem = tela.MainTable.FieldByName("Número Ordem Compra").Value();
-    ~Relista()
-    {
-        tela.B_LocalizaClick(tela.B_Localiza);
-        if (tela.MainTable.Active())
-            tela.MainTable.Locate("Número Ordem Compra", ordem);
-    }
+    ~Relista() { tela.B_LocalizaClick(tela.B_Localiza); }
 };
-
-// The marked card, when its day is one of the columns in view: a card scrolled out of view is
-// not what the person sees marked.
-const ui::TPlannerItem* cartaoMarcadoNaTela(ui::TPlanner& calendario)
-{
-    calendario.ItemCount(); // the cards of the rows as they are now
-    const ui::TPlannerItem* cartao = calendario.SelectedItem();
-    if (!cartao)
-        return nullptr;
-    const int coluna = calendario.ColumnOfDate(std::floor(cartao->ItemStartTime));
-    const int primeira = calendario.FirstVisibleColumn();
-    // the whole columns in view and the one cut at the right edge
-    if (coluna < primeira || coluna > primeira + calendario.VisibleColumns())
-        return nullptr;
-    return cartao;
-}
 
 } // namespace
 
@@ -818,8 +869,7 @@ void TF_OrdemCompra::btnFecharPrevisaoClick(ui::Component*)
 {
     if (!MainTable.Active() || MainTable.IsEmpty())
         return;
-    const ui::TPlannerItem* cartao = cartaoMarcadoNaTela(*DBPlanner2);
-    if (!cartao || cartao->DBKey != MainTable.FieldByName("Número Ordem Compra").AsString())
+    if (!OrdemMarcada())
         Recusar("Marque no calendário a ordem de compra cuja previsão de abate deseja fechar ou reabrir.",
                 ui::MsgDlgType::Information);
     Relista relista {*this};
@@ -882,7 +932,7 @@ void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
     if (!desfaz && parametro(Q_Parametro_Compra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
         MainTable.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
         Servico().gravaPDFOrdemCompra(ordem);
-    AtivaBotoes(MainTable);
+    AcompanhaCartaoMarcado();
 }
 
 void TF_OrdemCompra::SpeedButton2Click(ui::Component*)
@@ -902,7 +952,7 @@ void TF_OrdemCompra::SpeedButton2Click(ui::Component*)
         return true;
     });
     if (feito)
-        AtivaBotoes(MainTable);
+        AcompanhaCartaoMarcado();
 }
 
 // Calculates a received order's settlement, or undoes it; the package stores the situation.
@@ -916,7 +966,7 @@ void TF_OrdemCompra::SpeedButton3Click(ui::Component*)
         return true;
     });
     if (feito)
-        AtivaBotoes(MainTable);
+        AcompanhaCartaoMarcado();
 }
 
 void TF_OrdemCompra::SpeedButton4Click(ui::Component*)
@@ -924,7 +974,7 @@ void TF_OrdemCompra::SpeedButton4Click(ui::Component*)
     if (!Servico().ConfirmaAprovador(this, MainTable.FieldByName("Empresa").AsFloat()))
         return;
     if (cicloVida_->Aprovar(MainTable))
-        AtivaBotoes(MainTable);
+        AcompanhaCartaoMarcado();
 }
 
 } // namespace zepta::purchase_orders

@@ -107,6 +107,13 @@ public:
     // Prints the current order through the preview dialog.
     void B_PrintClick(platform::ui::Component* Sender) override;
     void AtivaBotoes(platform::db::DataSet& Query);
+    // The current order when its card is the one marked on the calendar in the days in view:
+    // what acts on an order acts on that one.
+    bool OrdemMarcada();
+    // Whatever moved the list or the days (a refresh, a search, a filter, a reschedule, a scroll,
+    // a click on a card or beside them): the buttons that act on an order follow the marked card,
+    // and are off while none is marked in view.
+    void AcompanhaCartaoMarcado();
     // MainTable on one order read by its key, with the company's filter alone (the detail opened
     // by its number, and the reloads of its saves); the next B_LocalizaClick puts the list back.
     void LeOrdem(double idOrdem);
@@ -155,6 +162,8 @@ private:
     void criaConsultas();
     void abreParametros();
     void ativaBotoesLista();
+    // The list's buttons that act on the current order (the lower ones, print, e-mail, ...).
+    std::vector<platform::ui::TSpeedButton*> botoesDaOrdem() const;
     // Disables the controls that wait for a piece not built yet (module/common/U_NaoConstruidos.h).
     void desativaNaoConstruidos();
     void parametrosPadrao(double empresa, double linha);

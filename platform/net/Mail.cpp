@@ -259,6 +259,21 @@ void SendMail(const SmtpSettings &settings, const MailMessage &message) {
     }
     CheckSend(curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get()));
 
+    // The server's replies, the last one kept: a refusal is told in the server's own words.
+    std::string lastReply;
+    const curl_write_callback keepReply = [](char *data, size_t size, size_t count, void *keep) -> size_t {
+        std::string line(data, size * count);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        auto &last = *static_cast<std::string *>(keep);
+        last.clear();
+        for (const char c : line.substr(0, 200))
+            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) last += c;
+        return size * count;
+    };
+    CheckSend(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, keepReply));
+    CheckSend(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &lastReply));
+
+    const auto started = std::chrono::steady_clock::now();
     CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_ABORTED_BY_CALLBACK) code = CURLE_OPERATION_TIMEDOUT; // the limit above
     if (code != CURLE_OK) {
@@ -269,10 +284,17 @@ void SendMail(const SmtpSettings &settings, const MailMessage &message) {
             ::shutdown(socket, SHUT_RDWR);
         long reply = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-        curl_off_t connected = 0;
-        curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
-        const auto limit = connected == 0 ? settings.connectTimeout : settings.timeout;
-        throw detail::TransferError(code, target, errors, static_cast<long>(limit.count()), reply);
+        // The connect limit covers the server's greeting and the login too: a send that never got
+        // to the message was ended by it, unless the whole send's limit is the shorter.
+        curl_off_t pretransfer = 0;
+        curl_easy_getinfo(curl, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+        auto limit = settings.timeout;
+        if (pretransfer == 0 && settings.connectTimeout < settings.timeout &&
+            std::chrono::steady_clock::now() - started < settings.timeout)
+            limit = settings.connectTimeout;
+        const bool serverWords = reply >= 400 && lastReply.rfind(std::to_string(reply), 0) == 0;
+        throw detail::TransferError(code, target, serverWords ? lastReply.c_str() : errors,
+                                    static_cast<long>(limit.count()), reply);
     }
 }
 

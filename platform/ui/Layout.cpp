@@ -12,10 +12,20 @@ void LayoutItem::CollectControls(std::vector<TControl *> &out) const {
 
 namespace {
 
+// A plain label (not one that shows a field's value) placed right before a control on its line
+// is that control's caption.
+bool IsCaption(const LayoutItem &item) {
+    return item.kind == LayoutItem::Kind::Control && item.control && item.control->ClassName() == "TLabel" &&
+           !item.control->Caption().empty();
+}
+
 const TControl *CaptionIn(const LayoutItem &item, const TControl &editor) {
     if (item.kind == LayoutItem::Kind::Fields)
         for (size_t i = 0; i + 1 < item.items.size(); i += 2)
             if (item.items[i + 1].Names(&editor)) return item.items[i].control;
+    if (item.kind == LayoutItem::Kind::Row)
+        for (size_t i = 1; i < item.items.size(); ++i)
+            if (item.items[i].control == &editor && IsCaption(item.items[i - 1])) return item.items[i - 1].control;
     for (const LayoutItem &i : item.items)
         if (const TControl *c = CaptionIn(i, editor)) return c;
     return nullptr;

@@ -23,6 +23,15 @@ platform::db::Connection openAsDemo(const std::filesystem::path& folder);
 inline constexpr const char* kAdminUser = "GESTOR";
 inline constexpr const char* kAdminPassword = "gestor";
 platform::db::Connection openAsAdmin(const std::filesystem::path& folder);
+// One write of each kind on a demo folder's files: an update, a delete, the log's insert, a
+// sequence's next value and a block's update.
+inline constexpr const char* kWritesOfEveryKind[] = {
+    "UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Depois' WHERE CODIGO_ENTIDADE = 1001",
+    "DELETE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 1001",
+    "INSERT INTO ZEPTA.LOG_ZEPTA (USUARIO, FORM, ACTION) VALUES ('DEMO', 'T', 'DEPOIS')",
+    "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL",
+    "BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Bloco' WHERE CODIGO_ENTIDADE = 1001; END;",
+};
 // The ORA code of the error a statement ends with (its rows fetched); 0 when it runs.
 int errorOf(platform::db::Connection& c, const std::string& sql);
 // Runs one of the demo calendar's scripts (suitedb/demo_calendario) on a folder, as the host

@@ -150,6 +150,11 @@ public:
     // Whether a field holds a table's column as read, rather than a value the statement computed
     // (a sum, a constant, a function): only such a field can be checked against the stored row.
     virtual bool ReadFromColumn(const Field &) const { return true; }
+    // For a field the statement computes from the columns of one table only: its expression over
+    // that table's columns as an update of the table names them (table as written there, e.g.
+    // "ZEPTA_PEC.LOTE_ABATE_PRECO"), so that a save can see what the stored row would show now.
+    // Empty when the expression reads anything else.
+    virtual std::string ComputedOver(const Field &, const std::string & /*table*/) const { return {}; }
 
     // ---- events ----
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost,

@@ -5,6 +5,8 @@
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Text.h"
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace platform::db {
 
@@ -79,7 +81,19 @@ private:
         }
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
             size_t b = pos_++;
-            while (pos_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '.')) ++pos_;
+            const auto digit = [this](size_t i) {
+                return i < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i]));
+            };
+            while (digit(pos_) || (pos_ < s_.size() && s_[pos_] == '.')) ++pos_;
+            // an exponent: "1e5", "2.5E-3"
+            if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
+                size_t e = pos_ + 1;
+                if (e < s_.size() && (s_[e] == '+' || s_[e] == '-')) ++e;
+                if (digit(e)) {
+                    pos_ = e;
+                    while (digit(pos_)) ++pos_;
+                }
+            }
             tok_ = {Tok::Number, std::string(s_.substr(b, pos_ - b))};
             return;
         }
@@ -88,6 +102,16 @@ private:
                s_[pos_] != ')' && s_[pos_] != '=' && s_[pos_] != '<' && s_[pos_] != '>')
             ++pos_;
         tok_ = {Tok::Name, std::string(s_.substr(b, pos_ - b))};
+    }
+
+    // A number literal of the filter, written with a point whatever the locale; anything else
+    // ("-", "..5", "1e999") is not a filter.
+    double number(const std::string &t) {
+        double v = 0;
+        const char *b = t.data(), *e = b + t.size();
+        const auto [end, ec] = std::from_chars(b, e, v);
+        if (ec != std::errc() || end != e || !std::isfinite(v)) fail();
+        return v;
     }
 
     bool isWord(const char *w) const { return tok_.kind == Tok::Name && detail::equalsNoCase(tok_.text, w); }
@@ -142,6 +166,7 @@ private:
         advance();
         Tok lit = tok_;
         if (lit.kind != Tok::Text && lit.kind != Tok::Number && !isWord("NULL")) fail();
+        const double litNumber = lit.kind == Tok::Number ? number(lit.text) : 0; // checked on every row
         advance();
         if (lit.kind == Tok::Name) return op == "=" ? have.isNull() : op == "<>" ? !have.isNull() : false;
         if (have.isNull()) return false;
@@ -159,7 +184,7 @@ private:
             double a = isDateType(f.DataType()) ? detail::valueToDateTime(have) : detail::valueToFloat(have);
             double b = 0;
             if (lit.kind == Tok::Number)
-                b = std::stod(lit.text);
+                b = litNumber;
             else
                 b = isDateType(f.DataType()) ? detail::textToDateTime(lit.text) : detail::textToFloat(lit.text);
             cmp = a < b ? -1 : a > b ? 1 : 0;

@@ -91,21 +91,51 @@ void Query::sqlChanged() {
 
 namespace {
 
-// The aliases of the items of a select list that are not a plain column ("C.OBSERVACAO" and
+bool nameToken(const detail::Token &k) { return k.kind == detail::Tok::Ident || k.kind == detail::Tok::QIdent; }
+
+// The tables of a FROM list of the plain form "schema.table alias, table, ..." starting at i, each
+// as (name as written, alias or name); empty for anything else (joins, subqueries).
+std::vector<std::pair<std::string, std::string>> fromTables(const detail::Tokens &t, std::size_t i) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto ends = [](const detail::Token &k) {
+        return k.isOp(")") || k.isWord("WHERE") || k.isWord("GROUP") || k.isWord("ORDER") || k.isWord("CONNECT") ||
+               k.isWord("START") || k.isWord("HAVING") || k.isWord("UNION") || k.isWord("MINUS") ||
+               k.isWord("INTERSECT") || k.isWord("FOR");
+    };
+    std::size_t from = i;
+    for (;; ++i) {
+        if (i < t.size() && !ends(t[i]) && !t[i].isOp(",")) continue;
+        std::size_t e = i, n = e - from;
+        if (n == 0) return {};
+        std::string alias;
+        if (n == 2 || n == 4) {
+            if (!nameToken(t[e - 1])) return {};
+            alias = t[e - 1].text;
+            --e;
+        }
+        if (!(e - from == 1 || (e - from == 3 && t[from + 1].isOp("."))) || !nameToken(t[from]) || !nameToken(t[e - 1]))
+            return {};
+        std::string name = detail::dialectText(t, from, e);
+        out.emplace_back(name, alias.empty() ? t[e - 1].text : alias);
+        if (i >= t.size() || !t[i].isOp(",")) break;
+        from = i + 1;
+    }
+    return out;
+}
+
+// The items of a select list that are not a plain column ("C.OBSERVACAO" and
 // "C.OBSERVACAO \"Observação\"" are; "NVL(...) \"Valor Total\"", "0 AS TOTAL", "SYSDATE D" are not).
 // A select of "X.*" from a subquery takes the subquery's.
-void computedAliases(const detail::Tokens &t, std::size_t i, std::vector<std::string> &out) {
+template <class Computed> void computedItems(const detail::Tokens &t, std::size_t i, std::vector<Computed> &out) {
     if (i >= t.size() || !t[i].isWord("SELECT")) return;
     ++i;
     if (i < t.size() && (t[i].isWord("DISTINCT") || t[i].isWord("UNIQUE") || t[i].isWord("ALL"))) ++i;
-    const auto name = [](const detail::Token &k) {
-        return k.kind == detail::Tok::Ident || k.kind == detail::Tok::QIdent;
-    };
     const auto pseudo = [](const detail::Token &k) {
         return k.kind == detail::Tok::Ident && (k.text == "SYSDATE" || k.text == "USER" || k.text == "UID" ||
                                                 k.text == "ROWNUM" || k.text == "NULL" || k.text == "LEVEL");
     };
     bool star = false;
+    const std::size_t first = out.size();
     const auto item = [&](std::size_t b, std::size_t e) {
         if (e <= b) return;
         if (t[e - 1].isOp("*")) {
@@ -114,15 +144,19 @@ void computedAliases(const detail::Tokens &t, std::size_t i, std::vector<std::st
         }
         std::size_t exprEnd = e;
         const detail::Token *alias = nullptr;
-        if (name(t[e - 1]) && e - b >= 2 && !t[e - 2].isOp(".")) {
+        if (nameToken(t[e - 1]) && e - b >= 2 && !t[e - 2].isOp(".")) {
             alias = &t[e - 1];
             exprEnd = e - 1;
             if (exprEnd - b >= 2 && t[exprEnd - 1].isWord("AS")) --exprEnd;
         }
         bool plain = (exprEnd - b) % 2 == 1;
         for (std::size_t k = b; plain && k < exprEnd; ++k)
-            plain = (k - b) % 2 == 0 ? name(t[k]) && !pseudo(t[k]) : t[k].isOp(".");
-        if (!plain && alias) out.push_back(alias->text);
+            plain = (k - b) % 2 == 0 ? nameToken(t[k]) && !pseudo(t[k]) : t[k].isOp(".");
+        if (!plain && alias)
+            out.push_back({alias->text,
+                           detail::Tokens(t.begin() + static_cast<std::ptrdiff_t>(b),
+                                          t.begin() + static_cast<std::ptrdiff_t>(exprEnd)),
+                           {}});
     };
     int depth = 0;
     std::size_t from = i;
@@ -138,27 +172,84 @@ void computedAliases(const detail::Tokens &t, std::size_t i, std::vector<std::st
             break;
     }
     item(from, i);
-    if (star && i + 2 < t.size() && t[i + 1].isOp("(")) computedAliases(t, i + 2, out);
+    if (i < t.size()) {
+        const auto tables = fromTables(t, i + 1);
+        for (std::size_t k = first; k < out.size(); ++k) out[k].from = tables;
+    }
+    if (star && i + 2 < t.size() && t[i + 1].isOp("(")) computedItems(t, i + 2, out);
 }
 
-std::vector<std::string> computedAliases(const std::string &text) {
-    std::vector<std::string> out;
-    try {
-        computedAliases(detail::tokenize(text), 0, out);
-    } catch (const std::exception &) { out.clear(); }
-    return out;
+// Whether a word of an expression is the language's own rather than a column.
+bool keyword(const detail::Token &k) {
+    static const char *const words[] = {"CASE", "WHEN", "THEN", "ELSE", "END",  "AND",     "OR",
+                                        "NOT",  "IS",   "NULL", "IN",   "LIKE", "BETWEEN", "ESCAPE"};
+    for (const char *w : words)
+        if (k.isWord(w)) return true;
+    return false;
 }
 
 } // namespace
 
-bool Query::ReadFromColumn(const Field &field) const {
+const std::vector<Query::Computed> &Query::computed() const {
     if (!computedKnown_) {
-        computed_ = computedAliases(engineText_);
+        computed_.clear();
+        try {
+            computedItems(detail::tokenize(engineText_), 0, computed_);
+        } catch (const std::exception &) { computed_.clear(); }
         computedKnown_ = true;
     }
-    for (const std::string &alias : computed_)
-        if (detail::equalsNoCase(alias, field.FieldName())) return false;
+    return computed_;
+}
+
+bool Query::ReadFromColumn(const Field &field) const {
+    for (const Computed &c : computed())
+        if (detail::equalsNoCase(c.alias, field.FieldName())) return false;
     return true;
+}
+
+std::string Query::ComputedOver(const Field &field, const std::string &table) const {
+    const Computed *c = nullptr;
+    for (const Computed &k : computed())
+        if (detail::equalsNoCase(k.alias, field.FieldName())) c = &k;
+    if (!c || c->from.empty()) return {};
+    // the update's table among the select's, by its full name or, where either leaves the
+    // schema out, by its last part
+    const auto lastPart = [](const std::string &n) {
+        const std::size_t dot = n.rfind('.');
+        return dot == std::string::npos ? n : n.substr(dot + 1);
+    };
+    std::string alias;
+    for (const auto &[name, a] : c->from) {
+        const bool same = name.find('.') != std::string::npos && table.find('.') != std::string::npos
+                              ? detail::equalsNoCase(name, table)
+                              : detail::equalsNoCase(lastPart(name), lastPart(table));
+        if (!same) continue;
+        if (!alias.empty()) return {}; // the table twice: which one is ambiguous
+        alias = a;
+    }
+    if (alias.empty()) return {};
+    const bool only = c->from.size() == 1;
+    const detail::Tokens &e = c->expr;
+    detail::Tokens over;
+    for (std::size_t k = 0; k < e.size(); ++k) {
+        const detail::Token &w = e[k];
+        if (w.kind == detail::Tok::Bind || w.isWord("SELECT")) return {};
+        if (!nameToken(w)) {
+            over.push_back(w);
+            continue;
+        }
+        if (k + 2 < e.size() && e[k + 1].isOp(".")) {
+            // a qualified column: of the update's table only, named as the update names it
+            if (!(w.kind == detail::Tok::Ident ? w.text == alias : detail::equalsNoCase(w.text, alias))) return {};
+            over.push_back(e[k + 2]);
+            k += 2;
+            continue;
+        }
+        // a function, a word of the language, or (with one table) that table's column
+        if (!(k + 1 < e.size() && e[k + 1].isOp("(")) && !keyword(w) && !only) return {};
+        over.push_back(w);
+    }
+    return detail::dialectText(over, 0, over.size());
 }
 
 void Query::prepareCursor(Session &s) {

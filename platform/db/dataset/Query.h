@@ -6,6 +6,7 @@
 // size.
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/StringList.h"
+#include "platform/db/engine/Tokenizer.h"
 #include <memory>
 
 namespace platform::db {
@@ -51,6 +52,7 @@ public:
     // False for a field its select list computes (an expression with an alias); true for a column
     // and for anything the select list does not name.
     bool ReadFromColumn(const Field &field) const override;
+    std::string ComputedOver(const Field &field, const std::string &table) const override;
     void databaseGone() override;
 
 protected:
@@ -75,7 +77,15 @@ private:
     std::vector<std::pair<std::string, std::string>> renamed_;
     int parseCount_ = 0;
     mutable bool computedKnown_ = false;
-    mutable std::vector<std::string> computed_; // aliases of computed select items
+    // A computed select item: its alias, its expression, and the tables of its select's FROM list
+    // (name as written, alias; empty when the list is not a plain one of tables).
+    struct Computed {
+        std::string alias;
+        detail::Tokens expr;
+        std::vector<std::pair<std::string, std::string>> from;
+    };
+    const std::vector<Computed> &computed() const;
+    mutable std::vector<Computed> computed_; // the computed select items
     std::int64_t rowsAffected_ = 0;
     DataSource *master_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;

@@ -31,8 +31,9 @@ bool UpdateSQL::Empty() const { return blank(modify_) && blank(insert_) && blank
 namespace {
 
 // The modify statement as it is run for one row: only the assignments of fields whose value
-// changed (and of those the select computed), each plain column guarded by the value this row read for it, so that a
-// column another session wrote meanwhile is never overwritten and the columns nobody changed are left alone.
+// changed (and of those the select computed), each guarded by the value this row read for it, so
+// that a column another session wrote meanwhile is never overwritten and the columns nobody
+// changed are left alone.
 struct GuardedModify {
     bool recognised = false; // an UPDATE ... SET ... [WHERE ...] of the plain form
     bool nothingToWrite = false;
@@ -61,7 +62,8 @@ std::vector<std::pair<std::size_t, std::size_t>> splitTopLevel(const detail::Tok
 }
 
 GuardedModify guardModify(const std::string &engineText, const std::function<Field *(const std::string &)> &fieldOfBind,
-                          bool guardValues, const std::function<bool(const Field &)> &checkable) {
+                          bool guardValues, const std::function<bool(const Field &)> &checkable,
+                          const std::function<std::string(const Field &, const std::string &)> &computedOver) {
     GuardedModify g;
     detail::Tokens t = detail::tokenize(engineText);
     if (t.empty() || !t[0].isWord("UPDATE")) return g;
@@ -86,6 +88,10 @@ GuardedModify guardModify(const std::string &engineText, const std::function<Fie
     for (std::size_t i = where; i < t.size(); ++i)
         if (t[i].isWord("RETURNING")) return g;
 
+    // the table written, without its alias
+    std::size_t tableEnd = set;
+    if ((set == 3 || set == 5) && t[set - 1].kind != detail::Tok::Op) --tableEnd;
+    const std::string table = detail::dialectText(t, 1, tableEnd);
     std::vector<std::string> kept, guards;
     bool fieldAssignments = false, otherAssignments = false, changed = false;
     int n = 0;
@@ -103,21 +109,38 @@ GuardedModify guardModify(const std::string &engineText, const std::function<Fie
             continue;
         }
         fieldAssignments = true;
-        // A value the select computed (a default in place of an empty column, say) says nothing
-        // of what the column holds: it is written whether or not it changed.
-        const bool computed = !checkable(*f);
-        if (!computed && f->Value() == f->OldValue()) continue;
-        kept.push_back(assignment);
-        changed = true;
-        if (!guardValues || computed) continue;
+        const bool computed = !checkable(*f), unchanged = f->Value() == f->OldValue();
+        if (!computed && unchanged) continue;
+        if (!guardValues) {
+            // a row this dataset inserted: its columns hold what its insert wrote
+            kept.push_back(assignment);
+            changed = true;
+            continue;
+        }
         const std::string column = detail::dialectText(t, b, eq);
-        // The stored value may also be the new one already: this change applied again in the same
-        // transaction, or another session that wrote the same value. Neither loses anything.
         const std::string old = "ZQOLD" + std::to_string(++n) + "_", now = "ZQNEW" + std::to_string(n) + "_";
+        // A value the select computed (a default in place of an empty column, say) is checked
+        // through the select's expression: what the stored row would show now.
+        const std::string over = computed ? computedOver(*f, table) : column;
+        if (over.empty() && unchanged) continue; // what the column holds cannot be seen: left alone
         g.oldBinds.emplace_back(old, f);
         g.newBinds.emplace_back(now, f);
-        guards.push_back("(" + column + " = :" + old + " OR " + column + " = :" + now + " OR (" + column +
-                         " IS NULL AND (:" + old + " IS NULL OR :" + now + " IS NULL)))");
+        changed = true;
+        if (computed && unchanged) {
+            // Shown, not typed: the column takes what the row showed (an empty column its default),
+            // unless another session stored something else since, which stays.
+            kept.push_back(column + " = CASE WHEN (" + over + ") = :" + old + " OR ((" + over + ") IS NULL AND :" +
+                           old + " IS NULL) THEN " + detail::dialectText(t, eq + 1, e) + " ELSE " + column + " END");
+            continue;
+        }
+        kept.push_back(assignment);
+        // The stored value may also be the new one already: this change applied again in the same
+        // transaction, or another session that wrote the same value. Neither loses anything. A
+        // computed field whose expression reads more than its table's columns is checked against
+        // the column itself, an empty one taken for the default the select showed.
+        const std::string seen = over.empty() ? column : "(" + over + ")";
+        guards.push_back("(" + seen + " = :" + old + " OR " + seen + " = :" + now + " OR " + seen + " IS NULL" +
+                         (over.empty() ? "" : " AND (:" + old + " IS NULL OR :" + now + " IS NULL)") + ")");
     }
     g.recognised = true;
     if (kept.empty() || (fieldAssignments && !otherAssignments && !changed)) {
@@ -166,7 +189,8 @@ void UpdateSQL::Apply(DataSet &ds, UpdateKind kind) {
                 Field *f = target(engineName, old);
                 return f && !old && !f->Calculated() ? f : nullptr;
             },
-            ds.RowStoredAsRead(), [&ds](const Field &f) { return ds.ReadFromColumn(f); });
+            ds.RowStoredAsRead(), [&ds](const Field &f) { return ds.ReadFromColumn(f); },
+            [&ds](const Field &f, const std::string &table) { return ds.ComputedOver(f, table); });
         if (guarded.nothingToWrite) return;
     }
     std::unique_ptr<Cursor> c = s->prepare(guarded.recognised ? guarded.text : p.text);

@@ -8,9 +8,14 @@
 // only the columns whose field changed, and only where the stored row still holds, for each of
 // them, the value this row read (or the new value already): when no row is left to write, nothing
 // is and the apply fails with RecordChangedError (another session changed or removed the record).
-// Fields the select computes are always written (what they show is not what the column holds), and
-// they and rows this dataset inserted are written without that check. A row whose fields in the
-// statement are all unchanged, none of them computed, runs nothing. Other statements run as written.
+// A field the select computes from its table's columns (NVL(P.DESCONTO, 0)) is checked through that
+// expression: changed, it is written only where the stored row still shows what this row showed;
+// unchanged, the column takes what the row showed (the column then holds what is shown) unless
+// another session stored a value that shows otherwise, which stays. A computed field whose
+// expression reads anything else is written only when changed, where the column holds what it
+// showed, the new value or nothing. Rows this dataset inserted are written without a check. A row
+// whose fields in the statement are all unchanged, none of them computed, runs nothing. Other
+// statements run as written.
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/StringList.h"
 

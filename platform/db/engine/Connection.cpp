@@ -229,12 +229,40 @@ void Connection::Impl::exec(sqlite3 *h, const char *sql) {
     if (rc != SQLITE_OK) fail(h, rc);
 }
 
+namespace {
+bool fileMoved(sqlite3 *h) {
+    int moved = 0;
+    return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+// The commit hook of both handles: a commit that writes a file of the folder (not only the
+// session's own tables in memory) is taken back when the files are gone.
+int refuseCommitOfGoneFiles(void *p) {
+    const auto *c = static_cast<const Connection::Impl *>(p);
+    const bool writesFile =
+        sqlite3_txn_state(c->db, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(c->adb, "main") == SQLITE_TXN_WRITE;
+    return writesFile && c->filesGone() ? 1 : 0;
+}
+} // namespace
+
+bool Connection::Impl::filesGone() const { return !readOnlyMedia && (fileMoved(db) || fileMoved(adb)); }
+
+void Connection::Impl::refuseWriteIfGone() {
+    if (!filesGone()) return;
+    throw DatabaseError(1116, "error in opening database file " + folder.string() +
+                                  ": the database's files were removed or replaced while the session was open");
+}
+
 void Connection::Impl::fail(sqlite3 *h, int rc) {
     if (explicitTxn && db && sqlite3_get_autocommit(db)) {
         // SQLite took the whole transaction back (a write stopped by the time limit, memory or
         // disk): the session goes on in a new one, and its commit says what happened
         transactionLost = true;
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    // a commit of a write on removed files, taken back by the commit hook
+    if (rc == SQLITE_CONSTRAINT_COMMITHOOK) {
+        pending = nullptr;
+        refuseWriteIfGone();
     }
     if (pending) {
         auto p = pending;
@@ -558,6 +586,10 @@ void Connection::Impl::commitWork() {
         self->rollback();
         throw DatabaseError(2091, "transaction rolled back");
     }
+    if (filesGone()) {
+        self->rollback();
+        refuseWriteIfGone();
+    }
     exec(db, "COMMIT");
     explicitTxn = false;
 }
@@ -607,11 +639,14 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
         // a double-quoted name is always a name: one that names no column is an error, not a text
         sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_limit(h, SQLITE_LIMIT_LENGTH, limits::kMaxValueBytes);
+        sqlite3_limit(h, SQLITE_LIMIT_LENGTH, limits::kMaxValueBytes + limits::kRowHeadroomBytes);
         sqlite3_progress_handler(h, limits::kProgressSteps, stopHere, impl.get());
         sqlite3_busy_timeout(h, options.busyTimeoutMs);
         sqlite3_extended_result_codes(h, 1);
         sqlite3_set_authorizer(h, authorize, impl.get());
+        // no write commits into files removed or replaced under the session (every DML, sequence
+        // and autonomous write outside an explicit transaction ends in a commit)
+        sqlite3_commit_hook(h, refuseCommitOfGoneFiles, impl.get());
         detail::registerFunctions(h, impl.get());
         impl->exec(h, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = NORMAL");
     }
@@ -747,6 +782,10 @@ void Connection::commit() {
     if (impl_->transactionLost) {
         rollback();
         throw DatabaseError(2091, "transaction rolled back");
+    }
+    if (impl_->filesGone()) {
+        rollback();
+        impl_->refuseWriteIfGone();
     }
     if (beforeWrite()) beforeWrite()();
     impl_->exec(impl_->db, "COMMIT");
@@ -1024,6 +1063,8 @@ namespace {
     case TK::Query:
     case TK::Dml: {
         if (s.state == Impl::State::Ready) {
+            // a write inside a transaction would answer its rows and be lost at the commit
+            if (tr.kind == TK::Dml && !sqlite3_get_autocommit(s.h)) s.c->refuseWriteIfGone();
             // what reset returns is the previous run's failure, already reported by that run
             (void)sqlite3_reset(s.st);
             s.bindAll();

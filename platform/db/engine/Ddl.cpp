@@ -89,6 +89,8 @@ void runOne(Connection::Impl &c, sqlite3 *h, const std::string &sql) {
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> st(raw, sqlite3_finalize);
     if (rc != SQLITE_OK) c.fail(h, rc);
     if (!st || (tail && tail[std::strspn(tail, " \t\r\n")] != '\0')) throw invalidCharacter();
+    // a write inside a transaction would be lost at the commit
+    if (!sqlite3_stmt_readonly(st.get()) && !sqlite3_get_autocommit(h)) c.refuseWriteIfGone();
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) c.fail(h, rc);
 }

@@ -15,6 +15,10 @@ inline constexpr std::size_t kMaxTextChars = 32767;
 // largest document a screen stores, far below what would take the machine's memory. A larger
 // value is refused with ORA-22835, never stored cut short or as NULL.
 inline constexpr int kMaxValueBytes = 64 * 1024 * 1024;
+// SQLite's own length limit covers a whole stored row, header and other columns included, so it
+// stands above kMaxValueBytes by this much: a value of exactly kMaxValueBytes is stored (the
+// engine refuses larger ones itself, where values are bound).
+inline constexpr int kRowHeadroomBytes = 1024 * 1024;
 
 // SQLite's heap in the process, in bytes: the page caches of every session and the largest sort
 // or recursive query fit many times over; a statement that wants more ends with ORA-04030

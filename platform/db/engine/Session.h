@@ -68,6 +68,11 @@ struct Connection::Impl {
     void loadDictionary();
     void exec(sqlite3 *h, const char *sql);
     [[noreturn]] void fail(sqlite3 *h, int rc);
+    // Whether a database file the session opened was removed or replaced since (its folder
+    // deleted, a share gone): its writes would land in a file nobody will see again.
+    bool filesGone() const;
+    // Refuses a write or a commit on such files (the session's reads go on).
+    void refuseWriteIfGone();
     std::int64_t nextVal(const std::string &seq);
     void runDdl(const detail::Tokens &t);
     void createSessionTables();

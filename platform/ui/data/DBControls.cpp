@@ -187,7 +187,7 @@ void TDBRadioGroup::DefaultKeyDown(Key &key, ShiftState shift) {
 TDBComboBox::TDBComboBox(Component *owner) : TComboBox(owner) {
     link_.OnDataChange = [this] { Load(); };
     link_.OnUpdateData = [this] {
-        if (db::Field *f = Field()) f->SetText(Text());
+        if (db::Field *f = Field()) WriteNamingCaption(NameOfField(*this, *f), [&] { f->SetText(Text()); });
     };
 }
 

@@ -15,13 +15,15 @@
 
 namespace platform::ui {
 
-// A value an edit cannot write into its field (too long, not a number), naming the field.
-struct FieldValueError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // Characters that change an edit's text: printable ones, backspace, cut (Ctrl+X), paste (Ctrl+V).
 inline bool ChangesText(char32_t key) { return key == 8 || key == 22 || key == 24 || key >= 32; }
+
+// The name a refusal gives a control's field: the caption the screen shows before the control,
+// else the field's display label.
+inline std::string NameOfField(const TControl &control, const db::Field &f) {
+    const std::string caption = CaptionBeside(control);
+    return caption.empty() ? f.DisplayLabel() : caption;
+}
 
 // The binding shared by the data-aware controls.
 class DataBound {
@@ -133,16 +135,9 @@ protected:
             Edit::TextLength() > f.Size())
             throw FieldValueError("O campo \"" + NameOfField(f) + "\" aceita no máximo " + std::to_string(f.Size()) +
                                   " caracteres.");
-        try {
-            StoreField(f);
-        } catch (const sys::ConvertError &e) {
-            throw FieldValueError(std::string(e.what()) + " (campo \"" + NameOfField(f) + "\")");
-        }
+        WriteNamingCaption(NameOfField(f), [&] { StoreField(f); });
     }
-    std::string NameOfField(const db::Field &f) const {
-        const std::string caption = CaptionBeside(*this);
-        return caption.empty() ? f.DisplayLabel() : caption;
-    }
+    std::string NameOfField(const db::Field &f) const { return ui::NameOfField(*this, f); }
     bool loading_ = false;
     int sizeFromField_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/data/DBGrid.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/data/FieldLink.h"
 #include "platform/ui/data/RowAccess.h"
 #include "platform/ui/Text.h"
 #include <algorithm>
@@ -275,9 +276,10 @@ bool TDBGrid::UserEditCell(int row, int column, const std::string &text) {
 void TDBGrid::writeCell(int row, int column, const std::string &text) {
     db::DataSet &ds = *DataSet();
     if (rows::Current(ds) != row || !CanEditCell(column)) return;
-    db::Field *f = Columns(column).Field();
+    TColumn &c = Columns(column);
+    db::Field *f = c.Field();
     if (ds.State() == db::DataSetState::Browse) ds.Edit();
-    f->SetText(text);
+    WriteNamingCaption(!c.Title.Caption.empty() ? c.Title.Caption : f->DisplayLabel(), [&] { f->SetText(text); });
 }
 
 bool TDBGrid::ShowEdit(std::optional<std::string> start) {

@@ -5,9 +5,20 @@
 // clearing the form's active control) or when the dataset is about to post.
 #include "platform/db/dataset/DataSource.h"
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace platform::ui {
+
+// A value a control cannot write into its field (too long, not a number), naming the field.
+struct FieldValueError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs the write of a person's value into a field: a value the field cannot convert is refused
+// with its message, the value and the caption the screen shows for the field (an editor's
+// label, a grid column's title): 'Número inválido: DP (campo "Valor Comissão")'.
+void WriteNamingCaption(const std::string &caption, const std::function<void()> &write);
 
 class FieldDataLink : public db::DataLink {
 public:

@@ -1,6 +1,7 @@
 #include "platform/ui/data/GridView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/data/FieldLink.h"
 #include "platform/ui/data/RowAccess.h"
 #include "platform/ui/Text.h"
 #include "platform/sys/LocalFormat.h"
@@ -696,20 +697,27 @@ bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn &c, db::Variant 
     bool allow = true;
     call(OnEditing, *this, c, allow);
     if (!allow) return false;
-    if (validate && c.Properties.OnValidate) {
-        std::string errorText = "Invalid input value";
-        bool error = false;
-        call(c.Properties.OnValidate, c, value, errorText, error);
-        if (error) throw GridValidationError(errorText);
-    }
     db::Field *f = c.Field();
-    if (!f) return false;
-    db::DataSet &ds = f->GetDataSet();
-    if (ds.State() == db::DataSetState::Browse) ds.Edit();
-    if (value.kind() == db::Variant::Kind::Text || value.isNull())
-        f->SetText(value.isNull() ? std::string() : value.asText());
-    else
-        f->SetValue(value);
+    const std::string caption = !c.Caption().empty() ? c.Caption() : f ? f->DisplayLabel() : std::string();
+    bool written = false;
+    // the column's validation may write the value itself: a refusal there names the column too
+    WriteNamingCaption(caption, [&] {
+        if (validate && c.Properties.OnValidate) {
+            std::string errorText = "Invalid input value";
+            bool error = false;
+            call(c.Properties.OnValidate, c, value, errorText, error);
+            if (error) throw GridValidationError(errorText);
+        }
+        if (!f) return;
+        db::DataSet &ds = f->GetDataSet();
+        if (ds.State() == db::DataSetState::Browse) ds.Edit();
+        if (value.kind() == db::Variant::Kind::Text || value.isNull())
+            f->SetText(value.isNull() ? std::string() : value.asText());
+        else
+            f->SetValue(value);
+        written = true;
+    });
+    if (!written) return false;
     call(c.Properties.OnChange, c);
     call(OnEditValueChanged, *this, c);
     return true;

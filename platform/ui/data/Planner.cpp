@@ -51,7 +51,16 @@ int TPlanner::LastFirstVisibleColumn() const { return std::max({0, DayCount() - 
 
 void TPlanner::UserScrollColumns(int delta) {
     const int target = std::clamp(firstVisible_ + delta, 0, LastFirstVisibleColumn());
-    if (target != firstVisible_) SetFirstVisibleColumn(target);
+    if (target == firstVisible_) return;
+    SetFirstVisibleColumn(target);
+    Application().Guard(this, [&] { ViewChanged(); });
+}
+
+void TPlanner::ViewChanged() {
+    if (OnViewChange) {
+        auto h = OnViewChange;
+        h(*this);
+    }
 }
 
 void TPlanner::DefaultKeyDown(Key &key, ShiftState shift) {
@@ -121,12 +130,14 @@ void TPlanner::UserSelectItem(TPlannerItem *item) {
     Application().Guard(this, [&] {
         selected_ = item;
         Changed(Prop::ItemIndex);
-        if (!item) return;
-        ItemChosen(*item);
-        if (OnItemSelect) {
-            auto h = OnItemSelect;
-            h(*this, *item);
+        if (item) {
+            ItemChosen(*item);
+            if (OnItemSelect) {
+                auto h = OnItemSelect;
+                h(*this, *item);
+            }
         }
+        ViewChanged();
     });
 }
 
@@ -136,6 +147,7 @@ void TPlanner::UserDblClickItem(TPlannerItem &item) {
             selected_ = &item;
             Changed(Prop::ItemIndex);
             ItemChosen(item);
+            ViewChanged();
         }
         if (OnItemDblClick) {
             auto h = OnItemDblClick;

@@ -112,12 +112,16 @@ public:
 
     std::function<void(TPlanner &sender, TPlannerItem &item)> OnItemDblClick;
     std::function<void(TPlanner &sender, TPlannerItem &item)> OnItemSelect;
+    // After a person's action changed what the calendar shows marked: the days scrolled, a card
+    // marked, or a click beside the cards (none marked).
+    std::function<void(TPlanner &sender)> OnViewChange;
 
 protected:
     // Left and Right scroll by a day.
     void DefaultKeyDown(Key &key, ShiftState shift) override;
     // A chosen item: a data-bound planner moves its dataset to the item's row.
     virtual void ItemChosen(TPlannerItem &item) {}
+    void ViewChanged();
     std::vector<std::unique_ptr<TPlannerItem>> items_;
     TPlannerItem *selected_ = nullptr;
 

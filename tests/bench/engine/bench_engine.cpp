@@ -242,6 +242,16 @@ void BM_PlainSqliteFetch(benchmark::State& state)
 }
 BENCHMARK(BM_PlainSqliteFetch)->Unit(benchmark::kMillisecond);
 
+// What a write inside a transaction and a commit pay to see that the folder's files are still
+// the ones the session opened (a stat of each file).
+void BM_FilesGoneCheck(benchmark::State& state)
+{
+    db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.impl().filesGone());
+}
+BENCHMARK(BM_FilesGoneCheck);
+
 const char* kDialect =
     "select /*PRG #4044*/ e.codigo_entidade \"Entidade\", e.nome \"Nome\", NVL(e.ativa, 0) ativa, "
     "trunc(sysdate) || ' - ' || e.cpf_cnpj texto from zepta_ven.entidade e, zepta_fis.empresa f "

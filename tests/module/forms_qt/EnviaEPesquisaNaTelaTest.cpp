@@ -7,6 +7,7 @@
 #include "module/purchase_orders/U_OrdemCompraEmail.h"
 #include "module/purchase_orders/U_OrdemCompraPesquisa.h"
 #include "platform/db/dataset/Field.h"
+#include "tests/module/MarcaCartao.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 #include "tests/platform/net/LoopbackServers.h"
@@ -62,6 +63,7 @@ TEST_F(EnviaEPesquisaNaTela, EnviarPedeASenhaEMandaAOrdem)
     nettest::SmtpPeer peer(o);
     auto& m = F_OrdemCompra->MainTable;
     ASSERT_FALSE(m.IsEmpty());
+    zepta::test::MarcaCartaoNaTela(*F_OrdemCompra);
     db().execute("UPDATE ZEPTA_FIS.EMPRESA SET SMTP = '127.0.0.1', PORTA = :p, POSSUI_CONEXAO_SEGURA_SSL = 0,"
                  " UTILIZA_AUTENTICACAO_SERVIDOR = 1, GRAVAR_SENHA_AUTENTICACAO = 0,"
                  " E_MAIL_COMPRADOR = 'comprador@frigorifico.test'",

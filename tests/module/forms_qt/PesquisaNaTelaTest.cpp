@@ -8,6 +8,7 @@
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -95,6 +96,59 @@ TEST_F(PesquisaNaTela, GlobalSearchFindsPicksByEnterAndDoubleClickAndEscReturnsN
         });
         EXPECT_TRUE(d.Open(kEspecies, {}, 1, 1, 0, forms::pgWordSearch, "").isNull()) << naLista;
         EXPECT_FALSE(d.Visible());
+    }
+}
+
+// A text kept from the last search, shown selected over the whole list of the next one: Enter
+// searches that text and lists what matches it (one match is picked), whatever was listed.
+TEST_F(PesquisaNaTela, EnterSearchesTheKeptTextOverTheWholeList)
+{
+    forms::TF_PesquisaGlobal5& d = *forms::F_PesquisaGlobal5;
+    constexpr const char* kEntidades = "SELECT CODIGO_ENTIDADE \"Código\", NOME \"Nome\" FROM ZEPTA_VEN.ENTIDADE";
+    const int especies = db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.ESPECIE_GADO").asInteger();
+    const int entidades = db().queryValue("SELECT COUNT(1) FROM ZEPTA_VEN.ENTIDADE").asInteger();
+    struct Caso {
+        const char* texto; // the first search's text, typed
+        const char* depois; // the next search's list
+        int todas; // its rows at opening
+        int achadas; // its rows after Enter (-1: the one match was picked)
+        const char* escolha;
+    };
+    const Caso casos[] = {
+        {"Vaca", kEspecies, especies, -1, "2"},
+        {"Novilh", kEspecies, especies, 2, ""},
+        {"Vaca", kEntidades, entidades, 0, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.texto) + " then " + c.depois);
+        QuandoModal([&](QWidget*) {
+            d.FocusControl(d.Word_Search);
+            QCoreApplication::processEvents();
+            qobject_cast<QLineEdit*>(WidgetQt(*d.Word_Search))->selectAll();
+            teclas(c.texto);
+            tecla(Qt::Key_Return);
+            if (d.GetModalResult() == platform::ui::mrNone) // not closed on its one match
+                tecla(Qt::Key_Escape);
+        });
+        d.Open(kEspecies, {}, 1, 2, 3, forms::pgWordSearch, "");
+        int abertas = -1, achadas = -1;
+        QString mostrado;
+        QuandoModal([&](QWidget*) {
+            abertas = linhas(d);
+            auto* caixa = qobject_cast<QLineEdit*>(WidgetQt(*d.Word_Search));
+            mostrado = caixa->selectedText();
+            EXPECT_EQ(QApplication::focusWidget(), caixa);
+            tecla(Qt::Key_Return);
+            if (d.GetModalResult() == platform::ui::mrNone) {
+                achadas = linhas(d);
+                tecla(Qt::Key_Escape);
+            }
+        });
+        const auto escolhido = d.Open(c.depois, {}, 1, 2, 3, forms::pgWordSearch, "");
+        EXPECT_EQ(abertas, c.todas);
+        EXPECT_EQ(mostrado.toUpper(), QString(c.texto).toUpper());
+        EXPECT_EQ(achadas, c.achadas);
+        EXPECT_EQ(escolhido.asText(), c.escolha);
     }
 }
 

@@ -168,6 +168,7 @@ protected:
 TEST_F(AprovacaoWebhook, ApprovalAndItsUndoSendTheDocumentAndCommit)
 {
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     aprova("Deseja aprovar a ordem selecionada?");
     EXPECT_EQ(gravada(id), "AP");
@@ -234,6 +235,7 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
         db().execute("DELETE FROM ZEPTA_MAT.INTEGRACAO_LOG");
         webhooktest::DefineApi(db(), c.url.empty() ? peer->url("/") : c.url);
         ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+        marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
         const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
         aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r");
         driver.VerifyAllUsed();
@@ -290,6 +292,7 @@ TEST_F(AprovacaoWebhook, AStaleApprovalOrUndoSendsNothing)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.como);
         ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant(c.mostrada)));
+        marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
         const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
         const long long antes = aprovacoes(id);
         {
@@ -316,6 +319,7 @@ TEST_F(AprovacaoWebhook, AStaleApprovalOrUndoSendsNothing)
 TEST_F(AprovacaoWebhook, WhileTheServiceAnswersTheOrderIsReadAsItWas)
 {
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     std::string lidaPorB;
     Resposta lenta;
@@ -353,6 +357,7 @@ TEST_F(AprovacaoWebhook, AHungServiceHoldsTheClickForTheLimitPlusTheConnectOfThe
     TOrdemCompraCicloVida::TempoConexaoWebhook = conexao;
     webhooktest::DefineApi(db(), "http://127.0.0.1:" + std::to_string(mudo.port()));
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     const auto inicio = std::chrono::steady_clock::now();
     aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r");
@@ -372,6 +377,7 @@ TEST_F(AprovacaoWebhook, WithoutTheResourceTheApprovalSendsNothing)
 {
     webhooktest::DefineApi(db(), "");
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    marca(tela->MainTable.FieldByName("Número Ordem Compra").AsFloat());
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     aprova("Deseja aprovar a ordem selecionada?");
     EXPECT_EQ(gravada(id), "AP");

@@ -5,6 +5,7 @@
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
+#include "platform/db/dataset/DataSetErrors.h"
 #include "platform/report/Printing.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/data/GridView.h"
@@ -165,6 +166,48 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
     EXPECT_EQ(posta(), "abortado");
     EXPECT_FALSE(p.InEditMode());
     EXPECT_DOUBLE_EQ(gravado("VALOR_UNITARIO"), 260);
+}
+
+// Another workstation stores a price row's discount and settled heads while this one has the lot
+// open: this one's save of the unit value keeps them; a discount both changed is refused here.
+TEST_F(DetalheLotes, APriceSaveKeepsTheDiscountAndSettledHeadsAnotherWorkstationStored)
+{
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0 WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(ordem())}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V', DESCONTO = NULL, QUANTIDADE_ACERTO = NULL");
+    abreLotes();
+    d->PageControlPrecosLote->SetActivePage(d->TabSheetPesoVivo);
+    d->Lotes.PageControlPrecosLoteChange(d->PageControlPrecosLote);
+    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    ASSERT_EQ(p.RecordCount(), 2);
+    const db::Value linha(p.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat());
+    EXPECT_EQ(p.FieldByName("DESCONTO EFETUADO").AsFloat(), 0) << "an empty discount shows 0";
+    db::Connection b = openAsDemo();
+    b.execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET DESCONTO = 5, QUANTIDADE_ACERTO = 7"
+              " WHERE ID_LOTE_ABATE_PRECO = :l",
+              {{"l", linha}});
+    p.Edit();
+    p.FieldByName("VALOR_UNITARIO").SetAsFloat(260);
+    EXPECT_EQ(posta(), "");
+    EXPECT_DOUBLE_EQ(gravado("VALOR_UNITARIO"), 260);
+    EXPECT_DOUBLE_EQ(gravado("DESCONTO"), 5);
+    EXPECT_DOUBLE_EQ(gravado("QUANTIDADE_ACERTO"), 7);
+
+    // both change the discount: the other's stays and this one is told
+    d->PageControl2Change(d->PageControl2);
+    ASSERT_TRUE(p.Locate("ID_LOTE_ABATE_PRECO", db::Variant(linha.asNumber())));
+    ASSERT_EQ(p.FieldByName("DESCONTO EFETUADO").AsFloat(), 5);
+    b.execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET DESCONTO = 8 WHERE ID_LOTE_ABATE_PRECO = :l", {{"l", linha}});
+    p.Edit();
+    p.FieldByName("DESCONTO EFETUADO").SetAsFloat(10);
+    try {
+        p.Post();
+        ADD_FAILURE() << "the save wrote over the other workstation's discount";
+    } catch (const db::RecordChangedError& e) {
+        EXPECT_STREQ(e.what(), "Registro alterado por outro usuário. Reabra o registro.");
+    }
+    EXPECT_DOUBLE_EQ(gravado("DESCONTO"), 8);
+    p.Cancel();
 }
 
 TEST_F(DetalheLotes, AChangedCarcassUnitValueAsksItsReason)

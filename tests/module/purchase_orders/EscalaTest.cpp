@@ -42,7 +42,7 @@ protected:
     // Presses the forecast button on the order `atual`; `usuario` acts on the dialog and ends it.
     void previsao(std::function<void(TF_OrdemCompraFecharPrevisaoEscala&)> usuario)
     {
-        ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(atual)));
+        marca(atual);
         driver.OnModal("F_OrdemCompraFecharPrevisaoEscala",
                        [usuario](ui::TForm& f) { usuario(static_cast<TF_OrdemCompraFecharPrevisaoEscala&>(f)); });
         tela->btnFecharPrevisao->UserClick();
@@ -54,14 +54,14 @@ protected:
 TEST_F(Escala, PrevisaoFechaComOsPedidosAcertadosEReabreSemLoteFechado)
 {
     ASSERT_TRUE(tela->btnFecharPrevisao->Visible());
-    ASSERT_TRUE(tela->btnFecharPrevisao->Enabled());
     const double id = vaiPara("PE");
+    ASSERT_TRUE(tela->btnFecharPrevisao->Enabled());
     atual = id;
     const double l = linha();
     const sys::DateTime d = dia();
     db().execute("DELETE FROM ZEPTA_PEC.ESCALA_ORDEM_COMPRA");
     tela->B_Localiza->Click();
-    ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+    marca(id);
     ASSERT_EQ(tela->btnFecharPrevisao->Caption(), "&Fechar Previsão Abate");
 
     // An order of the day still pending stops the closing; an empty date is asked for.
@@ -91,7 +91,7 @@ TEST_F(Escala, PrevisaoFechaComOsPedidosAcertadosEReabreSemLoteFechado)
         f.btnFechar->UserClick();
     });
     EXPECT_EQ(fechadas(l, d), 1);
-    ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+    marca(id);
     EXPECT_EQ(tela->MainTable.FieldByName("SITUACAO_ESCALA_OC").AsString(), "F");
     EXPECT_EQ(tela->btnFecharPrevisao->Caption(), "&Reabrir Previsão Abate");
 
@@ -115,7 +115,7 @@ TEST_F(Escala, PrevisaoFechaComOsPedidosAcertadosEReabreSemLoteFechado)
         f.btnFechar->UserClick();
     });
     EXPECT_EQ(fechadas(l, d), 0);
-    ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+    marca(id);
     EXPECT_EQ(tela->btnFecharPrevisao->Caption(), "&Fechar Previsão Abate");
 
     // The package's refusal is shown and the dialog stays open.
@@ -213,7 +213,7 @@ protected:
             if (r.Visible())
                 r.B_Sair->UserClick();
         });
-        ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(atual)));
+        marca(atual);
         tela->btnReprogramar->UserClick();
         driver.VerifyAllUsed();
     }
@@ -338,7 +338,7 @@ TEST_F(Reprogramacao, UmaFalhaQueNaoEDoBancoTambemDizFalhaAoReprogramarENadaMove
         aberto = r.Visible();
         r.B_Sair->UserClick();
     });
-    ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+    marca(id);
     tela->btnReprogramar->UserClick();
     driver.VerifyAllUsed();
     EXPECT_TRUE(aberto) << "the dialog stays open";

@@ -7,6 +7,7 @@
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
+#include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 
 #include <functional>
 
@@ -93,6 +94,7 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
                                       " WHERE SITUACAO = 'AC' AND CODIGO_EMPRESA = 1")
                           .asNumber();
     ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+    zepta::test::MarcaCartao(*tela, id);
     bool visto = false;
     driver.OnModal("F_OrdemCompraDetalhe", [&](ui::TForm& f) {
         auto& d = static_cast<TF_OrdemCompraDetalhe&>(f);

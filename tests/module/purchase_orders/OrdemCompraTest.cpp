@@ -12,6 +12,7 @@
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
+#include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 #include "tests/support/ModuloFixture.h"
 
 #include <algorithm>
@@ -233,6 +234,7 @@ protected:
         zepta::frame::Ex_F_OrdemCompra(false);
         ASSERT_NE(F_OrdemCompra, nullptr);
         tela = F_OrdemCompra;
+        zepta::test::MarcaCartaoNaTela(*tela); // what acts on an order acts on a marked card
     }
     double hoje() { return platform::sys::dateOf(db().queryValue("SELECT SYSDATE FROM DUAL").asDate()); }
 };
@@ -511,6 +513,7 @@ TEST_F(Tela, WhatIsNotBuiltStaysOffInEverySituation)
     for (const Situacao& s : kSituacoes) {
         if (!m.Locate("Situação", db::Variant(s.Codigo)))
             continue;
+        zepta::test::MarcaCartao(*tela, m.FieldByName("Número Ordem Compra").AsFloat());
         ++vistas;
         SCOPED_TRACE(s.Codigo);
         for (const zepta::NaoConstruido& n : zepta::NaoConstruidos())
@@ -661,6 +664,7 @@ TEST_F(Tela, PrintShowsTheCurrentOrderInThePreview)
     for (const char* situacao : {"AP", "PE"}) {
         SCOPED_TRACE(situacao);
         ASSERT_TRUE(m.Locate("Situação", db::Variant(situacao)));
+        zepta::test::MarcaCartao(*tela, m.FieldByName("Número Ordem Compra").AsFloat());
         const std::string titulo = "Ordem de Compra " + m.FieldByName("Número Ordem Compra").AsString();
         bool mostrou = false;
         driver.OnModal("F_Preview", [&](ui::TForm& f) {
@@ -801,6 +805,7 @@ TEST_F(Tela, DeleteTakesTheOrdersOwnRowsAndRefusesWhileALaterProcessHoldsIt)
     abre();
     auto& m = tela->MainTable;
     ASSERT_TRUE(m.Locate("Situação", db::Variant("PE")));
+    zepta::test::MarcaCartao(*tela, m.FieldByName("Número Ordem Compra").AsFloat());
     const double id = m.FieldByName("Número Ordem Compra").AsFloat();
     auto conta = [&](const char* tabela, double ordem) {
         return db()
@@ -821,6 +826,8 @@ TEST_F(Tela, DeleteTakesTheOrdersOwnRowsAndRefusesWhileALaterProcessHoldsIt)
     EXPECT_EQ(conta("ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA", id), 0);
 
     ASSERT_TRUE(m.Locate("Situação", db::Variant("PE")));
+
+    zepta::test::MarcaCartao(*tela, m.FieldByName("Número Ordem Compra").AsFloat());
     const double outra = m.FieldByName("Número Ordem Compra").AsFloat();
     db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO)"
                  " VALUES (ZEPTA_PEC.SQ_LOTE_ABATE.NEXTVAL, :id)",

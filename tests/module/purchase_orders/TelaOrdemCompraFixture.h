@@ -4,6 +4,7 @@
 // `preparaBanco` runs before the screen opens.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "tests/module/MarcaCartao.h"
 #include "tests/support/ModuloFixture.h"
 
 namespace zepta::test {
@@ -36,12 +37,16 @@ protected:
         }
         ModuloTest::TearDown();
     }
-    // The first order of the list in the situation, made current; its number.
+    // The first order of the list in the situation, its card scrolled into view and marked as a
+    // person does; its number.
     double vaiPara(const char* situacao)
     {
         EXPECT_TRUE(tela->MainTable.Locate("Situação", platform::db::Variant(situacao))) << situacao;
-        return tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+        const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+        marca(id);
+        return id;
     }
+    void marca(double id) { MarcaCartao(*tela, id); }
     std::string gravada(double id)
     {
         return db()

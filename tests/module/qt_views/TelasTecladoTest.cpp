@@ -5,6 +5,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
+#include "tests/module/MarcaCartao.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
@@ -42,6 +43,7 @@ TEST_F(TelasTeclado, ALetterTwoButtonsShareMovesBetweenThemAndActivatesNeither)
     zepta::test::VigiaModal vigia; // a question or a dialog fails the test
     po::TF_OrdemCompra* tela = abreAreaDeTrabalho();
     ASSERT_NE(tela, nullptr);
+    zepta::test::MarcaCartaoNaTela(*tela);
     const auto ordens = [&] { return db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO").asInteger(); };
     const auto antes = ordens();
     ASSERT_GT(antes, 0);

@@ -201,6 +201,113 @@ TEST_F(Vistas, TheForecastButtonActsOnTheMarkedCard)
     EXPECT_EQ(zepta::purchase_orders::F_OrdemCompraFecharPrevisaoEscala, nullptr);
 }
 
+// What acts on an order acts on the card marked in the days in view: off while none is (the
+// list's first order out of view after showing, a refresh, the card scrolled away, a click beside
+// the cards), on again once one is; a refresh keeps the marked card; Alt+I prints the marked order
+// and Ctrl+Del with none marked deletes nothing.
+TEST_F(Vistas, WhatActsOnAnOrderFollowsTheMarkedCardInView)
+{
+    ASSERT_NO_FATAL_FAILURE(abreCalendario());
+    ui::TPlanner& planner = *calendario;
+    zepta::test::VigiaModal vigia;
+    auto& t = *tela;
+    const std::vector<std::pair<const char*, ui::TControl*>> daOrdem = {{"Altera", t.B_Altera},
+                                                                        {"Exclui", t.B_Exclui},
+                                                                        {"Imprime", t.B_Print},
+                                                                        {"Enviar", t.b_enviar},
+                                                                        {"Reprogramar", t.btnReprogramar},
+                                                                        {"Fechar", t.SpeedButton1},
+                                                                        {"Cancelar", t.SpeedButton2},
+                                                                        {"Calcular", t.SpeedButton3},
+                                                                        {"Aprovar", t.SpeedButton4}};
+    const auto ligados = [&] {
+        std::string on;
+        for (const auto& [nome, b] : daOrdem)
+            if (Front().WidgetOf(*b)->isEnabled())
+                on += std::string(on.empty() ? "" : " ") + nome;
+        return on;
+    };
+    const auto numero = [&] { return t.MainTable.FieldByName("Número Ordem Compra").AsString(); };
+    const auto ordens = [&] { return db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO").asInteger(); };
+
+    // Shown: the list's first order lies before the days in view; nothing acts on it.
+    const int primeira = planner.FirstVisibleColumn();
+    ASSERT_LT(planner.ColumnOfDate(t.MainTable.FieldByName("Data Abate").AsDateTime()), primeira);
+    EXPECT_EQ(ligados(), "");
+    const int antes = ordens();
+    zepta::test::Tecla(Qt::Key_Delete, Qt::ControlModifier);
+    zepta::test::Tecla(Qt::Key_I, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ordens(), antes);
+
+    // A pending order's card in view, clicked where it is drawn: it is the current order and
+    // its buttons are on.
+    const ui::TPlannerItem* alvo = nullptr;
+    for (int i = 0; i < planner.ItemCount() && !alvo; ++i) {
+        const ui::TPlannerItem& item = planner.Items(i);
+        const int c = planner.ColumnOfDate(item.ItemStartTime);
+        if (item.ItemPos == 0 && c >= primeira + 1 && c < primeira + planner.VisibleColumns() &&
+            item.Font.Color == ui::clBlack)
+            alvo = &item;
+    }
+    ASSERT_NE(alvo, nullptr) << "the demo month has a pending card in view";
+    const std::string chave = alvo->DBKey;
+    const int coluna = planner.ColumnOfDate(alvo->ItemStartTime);
+    QWidget* dias = area->viewport();
+    const auto clicaNaColuna = [&](int c, int y) {
+        const int largura = dias->width() / std::max(1, planner.VisibleColumns());
+        QTest::mouseClick(dias, Qt::LeftButton, Qt::NoModifier,
+                          QPoint((c - planner.FirstVisibleColumn()) * largura + largura / 2, y));
+        QCoreApplication::processEvents();
+    };
+    for (int x = 5; x < dias->width() && !(planner.SelectedItem() && planner.SelectedItem()->DBKey == chave); x += 20)
+        QTest::mouseClick(dias, Qt::LeftButton, Qt::NoModifier, QPoint(x, 36 + 20));
+    ASSERT_TRUE(planner.SelectedItem() && planner.SelectedItem()->DBKey == chave);
+    EXPECT_EQ(numero(), chave);
+    EXPECT_EQ(ligados(), "Altera Exclui Imprime Enviar Reprogramar Fechar Cancelar");
+
+    // Alt+I previews the marked order.
+    bool impressa = false;
+    zepta::test::QuandoModal([&](QWidget* w) {
+        auto* preview = zepta::forms::F_Preview;
+        ASSERT_NE(preview, nullptr);
+        ASSERT_GT(preview->ppViewer1.pageCount(), 0);
+        impressa = preview->ppViewer1.document().pages[0].hasText("Ordem de Compra " + chave);
+        w->close();
+    });
+    zepta::test::Tecla(Qt::Key_I, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(impressa);
+
+    // "Localiza" reads the list again and keeps the card marked.
+    QTest::mouseClick(Front().WidgetOf(*t.B_Localiza), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_NE(planner.SelectedItem(), nullptr);
+    EXPECT_EQ(planner.SelectedItem()->DBKey, chave);
+    EXPECT_EQ(numero(), chave);
+    EXPECT_EQ(ligados(), "Altera Exclui Imprime Enviar Reprogramar Fechar Cancelar");
+
+    // The card scrolled out of view by the wheel: off; back in view: on again.
+    Wheel(dias, -(coluna - planner.FirstVisibleColumn() + 1));
+    ASSERT_GT(planner.FirstVisibleColumn(), coluna);
+    EXPECT_EQ(ligados(), "");
+    Wheel(dias, planner.FirstVisibleColumn() - coluna);
+    EXPECT_EQ(ligados(), "Altera Exclui Imprime Enviar Reprogramar Fechar Cancelar");
+
+    // A click on an empty cell of the card's day marks none: off, and Ctrl+Del deletes nothing.
+    clicaNaColuna(coluna, dias->height() - 10);
+    EXPECT_EQ(planner.SelectedItem(), nullptr);
+    EXPECT_EQ(ligados(), "");
+    zepta::test::Tecla(Qt::Key_Delete, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ordens(), antes);
+
+    // A refresh with none marked: the list's first order is out of view again, nothing is on.
+    QTest::mouseClick(Front().WidgetOf(*t.B_Localiza), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ligados(), "");
+}
+
 TEST_F(Vistas, TheCalendarsCardsShowTheirTitleAndItsThumbIsDraggedWhereItShows)
 {
     ASSERT_NO_FATAL_FAILURE(abreCalendario());

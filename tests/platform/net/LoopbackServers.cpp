@@ -201,7 +201,7 @@ void SmtpPeer::run() {
                 }
                 break;
             }
-            say("250 2.0.0 Queued\r\n");
+            say(options_.dataReply.empty() ? "250 2.0.0 Queued\r\n" : options_.dataReply + "\r\n");
         } else if (upper == "QUIT") {
             say("221 2.0.0 Bye\r\n");
             break;

@@ -67,6 +67,8 @@ public:
         bool implicitTls = false;
         // Takes the whole message and then never answers, until the client hangs up.
         bool silentAfterData = false;
+        // The reply to the end of the message, instead of "250 2.0.0 Queued".
+        std::string dataReply;
     };
     explicit SmtpPeer(Options options);
     ~SmtpPeer();

@@ -220,6 +220,29 @@ TEST(Mail, FailuresAreTold) {
         s.timeout = 200ms;
         EXPECT_EQ(KindOf(s, OrderMail()), ErrorKind::Timeout);
     }
+    {
+        // no greeting: the connect limit ends the wait, and the message says that limit
+        nettest::SilentListener silent;
+        SmtpSettings s = Loopback(silent.port());
+        s.connectTimeout = 250ms;
+        s.timeout = 5s;
+        std::string message;
+        EXPECT_EQ(KindOf(s, OrderMail(), &message), ErrorKind::Timeout);
+        EXPECT_NE(message.find("tempo limite de 250 ms"), std::string::npos) << message;
+    }
+    {
+        // a refusal of the message itself is told in the server's words
+        nettest::SmtpPeer::Options options;
+        options.dataReply = "554 5.7.1 Mensagem recusada: conteúdo suspeito";
+        nettest::SmtpPeer peer(options);
+        std::string message;
+        int status = 0;
+        EXPECT_EQ(KindOf(Loopback(peer.port()), OrderMail(), &message, &status), ErrorKind::Rejected);
+        EXPECT_EQ(status, 554);
+        EXPECT_NE(message.find("(554 5.7.1 Mensagem recusada: conteúdo suspeito)"), std::string::npos) << message;
+        EXPECT_EQ(message.find("Weird"), std::string::npos) << message;
+        peer.finish();
+    }
 }
 
 // A server that takes the whole message and never answers ends the send within its time limit,

@@ -305,7 +305,7 @@ TEST_F(GridEditingQt, APlainDataGridCellIsTypedIntoAndStored) {
     // a text the field does not take: its message, the editor keeps it
     Type("abc");
     Key(Qt::Key_Tab);
-    ASSERT_EQ(errors, std::vector<std::string>{"Número inválido: abc"});
+    ASSERT_EQ(errors, std::vector<std::string>{"Número inválido: abc (campo \"LOTE\")"});
     ASSERT_NE(Line(), nullptr);
     EXPECT_EQ(Line()->text(), "abc");
     Key(Qt::Key_Escape);

@@ -26,6 +26,19 @@ protected:
         data.Close();
         DbTest::TearDown();
     }
+    // Applies a's changes in a transaction of their own: refused as changed by another session
+    // (and rolled back) when a conflict is expected, else committed.
+    void aplica(Query &a, bool conflito) {
+        OwnTransaction t(data);
+        if (conflito) {
+            EXPECT_THROW(a.ApplyUpdates(), RecordChangedError);
+            t.rollback();
+        } else {
+            a.ApplyUpdates();
+            t.commit();
+            a.CommitUpdates();
+        }
+    }
     std::int64_t count(const char *where) {
         return db()
             .queryValue(std::string("SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE ") + where)
@@ -280,17 +293,7 @@ TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChan
         a.Edit();
         a.FieldByName(c.aCampo).SetValue(c.aValor);
         a.Post();
-        {
-            OwnTransaction t(data);
-            if (c.conflito) {
-                EXPECT_THROW(a.ApplyUpdates(), RecordChangedError);
-                t.rollback();
-            } else {
-                a.ApplyUpdates();
-                t.commit();
-                a.CommitUpdates();
-            }
-        }
+        aplica(a, c.conflito);
         EXPECT_EQ(a.UpdatesPending(), c.conflito) << "A's edits stay in the screen";
         a.First();
         EXPECT_EQ(a.FieldByName(c.aCampo).Value(), c.aValor);
@@ -357,5 +360,66 @@ TEST_F(OnEngine, ASaveWritesTheComputedFieldsItShows) {
         t.commit();
         a.CommitUpdates();
         EXPECT_EQ(db().queryValue("SELECT CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95"), Value("padrão"));
+    }
+}
+
+// A computed field under two sessions: typed, it is written only where the stored row still shows
+// what A's row showed; shown only, the column takes it where the row still shows it (so the column
+// holds what is shown), and a value B stored since stays.
+TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead) {
+    struct Caso {
+        const char *nome;
+        const char *select;
+        bool guardado; // NUMERO holds 0 (what NVL shows) rather than nothing
+        Value aNumero; // what A types, or nothing
+        const char *b; // B's value of NUMERO, stored after A read the row
+        bool conflito;
+        Value numero; // NUMERO afterwards
+    };
+    const char *porColuna =
+        "SELECT P.CHAVE, NVL(P.NUMERO, 0) NUMERO, P.CARACTER FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL";
+    const char *porOutra = "SELECT P.CHAVE, DECODE(D.DUMMY, 'X', NVL(P.NUMERO, 0)) NUMERO, P.CARACTER"
+                           "  FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL D";
+    const Caso casos[] = {
+        {"shown, stored equal", porColuna, true, Value(), nullptr, false, Value(0)},
+        {"shown, stored equal, B changed it", porColuna, true, Value(), "5", false, Value(5)},
+        {"shown, stored empty", porColuna, false, Value(), nullptr, false, Value(0)},
+        {"shown, stored empty, B changed it", porColuna, false, Value(), "5", false, Value(5)},
+        {"typed, stored equal", porColuna, true, Value(3.0), nullptr, false, Value(3)},
+        {"typed, stored equal, B changed it", porColuna, true, Value(3.0), "5", true, Value(5)},
+        {"typed, stored empty", porColuna, false, Value(3.0), nullptr, false, Value(3)},
+        {"typed, stored empty, B changed it", porColuna, false, Value(3.0), "5", true, Value(5)},
+        {"typed, B stored the same", porColuna, false, Value(3.0), "3", false, Value(3)},
+        {"other table: shown, stored empty", porOutra, false, Value(), nullptr, false, Value()},
+        {"other table: shown, B changed it", porOutra, true, Value(), "5", false, Value(5)},
+        {"other table: typed, stored empty", porOutra, false, Value(3.0), nullptr, false, Value(3)},
+        {"other table: typed, B changed it", porOutra, true, Value(3.0), "5", true, Value(5)},
+    };
+    UpdateSQL upd;
+    upd.ModifySQL().SetText("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = :NUMERO, CARACTER = :CARACTER"
+                            " WHERE CHAVE = :OLD_CHAVE");
+    auto b = openAsDemo();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().execute("DELETE ZEPTA.TESTE_COMPARTILHADA");
+        db().execute(c.guardado ? "INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (95, 0)"
+                                : "INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE) VALUES (95)");
+        Query a(&data);
+        a.SQL().SetText(c.select);
+        a.SetCachedUpdates(true);
+        a.SetUpdateObject(&upd);
+        a.Open();
+        ASSERT_FALSE(a.ReadFromColumn(a.FieldByName("NUMERO")));
+        if (c.b) b.execute(std::string("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = ") + c.b);
+        a.Edit();
+        a.FieldByName("CARACTER").SetAsString("de A");
+        if (!c.aNumero.isNull()) a.FieldByName("NUMERO").SetValue(c.aNumero);
+        a.Post();
+        aplica(a, c.conflito);
+        auto linha = b.prepare("SELECT NUMERO, CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95");
+        ASSERT_TRUE(linha.step());
+        EXPECT_EQ(linha.value("NUMERO").isNull(), c.numero.isNull());
+        if (!c.numero.isNull()) { EXPECT_EQ(linha.value("NUMERO").asInteger(), c.numero.asInteger()); }
+        EXPECT_EQ(linha.value("CARACTER"), c.conflito ? Value() : Value("de A"));
     }
 }

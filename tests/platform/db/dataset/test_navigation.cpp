@@ -117,6 +117,46 @@ TEST_F(Nav, BookmarksAndFilters) {
     EXPECT_THROW(ds.SetFiltered(true), DataSetError);
 }
 
+// Number literals of a filter: written with a point, an exponent allowed; anything else is a bad
+// filter (DataSetError), whether or not the row's value is empty, never a library exception.
+TEST_F(Nav, FilterNumbersAndBadLiterals) {
+    ds.Append();
+    ds.FieldByName("ID").Clear();
+    ds.FieldByName("UF").SetAsString("y");
+    ds.Post();
+    const struct {
+        const char *filter;
+        bool refused;
+        std::vector<int> ids;
+    } casos[] = {
+        {"ID >= 2.5", false, {3, 4}},
+        {"ID = 3e0", false, {3}},
+        {"ID < -1.5E+1", false, {}},
+        {"ID <= .5e1 AND ID > 3.", false, {4}},
+        {"ID = 99999999999999999999999", false, {}},
+        {"A = ..5 OR B <> 'y'", true, {}},
+        {"ID = ..5 OR UF <> 'y'", true, {}},
+        {"ID = -", true, {}},
+        {"ID = 1e999", true, {}},
+        {"ID > 1e-999999", true, {}},
+        {"ID = 1.2.3", true, {}},
+        {"ID = 1e", true, {}},
+        {"ID = -e5", true, {}},
+        {"ID = 5 OR UF = -", true, {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.filter);
+        ds.SetFiltered(false);
+        ds.SetFilter(c.filter);
+        if (c.refused) {
+            EXPECT_THROW(ds.SetFiltered(true), DataSetError);
+            continue;
+        }
+        ds.SetFiltered(true);
+        EXPECT_EQ(walk(), c.ids);
+    }
+}
+
 TEST_F(Nav, RowsReadWithoutMoving) {
     int scrolls = 0;
     ds.AfterScroll = [&](DataSet &) { ++scrolls; };

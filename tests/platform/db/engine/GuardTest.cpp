@@ -15,15 +15,15 @@ namespace {
 
 class GuardTest : public zepta::test::DbTest {};
 
-struct Case {
+struct GuardCase {
     const char *sql;
     int code; // 0: runs
 };
 
 using zepta::test::errorOf;
 
-void expectCodes(db::Connection &c, std::initializer_list<Case> cases) {
-    for (const Case &k : cases) {
+void expectCodes(db::Connection &c, std::initializer_list<GuardCase> cases) {
+    for (const GuardCase &k : cases) {
         SCOPED_TRACE(k.sql);
         EXPECT_EQ(errorOf(c, k.sql), k.code);
     }
@@ -195,14 +195,14 @@ TEST_F(GuardTest, AStatementPastItsTimeEndsAndTheTransactionGoesOn) {
     db::Transaction tx(c);
     c.execute("UPDATE ZEPTA_FIS.EMPRESA SET RAZAO_SOCIAL = 'antes' WHERE CODIGO_EMPRESA = 1");
     const char *kept = "SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA WHERE RAZAO_SOCIAL = 'antes'";
-    for (const Case &k : {
-             Case{"BEGIN LOOP NULL; END LOOP; END;", 1013},
-             Case{"BEGIN WHILE 1 = 1 LOOP NULL; END LOOP; END;", 1013},
-             Case{"BEGIN FOR I IN 1 .. 1000000000000 LOOP NULL; END LOOP; END;", 1013},
-             Case{"WITH R (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R) SELECT COUNT(*) FROM R", 1013},
-             Case{"SELECT COUNT(*) FROM (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 100000) A,"
-                  " (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 100000) B",
-                  1013},
+    for (const GuardCase &k : {
+             GuardCase{"BEGIN LOOP NULL; END LOOP; END;", 1013},
+             GuardCase{"BEGIN WHILE 1 = 1 LOOP NULL; END LOOP; END;", 1013},
+             GuardCase{"BEGIN FOR I IN 1 .. 1000000000000 LOOP NULL; END LOOP; END;", 1013},
+             GuardCase{"WITH R (N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R) SELECT COUNT(*) FROM R", 1013},
+             GuardCase{"SELECT COUNT(*) FROM (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 100000) A,"
+                       " (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 100000) B",
+                       1013},
          }) {
         SCOPED_TRACE(k.sql);
         EXPECT_EQ(errorOf(c, k.sql), k.code);

@@ -30,6 +30,22 @@ TEST_F(LimitsTest, AValuePastTheSizeLimitIsRefusedAndNothingIsStored) {
     }
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS").asInteger(), 0);
 
+    // the limit itself is stored, one byte more is refused
+    db().execute(insert, {{"id", Value(3)}, {"arquivo", Value(db::Blob(64u * 1024 * 1024, 0x26))}});
+    EXPECT_EQ(db().queryValue("SELECT ARQUIVO FROM ZEPTA_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = 3")
+                  .asBlob()
+                  .size(),
+              64u * 1024 * 1024);
+    try {
+        db().execute(insert, {{"id", Value(4)}, {"arquivo", Value(std::string(64u * 1024 * 1024 + 1, 'y'))}});
+        ADD_FAILURE() << "stored";
+    } catch (const db::DatabaseError &e) {
+        EXPECT_EQ(e.code(), 22835);
+        EXPECT_NE(e.text().find("actual: 67108865 bytes, maximum: 67108864 bytes, 64 MB"), std::string::npos)
+            << e.what();
+    }
+    db().execute("DELETE ZEPTA_FIN.TITULO_PAGAR_ANEXOS");
+
     // a stored row keeps what it had when its new content is refused
     const Value small(db::Blob(1024 * 1024, 0x41));
     db().execute(insert, {{"id", Value(2)}, {"arquivo", small}});

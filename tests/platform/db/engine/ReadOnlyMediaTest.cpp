@@ -83,13 +83,7 @@ TEST_F(ReadOnlyMediaTest, AFolderThatCannotBeWrittenIsReadAndRefusesEveryWrite) 
         // the session's own rows are in memory: they still work
         c.execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, N_VALUE) VALUES ('EMPRESA', 1)");
         EXPECT_EQ(c.queryValue("SELECT N_VALUE FROM ZEPTA.ZEPTA_SESSION WHERE NAME = 'EMPRESA'").asInteger(), 1);
-        for (const char *escrita : {
-                 "UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Depois' WHERE CODIGO_ENTIDADE = 1001",
-                 "DELETE FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 1001",
-                 "INSERT INTO ZEPTA.LOG_ZEPTA (USUARIO, FORM, ACTION) VALUES ('DEMO', 'T', 'DEPOIS')",
-                 "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL",
-                 "BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Bloco' WHERE CODIGO_ENTIDADE = 1001; END;",
-             }) {
+        for (const char *escrita : zepta::test::kWritesOfEveryKind) {
             SCOPED_TRACE(escrita);
             EXPECT_EQ(zepta::test::errorOf(c, escrita), 16000);
         }

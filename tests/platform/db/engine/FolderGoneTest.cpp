@@ -1,0 +1,71 @@
+// A database folder whose files are removed or replaced under an open session: every write and
+// commit of that session fails with ORA-01116 instead of answering success into files nobody
+// will see again; its reads go on.
+#include "platform/db/engine/Connection.h"
+#include "tests/support/DbFixture.h"
+#include <gtest/gtest.h>
+
+namespace db = platform::db;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderGoneTest : public zepta::test::DbTest {};
+
+TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn) {
+    const fs::path copia = folder().string() + "-copia";
+    fs::copy(folder(), copia);
+    const struct {
+        const char *nome;
+        void (*apaga)(const fs::path &pasta, const fs::path &copia);
+    } casos[] = {
+        {"folder removed", [](const fs::path &pasta, const fs::path &) { fs::remove_all(pasta); }},
+        {"files replaced",
+         [](const fs::path &pasta, const fs::path &copia) {
+             for (const char *f : {"schemas.db", "autonomous.db"}) {
+                 fs::copy_file(copia / f, pasta / (std::string(f) + ".novo"));
+                 fs::rename(pasta / (std::string(f) + ".novo"), pasta / f);
+             }
+         }},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const fs::path pasta = folder().string() + "-sessao";
+        fs::remove_all(pasta);
+        fs::copy(copia, pasta);
+        db::Connection c = zepta::test::openAsDemo(pasta);
+        const std::int64_t entidades = c.queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE").asInteger();
+        c.begin();
+        c.execute("UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Antes' WHERE CODIGO_ENTIDADE = 1001");
+        caso.apaga(pasta, copia);
+        // the transaction open before: its commit fails, and nothing of it is taken for stored
+        try {
+            c.commit();
+            ADD_FAILURE() << "a commit succeeded on removed files";
+        } catch (const db::DatabaseError &e) {
+            EXPECT_EQ(e.code(), 1116) << e.what();
+            EXPECT_NE(std::string(e.what()).find("removed or replaced"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(c.queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE").asInteger(), entidades) << "reads go on";
+        for (const char *escrita : zepta::test::kWritesOfEveryKind) {
+            SCOPED_TRACE(escrita);
+            EXPECT_EQ(zepta::test::errorOf(c, escrita), 1116);
+        }
+        // a write inside a transaction fails at once, not only at its commit
+        c.begin();
+        EXPECT_EQ(zepta::test::errorOf(c, "UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Txn' WHERE CODIGO_ENTIDADE = 1001"),
+                  1116);
+        EXPECT_EQ(zepta::test::errorOf(c, "BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Bloco' WHERE"
+                                          " CODIGO_ENTIDADE = 1001; END;"),
+                  1116);
+        c.rollback();
+        // the session's own rows are in memory: they still work
+        c.execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, N_VALUE) VALUES ('EMPRESA', 1)");
+        EXPECT_EQ(c.queryValue("SELECT N_VALUE FROM ZEPTA.ZEPTA_SESSION WHERE NAME = 'EMPRESA'").asInteger(), 1);
+        fs::remove_all(pasta);
+    }
+    fs::remove_all(copia);
+}
+
+} // namespace
