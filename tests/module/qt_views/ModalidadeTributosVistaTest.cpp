@@ -112,10 +112,17 @@ bool inteiroNaVista(const QWidget* w)
     return true;
 }
 
+// A few passes of the event loop: a content's new size reaches the window through posted layout
+// requests, one layout after the other up to the window, which then lays itself out again.
+void assenta()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
 // Itaú's DARF page on a new row lays out as the same row reopened: as wide, with its service
 // type, its other entities' value and its contributor choices whole inside the shown page.
-// Off while the new row's window still keeps its first size (554 px against 836 px reopened).
-TEST_F(TributoVista, DISABLED_DarfDoItauNovaComoReaberta)
+TEST_F(TributoVista, DarfDoItauNovaComoReaberta)
 {
     sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
     const double chave = 900012;
@@ -128,7 +135,7 @@ TEST_F(TributoVista, DISABLED_DarfDoItauNovaComoReaberta)
     // The page's width as it shows (the scroll area around it cuts what lies past its edge), and
     // each field whole in sight.
     auto mede = [&](const char* como) {
-        QCoreApplication::processEvents();
+        assenta();
         EXPECT_TRUE(pagina->isVisible()) << como;
         for (const char* nome : campos)
             EXPECT_TRUE(inteiroNaVista(WidgetQt(*tela.FindComponent<ui::TControl>(nome)))) << como << ": " << nome;
