@@ -16,8 +16,8 @@ constexpr int kTelaLargura = 1366, kTelaAltura = 768;
 // `moldura` its windows get no frame of their own.
 inline void TelaOffscreen(const std::filesystem::path& pasta, int largura, int altura, bool moldura = true)
 {
-    const std::string config = (pasta / ("tela-" + std::to_string(largura) + "x" + std::to_string(altura) + ".json"))
-                                   .string();
+    const std::string config =
+        (pasta / ("tela-" + std::to_string(largura) + "x" + std::to_string(altura) + ".json")).string();
     std::ofstream(config) << "{\"screens\": [{\"name\": \"Tela\", \"x\": 0, \"y\": 0, \"width\": " << largura
                           << ", \"height\": " << altura
                           << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}], "
