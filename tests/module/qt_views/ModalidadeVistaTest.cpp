@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -500,6 +502,32 @@ TEST_F(ModalidadeVista, ValorDoDocumentoDoBoletoNoFormatoDosValores)
         db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE");
         m.Reabre();
     }
+}
+
+// Itaú's list of forms closed shows its longest item whole ("PAGAMENTO DE TÍTULOS EM COBRANÇA EM
+// OUTROS BANCOS"), and the screen still fits the screen.
+TEST_F(ModalidadeVista, ListaDeFormasFechadaMostraOItemMaisLongo)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    auto& m = abre(900008, 341, "Itaú");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "341");
+        auto* forma = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoItau")));
+        ASSERT_NE(forma, nullptr);
+        ASSERT_GT(forma->count(), 20);
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(forma);
+        const int campo =
+            forma->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, forma).width();
+        for (int i = 0; i < forma->count(); ++i)
+            EXPECT_LE(forma->fontMetrics().horizontalAdvance(forma->itemText(i)), campo)
+                << forma->itemText(i).toStdString();
+        QWidget* janela = forma->window();
+        EXPECT_LE(janela->frameGeometry().right(), zepta::test::kTelaLargura - 1);
+        m.Q_Titulo_Modalidade.Cancel();
+        tela.B_Sair->Click();
+    });
 }
 
 } // namespace
