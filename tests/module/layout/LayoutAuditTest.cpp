@@ -2,7 +2,7 @@
 // offscreen through the Qt front end at its own size, on each of its tab pages in turn. No two
 // visible sibling controls overlap, nothing sticks out of its parent, no caption or button text
 // is cut, the form fits a 1366 x 768 screen; a picture of each form is written to the build tree and shows its captions
-// drawn.
+// drawn. Opened as the active window, each form marks the control that has the keyboard.
 #include "module/frame/Formularios.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/frame/U_Library.h"
@@ -22,6 +22,7 @@
 #include "tests/support/TelaOffscreen.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -851,3 +852,35 @@ TEST_F(LayoutAudit, FailsOnAFarCaptionACutHeaderAnEmptyPageAMoveOnALookupAndAHid
 }
 
 } // namespace
+
+// Each registered form, opened and made the active window, shows where the keyboard is: its first
+// stop has the focus mark round it (a grid with rows marks its own cell), whole within the window.
+TEST_F(LayoutAudit, EveryRegisteredFormMarksItsFirstStopWhenItOpens)
+{
+    for (const auto& registrado : zepta::frame::FormulariosRegistrados()) {
+        SCOPED_TRACE(registrado.nome);
+        ui::Component dono(nullptr);
+        ui::TForm* form = registrado.fabrica(&dono);
+        ASSERT_NE(form, nullptr);
+        form->ShowForm();
+        QWidget* window = Front().WidgetOf(*form);
+        QApplication::setActiveWindow(window);
+        Settle();
+        if (ui::TWinControl* primeiro = form->ActiveControl()) {
+            SCOPED_TRACE(Name(*primeiro));
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr) << "the keyboard is nowhere";
+            EXPECT_EQ(foco->window(), window);
+            auto* grade = qobject_cast<QAbstractItemView*>(foco);
+            if (!grade || grade->model()->rowCount() == 0) {
+                const QWidget* mark = window->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
+                ASSERT_TRUE(mark && mark->isVisible()) << "no mark";
+                EXPECT_TRUE(window->rect().contains(mark->geometry())) << Rect(mark->geometry());
+                EXPECT_TRUE(mark->geometry().contains(foco->mapTo(window, foco->rect().center())));
+            }
+        }
+        form->Close();
+        form->Free();
+        Settle();
+    }
+}
