@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -781,10 +782,17 @@ private:
             // The same count of characters gives the same width whatever the control, so a row of
             // titles lines up with the row of editors under it.
             const int width = CharsWidth(w, item.chars);
-            if (item.stretch > 0)
+            if (auto *list = qobject_cast<QComboBox *>(w); list && item.stretch == 0) {
+                // A closed list shows its longest item whole: the width asked, or more where an
+                // item needs it (the items may come later; the list asks again then).
+                list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                list->setMinimumWidth(width);
+                list->setSizePolicy(QSizePolicy::Fixed, list->sizePolicy().verticalPolicy());
+            } else if (item.stretch > 0) {
                 w->setMinimumWidth(width);
-            else
+            } else {
                 w->setFixedWidth(width);
+            }
         }
         if (item.lines > 0) w->setMinimumHeight(EditorLine(w) * item.lines);
         // A picture has the size it was given; nothing else here is measured in pixels.

@@ -830,6 +830,12 @@ void TituloPagarAbaCabecalho::DBEdit7Exit(ui::Component*)
     geraCustos_();
     dbMultaPercExit(nullptr);
     dbMoraPercExit(nullptr);
+    ValoresDoTituloNovo();
+}
+
+void TituloPagarAbaCabecalho::ValoresDoTituloNovo()
+{
+    db::Query& t = c.Titulo();
     if (t.State() != db::DataSetState::Insert)
         return;
     const Variant indice = t.FieldByName("CODIGO_INDICE").AsVariant();
@@ -842,7 +848,7 @@ void TituloPagarAbaCabecalho::DBEdit7Exit(ui::Component*)
         return v.asNumber();
     }());
     const double valor = t.FieldByName("VALOR").AsFloat();
-    const ValoresMoeda v = ValoresDoTituloNovo(valor, Numero(indice), r);
+    const ValoresMoeda v = payables::ValoresDoTituloNovo(valor, Numero(indice), r);
     t.FieldByName("VALOR_TOTAL").SetAsFloat(v.ValorTotal);
     t.FieldByName("VALOR_TITULO").SetAsFloat(v.ValorTitulo);
     t.FieldByName("VALOR_ATUALIZADO").SetAsFloat(v.ValorAtualizado);

@@ -1,5 +1,6 @@
 #include "module/payables/titles/TituloPagarAdiantamento.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
@@ -21,16 +22,9 @@ namespace {
 // The title list the detail edits through, freed in every outcome.
 template <class F> auto NaLista(ui::Component* owner, F&& passo)
 {
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    try {
-        lista->Q_Empresa.Open();
-        auto r = passo(*lista);
-        lista->Free();
-        return r;
-    } catch (...) {
-        lista->Free();
-        throw;
-    }
+    DialogoTemporario<TF_Titulo_Pagar> lista(owner);
+    lista->Q_Empresa.Open();
+    return passo(*lista);
 }
 
 } // namespace
@@ -71,6 +65,8 @@ std::optional<double> CriaTituloAdiantamento(ui::Component* owner, const DadosTi
             .SetValue(
                 BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE", "SEQUENCIAL_ESPECIE_TITULO", dados.Especie));
         TF_Titulo_Pagar_Detalhe& d = lista.Detalhe();
+        // The value comes set, not typed: what its edit's exit derives from it is derived here.
+        d.Cabecalho.ValoresDoTituloNovo();
         d.TravaParaAdiantamento(true);
         d.ShowModal();
         // Only the title stored for this advance counts, never the dataset's current row.

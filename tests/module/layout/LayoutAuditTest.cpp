@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/data/DBGrid.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TelaOffscreen.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -55,8 +56,8 @@ namespace pq = platform::qt;
 
 namespace {
 
-// The smallest screen a buyer works on: a form larger than it cannot be seen whole.
-constexpr int kTelaLargura = 1366, kTelaAltura = 768;
+using zepta::test::kTelaAltura;
+using zepta::test::kTelaLargura;
 // The frame a desktop's window manager puts round a window (its sides, title bar and bottom
 // edge): offscreen there is none, so the audit puts it where the window manager would, the
 // window's position being the frame's corner and the window inside it.
@@ -75,12 +76,7 @@ pq::FrontEnd& Front()
     static pq::FrontEnd* front = [] {
         // Qt's offscreen screen made that screen, so the forms are placed on it as on a desktop;
         // without the thin frame it would draw (see kMoldura).
-        const std::string config = std::string(ZEPTA_LAYOUT_OUTPUT) + "/tela-1366x768.json";
-        std::ofstream(config) << "{\"screens\": [{\"name\": \"Tela\", \"x\": 0, \"y\": 0, \"width\": " << kTelaLargura
-                              << ", \"height\": " << kTelaAltura
-                              << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}], "
-                              << "\"windowFrameMargins\": false}";
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
+        zepta::test::TelaOffscreen(ZEPTA_LAYOUT_OUTPUT, kTelaLargura, kTelaAltura, false);
         return new pq::FrontEnd(true); // lives as long as the process
     }();
     return *front;
