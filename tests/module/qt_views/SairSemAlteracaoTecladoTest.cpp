@@ -61,7 +61,7 @@ TEST_F(SairSemAlteracao, EscOnAPaymentFormBeingAddedCancelsItAndTheNextEscLeaves
 
     Tecla(Qt::Key_A, Qt::AltModifier); // "&Adicionar": a row in the grid, the grid focused
     ASSERT_EQ(formas.State(), db::DataSetState::Insert);
-    ASSERT_EQ(d->ActiveControl(), d->grd_FormaPagamento);
+    ASSERT_EQ(d->ActiveControl(), d->Pagamento.grd_FormaPagamento);
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(formas.State(), db::DataSetState::Browse);
     EXPECT_EQ(formas.RecordCount(), antes);
@@ -69,9 +69,9 @@ TEST_F(SairSemAlteracao, EscOnAPaymentFormBeingAddedCancelsItAndTheNextEscLeaves
     // a code typed into the new row's cell: the first Esc drops the cell, the next the row
     Tecla(Qt::Key_A, Qt::AltModifier);
     zepta::test::Teclas("2");
-    ASSERT_TRUE(d->view_FormaPagamento->Editing());
+    ASSERT_TRUE(d->Pagamento.view_FormaPagamento->Editing());
     Tecla(Qt::Key_Escape);
-    EXPECT_FALSE(d->view_FormaPagamento->Editing());
+    EXPECT_FALSE(d->Pagamento.view_FormaPagamento->Editing());
     EXPECT_EQ(formas.State(), db::DataSetState::Insert);
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(formas.State(), db::DataSetState::Browse);
