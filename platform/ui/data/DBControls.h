@@ -70,8 +70,6 @@ public:
         if (!Begin()) return;
         Edit::UserSetText(s);
     }
-    // Esc drops the text typed and not yet in the field; with none it goes on to the window.
-    bool WantsEscape() const override { return link_.IsModified() || Edit::WantsEscape(); }
 
 protected:
     // Shows the field's value (its edit text; empty when unbound).
@@ -80,6 +78,11 @@ protected:
     virtual void StoreField(db::Field &f) { f.SetText(Edit::Text()); }
 
     void DefaultKeyPress(char32_t &key) override {
+        if (key == 27 && link_.IsModified()) { // Esc drops the pending text
+            link_.Reset();
+            key = 0;
+            return;
+        }
         if (ChangesText(key) && !Begin()) {
             key = 0;
             return;
@@ -87,11 +90,6 @@ protected:
         Edit::DefaultKeyPress(key);
     }
     void DefaultKeyDown(Key &key, ShiftState shift) override {
-        if (key == VK_ESCAPE && link_.IsModified()) {
-            link_.Reset();
-            key = 0;
-            return;
-        }
         if (key == VK_DELETE && !Begin()) {
             key = 0;
             return;

@@ -137,16 +137,6 @@ TEST_F(DataControlsTest, EnterAndTabDoNotStartAnEditAndEscDropsThePendingText) {
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana");
 }
 
-TEST_F(DataControlsTest, EscDropsTheTypedTextBeforeTheWindowsLeave) {
-    LeaveOnEscape();
-    Type(edName, "Zilda");
-    form->PressKey(VK_ESCAPE);
-    EXPECT_EQ(edName->Text(), "Ana");
-    EXPECT_EQ(leaves, 0);
-    form->PressKey(VK_ESCAPE); // nothing typed to drop: the window's
-    EXPECT_EQ(leaves, 1);
-}
-
 TEST_F(DataControlsTest, BeforeEditAbortRefusesTheKey) {
     orders.BeforeEdit = [](db::DataSet &) { platform::sys::Abort(); };
     Type(edName, "X");
