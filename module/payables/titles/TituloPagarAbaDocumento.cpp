@@ -260,9 +260,15 @@ void TituloPagarAbaDocumento::criaDocumento()
 
 // ---- the searches ----
 
-void TituloPagarAbaDocumento::B_BancoClick(ui::Component*) { PesquisaAntigaNoCampo(c.Titulo(), B_Banco, DBEdit10, kBancos, true, {}); }
+void TituloPagarAbaDocumento::B_BancoClick(ui::Component*)
+{
+    PesquisaAntigaNoCampo(c.Titulo(), B_Banco, DBEdit10, kBancos, true, {});
+}
 
-void TituloPagarAbaDocumento::B_MoedaClick(ui::Component*) { PesquisaAntigaNoCampo(c.Titulo(), B_Moeda, DBEdit4, kMoedas, false, {}); }
+void TituloPagarAbaDocumento::B_MoedaClick(ui::Component*)
+{
+    PesquisaAntigaNoCampo(c.Titulo(), B_Moeda, DBEdit4, kMoedas, false, {});
+}
 
 // ---- bank and currency ----
 

@@ -61,10 +61,12 @@ void TituloPagarAbaOrigem::MostraPorOrigem(const std::string& origem)
     MostraEmissaoENotas(origem);
     notas_.MostraCompensacao(origem == "A");
     const bool contrato = origem == "T" && Numero(c.Titulo().FieldByName("CONTRATO_CAMBIO").AsVariant()) == 0;
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {partes_.Label_Contrato, partes_.DBEdit18, partes_.B_Contrato})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {partes_.Label_Contrato, partes_.DBEdit18, partes_.B_Contrato})
         c->SetVisible(contrato);
     const bool documento = origem == "C";
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {partes_.Label_Documento, partes_.dbdtDocumento, partes_.b_Matricula})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {partes_.Label_Documento, partes_.dbdtDocumento, partes_.b_Matricula})
         c->SetVisible(documento);
 }
 

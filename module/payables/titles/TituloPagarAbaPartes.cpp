@@ -38,7 +38,6 @@ const char* const kFornecedores =
     " F.NOME_FANTASIA \"Nome Fantasia\" FROM ZEPTA_MAT.FORNECEDOR F"
     " WHERE F.SITUACAO = 'A' AND F.ID_ENTIDADE IN (SELECT V.ID_ENTIDADE FROM ZEPTA_VEN.V_ENTIDADE V)";
 
-
 const char* const kContratos =
     "SELECT /*PRG #4044*/ C.CODIGO_EMPRESA \"Empresa\", C.ID_CONTRATO \"Contrato\", F.RAZAO_SOCIAL \"Fornecedor\","
     " C.DATA_EMISSAO \"Emissão\", C.DATA_VENCIMENTO \"Vencimento\", C.VALOR \"Valor\""
@@ -185,14 +184,20 @@ void TituloPagarAbaPartes::criaPartes()
 
 // ---- the searches ----
 
-void TituloPagarAbaPartes::B_LocalClick(ui::Component*) { PesquisaNoCampo(c.Titulo(), B_Local, DBEdit13, kEmpresas, 1, {}, true); }
+void TituloPagarAbaPartes::B_LocalClick(ui::Component*)
+{
+    PesquisaNoCampo(c.Titulo(), B_Local, DBEdit13, kEmpresas, 1, {}, true);
+}
 
-void TituloPagarAbaPartes::b_EmpresaClick(ui::Component*) { PesquisaNoCampo(c.Titulo(), b_Empresa, DBEdit20, kEmpresas, 1, {}, true); }
+void TituloPagarAbaPartes::b_EmpresaClick(ui::Component*)
+{
+    PesquisaNoCampo(c.Titulo(), b_Empresa, DBEdit20, kEmpresas, 1, {}, true);
+}
 
 void TituloPagarAbaPartes::B_EspecieClick(ui::Component*)
 {
     PesquisaAntigaNoCampo(c.Titulo(), B_Especie, DBEdit15, kEspecies, false,
-                   {{"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
+                          {{"USUARIO", Variant(sys::upperCase(sys::trim(UsuarioBanco())))}});
 }
 
 void TituloPagarAbaPartes::b_FornecedorClick(ui::Component*)
@@ -203,13 +208,13 @@ void TituloPagarAbaPartes::b_FornecedorClick(ui::Component*)
 void TituloPagarAbaPartes::B_ContratoClick(ui::Component*)
 {
     PesquisaNoCampo(c.Titulo(), B_Contrato, DBEdit18, kContratos, 2,
-              {{"FORNECEDOR", Variant(Numero(c.Titulo().FieldByName("CODIGO_FORNECEDOR").AsVariant()))}}, false);
+                    {{"FORNECEDOR", Variant(Numero(c.Titulo().FieldByName("CODIGO_FORNECEDOR").AsVariant()))}}, false);
 }
 
 void TituloPagarAbaPartes::b_MatriculaClick(ui::Component*)
 {
     PesquisaNoCampo(c.Titulo(), b_Matricula, dbdtDocumento, kMatriculas, 1,
-              {{"EMPRESA", Variant(Numero(c.Titulo().FieldByName("CODIGO_EMPRESA").AsVariant()))}}, false);
+                    {{"EMPRESA", Variant(Numero(c.Titulo().FieldByName("CODIGO_EMPRESA").AsVariant()))}}, false);
 }
 
 // ---- companies ----
