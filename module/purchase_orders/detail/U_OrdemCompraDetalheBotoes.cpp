@@ -359,23 +359,25 @@ void Botoes::SpeedButton25Click(ui::Component*)
         m.Edit();
     }
     const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
-    if (desfaz && !tela.Contexto().Servico.ValidaPlanejamentos()) {
+    if (const auto r = desfaz ? tela.Contexto().Servico.RecusaPlanejamentos() : std::nullopt) {
+        MostraRecusa(*r);
         tela.Pagamento.BloqueiaEdicaoPorAlcada();
         return;
     }
-    tela.Contexto().Servico.validaFormaPagamento(tela.IdOrdem());
+    RecusaSe(tela.Contexto().Servico.RecusaFormaPagamento(tela.IdOrdem()), &tela);
     if (tela.Lotes.Q_LoteAbate.Active() && tela.Lotes.Q_LoteAbate.InEditMode()) {
         tela.Lotes.Q_LoteAbate.Post();
         tela.Lotes.Q_LoteAbate.ApplyUpdates();
         tela.Lotes.Q_LoteAbate.CommitUpdates();
     }
-    if (!desfaz && !tela.Contexto().Servico.validarParametrizacaoAprovacaoPrecoAcimaTabela())
-        return;
+    if (!desfaz)
+        RecusaSe(tela.Contexto().Servico.RecusaParametrizacaoAprovacaoPrecoAcimaTabela(), &tela);
     if (!tela.CicloVida.ConfirmaFechar(m))
         return;
     std::optional<std::string> justificativa;
     if (!desfaz && !tela.Contexto().Servico.JustificaAcimaTabela(&tela, justificativa))
         return;
+    RecusaSe(RecusaJustificativa(justificativa), &tela);
     const bool feito = NaTransacao(m, [&] {
         tela.CicloVida.Fechar(m);
         if (m.FieldByName("Situação").AsString() == kPendente) {
@@ -423,8 +425,7 @@ void Botoes::SpeedButton28Click(ui::Component*)
 
 void Botoes::SpeedButton38Click(ui::Component*)
 {
-    if (!tela.Contexto().Servico.ConfirmaAprovador(&tela, tela.MainTable->FieldByName("Empresa").AsFloat()))
-        return;
+    RecusaSe(tela.Contexto().Servico.RecusaAprovador(&tela, tela.MainTable->FieldByName("Empresa").AsFloat()), &tela);
     if (!tela.CicloVida.Aprovar(*tela.MainTable))
         return;
     mostraSituacao();

@@ -271,8 +271,9 @@ void Cabecalho::DBEdit3Exit(ui::Component*)
         for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
             campoCabecalho(c).Clear();
     } else {
-        if (!tela.Contexto().Servico.ValidaPropriedade(propriedade.AsFloat(),
-                                                       campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+        if (const auto r = tela.Contexto().Servico.RecusaPropriedade(
+                propriedade.AsFloat(), campoCabecalho("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+            MostraRecusa(*r);
             focaSePuder(tela.DBEdit3);
             return;
         }
@@ -956,8 +957,9 @@ void Cabecalho::DBEditPropriedadeRecebExit(ui::Component*)
         campoCabecalho("DESC_PROPRIEDADE_RECEBIMENTO").SetAsString("");
         return;
     }
-    if (!tela.Contexto().Servico.ValidaPropriedade(propriedade.AsFloat(),
-                                                   campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
+    if (const auto r = tela.Contexto().Servico.RecusaPropriedade(
+            propriedade.AsFloat(), campoCabecalho("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
+        MostraRecusa(*r);
         focaSePuder(tela.DBEditPropriedadeReceb);
         return;
     }

@@ -444,8 +444,7 @@ void Itens::gravaOrdemAntesDoItem(bool reabreFormas)
 
 void Itens::SpeedButton6Click(ui::Component*)
 {
-    if (!tela.Contexto().Servico.VerificaSituacao(true))
-        return;
+    RecusaSe(tela.Contexto().Servico.RecusaSituacao(true));
     if (!tela.SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     gravaOrdemAntesDoItem(true);
@@ -480,8 +479,7 @@ void Itens::SpeedButton11Click(ui::Component*)
 
 void Itens::SpeedButton13Click(ui::Component*)
 {
-    if (!tela.Contexto().Servico.VerificaSituacao(true))
-        return;
+    RecusaSe(tela.Contexto().Servico.RecusaSituacao(true));
     if (!tela.SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())

@@ -500,8 +500,7 @@ void Pagamento::Q_Forma_PagamentoAfterPost(db::DataSet& d)
 void Pagamento::SpeedButton15Click(ui::Component*)
 {
     tela.view_FormaPagamento->OptionsData.Editing = true;
-    if (!tela.Contexto().Servico.VerificaSituacao(false))
-        return;
+    RecusaSe(tela.Contexto().Servico.RecusaSituacao(false));
     if (tela.MainTable->State() == db::DataSetState::Insert) {
         tela.Grava();
         tela.MainTable->Edit();
@@ -520,8 +519,7 @@ void Pagamento::SpeedButton15Click(ui::Component*)
 // Deleting asks first and is refused for an invoiced order, as a post is.
 void Pagamento::SpeedButton16Click(ui::Component*)
 {
-    if (!tela.Contexto().Servico.VerificaSituacao(false))
-        return;
+    RecusaSe(tela.Contexto().Servico.RecusaSituacao(false));
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active() || f.IsEmpty())
         return;
