@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace platform::qt {
 
@@ -176,10 +177,14 @@ public:
         }
         if (auto *combo = dynamic_cast<DropDownWidget *>(w)) {
             const bool shown = combo->view()->isVisible();
+            dropOnRelease_ = false;
             if (e.Dropped() && !shown) {
-                const int i = combo->findText(combo->currentText(), Qt::MatchFixedString);
-                if (i >= 0) combo->setCurrentIndex(i);
-                combo->showPopup();
+                // A list dropped by a click or a double-click opens once the button is up: the
+                // release would otherwise land on the list lying over the cell and close it.
+                if (QApplication::mouseButtons() != Qt::NoButton)
+                    dropOnRelease_ = true;
+                else
+                    Drop(*combo);
             } else if (!e.Dropped() && shown) {
                 combo->hidePopup();
             }
@@ -255,8 +260,18 @@ protected:
         QTableView::focusInEvent(e);
         if (QWidget *w = Editor()) w->setFocus();
     }
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        QTableView::mouseReleaseEvent(e);
+        if (!std::exchange(dropOnRelease_, false)) return;
+        if (auto *combo = dynamic_cast<DropDownWidget *>(Editor()); combo && !combo->view()->isVisible()) Drop(*combo);
+    }
 
 private:
+    static void Drop(DropDownWidget &combo) {
+        const int i = combo.findText(combo.currentText(), Qt::MatchFixedString);
+        if (i >= 0) combo.setCurrentIndex(i);
+        combo.showPopup();
+    }
     // What the editor's text and caret show as a person types.
     void Follow(QLineEdit *line, const ui::CellEditor &e) {
         if (e.Typed() || e.Text() != e.StartText())
@@ -269,6 +284,7 @@ private:
     }
     QRect bandArea_, footArea_;
     QPersistentModelIndex editing_;
+    bool dropOnRelease_ = false; // the model's list waits for the mouse button to come up
 };
 
 // A column's width: the one asked for, widened where its header caption needs more, so that no

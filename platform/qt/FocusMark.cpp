@@ -12,7 +12,12 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace platform::qt {
 
@@ -45,6 +50,8 @@ QWidget *MarkedWidget(QWidget *w) {
     ControlView *view = ViewOfWidget(w);
     if (!view) return nullptr;
     QWidget *target = view->Widget();
+    // A page control has the keys on its tabs: the mark goes round the strip, not its pages.
+    if (auto *tabs = qobject_cast<QTabWidget *>(target)) target = tabs->tabBar();
     return target && !target->isWindow() ? target : nullptr;
 }
 
@@ -53,26 +60,33 @@ public:
     FocusMark() {
         QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { Follow(now); });
     }
+    // The widget and each container up to its window: a container laid out or shown after the
+    // focus came moves the widget within the window without an event of its own.
     bool eventFilter(QObject *object, QEvent *event) override {
-        if (object == target_.data()) switch (event->type()) {
-            case QEvent::Move:
-            case QEvent::Resize:
-            case QEvent::Show:
-            case QEvent::Hide:
-                Place();
-                break;
-            default:
-                break;
-            }
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (std::find(watched_.begin(), watched_.end(), object) != watched_.end()) Place();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
     void Follow(QWidget *now) {
-        if (target_) target_->removeEventFilter(this);
+        for (const QPointer<QWidget> &w : watched_)
+            if (w) w->removeEventFilter(this);
+        watched_.clear();
         QObject::disconnect(rows_);
         target_ = MarkedWidget(now);
-        if (target_) target_->installEventFilter(this);
+        for (QWidget *w = target_.data(); w && !w->isWindow(); w = w->parentWidget()) {
+            w->installEventFilter(this);
+            watched_.push_back(w);
+        }
         // A grid's mark comes and goes with its rows.
         if (auto *grid = qobject_cast<QAbstractItemView *>(target_.data()); grid && grid->model())
             rows_ = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { Place(); });
@@ -94,11 +108,13 @@ private:
             delete overlay_.data();
             overlay_ = new MarkOverlay(window);
         }
-        // Around the widget, within what its containers show of it.
+        // Around the widget, within what its containers and its window show of it: a widget at
+        // the window's edge gets the mark over its own border there.
         QRect r(t->mapTo(window, QPoint(0, 0)), t->size());
         r.adjust(-kMarkWidth, -kMarkWidth, kMarkWidth, kMarkWidth);
         for (QWidget *p = t->parentWidget(); p && p != window; p = p->parentWidget())
             r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        r &= window->rect();
         if (r.isEmpty()) {
             overlay_->hide();
             return;
@@ -109,6 +125,7 @@ private:
         overlay_->update();
     }
     QPointer<QWidget> target_;
+    std::vector<QPointer<QWidget>> watched_;
     QPointer<MarkOverlay> overlay_;
     QMetaObject::Connection rows_;
 };

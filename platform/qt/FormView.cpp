@@ -8,11 +8,14 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
 
@@ -344,6 +347,44 @@ void FormView::SyncForm(ui::Prop what) {
     }
 }
 
+namespace {
+
+// The part of `w` its containers and its window show, in its own coordinates.
+QRect ShownPart(const QWidget *w) {
+    QRect r = w->rect();
+    for (const QWidget *p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        r &= QRect(w->mapFrom(p, QPoint(0, 0)), p->size());
+    return r;
+}
+
+// Moves `bar` so that the span [lo, hi] lies within [seenLo, seenHi]; its start where it does
+// not fit.
+void ScrollSpan(QScrollBar *bar, int lo, int hi, int seenLo, int seenHi) {
+    int by = 0;
+    if (hi > seenHi) by = hi - seenHi;
+    if (lo - by < seenLo) by = lo - seenLo;
+    if (by) bar->setValue(bar->value() + by);
+}
+
+// Brings `w` into view in each scroll area round it, the innermost first, with room for the focus
+// mark: a control the keyboard moves to (a Tab, the model's focus) is seen, however small the
+// window it lies in. An inner area shows it in the part of its viewport the outer ones show; what
+// it cannot reach the outer ones do.
+void ScrollIntoView(QWidget *w) {
+    for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(p);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(w)) continue;
+        QWidget *port = area->viewport();
+        const QRect seen = ShownPart(port);
+        if (seen.isEmpty()) continue;
+        const QRect want = QRect(w->mapTo(port, QPoint(0, 0)), w->size()).adjusted(-4, -4, 4, 4);
+        ScrollSpan(area->horizontalScrollBar(), want.left(), want.right(), seen.left(), seen.right());
+        ScrollSpan(area->verticalScrollBar(), want.top(), want.bottom(), seen.top(), seen.bottom());
+    }
+}
+
+} // namespace
+
 void FormView::SyncFocus() {
     if (detached_ || !window_->isVisible()) return;
     ++movingFocus_;
@@ -354,11 +395,14 @@ void FormView::SyncFocus() {
     if (ui::TControl *mark = form_.AcceleratorMark())
         if (QWidget *w = WidgetOf(*mark); w && w->isVisible()) target = w;
     if (target) {
-        // A widget inside the control's own (a radio group's button) may keep the focus.
+        // A widget inside the control's own (a radio group's button) may keep the focus; one of
+        // another control inside it (an edit on a page of a page control) hands it over.
         QWidget *now = window_->focusWidget();
-        if (now != target && !(now && target->isAncestorOf(now)))
+        const bool inside = now && target->isAncestorOf(now) && ViewOfWidget(now) == ViewOfWidget(target);
+        if (now != target && !inside) {
             target->setFocus(Qt::OtherFocusReason);
-        else if (now && !now->hasFocus() && window_->isActiveWindow())
+            ScrollIntoView(target);
+        } else if (now && !now->hasFocus() && window_->isActiveWindow())
             now->setFocus(Qt::OtherFocusReason);
     } else if (QWidget *f = window_->focusWidget()) {
         f->clearFocus();
@@ -738,10 +782,17 @@ private:
             // The same count of characters gives the same width whatever the control, so a row of
             // titles lines up with the row of editors under it.
             const int width = CharsWidth(w, item.chars);
-            if (item.stretch > 0)
+            if (auto *list = qobject_cast<QComboBox *>(w); list && item.stretch == 0) {
+                // A closed list shows its longest item whole: the width asked, or more where an
+                // item needs it (the items may come later; the list asks again then).
+                list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                list->setMinimumWidth(width);
+                list->setSizePolicy(QSizePolicy::Fixed, list->sizePolicy().verticalPolicy());
+            } else if (item.stretch > 0) {
                 w->setMinimumWidth(width);
-            else
+            } else {
                 w->setFixedWidth(width);
+            }
         }
         if (item.lines > 0) w->setMinimumHeight(EditorLine(w) * item.lines);
         // A picture has the size it was given; nothing else here is measured in pixels.

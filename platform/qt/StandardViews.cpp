@@ -333,6 +333,14 @@ public:
         const QSize content = widget() ? widget()->minimumSizeHint() : QSize();
         return {std::min(content.width(), 120), std::min(content.height(), 80)};
     }
+
+protected:
+    // The page's content asks for another size (fields shown or hidden): the scroll area passes
+    // it on, so the layouts around it up to the window ask again rather than keep the old size.
+    bool viewportEvent(QEvent *e) override {
+        if (e->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::viewportEvent(e);
+    }
 };
 
 // A page control shows its sheets as tabs; the sheets' own Visible flags stay in the model.

@@ -7,11 +7,13 @@
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TelaOffscreen.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,14 @@ namespace zepta::test {
 
 inline platform::qt::FrontEnd& FrontEndQt()
 {
-    // Offscreen, unless ZEPTA_QT_ON_SCREEN asks for the display (a run under Xvfb to look at).
-    static auto* front = new platform::qt::FrontEnd(std::getenv("ZEPTA_QT_ON_SCREEN") == nullptr); // the process's
+    // Offscreen on the smallest screen a buyer works on, unless ZEPTA_QT_ON_SCREEN asks for the
+    // display (a run under Xvfb to look at).
+    static auto* front = [] {
+        const bool offscreen = std::getenv("ZEPTA_QT_ON_SCREEN") == nullptr;
+        if (offscreen)
+            TelaOffscreen(std::filesystem::temp_directory_path(), kTelaLargura, kTelaAltura);
+        return new platform::qt::FrontEnd(offscreen); // the process's
+    }();
     return *front;
 }
 

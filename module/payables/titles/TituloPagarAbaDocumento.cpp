@@ -383,10 +383,15 @@ void TituloPagarAbaDocumento::DBDateEdit4Exit(ui::Component*)
 
 void TituloPagarAbaDocumento::DBEdit7Exit(ui::Component*)
 {
-    db::Query& t = c.Titulo();
     geraCustos_();
     dbMultaPercExit(nullptr);
     dbMoraPercExit(nullptr);
+    ValoresDoTituloNovo();
+}
+
+void TituloPagarAbaDocumento::ValoresDoTituloNovo()
+{
+    db::Query& t = c.Titulo();
     if (t.State() != db::DataSetState::Insert)
         return;
     const Variant indice = t.FieldByName("CODIGO_INDICE").AsVariant();
@@ -399,7 +404,7 @@ void TituloPagarAbaDocumento::DBEdit7Exit(ui::Component*)
         return v.asNumber();
     }());
     const double valor = t.FieldByName("VALOR").AsFloat();
-    const ValoresMoeda v = ValoresDoTituloNovo(valor, Numero(indice), r);
+    const ValoresMoeda v = payables::ValoresDoTituloNovo(valor, Numero(indice), r);
     t.FieldByName("VALOR_TOTAL").SetAsFloat(v.ValorTotal);
     t.FieldByName("VALOR_TITULO").SetAsFloat(v.ValorTitulo);
     t.FieldByName("VALOR_ATUALIZADO").SetAsFloat(v.ValorAtualizado);

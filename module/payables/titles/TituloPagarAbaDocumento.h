@@ -35,6 +35,8 @@ public:
     void DBDateEdit3Exit(platform::ui::Component* Sender);
     void DBDateEdit4Exit(platform::ui::Component* Sender);
     void DBEdit7Exit(platform::ui::Component* Sender);
+    // A new title's amounts in national currency, updated and open, and its quotes, from its value.
+    void ValoresDoTituloNovo();
     void dbMultaPercExit(platform::ui::Component* Sender);
     void dbMoraPercExit(platform::ui::Component* Sender);
     void DBEdit12Exit(platform::ui::Component* Sender);

@@ -132,11 +132,11 @@ ui::table::Table Itens::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesItens", "tabItens", "", "", Line()},
-        {New(tela.SpeedButton6, BotaoDeLista), "SpeedButton6", "grpBotoesItens", "Adicionar",
+        {New(tela.SpeedButton6, BotaoDeLista), "SpeedButton6", "grpBotoesItens", "&Adicionar",
          "Inclui Item na Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton6Click)},
-        {New(tela.SpeedButton11, BotaoDeLista), "SpeedButton11", "grpBotoesItens", "Alterar",
+        {New(tela.SpeedButton11, BotaoDeLista), "SpeedButton11", "grpBotoesItens", "A&lterar",
          "Altera Item da Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton11Click)},
-        {New(tela.SpeedButton13, BotaoDeLista), "SpeedButton13", "grpBotoesItens", "Excluir",
+        {New(tela.SpeedButton13, BotaoDeLista), "SpeedButton13", "grpBotoesItens", "&Excluir",
          "Exclui Item da Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton13Click)},
         {Spring(), "", "grpBotoesItens", "", "", Beside()},
         {New(tela.DBGrid13,

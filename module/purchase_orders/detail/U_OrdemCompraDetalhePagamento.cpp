@@ -109,9 +109,9 @@ ui::table::Table Pagamento::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
-        {New(tela.SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "Adicionar",
+        {New(tela.SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "&Adicionar",
          "Inclui Forma de Pagamento", Beside(), On(*this, &Pagamento::SpeedButton15Click)},
-        {New(tela.SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "Excluir",
+        {New(tela.SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "&Excluir",
          "Exclui Forma de Pagamento", Beside(), On(*this, &Pagamento::SpeedButton16Click)},
         {New(tela.btnDisponibilidadeCaixa, BotaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma",
          "Disponibilidade", "Disponibilidade de Caixa", Beside(), On(*this, &Pagamento::btnDisponibilidadeCaixaClick)},

@@ -175,6 +175,79 @@ Arithmetic::Kind expressionKind(const Tokens &t, std::size_t b, std::size_t e, c
     return Kind::Number;
 }
 
+namespace {
+
+// The THEN and ELSE branches of the CASE expression [b, e) (b at CASE, e past its END).
+Ranges caseBranches(const Tokens &t, std::size_t b, std::size_t e) {
+    Ranges out;
+    int depth = 0;
+    std::size_t start = 0;
+    bool inBranch = false;
+    for (std::size_t i = b + 1; i < e; ++i) {
+        const Token &k = t[i];
+        if (k.isOp("(") || k.isWord("CASE")) {
+            ++depth;
+        } else if (k.isOp(")") || (k.isWord("END") && depth > 0)) {
+            --depth;
+        } else if (depth == 0 && (k.isWord("WHEN") || k.isWord("ELSE") || k.isWord("END"))) {
+            if (inBranch) out.push_back({start, i});
+            inBranch = k.isWord("ELSE");
+            start = i + 1;
+        } else if (depth == 0 && k.isWord("THEN")) {
+            inBranch = true;
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+// Functions whose result is a number whatever their arguments, and those whose result is one of
+// their arguments (a number when any of them is).
+bool numberFunction(std::string_view f) {
+    return f == "COUNT" || f == "SUM" || f == "AVG" || f == "ROUND" || f == "TRUNC" || f == "ABS" || f == "SIGN" ||
+           f == "MOD" || f == "LENGTH" || f == "INSTR" || f == "POWER" || f == "SQRT" || f == "FLOOR" || f == "CEIL" ||
+           f == "TO_NUMBER";
+}
+bool numberFromArguments(std::string_view f) {
+    return f == "NVL" || f == "COALESCE" || f == "GREATEST" || f == "LEAST" || f == "MAX" || f == "MIN";
+}
+
+} // namespace
+
+bool isNumberExpr(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict) {
+    while (b < e && isSign(t[b])) ++b;
+    if (b >= e || isDateExpr(t, b, e, dict)) return false;
+    const Token &f = t[b];
+    if (e - b == 1)
+        return f.kind == Tok::Number ||
+               ((f.kind == Tok::Ident || f.kind == Tok::QIdent) && dict.numberColumns.count(f.text) > 0);
+    Arithmetic a;
+    if (arithmeticAt(t, b, e, dict, a) && a.end == e) return true;
+    if (f.isOp("(")) return matchParen(t, b, e) + 1 == e && isNumberExpr(t, b + 1, e - 1, dict);
+    if (f.isWord("CASE")) {
+        if (primaryEnd(t, b, e) != e) return false;
+        for (auto [xb, xe] : caseBranches(t, b, e))
+            if (isNumberExpr(t, xb, xe, dict)) return true;
+        return false;
+    }
+    if (!isNameTok(f)) return false;
+    const std::size_t j = chainEnd(t, b, e);
+    if (j == e) return dict.numberColumns.count(t[j - 1].text) > 0;
+    if (j - b != 1 || !t[j].isOp("(") || matchParen(t, j, e) + 1 != e || f.kind != Tok::Ident) return false;
+    if (numberFunction(f.text)) return true;
+    const Ranges args = splitTop(t, j + 1, e - 1, ",");
+    if (f.text == "DECODE") {
+        // The results: every second argument after the compared one, and the default.
+        for (std::size_t k = 2; k < args.size(); k += 2)
+            if (isNumberExpr(t, args[k].first, args[k].second, dict)) return true;
+        return args.size() >= 4 && args.size() % 2 == 0 && isNumberExpr(t, args.back().first, args.back().second, dict);
+    }
+    if (!numberFromArguments(f.text)) return false;
+    for (auto [xb, xe] : args)
+        if (isNumberExpr(t, xb, xe, dict)) return true;
+    return false;
+}
+
 bool hasArithmetic(const Tokens &t) {
     for (const Token &k : t)
         if (isArithmeticOp(k)) return true;

@@ -460,7 +460,7 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
                 h.kind = ColumnType::Kind::Text;
                 for (unsigned char ch : t[ib].text)
                     if ((ch & 0xC0) != 0x80) ++h.size;
-            } else if (xe - ib == 1 && t[ib].kind == Tok::Number)
+            } else if (isNumberExpr(t, ib, xe, dict))
                 h.kind = ColumnType::Kind::Number;
             hints.push_back(h);
         }

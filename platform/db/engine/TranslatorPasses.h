@@ -41,6 +41,10 @@ bool arithmeticAt(const Tokens &t, std::size_t i, std::size_t e, const Dictionar
 // What kind of number tokens [b, e) give (Number when they are not one expression).
 Arithmetic::Kind expressionKind(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict);
 bool hasArithmetic(const Tokens &t);
+// Whether tokens [b, e) surely give a number (a numeric literal, column or function, arithmetic,
+// or a choice among results one of which is a number): the type a query's column has before any
+// row tells it.
+bool isNumberExpr(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict);
 
 // Writes structured tokens as SQLite text into tr.sql, numbering the binds into tr.params.
 void emitSqlite(const Tokens &t, const Dictionary &dict, const Catalog &catalog, Translation &tr);

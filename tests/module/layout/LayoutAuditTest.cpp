@@ -2,7 +2,7 @@
 // offscreen through the Qt front end at its own size, on each of its tab pages in turn. No two
 // visible sibling controls overlap, nothing sticks out of its parent, no caption or button text
 // is cut, the form fits a 1366 x 768 screen; a picture of each form is written to the build tree and shows its captions
-// drawn.
+// drawn. Opened as the active window, each form marks the control that has the keyboard.
 #include "module/frame/Formularios.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/frame/U_Library.h"
@@ -19,8 +19,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/data/DBGrid.h"
 #include "tests/support/DbFixture.h"
+#include "tests/support/TelaOffscreen.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -54,8 +56,8 @@ namespace pq = platform::qt;
 
 namespace {
 
-// The smallest screen a buyer works on: a form larger than it cannot be seen whole.
-constexpr int kTelaLargura = 1366, kTelaAltura = 768;
+using zepta::test::kTelaAltura;
+using zepta::test::kTelaLargura;
 // The frame a desktop's window manager puts round a window (its sides, title bar and bottom
 // edge): offscreen there is none, so the audit puts it where the window manager would, the
 // window's position being the frame's corner and the window inside it.
@@ -74,12 +76,7 @@ pq::FrontEnd& Front()
     static pq::FrontEnd* front = [] {
         // Qt's offscreen screen made that screen, so the forms are placed on it as on a desktop;
         // without the thin frame it would draw (see kMoldura).
-        const std::string config = std::string(ZEPTA_LAYOUT_OUTPUT) + "/tela-1366x768.json";
-        std::ofstream(config) << "{\"screens\": [{\"name\": \"Tela\", \"x\": 0, \"y\": 0, \"width\": " << kTelaLargura
-                              << ", \"height\": " << kTelaAltura
-                              << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}], "
-                              << "\"windowFrameMargins\": false}";
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(config));
+        zepta::test::TelaOffscreen(ZEPTA_LAYOUT_OUTPUT, kTelaLargura, kTelaAltura, false);
         return new pq::FrontEnd(true); // lives as long as the process
     }();
     return *front;
@@ -855,3 +852,35 @@ TEST_F(LayoutAudit, FailsOnAFarCaptionACutHeaderAnEmptyPageAMoveOnALookupAndAHid
 }
 
 } // namespace
+
+// Each registered form, opened and made the active window, shows where the keyboard is: its first
+// stop has the focus mark round it (a grid with rows marks its own cell), whole within the window.
+TEST_F(LayoutAudit, EveryRegisteredFormMarksItsFirstStopWhenItOpens)
+{
+    for (const auto& registrado : zepta::frame::FormulariosRegistrados()) {
+        SCOPED_TRACE(registrado.nome);
+        ui::Component dono(nullptr);
+        ui::TForm* form = registrado.fabrica(&dono);
+        ASSERT_NE(form, nullptr);
+        form->ShowForm();
+        QWidget* window = Front().WidgetOf(*form);
+        QApplication::setActiveWindow(window);
+        Settle();
+        if (ui::TWinControl* primeiro = form->ActiveControl()) {
+            SCOPED_TRACE(Name(*primeiro));
+            QWidget* foco = QApplication::focusWidget();
+            ASSERT_NE(foco, nullptr) << "the keyboard is nowhere";
+            EXPECT_EQ(foco->window(), window);
+            auto* grade = qobject_cast<QAbstractItemView*>(foco);
+            if (!grade || grade->model()->rowCount() == 0) {
+                const QWidget* mark = window->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
+                ASSERT_TRUE(mark && mark->isVisible()) << "no mark";
+                EXPECT_TRUE(window->rect().contains(mark->geometry())) << Rect(mark->geometry());
+                EXPECT_TRUE(mark->geometry().contains(foco->mapTo(window, foco->rect().center())));
+            }
+        }
+        form->Close();
+        form->Free();
+        Settle();
+    }
+}

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -323,6 +324,12 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
             Clica(*d.Modalidades.B_AdicionaModalidade);
             QCoreApplication::processEvents();
         }
+        // The payment history's panel: the new title's original and updated values, as amounts.
+        for (auto* t : {d.Pagamentos.DBText_ValorTitulo, d.Pagamentos.DBText_ValorAtualizado}) {
+            auto* l = qobject_cast<QLabel*>(WidgetQt(*t));
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->text().toStdString(), "1.000,00") << t->Name();
+        }
         Clica(*d.B_Grava);
     });
     detalhe->Adiantamentos.Q_Adiantamento.Last();
@@ -366,6 +373,8 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
         }
     EXPECT_EQ(vistos[0]["CONTA_CORRENTE_FORNECEDOR"], "445566"); // the supplier's default, shown and stored
     EXPECT_EQ(vistos[4]["CODIGO_BARRA_BOLETO"], barra);
+    EXPECT_EQ(vistos[4]["VALOR_DOCUMENTO"], "1.000,00"); // the slip's value, as an amount
+    EXPECT_EQ(vistos[5]["VALOR_DOCUMENTO"], "1.000,00");
     EXPECT_EQ(vistos[5]["LINHA_DIGITAVEL_BOLETO"], linha);
     EXPECT_EQ(vistos[2]["CHAVE_PIX"], "luiz.pereira@fazendaparaiso.com.br"); // the supplier's key
     EXPECT_EQ(vistos[6]["CHAVE_PIX"], "");

@@ -96,4 +96,78 @@ TEST_F(TributoVista, CodigoDePagamentoDigitadoMostraADescricaoEGrava)
     EXPECT_EQ(linha("ID_PARAMETRO_PAGAMENTO_INSS").asNumber(), 2);
 }
 
+// Whether the whole of a widget shows: inside every widget around it up to its window (a scroll
+// area's viewport cuts what lies past its edge).
+bool inteiroNaVista(const QWidget* w)
+{
+    if (!w || !w->isVisible())
+        return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QRect r(w->mapTo(p, QPoint(0, 0)), w->size());
+        if (!p->rect().contains(r))
+            return false;
+        if (p->isWindow())
+            break;
+    }
+    return true;
+}
+
+// A few passes of the event loop: a content's new size reaches the window through posted layout
+// requests, one layout after the other up to the window, which then lays itself out again.
+void assenta()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Itaú's DARF page on a new row lays out as the same row reopened: as wide, with its service
+// type, its other entities' value and its contributor choices whole inside the shown page.
+TEST_F(TributoVista, DarfDoItauNovaComoReaberta)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900012;
+    auto& m = abre(chave, 341, "Itaú");
+    auto& tela = m.Tela();
+    auto* pagina = WidgetQt(*tela.FindComponent<ui::TTabSheet>("TabTributoItau"));
+    ASSERT_NE(pagina, nullptr);
+    const auto campos = {"lblTipoServicoTributoItau", "cmbTipoServicoTributoItau", "lblValorOutrasEntidadesItau",
+                         "dbeValorOutrasEntidadesItau", "rgTipoContribuinteItau"};
+    // The page's width as it shows (the scroll area around it cuts what lies past its edge), and
+    // each field whole in sight.
+    auto mede = [&](const char* como) {
+        assenta();
+        EXPECT_TRUE(pagina->isVisible()) << como;
+        for (const char* nome : campos)
+            EXPECT_TRUE(inteiroNaVista(WidgetQt(*tela.FindComponent<ui::TControl>(nome)))) << como << ": " << nome;
+        return pagina->parentWidget()->width();
+    };
+    int nova = 0, reaberta = 0;
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::processEvents();
+        digitaESai(qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2)), "341");
+        auto* forma = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoItau")));
+        ASSERT_NE(forma, nullptr);
+        forma->showPopup();
+        forma->view()->setCurrentIndex(forma->view()->model()->index(forma->findText("DARF NORMAL"), 0));
+        QTest::keyClick(forma->view(), Qt::Key_Return);
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "16");
+        nova = mede("new");
+        m.Q_Titulo_Modalidade.Cancel();
+        tela.B_Sair->Click();
+    });
+    m.NovaModalidade();
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE) VALUES (1, :k, 1000, '16', 341)",
+                 {{"k", Value(chave)}});
+    m.Reabre();
+    QTimer::singleShot(0, [&] {
+        reaberta = mede("reopened");
+        m.Q_Titulo_Modalidade.Cancel();
+        tela.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+    EXPECT_GT(reaberta, 0);
+    EXPECT_EQ(nova, reaberta);
+}
+
 } // namespace

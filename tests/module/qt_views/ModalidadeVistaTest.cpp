@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -432,6 +434,100 @@ TEST_F(ModalidadeVista, SofisaCamaraEComplementoNoCredito)
     EXPECT_EQ(linha("CODIGO_COMPENSACAO"), "700");
     EXPECT_EQ(linha("COMP_TIPO_SERVICO"), "03");
     EXPECT_EQ(linha("FINALIDADE_TED"), "5");
+}
+
+// A Banco do Brasil slip on a new row: its bar code split by the bank's field layout (Enter on
+// the code, as a reader sends it) or read from its typed line; the document value it carries shows
+// in the amounts' format, and so it does once the row is stored and opened again.
+TEST_F(ModalidadeVista, ValorDoDocumentoDoBoletoNoFormatoDosValores)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900007;
+    auto& m = abre(chave, 1, "Banco do Brasil");
+    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
+                 " VALUES (1, 1, 'Boleto Padrão FEBRABAN', 1)");
+    db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
+                 " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES"
+                 " (1, 1, 1, 'VALOR_DOCUMENTO', 10, 10, 'Valor do Documento', 0, 1),"
+                 " (2, 1, 1, 'VALOR_DOCUMENTO', 38, 10, 'Valor do Documento', 1, 1)");
+    auto& tela = m.Tela();
+    // A slip of the title's value, 1000.
+    const std::string barra = "00199120000001000009123456700000123456780101";
+    const std::string linha = "00199123445670000012034567801013912000000100000";
+    auto valor = [&] {
+        return qobject_cast<QLineEdit*>(
+            WidgetQt(*tela.FindComponent<ui::TDBEdit>("dbeValorDocumentoTabDupBancariaBB")));
+    };
+    for (const bool pelaLinha : {false, true}) {
+        novaNaTela(m, [&] {
+            digitaBanco(tela, "1");
+            auto* forma = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamento")));
+            ASSERT_NE(forma, nullptr);
+            escolheItem(*forma, forma->findText("Liquidação de Títulos do próprio Banco"));
+            ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>("TabDupBancariaBB")->TabVisible());
+            auto* tipo =
+                qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TDBEdit>("dbeTipoCodBarTabDupBancariaBB")));
+            ASSERT_NE(tipo, nullptr);
+            QTest::mouseClick(tipo, Qt::LeftButton);
+            tipo->selectAll();
+            QTest::keyClicks(tipo, "1");
+            QTest::keyClick(tipo, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            if (pelaLinha) {
+                auto botoes = WidgetQt(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaBB"))
+                                  ->findChildren<QAbstractButton*>();
+                ASSERT_EQ(botoes.size(), 2);
+                QTest::mouseClick(botoes[1], Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+            auto* codigo =
+                qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaBB")));
+            ASSERT_NE(codigo, nullptr);
+            QTest::mouseClick(codigo, Qt::LeftButton);
+            QTest::keyClicks(codigo, QString::fromStdString(pelaLinha ? linha : barra));
+            QTest::keyClick(codigo, pelaLinha ? Qt::Key_Tab : Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_DOUBLE_EQ(m.Q_Titulo_Modalidade.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1000);
+            ASSERT_NE(valor(), nullptr);
+            EXPECT_EQ(valor()->text().toStdString(), "1.000,00") << (pelaLinha ? "line" : "bar code");
+            grava(tela);
+        });
+        QTimer::singleShot(0, [&] {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(valor()->text().toStdString(), "1.000,00") << "reopened";
+            m.Q_Titulo_Modalidade.Cancel();
+            tela.B_Sair->Click();
+        });
+        m.AlteraModalidade();
+        db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE");
+        m.Reabre();
+    }
+}
+
+// Itaú's list of forms closed shows its longest item whole ("PAGAMENTO DE TÍTULOS EM COBRANÇA EM
+// OUTROS BANCOS"), and the screen still fits the screen.
+TEST_F(ModalidadeVista, ListaDeFormasFechadaMostraOItemMaisLongo)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    auto& m = abre(900008, 341, "Itaú");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "341");
+        auto* forma = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoItau")));
+        ASSERT_NE(forma, nullptr);
+        ASSERT_GT(forma->count(), 20);
+        QStyleOptionComboBox opcao;
+        opcao.initFrom(forma);
+        const int campo =
+            forma->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, forma).width();
+        for (int i = 0; i < forma->count(); ++i)
+            EXPECT_LE(forma->fontMetrics().horizontalAdvance(forma->itemText(i)), campo)
+                << forma->itemText(i).toStdString();
+        QWidget* janela = forma->window();
+        EXPECT_LE(janela->frameGeometry().right(), zepta::test::kTelaLargura - 1);
+        m.Q_Titulo_Modalidade.Cancel();
+        tela.B_Sair->Click();
+    });
 }
 
 } // namespace

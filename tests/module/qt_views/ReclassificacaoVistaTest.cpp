@@ -59,6 +59,29 @@ protected:
         QCoreApplication::processEvents();
         return qobject_cast<QTableView*>(widget(*tela->CXG_Pesagens));
     }
+    // A person clicks the cell of the field's column, or double-clicks it as a person's double
+    // click comes (the second press is a double click).
+    void clicaCelula(QTableView* grade, int linha, const char* campo, bool duplo = false)
+    {
+        const auto cols = tela->CXG_PesagensDBTV->VisibleColumns();
+        const int col = int(std::find(cols.begin(), cols.end(), tela->CXG_PesagensDBTV->GetColumnByFieldName(campo)) -
+                            cols.begin());
+        const QPoint p = grade->visualRect(grade->model()->index(linha, col)).center();
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, p);
+        if (duplo) {
+            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, p);
+        }
+        QCoreApplication::processEvents();
+    }
+    // The cell editor's list that is open, or nullptr (editors closed before go away later).
+    static QComboBox* listaAberta(QTableView* grade)
+    {
+        for (QComboBox* c : grade->viewport()->findChildren<QComboBox*>())
+            if (c->isVisible() && c->view()->isVisible())
+                return c;
+        return nullptr;
+    }
 };
 
 TEST_F(ReclassificacaoVista, AQualityChosenInTheGridIsStoredOnConfirm)
@@ -91,18 +114,8 @@ TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByI
     auto* grade = abreDemonstracao();
     ASSERT_NE(grade, nullptr);
     ui::TcxGridDBTableView& v = *tela->CXG_PesagensDBTV;
-    const auto cols = v.VisibleColumns();
-    const auto coluna = [&](const char* campo) {
-        return int(std::find(cols.begin(), cols.end(), v.GetColumnByFieldName(campo)) - cols.begin());
-    };
     const auto clica = [&](int linha, const char* campo, bool duplo = false) {
-        const QPoint p = grade->visualRect(grade->model()->index(linha, coluna(campo))).center();
-        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, p);
-        if (duplo) { // as a person's double click comes: the second press is a double click
-            QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, p);
-            QTest::mouseRelease(grade->viewport(), Qt::LeftButton, {}, p);
-        }
-        QCoreApplication::processEvents();
+        clicaCelula(grade, linha, campo, duplo);
     };
     using zepta::test::Tecla, zepta::test::Teclas;
     EXPECT_EQ(celula(grade, 0, "TIPIFICACAO_A"), QString::fromUtf8("TRÊS DENTES"));
@@ -130,12 +143,8 @@ TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByI
     EXPECT_EQ(celula(grade, 1, "TIPIFICACAO_A"), QString::fromUtf8("TRÊS DENTES"));
     // picked from the list a double click drops down
     clica(1, "QUALIDADE_A", true);
-    QComboBox* lista = nullptr; // the open one (editors closed before go away later)
-    for (QComboBox* c : grade->viewport()->findChildren<QComboBox*>())
-        if (c->isVisible())
-            lista = c;
+    QComboBox* lista = listaAberta(grade);
     ASSERT_NE(lista, nullptr);
-    ASSERT_TRUE(lista->view()->isVisible());
     lista->view()->setCurrentIndex(lista->view()->model()->index(lista->findText("Regular"), 0));
     QTest::keyClick(lista->view(), Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -150,6 +159,32 @@ TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByI
     };
     EXPECT_EQ(conta("ID_TIPIFICACAO_GADO = 102 AND ID_QUALIDADE_CARCACA = 1"), 1);
     EXPECT_EQ(conta("ID_TIPIFICACAO_GADO = 101 AND ID_QUALIDADE_CARCACA = 2"), 1);
+}
+
+// A lookup cell's list dropped by a double click on a cell narrower than its items shows each
+// item whole: two long names that differ only in their end are told apart.
+TEST_F(ReclassificacaoVista, ALookupCellsListDroppedByADoubleClickShowsEachItemWhole)
+{
+    for (const char* t :
+         {"(201, 'MORTO NO DESEMBARQUE EM VIAGEM', 1)", "(202, 'MORTO NO DESEMBARQUE EM SEQUESTRO', 1)"})
+        db().execute(std::string("INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, ATIVO)"
+                                 " VALUES ") +
+                     t);
+    duasPesagens(0);
+    auto* grade = abreDemonstracao();
+    ASSERT_NE(grade, nullptr);
+    zepta::test::VigiaModal vigia;
+    clicaCelula(grade, 1, "TIPIFICACAO_A", true);
+    QComboBox* lista = listaAberta(grade);
+    ASSERT_NE(lista, nullptr) << "a double click drops the list";
+    ASSERT_GE(lista->count(), 2);
+    EXPECT_LT(lista->width(), lista->view()->viewport()->width()) << "the cell is narrower than its list";
+    const QFontMetrics letras(lista->view()->font());
+    for (int i = 0; i < lista->count(); ++i)
+        EXPECT_GE(lista->view()->viewport()->width(), letras.horizontalAdvance(lista->itemText(i)))
+            << lista->itemText(i).toStdString();
+    zepta::test::Tecla(Qt::Key_Escape);
+    zepta::test::Tecla(Qt::Key_Escape);
 }
 
 TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)

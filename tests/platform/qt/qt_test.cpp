@@ -513,6 +513,166 @@ TEST_F(QtFrontEndTest, ShortcutsAndAcceleratorsGoThroughTheModel) {
     EXPECT_FALSE(W(*form)->isVisible());
 }
 
+// A page control that takes the focus from a control on one of its pages has the keyboard on its
+// tab strip, and the mark goes round the strip.
+TEST_F(QtFrontEndTest, APageControlTakesTheFocusFromItsPagesAndMarksItsTabs) {
+    auto *f = ui::TForm::Create<ui::TForm>(&ui::Application());
+    f->SetName("F_Paginas");
+    f->SetBounds(0, 0, 300, 200);
+    auto *pc = ui::Make<ui::TPageControl>(f, "Paginas");
+    pc->SetParent(f);
+    pc->SetBounds(0, 0, 300, 200);
+    auto *aba = ui::Make<ui::TTabSheet>(f, "Aba");
+    aba->SetPageControl(pc);
+    aba->SetCaption("Dados");
+    auto *edit = ui::Make<ui::TEdit>(f, "Texto");
+    edit->SetParent(aba);
+    edit->SetBounds(8, 8, 120, 22);
+    f->ShowForm();
+    QApplication::setActiveWindow(W(*f));
+    edit->SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), W(*edit));
+    pc->SetFocus();
+    QCoreApplication::processEvents();
+    QTabBar *tabs = qobject_cast<QTabWidget *>(W(*pc))->tabBar();
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+    QWidget *mark = W(*f)->findChild<QWidget *>(QStringLiteral("zeptaFocusMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    const QRect strip(tabs->mapTo(W(*f), QPoint(0, 0)), tabs->size());
+    EXPECT_TRUE(mark->geometry().contains(strip.center()));
+    EXPECT_LT(mark->height(), strip.height() + 8) << "round the strip, not the pages";
+}
+
+// A Tab onto a control that a page scrolled out of view brings it into view, down and across,
+// and its mark with it.
+TEST_F(QtFrontEndTest, ATabOntoAControlScrolledOutOfViewBringsItIntoView) {
+    auto *f = ui::TForm::Create<ui::TForm>(&ui::Application());
+    f->SetName("F_Rolagem");
+    f->SetBounds(0, 0, 300, 200);
+    auto *pc = ui::Make<ui::TPageControl>(f, "Paginas");
+    pc->SetParent(f);
+    pc->SetAlign(ui::Align::Client);
+    auto *aba = ui::Make<ui::TTabSheet>(f, "Aba");
+    aba->SetPageControl(pc);
+    aba->SetCaption("Dados");
+    // Three edits laid out across and down, wider and taller than the window.
+    std::vector<ui::TEdit *> edits;
+    for (int i = 0; i < 3; ++i) {
+        edits.push_back(ui::Make<ui::TEdit>(f, "Texto" + std::to_string(i)));
+        edits.back()->SetParent(aba);
+    }
+    namespace l = ui::layout;
+    aba->SetLayout(l::Column({l::Row({l::Item(edits[0], 10), l::Gap(80), l::Item(edits[1], 10)}), l::Gap(40),
+                              l::Row({l::Gap(90), l::Item(edits[2], 10)})}));
+    f->ShowForm();
+    QApplication::setActiveWindow(W(*f));
+    edits[0]->SetFocus();
+    QCoreApplication::processEvents();
+    QWidget *window = W(*f);
+    ASSERT_FALSE(window->rect().contains(QRect(W(*edits[1])->mapTo(window, QPoint(0, 0)), W(*edits[1])->size())))
+        << "the page holds more than the window shows";
+    for (ui::TEdit *e : {edits[1], edits[2]}) {
+        SCOPED_TRACE(e->Name());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), W(*e));
+        const QRect shown(W(*e)->mapTo(window, QPoint(0, 0)), W(*e)->size());
+        EXPECT_TRUE(window->rect().contains(shown)) << shown.x() << "," << shown.y();
+        EXPECT_TRUE(W(*e)->visibleRegion().boundingRect().contains(W(*e)->rect())) << "whole, not cut by the page";
+        QWidget *mark = window->findChild<QWidget *>(QStringLiteral("zeptaFocusMark"));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->isVisible() && mark->geometry().contains(shown));
+    }
+}
+
+// A control at the window's edges (a memo filling the window) has its mark drawn whole, on its
+// own border where no room is left round it.
+TEST_F(QtFrontEndTest, TheMarkOfAControlAtTheWindowsEdgesIsDrawnWithinTheWindow) {
+    auto *f = ui::TForm::Create<ui::TForm>(&ui::Application());
+    f->SetName("F_Borda");
+    f->SetBounds(0, 0, 300, 200);
+    auto *edit = ui::Make<ui::TEdit>(f, "Texto");
+    edit->SetParent(f);
+    edit->SetBounds(8, 8, 120, 22);
+    auto *memo = ui::Make<ui::TMemo>(f, "Notas");
+    memo->SetParent(f);
+    memo->SetAlign(ui::Align::Client);
+    f->ShowForm();
+    QApplication::setActiveWindow(W(*f));
+    memo->SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), W(*memo));
+    const QRect area(W(*memo)->mapTo(W(*f), QPoint(0, 0)), W(*memo)->size());
+    ASSERT_EQ(area.topLeft(), QPoint(0, 0)) << "the memo reaches the window's edge";
+    QWidget *mark = W(*f)->findChild<QWidget *>(QStringLiteral("zeptaFocusMark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_TRUE(W(*f)->rect().contains(mark->geometry())) << "no side of it falls outside the window";
+    EXPECT_TRUE(mark->geometry().contains(area.intersected(W(*f)->rect())));
+}
+
+// A letter shown underlined runs its button, whatever its kind and wherever the keyboard is: an
+// edit, a page's tab strip.
+TEST_F(QtFrontEndTest, AnUnderlinedLetterRunsItsButtonOfEveryKind) {
+    auto *f = ui::TForm::Create<ui::TForm>(&ui::Application());
+    f->SetName("F_Letras");
+    f->SetBounds(0, 0, 420, 240);
+    auto *bar = ui::Make<ui::TToolBar>(f, "Barra");
+    bar->SetParent(f);
+    bar->SetBounds(0, 0, 420, 30);
+    auto *pc = ui::Make<ui::TPageControl>(f, "Paginas");
+    pc->SetParent(f);
+    pc->SetBounds(0, 30, 410, 200);
+    auto *aba = ui::Make<ui::TTabSheet>(f, "Aba");
+    aba->SetPageControl(pc);
+    aba->SetCaption("Dados");
+    auto *edit = ui::Make<ui::TEdit>(f, "Texto");
+    edit->SetParent(aba);
+    edit->SetBounds(8, 8, 120, 22);
+    std::vector<std::string> rodou;
+    const auto conta = [&rodou](ui::TControl &c, const char *caption) {
+        c.SetCaption(caption);
+        c.OnClick = [&rodou](ui::Component *b) { rodou.push_back(b->Name()); };
+    };
+    auto *botao = ui::Make<ui::TButton>(f, "Botao");
+    auto *bitbtn = ui::Make<ui::TBitBtn>(f, "BitBtn");
+    auto *rapido = ui::Make<ui::TSpeedButton>(f, "Rapido");
+    auto *ferramenta = ui::Make<ui::TToolButton>(f, "Ferramenta");
+    int x = 8;
+    for (ui::TControl *c : std::initializer_list<ui::TControl *>{botao, bitbtn, rapido}) {
+        c->SetParent(aba);
+        c->SetBounds(x, 40, 90, 24);
+        x += 96;
+    }
+    ferramenta->SetParent(bar);
+    conta(*botao, "&Grava");
+    conta(*bitbtn, "&Novo");
+    conta(*rapido, "A&diciona");
+    conta(*ferramenta, "&Localiza");
+    f->ShowForm();
+    QApplication::setActiveWindow(W(*f));
+    QCoreApplication::processEvents();
+    struct Caso {
+        ui::TWinControl *foco;
+        Qt::Key letra;
+        const char *botao;
+    } const casos[] = {
+        {edit, Qt::Key_G, "Botao"},      {edit, Qt::Key_N, "BitBtn"}, {edit, Qt::Key_D, "Rapido"},
+        {edit, Qt::Key_L, "Ferramenta"}, {pc, Qt::Key_D, "Rapido"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.botao) + " from " + c.foco->Name());
+        c.foco->SetFocus();
+        QCoreApplication::processEvents();
+        rodou.clear();
+        QTest::keyClick(QApplication::focusWidget(), c.letra, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rodou, std::vector<std::string>{c.botao});
+    }
+}
+
 namespace {
 // A small dialog: OK ends it with OK, and a second button releases it.
 class TDialog : public ui::TForm {

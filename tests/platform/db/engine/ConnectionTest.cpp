@@ -129,6 +129,30 @@ TEST_F(ConnectionTest, ColumnTypesBeforeTheFirstRow) {
     EXPECT_EQ(db().prepare("SELECT * FROM ZEPTA.CLAUSULA_IN").columnType(2).kind, ColumnType::Kind::Date);
 }
 
+// Expressions that surely give numbers are numbers before any row says so (a screen's amount
+// formatted on a new row of an empty query); one that may give a text or a date is not.
+TEST_F(ConnectionTest, NumberExpressionsBeforeTheFirstRow) {
+    const struct {
+        const char *expr;
+        ColumnType::Kind kind;
+    } casos[] = {
+        {"CODIGO_EMPRESA * 2", ColumnType::Kind::Number},
+        {"-(CODIGO_EMPRESA + 1)", ColumnType::Kind::Number},
+        {"ROUND(CODIGO_EMPRESA / 3, 2)", ColumnType::Kind::Number},
+        {"NVL(SUM(CODIGO_EMPRESA), 0)", ColumnType::Kind::Number},
+        {"DECODE(UF, 'MS', LENGTH(UF), CODIGO_EMPRESA * 1.5)", ColumnType::Kind::Number},
+        {"CASE WHEN UF = 'MS' THEN NULL ELSE CODIGO_EMPRESA / 2 END", ColumnType::Kind::Number},
+        {"DECODE(UF, 'MS', RAZAO_SOCIAL, UF)", ColumnType::Kind::Unknown},
+        {"NVL(UF, RAZAO_SOCIAL)", ColumnType::Kind::Unknown},
+        {"SYSDATE + 1", ColumnType::Kind::Date},
+        {"UF || CODIGO_EMPRESA", ColumnType::Kind::Unknown},
+    };
+    for (const auto &c : casos) {
+        db::Statement st = db().prepare(std::string("SELECT ") + c.expr + " X FROM ZEPTA_FIS.EMPRESA WHERE 1 = 0");
+        EXPECT_EQ(st.columnType(0).kind, c.kind) << c.expr;
+    }
+}
+
 TEST_F(ConnectionTest, DatesNumbersAndBlobsKeepTheirKinds) {
     const double day = platform::sys::encodeDateTime({2024, 3, 7, 14, 5, 0, 0});
     db::Blob logo{0, 1, 2, 255};
