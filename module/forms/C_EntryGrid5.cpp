@@ -263,21 +263,12 @@ void TF_EntryGrid5::B_LocalizaClick(ui::Component*) { SetActiveControl(nullptr);
 
 void TF_EntryGrid5::B_FiltroClick(ui::Component*)
 {
-    auto* dialogo = ui::TForm::Create<TF_FiltroGlobal2>(this);
-    F_FiltroGlobal2 = dialogo;
-    struct Libera {
-        ui::TForm*& variavel;
-        TF_FiltroGlobal2* dialogo;
-        ~Libera()
-        {
-            variavel = nullptr;
-            dialogo->Free();
-        }
-    } libera {F_FiltroGlobal2, dialogo};
-    CopiaCriterios(Q_Criterio_Filtro2, dialogo->Q_Criterio);
-    dialogo->Filtro(MainTable);
-    if (dialogo->OK)
-        CopiaCriterios(dialogo->Q_Criterio, Q_Criterio_Filtro2);
+    ComDialogo(F_FiltroGlobal2, this, [&](TF_FiltroGlobal2& dialogo) {
+        CopiaCriterios(Q_Criterio_Filtro2, dialogo.Q_Criterio);
+        dialogo.Filtro(MainTable);
+        if (dialogo.OK)
+            CopiaCriterios(dialogo.Q_Criterio, Q_Criterio_Filtro2);
+    });
 }
 
 void TF_EntryGrid5::B_PrintClick(ui::Component*)

@@ -26,6 +26,8 @@ class TcxGridDBColumn;
 
 namespace zepta::forms {
 
+class TF_FiltroGlobal2;
+
 // When the WHERE marker line is added in front of a new sort part.
 enum class MarcadorWhere {
     QuandoAusente, // only when the statement has no WHERE marker anywhere (browse lists)
@@ -92,7 +94,7 @@ public:
     platform::ui::TSpeedButton* B_Pesquisa_Principal;
     platform::ui::TTranslator* siLang_TF_EntryGrid5;
 
-    platform::ui::TForm* F_FiltroGlobal2 = nullptr;
+    TF_FiltroGlobal2* F_FiltroGlobal2 = nullptr;
 
     void Ativa_Desativa_Botoes();
     // Empties the target and appends a copy of each of the source's rows, columns by position.

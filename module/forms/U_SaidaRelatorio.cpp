@@ -49,13 +49,10 @@ bool EscolheImpressora(ui::TPrintDialog& dialogo, rpt::PrinterChoice& escolha)
 
 bool ImprimeTexto(rpt::TextDocument& documento)
 {
-    auto* dialogo = ui::Make<ui::TPrintDialog>(&ui::Application(), "PrintDialogTexto");
-    struct Libera {
-        ui::TPrintDialog* d;
-        ~Libera() { d->Free(); }
-    } libera {dialogo};
+    DialogoTemporario<ui::TPrintDialog> dialogo(&ui::Application());
+    dialogo->SetName("PrintDialogTexto");
     try {
-        return documento.setup([dialogo](rpt::PrinterChoice& c) { return EscolheImpressora(*dialogo, c); });
+        return documento.setup([&dialogo](rpt::PrinterChoice& c) { return EscolheImpressora(*dialogo, c); });
     } catch (const rpt::ReportError& e) {
         ui::MessageDlg(e.what(), ui::MsgDlgType::Warning, ui::mbOK);
         return false;

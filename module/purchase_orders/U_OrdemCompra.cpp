@@ -9,6 +9,9 @@
 #include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/SituacaoOrdemCompraCores.h"
 #include "module/purchase_orders/U_OrdemCompraCicloVida.h"
+#include "module/purchase_orders/U_OrdemCompraEmail.h"
+#include "module/purchase_orders/U_OrdemCompraGravacao.h"
+#include "module/purchase_orders/U_OrdemCompraPesquisa.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
@@ -340,6 +343,21 @@ TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)
     SetBounds(0, 0, 1100, 680);
     criaConsultas();
     criaControles();
+    gravacao_ = std::make_unique<TGravacaoOrdemCompra>(TGravacaoOrdemCompra::Contexto {
+        *this, MainTable, Q_Parametro_Compra, Q_VerificaSituacao, *servico_, [this] { return detalhe_; }});
+}
+
+void TF_OrdemCompra::AcompanhaDetalhe(ui::TForm& detalhe)
+{
+    detalhe_ = &detalhe;
+    FreeNotification(&detalhe);
+}
+
+void TF_OrdemCompra::Notification(ui::Component* removed)
+{
+    TF_EntryGrid5::Notification(removed);
+    if (removed == detalhe_)
+        detalhe_ = nullptr;
 }
 
 TF_OrdemCompra::~TF_OrdemCompra()
@@ -348,8 +366,7 @@ TF_OrdemCompra::~TF_OrdemCompra()
     DBPlanner2->OnViewChange = nullptr;
     MainTable.AfterScroll = nullptr;
     MainTable.OnNewRecord = nullptr;
-    MainTable.BeforePost = nullptr;
-    MainTable.BeforeDelete = nullptr;
+    gravacao_.reset();
     if (F_OrdemCompra == this)
         F_OrdemCompra = nullptr;
 }
@@ -368,7 +385,14 @@ void TF_OrdemCompra::criaConsultas()
     MainTable.AfterDelete = [this](db::DataSet&) { ativaBotoesLista(); };
     MainTable.AfterScroll = [this](db::DataSet& ds) { MainTableAfterScroll(ds); };
     MainTable.OnNewRecord = [this](db::DataSet& ds) { MainTableNewRecord(ds); };
-    criaConsultasRegras();
+    PreparaConsulta(Q_VerificaSituacao, "Q_VerificaSituacao",
+                    "SELECT H.TIPO \"Tipo\", H.SITUACAO_APROVACAO, H.MOTIVO \"Motivo\", H.DATA\n"
+                    "  FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H\n"
+                    " WHERE H.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL\n"
+                    "   AND H.DATA = (SELECT MAX(U.DATA) FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE U\n"
+                    "                  WHERE U.ID_PROPRIEDADE_RURAL = H.ID_PROPRIEDADE_RURAL)\n"
+                    " ORDER BY H.ID_HISTORICO_BLOQUEIO DESC");
+
     // The values the list opens with in the base's show, before the first refresh gives it the
     // selected line and the calendar's period: no company and an empty period, so no rows.
     parametrosPadrao(0, 0);
@@ -686,7 +710,20 @@ void TF_OrdemCompra::B_NovoClick(ui::Component* Sender)
 
 void TF_OrdemCompra::B_AlteraClick(ui::Component* Sender) { B_NovoClick(Sender); }
 
+void TF_OrdemCompra::B_Pesquisa_PrincipalClick(ui::Component*)
+{
+    if (F_OrdemCompraPesquisa == nullptr)
+        F_OrdemCompraPesquisa = ui::TForm::Create<TF_OrdemCompraPesquisa>(this, *this);
+    F_OrdemCompraPesquisa->Show();
+}
+
 void TF_OrdemCompra::B_ExcluiClick(ui::Component* Sender) { B_NovoClick(Sender); }
+
+void TF_OrdemCompra::b_enviarClick(ui::Component*)
+{
+    if (MainTable.Active() && !MainTable.IsEmpty())
+        EnviaOrdemPorEmail(*Relatorio, MainTable.FieldByName("Número Ordem Compra").AsFloat());
+}
 
 void TF_OrdemCompra::B_PrintClick(ui::Component*)
 {

@@ -17,6 +17,7 @@ namespace zepta::purchase_orders {
 
 class TRelatorioOrdemCompra;
 class TOrdemCompraCicloVida;
+class TGravacaoOrdemCompra;
 
 // The state of one lower-toolbar button for an order's situation.
 struct EstadoBotao {
@@ -130,16 +131,14 @@ public:
     double EmpresaSelecionada() const { return Servico().EmpresaSelecionada(); }
     double LinhaSelecionada();
 
-    // ---- save rules of the order row (U_OrdemCompraRegras.cpp) ----
+    // ---- the save events of the order row (U_OrdemCompraGravacao.h) ----
     // The latest block-history row of a property (parameter ID_PROPRIEDADE_RURAL).
     platform::db::Query Q_VerificaSituacao;
-    // The price tables in force for a company (CODIGO_EMPRESA) on a day (DATA), with their items.
-    platform::db::Query QPrecoOriginacao;
-    // Every post of MainTable: the header's rules in their order; a refusal shows its message
-    // and aborts the post silently. Skipped while the detail rewrites the situation.
-    void MainTableBeforePost(platform::db::DataSet& DataSet);
-    // Removes the order's modification rows (items, terms, then the modifications).
-    void MainTableBeforeDelete(platform::db::DataSet& DataSet);
+    // The save events of MainTable.
+    TGravacaoOrdemCompra& Gravacao() { return *gravacao_; }
+    // The order detail opened on MainTable, kept until it is freed (the save events put a
+    // refusal's control on it).
+    void AcompanhaDetalhe(platform::ui::TForm& detalhe);
     // The checks and life-cycle steps on the current order, which the order detail runs too.
     TOrdemCompraServico& Servico() const { return *servico_; }
 
@@ -158,6 +157,9 @@ public:
 private:
     std::unique_ptr<TOrdemCompraServico> servico_;
     std::unique_ptr<TOrdemCompraCicloVida> cicloVida_;
+    std::unique_ptr<TGravacaoOrdemCompra> gravacao_;
+    platform::ui::TForm* detalhe_ = nullptr;
+    void Notification(platform::ui::Component* removed) override;
     void criaControles();
     void criaConsultas();
     void abreParametros();
@@ -168,8 +170,6 @@ private:
     void desativaNaoConstruidos();
     void parametrosPadrao(double empresa, double linha);
     void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);
-    // The save rules' queries and the MainTable events they hang on.
-    void criaConsultasRegras();
     void ligaCicloVida();
 
 public:

@@ -5,7 +5,6 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_PastaPrivada.h"
 #include "module/integrations/U_AutenticaSenha.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/net/Mail.h"
@@ -85,17 +84,14 @@ void GravaEscolha(double empresa, bool lembra, const std::optional<std::string>&
 
 } // namespace
 
-void TF_OrdemCompra::b_enviarClick(ui::Component*)
+void EnviaOrdemPorEmail(TRelatorioOrdemCompra& relatorio, double ordem)
 {
-    if (!MainTable.Active() || MainTable.IsEmpty())
-        return;
-    const double ordem = MainTable.FieldByName("Número Ordem Compra").AsFloat();
     const std::string numero = sys::floatToStr(ordem);
     if (ui::MessageBox("Deseja enviar a Ordem de Compra " + numero + " por e-mail ao Fornecedor?", "Atenção",
                        ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
         return;
 
-    const DadosEmail d = LeDados(*Relatorio, ordem);
+    const DadosEmail d = LeDados(relatorio, ordem);
     const std::string assunto = "Referente à Ordem de Compra " + numero;
     const std::string corpo = "Prezado Fornecedor \r\n\r\nSegue e-mail com o arquivo ORDEM_COMPRA.PDF anexado "
                               "referente a Ordem de Compra " +
@@ -143,7 +139,7 @@ void TF_OrdemCompra::b_enviarClick(ui::Component*)
     const std::string arquivo = (pasta.caminho / "ORDEM_COMPRA.PDF").string();
     bool gerou = false;
     try {
-        gerou = Relatorio->ExportaPdf(ordem, arquivo);
+        gerou = relatorio.ExportaPdf(ordem, arquivo);
     } catch (const std::exception& e) {
         // a PDF not written whole is never sent
         ui::MessageDlg(std::string("O PDF da ordem de compra não foi gravado; o e-mail não foi enviado. ") + e.what(),

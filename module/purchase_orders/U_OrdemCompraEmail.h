@@ -8,6 +8,11 @@
 
 namespace zepta::purchase_orders {
 
+class TRelatorioOrdemCompra;
+
+// Asks, then sends the order's printed PDF (from its report) to the order's seller.
+void EnviaOrdemPorEmail(TRelatorioOrdemCompra& relatorio, double ordem);
+
 // Trust anchors (PEM) for the mail server's certificate in place of the system's; empty: the
 // system's (the tests' loopback server sets its own).
 std::string& CertificadosServidorEmail();

@@ -17,9 +17,9 @@ namespace ui = platform::ui;
 
 TF_OrdemCompraItens* F_OrdemCompraItens = nullptr;
 
-TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner, TF_OrdemCompraDetalhe& detalhe)
+TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner, const ContextoItensDialogo& contexto)
     : forms::TF_DetailGrid5(owner)
-    , detalhe_(detalhe)
+    , contexto_(contexto)
 {
     SetName("F_OrdemCompraItens");
     SetCaption("Itens da Compra de Gado");
@@ -78,7 +78,7 @@ TF_OrdemCompraItens::TF_OrdemCompraItens(ui::Component* owner, TF_OrdemCompraDet
 
     for (ui::Component* c : ComponentList())
         if (auto* d = dynamic_cast<ui::DataBound*>(c))
-            d->SetDataSource(&detalhe_.Itens.DS_Item_Ordem_Compra_Gado);
+            d->SetDataSource(&contexto_.FonteItem);
     // F3 in a code runs its search (a disabled search's click does nothing).
     Build(*this,
           {
@@ -112,21 +112,21 @@ void TF_OrdemCompraItens::bloqueia(bool bloqueado)
 void TF_OrdemCompraItens::FormShow(ui::Component* Sender)
 {
     forms::TF_DetailGrid5::FormShow(Sender);
-    TF_OrdemCompraDetalhe& d = detalhe();
-    db::Query& ordem = *d.MainTable;
-    db::Query& compra = d.Contexto().ParametroCompra;
+    db::Query& ordem = contexto_.Ordem();
+    db::Query& compra = contexto_.ParametroCompra;
     Label7->SetCaption(compra.Active() && !compra.IsEmpty() ? compra.FieldByName("UNIDADE_COMPRA").AsString() : "");
-    comissao = d.Itens.ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString());
+    comissao = contexto_.Comissao(ordem.FieldByName("Código Assessor").AsString());
     lblComissao->SetVisible(comissao.utiliza == 1);
     DBEdit6->SetVisible(comissao.utiliza == 1);
 
-    db::Query& item = d.Itens.Q_Item_Ordem_Compra_Gado;
+    db::Query& item = contexto_.Item;
     alterando = item.State() == db::DataSetState::Edit;
-    const bool inclui = d.Botoes.habilitaBotaoInclui();
+    const bool inclui = contexto_.IncluiSupervisionado();
     const bool modificacao =
         ModificacaoPendente(ordem.FieldByName("Situação").AsString(), ordem.FieldByName("ID_MODIFICA_OC").AsFloat());
-    const bool especieLivre = d.Q_Parametros.Active() && !d.Q_Parametros.IsEmpty() &&
-        d.Q_Parametros.FieldByName("VALIDAR_ESPECIE_NEGOCIADA_OC").AsInteger() == 0;
+    db::Query& parametros = contexto_.Parametros;
+    const bool especieLivre = parametros.Active() && !parametros.IsEmpty() &&
+        parametros.FieldByName("VALIDAR_ESPECIE_NEGOCIADA_OC").AsInteger() == 0;
     bloqueia(alterando && (modificacao || (inclui && especieLivre)));
 
     const bool justifica = inclui &&
@@ -153,7 +153,7 @@ void TF_OrdemCompraItens::SpeedButton12Click(ui::Component*)
                                                      {}, 1, 2, 3, forms::pgWordSearch);
     if (codigo.isNull())
         return;
-    db::Query& item = detalhe().Itens.Q_Item_Ordem_Compra_Gado;
+    db::Query& item = contexto_.Item;
     item.FieldByName("Código").SetValue(codigo);
     DBEdit1Exit(DBEdit1);
 }
@@ -166,13 +166,13 @@ void TF_OrdemCompraItens::b_racaClick(ui::Component*)
         "select codigo_raca \"Código\", descricao \"Descrição\" from zepta_pec.raca", {}, 1, 2, 3, forms::pgWordSearch);
     if (codigo.isNull())
         return;
-    detalhe().Itens.Q_Item_Ordem_Compra_Gado.FieldByName("CODIGO_RACA").SetValue(codigo);
+    contexto_.Item.FieldByName("CODIGO_RACA").SetValue(codigo);
     DBEdit5Exit(DBEdit5);
 }
 
 void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
 {
-    db::Query& item = detalhe().Itens.Q_Item_Ordem_Compra_Gado;
+    db::Query& item = contexto_.Item;
     if (!item.InEditMode())
         return;
     db::Field& codigo = item.FieldByName("Código");
@@ -196,31 +196,17 @@ void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
     item.FieldByName("Espécie do Gado").SetAsString(descricao);
     db::Field& aliquota = item.FieldByName("ALIQUOTA_COMISSAO");
     if (comissao.utiliza == 1 && (aliquota.IsNull() || aliquota.AsFloat() == 0))
-        aliquota.SetAsFloat(
-            detalhe().Itens.aliquotaComissaoEspecie(comissao.idEspecieComissao, int(codigo.AsInteger())));
+        aliquota.SetAsFloat(contexto_.AliquotaComissao(comissao.idEspecieComissao, int(codigo.AsInteger())));
 }
 
 void TF_OrdemCompraItens::DBEdit5Exit(ui::Component*)
 {
-    db::Query& item = detalhe().Itens.Q_Item_Ordem_Compra_Gado;
+    db::Query& item = contexto_.Item;
     if (!item.InEditMode())
         return;
     const db::Variant d =
         BuscaCampo("ZEPTA_PEC.RACA", "DESCRICAO", "CODIGO_RACA", item.FieldByName("CODIGO_RACA").Value());
     item.FieldByName("DESCRICAO_RACA").SetAsString(d.isNull() ? "" : d.asText());
-}
-
-ui::TForm* ItensDemonstracao(ui::Component* owner)
-{
-    if (F_OrdemCompraDetalhe == nullptr)
-        DetalheDemonstracao(owner);
-    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    if (!d.Itens.Q_Item_Ordem_Compra_Gado.Active())
-        d.AtivaQuery();
-    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner, d);
-    F_OrdemCompraItens = f;
-    f->MainTable = &d.Itens.Q_Item_Ordem_Compra_Gado;
-    return f;
 }
 
 } // namespace zepta::purchase_orders

@@ -1,20 +1,45 @@
 #pragma once
-// The items dialog of the order detail: edits the detail's current item row (the detail's
-// Q_Item_Ordem_Compra_Gado) as a record edit dialog. Breed and species by code with their
+// The items dialog of the order detail: edits the current item row of the detail's items tab as a
+// record edit dialog. Breed and species by code with their
 // searches, heads, average weight in the purchase unit, unit price, payment kind, the item's
 // commission rate when the assessor's commission type is per species, and the justification
 // when the item is negotiated under supervision.
 #include "module/forms/C_DetailGrid5.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/data/DBControls.h"
 
+#include <functional>
+#include <string>
+
 namespace zepta::purchase_orders {
+
+// The commission settings of an assessor: its commission type and whether it is a percentage per
+// species, and whether the rate may be changed in the negotiation.
+struct TComissaoEspecie {
+    int idEspecieComissao = 0;
+    int utiliza = 0;
+    int permite_alterar_aliquota = 0;
+};
+
+// What the dialog is given by the items tab that opens it.
+struct ContextoItensDialogo {
+    platform::db::Query& Item; // the item rows; the current one is edited
+    platform::db::DataSource& FonteItem;
+    std::function<platform::db::Query&()> Ordem; // the order row of the detail
+    platform::db::Query& ParametroCompra; // the company's purchase parameters (the purchase unit)
+    platform::db::Query& Parametros; // the company's general parameters
+    // The assessor's commission settings, by the assessor's code.
+    std::function<TComissaoEspecie(const std::string&)> Comissao;
+    // The species' rate under a commission type (idTipoComissao, idEspecieGado).
+    std::function<double(int, int)> AliquotaComissao;
+    // Items may still be added under supervision.
+    std::function<bool()> IncluiSupervisionado;
+};
 
 class TF_OrdemCompraItens : public forms::TF_DetailGrid5 {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraItens, forms::TF_DetailGrid5)
-    // The item edited is the current row of the detail's Q_Item_Ordem_Compra_Gado.
-    TF_OrdemCompraItens(platform::ui::Component* owner, TF_OrdemCompraDetalhe& detalhe);
+    // The item edited is the current row of the context's Item.
+    TF_OrdemCompraItens(platform::ui::Component* owner, const ContextoItensDialogo& contexto);
     ~TF_OrdemCompraItens() override;
 
     platform::ui::TLabel* lblRaca;
@@ -39,7 +64,7 @@ public:
     platform::ui::TDBMemo* mmJustificativa;
 
     // The commission settings of the order's assessor, read on show.
-    OrdemCompraDetalheItens::TComissaoEspecie comissao;
+    TComissaoEspecie comissao;
     // The item is being changed (not inserted) in this opening.
     bool alterando = false;
 
@@ -53,15 +78,11 @@ public:
     bool MostraJustificativa() const;
 
 private:
-    TF_OrdemCompraDetalhe& detalhe() const { return detalhe_; }
-    TF_OrdemCompraDetalhe& detalhe_;
+    ContextoItensDialogo contexto_;
     void bloqueia(bool bloqueado);
 };
 
 // The module variable holding the items dialog while it is open.
 extern TF_OrdemCompraItens* F_OrdemCompraItens;
-
-// The registry's demo: the dialog on the first item of the demo detail, not yet shown.
-platform::ui::TForm* ItensDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders

@@ -337,11 +337,4 @@ void TF_OrdemCompraPesquisa::SpeedButton1Click(ui::Component*)
     m.Open();
 }
 
-void TF_OrdemCompra::B_Pesquisa_PrincipalClick(ui::Component*)
-{
-    if (F_OrdemCompraPesquisa == nullptr)
-        F_OrdemCompraPesquisa = ui::TForm::Create<TF_OrdemCompraPesquisa>(this, *this);
-    F_OrdemCompraPesquisa->Show();
-}
-
 } // namespace zepta::purchase_orders

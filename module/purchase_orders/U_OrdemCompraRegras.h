@@ -1,7 +1,8 @@
 #pragma once
-// The save rules of an order's header as pure checks: the before-post handler of the order row
-// reads the row and the queries into these inputs, in the order the checks run, and shows the
-// first refusal through RecusaSe. Also the checks the order detail calls on its own row.
+// The save rules of an order's header as pure checks: the workspace's before-post handler of the
+// order row (U_OrdemCompraGravacao.h) reads the row and the queries into these inputs, in the order
+// the checks run, and shows the first refusal through RecusaSe. Also the checks the order detail
+// calls on its own row.
 #include "module/common/U_Recusa.h"
 #include "platform/sys/DateTime.h"
 
@@ -10,12 +11,24 @@
 
 namespace platform::db {
 class DataSet;
+class Field;
 class Query;
 class Value;
 using Variant = Value;
 } // namespace platform::db
 
 namespace zepta::purchase_orders {
+
+// ---- reading the row ----
+// The field holds something other than null, "" or 0.
+bool Informado(const platform::db::Field& f);
+bool Difere(const platform::db::Variant& a, const platform::db::Variant& b);
+// The field's value differs from the one the row was read with.
+bool Mudou(const platform::db::DataSet& ds, const char* campo);
+bool Inserindo(const platform::db::DataSet& ds);
+bool Editando(const platform::db::DataSet& ds);
+// A number as text without thousands separators (integers without decimals).
+std::string NumeroTexto(double v);
 
 // The signature-card documentation of the order row of Query: a refusal when the row's
 // destination asks for the signature check (on insert, or on a change of destination) and the

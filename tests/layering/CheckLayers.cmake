@@ -22,7 +22,10 @@ set(_rules
   "module/payables/banks>module/payables/(modality|titles)/"
   "module/payables/modality>module/payables/titles/"
   # The title detail's tabs are given what they read of the detail: none includes the form.
-  "module/payables/titles/TituloPagarAba*>module/payables/titles/U_Titulo_Pagar_Detalhe\\.h")
+  "module/payables/titles/TituloPagarAba*>module/payables/titles/U_Titulo_Pagar_Detalhe\\.h"
+  # The order detail's tabs (and the dialogs beside them) are given what they read of the detail:
+  # none includes the form or its class form; only the form and the demos above it do.
+  "module/purchase_orders/detail/U_OrdemCompraDetalhe?*>module/purchase_orders/detail/(U|C)_OrdemCompraDetalhe\\.h")
 set(_faults "")
 foreach(rule ${_rules})
   string(REPLACE ">" ";" _parts "${rule}")

@@ -1,5 +1,6 @@
 #include "module/payables/titles/TituloPagarAdiantamento.h"
 
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
@@ -21,16 +22,9 @@ namespace {
 // The title list the detail edits through, freed in every outcome.
 template <class F> auto NaLista(ui::Component* owner, F&& passo)
 {
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    try {
-        lista->Q_Empresa.Open();
-        auto r = passo(*lista);
-        lista->Free();
-        return r;
-    } catch (...) {
-        lista->Free();
-        throw;
-    }
+    DialogoTemporario<TF_Titulo_Pagar> lista(owner);
+    lista->Q_Empresa.Open();
+    return passo(*lista);
 }
 
 } // namespace

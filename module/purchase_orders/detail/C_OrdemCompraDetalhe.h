@@ -56,105 +56,12 @@ public:
     platform::ui::TTabSheet* tbPropriedadeRecebimento;
     platform::ui::TTabSheet* TabPesoVivoLote;
 
-    // parties
-    platform::ui::TLabel* lblAssessor;
-    platform::ui::TDBEdit* DBEdit1;
-    platform::ui::TSpeedButton* SpeedButton12;
-    platform::ui::TDBText* DBText3;
-    platform::ui::TLabel* lblPecuarista;
-    platform::ui::TDBEdit* DBEdit2;
-    platform::ui::TSpeedButton* SpeedButton9;
-    platform::ui::TDBText* DBText4;
-    platform::ui::TLabel* lblPropriedade;
-    platform::ui::TDBEdit* DBEdit3;
-    platform::ui::TSpeedButton* SpeedButton10;
-    platform::ui::TDBText* DBText5;
-    platform::ui::TLabel* LbCar;
-    platform::ui::TDBText* DBCar;
-    platform::ui::TPanel* PNL_ResponsavelAbate;
-    platform::ui::TLabel* lblResponsavelAbate;
-    platform::ui::TDBEdit* DBEDT_ResponsavelAbate;
-    platform::ui::TSpeedButton* BTN_ResponsavelAbate;
-    platform::ui::TDBText* DBTXT_ResponsavelAbate;
-    platform::ui::TPanel* Panel5; // buyer
-    platform::ui::TLabel* lblComprador;
-    platform::ui::TDBEdit* DBEdit7;
-    platform::ui::TSpeedButton* SpeedButton14;
-    platform::ui::TDBText* DBText26;
-    platform::ui::TLabel* lblMoeda;
-    platform::ui::TDBEdit* DBEdit4;
-    platform::ui::TSpeedButton* b_moeda;
-    platform::ui::TDBText* DBText12;
-    platform::ui::TLabel* lblProcedencia;
-    platform::ui::TDBEdit* DBEdt_Procedencia;
-    platform::ui::TSpeedButton* b_destino_abate;
-    platform::ui::TDBText* DBTProcedencia;
-    // dates and terms
-    platform::ui::TLabel* lblData;
-    platform::ui::TDBDateEdit* DBDateData;
-    platform::ui::TLabel* lblEmbarque;
-    platform::ui::TDBDateEdit* WimbelDBDateTimeEdit1;
-    platform::ui::TLabel* lblAbate;
-    platform::ui::TDBDateEdit* WimbelDBDateTimeEdit2;
-    platform::ui::TPanel* pnlTipoAbate;
-    platform::ui::TDBRadioGroup* cxDBRadioGroup1;
-    platform::ui::TDBRadioGroup* cxDBRadioGroupNegociacao;
-    platform::ui::TDBCheckBox* DBCheckBox2;
-    platform::ui::TDBCheckBox* DBCheckBox4;
-    platform::ui::TDBCheckBox* DBCheckBox1;
-    platform::ui::TDBCheckBox* DBCheckBox5;
-    platform::ui::TDBCheckBox* DBCheckDesconsideraDespesaAcessoria;
-    platform::ui::TDBCheckBox* DBCheckRastreado;
-    platform::ui::TGroupBox* gbNegociacaoMercadoFuturo;
-    platform::ui::TDBCheckBox* ckbNegociacaoMercadoFuturo;
-    platform::ui::TDBText* txtDescricaoSituacaoMercadoFuturo;
-    platform::ui::TDBMemo* edtJustificativaMercadoFuturo;
-    platform::ui::TPanel* pnlOrdemRecebimento;
-    platform::ui::TLabel* lblOrdemRecebimento;
-    platform::ui::TDBEdit* DBEditOrdemRecebimento;
-    platform::ui::TSpeedButton* bPesquisaOrdemRecebimento;
-    platform::ui::TDBText* DBTextOrdemRecebimento;
-    platform::ui::TSpeedButton* b_vincularOrdemRecebimento;
-    platform::ui::TPanel* pnlCartaoAssinatura;
-    platform::ui::TLabel* lblCartaoAssinatura;
-    platform::ui::TGroupBox* gbRoteiro;
-    platform::ui::TDBMemo* cxDBRoteiro;
-    // receipt parties
-    platform::ui::TLabel* lblPecuaristaReceb;
-    platform::ui::TDBEdit* DBEditPecuaristaReceb;
-    platform::ui::TSpeedButton* btnPecuaristaReceb;
-    platform::ui::TDBText* DBTextPecuaristaReceb;
-    platform::ui::TLabel* lblPropriedadeReceb;
-    platform::ui::TDBEdit* DBEditPropriedadeReceb;
-    platform::ui::TSpeedButton* btnPropriedadeReceb;
-    platform::ui::TDBText* DBTextPropriedadeReceb;
-
     // ---- negotiation: the order's lists ----
     platform::ui::TPageControl* pageControlItens;
     platform::ui::TTabSheet* tabItens;
     platform::ui::TTabSheet* tabFormaPagamento;
     platform::ui::TTabSheet* tabTransporte;
     platform::ui::TTabSheet* tabTabelaDesconto;
-    platform::ui::TDBGrid* DBGrid13;
-    platform::ui::TSpeedButton* SpeedButton6;
-    platform::ui::TSpeedButton* SpeedButton11;
-    platform::ui::TSpeedButton* SpeedButton13;
-    platform::ui::TcxGrid* grd_FormaPagamento;
-    platform::ui::TcxGridDBTableView* view_FormaPagamento;
-    platform::ui::TSpeedButton* SpeedButton15;
-    platform::ui::TSpeedButton* SpeedButton16;
-    platform::ui::TSpeedButton* btnDisponibilidadeCaixa;
-    platform::ui::TDBRadioGroup* WimbelDBRadioGroup1;
-    platform::ui::TLabel* lblTransportadora;
-    platform::ui::TDBEdit* DBEdit6;
-    platform::ui::TSpeedButton* b_transportadora;
-    platform::ui::TDBText* DBText13;
-    platform::ui::TLabel* lblCaminhoes;
-    platform::ui::TDBEdit* DBEditCaminhoes;
-    platform::ui::TLabel* lblKmFrete;
-    platform::ui::TDBEdit* DBEditKmFrete;
-    platform::ui::TLabel* lblValorFrete;
-    platform::ui::TDBEdit* DBEditValorFrete;
 
     // totals of the order
     platform::ui::TPanel* pnlTotais;
@@ -163,10 +70,6 @@ public:
     platform::ui::TLabel* Label26;
     platform::ui::TDBText* DBText19;
     platform::ui::TLabel* lblCabecas;
-    platform::ui::TLabel* lblCabecasItens; // the items tab's heads and total
-    platform::ui::TDBText* DBTextCabecasItens;
-    platform::ui::TLabel* lblTotalCompra;
-    platform::ui::TDBText* DBTextTotalCompra;
     platform::ui::TDBText* DBText20;
     platform::ui::TLabel* lblFunrural;
     platform::ui::TLabel* Label27;
@@ -190,10 +93,6 @@ public:
     platform::ui::TGroupBox* gbGadoRecebido;
     platform::ui::TDBGrid* DBGridGadoRecebido;
 
-    // ---- integration origin ----
-    platform::ui::TLabel* lblOrdemCompraOrigem;
-    platform::ui::TDBEdit* edtIdOrdemCompraIntegracao;
-
     // ---- notes ----
     platform::ui::TGroupBox* gbObsRecebimento;
     platform::ui::TDBMemo* DBMemoRecebimento;
@@ -203,13 +102,6 @@ public:
     platform::ui::TDBMemo* DBMemoTransporte;
 
     // ---- monitoring ----
-    platform::ui::TPanel* pnlNumeroMonitoramentoTac; // the header's TAC number of the main property
-    platform::ui::TLabel* lblNumeroTAC;
-    platform::ui::TDBEdit* DBEdtNumeroTAC;
-    platform::ui::TSpeedButton* btnIntegracaoNicePlanet;
-    platform::ui::TLabel* lblMonitTacReceb; // the receipt property's, on its tab
-    platform::ui::TDBEdit* edtMonitTacReceb;
-    platform::ui::TSpeedButton* btnSolicitacaoReceb;
 
     // ---- ICMS collection guides ----
     platform::ui::TDBGrid* DBGridGuiaRecolhimento;

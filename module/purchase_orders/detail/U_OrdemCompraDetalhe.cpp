@@ -198,16 +198,37 @@ constexpr const char* kItensBloqueioAcerto[] = {
 
 ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 {
-    return {lista.MainTable,          lista.DS_MainTable, lista.Q_Empresa,
-            lista.Q_Parametro_Compra, lista.Q_Parametros, lista.Servico()};
+    return {lista.MainTable,
+            lista.DS_MainTable,
+            lista.Q_Empresa,
+            lista.Q_Parametro_Compra,
+            lista.Q_Parametros,
+            lista.Servico(),
+            [&lista](ui::TForm& detalhe) { lista.AcompanhaDetalhe(detalhe); }};
 }
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
     , Monitoramento(ContextoAbaMonitoramento {
           contexto.ParametroCompra, [this]() -> db::Query& { return *MainTable; }, [this] { return IdOrdem(); },
-          [this] { Grava(); }, pnlNumeroMonitoramentoTac, lblNumeroTAC, DBEdtNumeroTAC, btnIntegracaoNicePlanet,
-          edtMonitTacReceb, btnSolicitacaoReceb, tbPropriedadeRecebimento, tabMonitoramento})
+          [this] { Grava(); }, Cabecalho.Termos.pnlNumeroMonitoramentoTac, Cabecalho.Termos.lblNumeroTAC,
+          Cabecalho.Termos.DBEdtNumeroTAC, Cabecalho.Termos.btnIntegracaoNicePlanet,
+          Cabecalho.Recebimento.edtMonitTacReceb, Cabecalho.Recebimento.btnSolicitacaoReceb, tbPropriedadeRecebimento,
+          tabMonitoramento})
+    , Pagamento(ContextoAbaPagamento {
+          .Dono = *this,
+          .Registro = MainTable,
+          .IdOrdem = [this] { return IdOrdem(); },
+          .Empresa = contexto.Empresa,
+          .Parametros = Q_Parametros,
+          .Servico = contexto.Servico,
+          .ConsultaAcerto = Q_Consulta_Acerto,
+          .MenuGrade = *PopupMenu3,
+          .Itens = Itens,
+          .Lotes = Lotes,
+          .Grava = [this] { Grava(); },
+      })
+    , Itens(contextoItens(contexto))
     , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
                               [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
                               [this] { return Lotes.cxGrid1DBBandedTableView1; },
@@ -216,6 +237,34 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           *this, contexto.Servico, MainTable, [this] { return IdOrdem(); },
           [this]() -> db::Query& { return Q_Parametros.Active() ? Q_Parametros : contexto_.Parametros; },
           [this] { Grava(); }})
+    , Botoes(ContextoAbaBotoes {
+          .Dono = *this,
+          .Registro = MainTable,
+          .IdOrdem = [this] { return IdOrdem(); },
+          .Servico = contexto.Servico,
+          .ParametroCompra = contexto.ParametroCompra,
+          .Parametros = Q_Parametros,
+          .ParametrosDaLista = contexto.Parametros,
+          .Funcionario = Q_Funcionario,
+          .CicloVida = CicloVida,
+          .SpeedButton25 = SpeedButton25,
+          .SpeedButton28 = SpeedButton28,
+          .SpeedButton38 = SpeedButton38,
+          .btnModificar = btnModificar,
+          .bVisualizarCartaoAssinatura = bVisualizarCartaoAssinatura,
+          .B_Sair = B_Sair,
+          .Cabecalho = Cabecalho,
+          .Negociacao = Negociacao,
+          .Pagamento = Pagamento,
+          .Itens = Itens,
+          .Lotes = Lotes,
+          .TabelaDesconto = TabelaDesconto,
+          .Monitoramento = Monitoramento,
+          .GeraFaturamento = gera_faturamento_ordem_compra,
+          .Grava = [this] { Grava(); },
+          .ExisteAcertoAtivo = [this] { return existeAcertoAtivo(); },
+          .ExisteEscalaAbate = [this] { return VerificaExisteEscalaAbate(); },
+      })
     , CicloVida(contexto.Servico,
                 TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); }})
     , contexto_(contexto)
@@ -241,6 +290,8 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     Contas.liga();
     TabelaDesconto.ligaTabelaDesconto();
     Negociacao.ligaNegociacao();
+    if (contexto.Aberto)
+        contexto.Aberto(*this);
     OnDestroy = [this](ui::Component*) {
         Adiantamentos.liberaDialogo();
         if (Monitoramento.dialogoPrioridade != nullptr) {
@@ -324,11 +375,11 @@ void TF_OrdemCompraDetalhe::ligaControles()
     // The header controls show the order row.
     for (ui::Component* c : ComponentList()) {
         auto* d = dynamic_cast<ui::DataBound*>(c);
-        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != cxDBRoteiro &&
-            c != Lotes.DBMemoObsAcerto)
+        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() &&
+            c != Cabecalho.Termos.cxDBRoteiro && c != Lotes.DBMemoObsAcerto)
             d->SetDataSource(&contexto_.FonteOrdem);
     }
-    cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
+    Cabecalho.Termos.cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     // The totals strip shows the focused lot's value panel.
     const std::pair<ui::TDBText*, const char*> painel[] = {
         {DBText18, "TOTAL_GERAL"},           {DBText23, "TOTAL_CABECAS"},
@@ -368,6 +419,31 @@ void TF_OrdemCompraDetalhe::desativaNaoConstruidos() { DesligaNaoConstruidos(*th
 double TF_OrdemCompraDetalhe::IdOrdem() const
 {
     return MainTable != nullptr && MainTable->Active() ? MainTable->FieldByName("Número Ordem Compra").AsFloat() : 0;
+}
+
+ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& contexto)
+{
+    return {*this,
+            [this]() -> db::Query& { return *MainTable; },
+            [this] { return IdOrdem(); },
+            Q_Parametros,
+            contexto.ParametroCompra,
+            contexto.Servico,
+            *PopupMenu2,
+            *lb_Comissao,
+            *DBE_Comissao,
+            *Label27,
+            *Label31,
+            *lblFunrural,
+            vLiberandoFaturamento,
+            TabelaDesconto,
+            Adiantamentos,
+            Cotas,
+            [this] { Grava(); },
+            [this] { reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem())); },
+            [this] { Pagamento.AtualizaParcelasFormaPagamento(); },
+            [this] { return Botoes.habilitaBotaoInclui(); },
+            [this] { return Botoes.AutorizaAlteracaoNegociacao(); }};
 }
 
 void reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
@@ -468,7 +544,7 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
     Adiantamentos.criaDialogo();
     // The buyer of a new order is the database user's staff row.
-    if (Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
+    if (Cabecalho.Partes.Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
     Monitoramento.dialogoPrioridade = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
     integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = Monitoramento.dialogoPrioridade;
@@ -509,26 +585,27 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         GravaSituacaoAtual(); // 1
     Lotes.quantidade_inicial = 0; // 2
     vLiberandoFaturamento = false;
-    if (WimbelDBRadioGroup1->Enabled()) // 3
-        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
-    v_aliquota_funrural = 0; // 4
+    if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 3
+        Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
+    Itens.AliquotaFunrural = 0; // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
     reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
-    vAssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
+    Itens.AssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
     Itens.AtualizaComissaoItens();
     const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
     DBTextValidade->SetVisible(validade);
-    pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1); // 8
-    Cabecalho.AtivaVinculoRecebimento();
+    Cabecalho.Recebimento.pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() ==
+                                                          1); // 8
+    Cabecalho.Recebimento.AtivaVinculoRecebimento();
     gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger()); // 9
-    DBCheckBox4->SetVisible(false);
+    Cabecalho.Termos.DBCheckBox4->SetVisible(false);
     reabre(compra, "CODIGO_EMPRESA", empresa); // 10
     const bool pesoVivo = parametro(compra, "VISUALIZA_NEGOCIACAO_PESO_VIVO", 1);
     TabPesoVivo->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 0));
     TabPesoVivoLote->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 1));
     reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco())); // 11
-    DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
+    Cabecalho.Termos.DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
     if (!Q_Funcionario.IsEmpty()) // 12
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
     if (!Q_Tipo_Entidade.Active()) // 13
@@ -542,10 +619,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Lotes.Visualizar1->SetShortCut(
         ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString())); // 14
     reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
-    DBCheckBox4->SetCaption(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre"
-                                                                                    : "Desconto Livre"); // 16
-    DBCheckDesconsideraDespesaAcessoria->SetVisible(!parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
-                                                    !Q_Parametros.IsEmpty());
+    Cabecalho.Termos.DBCheckBox4->SetCaption(
+        parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre" : "Desconto Livre"); // 16
+    Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetVisible(
+        !parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) && !Q_Parametros.IsEmpty());
     Botoes.AtivaBotoes(); // 17
     reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
     if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
@@ -558,8 +635,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         Botoes.AtivaBotoes();
     } else if (m.State() == db::DataSetState::Edit) {
         if (VerificaExisteEscalaAbate())
-            for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit2, DBEdit3, SpeedButton9, SpeedButton10,
-                                                                         DBEDT_ResponsavelAbate, BTN_ResponsavelAbate})
+            for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+                     Cabecalho.Partes.DBEdit2, Cabecalho.Partes.DBEdit3, Cabecalho.Partes.SpeedButton9,
+                     Cabecalho.Partes.SpeedButton10, Cabecalho.Partes.DBEDT_ResponsavelAbate,
+                     Cabecalho.Partes.BTN_ResponsavelAbate})
                 c->SetEnabled(false);
         reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
                Lotes.Q_LoteAbate.IsEmpty() ? db::Variant() : Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
@@ -572,7 +651,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         if (auto* col = Lotes.cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
             col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
     }
-    WimbelDBRadioGroup1->SetEnabled(true); // 23
+    Cabecalho.Termos.WimbelDBRadioGroup1->SetEnabled(true); // 23
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
         const std::string s = m.FieldByName("Situação").AsString();
         if (TravadaPelaAprovacao(s))
@@ -580,8 +659,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     }
     { // 25
         const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
-        for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBCheckBox5, Panel3, Label21, Label24, Label28,
-                                                                     Label29, DBText21, DBText22, DBText16, DBText17})
+        for (ui::TControl* c :
+             std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox5, Panel3, Label21, Label24, Label28,
+                                                   Label29, DBText21, DBText22, DBText16, DBText17})
             c->SetVisible(bonus);
         const bool liquido = !bonus && parametro(Q_Parametros, "IMPRIME_INSS", 1);
         Label26->SetVisible(bonus || liquido);
@@ -593,30 +673,31 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
             especies->SetWidth(bonus ? 54 : 154);
     }
     Itens.ExibeFunrural(); // 26
-    LbCar->SetVisible(true); // 27
-    DBCar->SetVisible(true);
-    DBText5->SetAutoSize(false);
-    Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
-    if (Panel5->Visible() && m.State() == db::DataSetState::Insert && m.FieldByName("Código Funcionário").IsNull())
+    Cabecalho.Partes.LbCar->SetVisible(true); // 27
+    Cabecalho.Partes.DBCar->SetVisible(true);
+    Cabecalho.Partes.DBText5->SetAutoSize(false);
+    Cabecalho.Partes.Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
+    if (Cabecalho.Partes.Panel5->Visible() && m.State() == db::DataSetState::Insert &&
+        m.FieldByName("Código Funcionário").IsNull())
         presetComprador();
     const auto primeiroCampo = [this] {
-        if (DBEdit7->CanFocus())
-            DBEdit7->SetFocus();
-        else if (DBEdit1->CanFocus())
-            DBEdit1->SetFocus();
+        if (Cabecalho.Partes.DBEdit7->CanFocus())
+            Cabecalho.Partes.DBEdit7->SetFocus();
+        else if (Cabecalho.Partes.DBEdit1->CanFocus())
+            Cabecalho.Partes.DBEdit1->SetFocus();
     };
     primeiroCampo();
     if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
-        Cabecalho.VerificaPecuaristaAoMostrar();
+        Cabecalho.Partes.VerificaPecuaristaAoMostrar();
     // the responsible's panel shows exactly for a third party's slaughter, from the start
-    PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
+    Cabecalho.Partes.PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
         reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
-    DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
-    digita_comissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
+    Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
+    Itens.DigitaComissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     Contas.abre(IdOrdem());
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
@@ -624,14 +705,14 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Monitoramento.AtivaMonitoramento();
     tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
     PageControl2->SetActivePage(TabSheet2); // 38
-    gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
+    Cabecalho.Termos.gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
     Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
     Monitoramento.AtivaMonitoramento(); // 39
     Monitoramento.AtualizaBotoesMonitoramento();
     Lotes.cxGrid2->SetEnabled(true); // 40
     Lotes.cxGrid1->SetEnabled(true);
-    DBCheckRastreado->SetReadOnly(true);
-    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate()); // 41
+    Cabecalho.Termos.DBCheckRastreado->SetReadOnly(true);
+    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, !VerificaExisteAbate()); // 41
     PageControl2->SetActivePage(TabSheet2); // 42
     PageControl1->SetActivePageIndex(1);
     PageControl1->SetActivePageIndex(0);
@@ -669,10 +750,11 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
     for (const char* nome : kItensBloqueioAcerto)
         if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
             item->SetEnabled(false);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4,
-                                                                 Lotes.Romaneio.SpeedButton3})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox2, Cabecalho.Termos.cxDBRadioGroupNegociacao,
+                                               Cabecalho.Termos.DBCheckBox4, Lotes.Romaneio.SpeedButton3})
         c->SetEnabled(false);
-    view_FormaPagamento->OptionsData.Editing = false;
+    Pagamento.view_FormaPagamento->OptionsData.Editing = false;
 }
 
 // ---- save, new, leave, close ----
@@ -689,8 +771,7 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
             if (!q->Active() || !(q->InEditMode() || q->UpdatesPending()))
                 continue;
             q->Post();
-            q->ApplyUpdates();
-            base.AfterCommit([q] { q->CommitUpdates(); });
+            forms::AplicaNaTransacao(*q);
         }
         transacao.commit();
     } catch (...) {
@@ -713,20 +794,21 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
     PageControl2->SetActivePage(TabSheet2);
     HabilitaControles(this, true);
     Botoes.AtivaBotoes(); // 4
-    for (ui::TControl* c :
-         std::initializer_list<ui::TControl*> {DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3}) // 5
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             Cabecalho.Partes.DBEdit7, Cabecalho.Partes.DBEdit1, Cabecalho.Partes.DBEdit2,
+             Cabecalho.Partes.DBEDT_ResponsavelAbate, Cabecalho.Partes.DBEdit3}) // 5
         c->SetEnabled(true);
-    if (DBEdit1->CanFocus())
-        DBEdit1->SetFocus();
-    if (WimbelDBRadioGroup1->Enabled()) // 6
-        Cabecalho.WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+    if (Cabecalho.Partes.DBEdit1->CanFocus())
+        Cabecalho.Partes.DBEdit1->SetFocus();
+    if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 6
+        Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
     for (db::Query* q :
          {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
           &Q_ContratoVenda})
         if (!q->Active())
             q->Open();
     AtivaQuery();
-    view_FormaPagamento->OptionsData.Editing = true;
+    Pagamento.view_FormaPagamento->OptionsData.Editing = true;
     desativaNaoConstruidos();
 }
 
@@ -740,7 +822,7 @@ void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)
 void TF_OrdemCompraDetalhe::FormKeyPress(ui::Component* Sender, char32_t& Key)
 {
     // The payment grid keeps Enter for its own cells.
-    if (ActiveControl() == grd_FormaPagamento)
+    if (ActiveControl() == Pagamento.grd_FormaPagamento)
         return;
     TCF_OrdemCompraDetalhe::FormKeyPress(Sender, Key);
 }
@@ -749,10 +831,10 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    if (DBEdit1->Enabled() && MainTable->InEditMode() && DBEdit1->CanFocus()) { // 1
-        DBEdit1->SetFocus();
+    if (Cabecalho.Partes.DBEdit1->Enabled() && MainTable->InEditMode() && Cabecalho.Partes.DBEdit1->CanFocus()) { // 1
+        Cabecalho.Partes.DBEdit1->SetFocus();
         // A field that refused its value keeps the focus (its message shown): the screen stays.
-        if (ActiveControl() != DBEdit1)
+        if (ActiveControl() != Cabecalho.Partes.DBEdit1)
             platform::sys::Abort();
     }
     TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
@@ -790,10 +872,8 @@ void TF_OrdemCompraDetalhe::postaPendentes()
 {
     auto posta = [](db::Query& q) {
         q.Post();
-        if (q.CachedUpdates() && q.UpdatesPending()) {
-            q.ApplyUpdates();
-            q.GetDatabase()->AfterCommit([&q] { q.CommitUpdates(); });
-        }
+        if (q.CachedUpdates() && q.UpdatesPending())
+            forms::AplicaNaTransacao(q);
     };
     if (Pagamento.Q_Forma_Pagamento.InEditMode() && !Pagamento.Q_Forma_Pagamento.FieldByName("Código").IsNull())
         posta(Pagamento.Q_Forma_Pagamento);
@@ -855,8 +935,7 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     const db::Variant id = db::Variant(IdOrdem());
     if (Lotes.Q_LoteAbatePreco.InEditMode()) { // 1
         Lotes.Q_LoteAbatePreco.Post();
-        Lotes.Q_LoteAbatePreco.ApplyUpdates();
-        Lotes.Q_LoteAbatePreco.GetDatabase()->AfterCommit([this] { Lotes.Q_LoteAbatePreco.CommitUpdates(); });
+        forms::AplicaNaTransacao(Lotes.Q_LoteAbatePreco);
     }
     ui::TTabSheet* aba = PageControl2->ActivePage();
     if (aba == TabSheet2) { // 2
@@ -871,17 +950,17 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     } else if (aba == TabSheet12) { // 5
         Lotes.AbaLotes();
     }
-    HabilitaControles(pnlTipoAbate, true); // 6
-    HabilitaControles(pnlTipoAbate, !VerificaExisteAbate());
+    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, true); // 6
+    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, !VerificaExisteAbate());
 }
 
 void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
 {
     const bool alcada = parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1);
     for (const char* campo : {"VALOR_PARCELA", "CAIXA_DISPONIVEL", "STATUS_CX"})
-        if (auto* col = view_FormaPagamento->GetColumnByFieldName(campo))
+        if (auto* col = Pagamento.view_FormaPagamento->GetColumnByFieldName(campo))
             col->SetVisible(alcada);
-    btnDisponibilidadeCaixa->SetVisible(alcada);
+    Pagamento.btnDisponibilidadeCaixa->SetVisible(alcada);
     Pagamento.BloqueiaEdicaoPorAlcada();
 }
 
@@ -948,6 +1027,19 @@ ui::TForm* AdiantamentoDemonstracao(ui::Component* owner)
         ContextoAdiantamento {d.Adiantamentos.Q_Adiantamento, d.Adiantamentos.DS_Adiantamento, d.MainTable,
                               [&d] { return d.IdOrdem(); }});
     f->MainTable = &d.Adiantamentos.Q_Adiantamento;
+    return f;
+}
+
+ui::TForm* ItensDemonstracao(ui::Component* owner)
+{
+    if (F_OrdemCompraDetalhe == nullptr)
+        DetalheDemonstracao(owner);
+    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
+    if (!d.Itens.Q_Item_Ordem_Compra_Gado.Active())
+        d.AtivaQuery();
+    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner, d.Itens.ContextoDoDialogo());
+    F_OrdemCompraItens = f;
+    f->MainTable = &d.Itens.Q_Item_Ordem_Compra_Gado;
     return f;
 }
 

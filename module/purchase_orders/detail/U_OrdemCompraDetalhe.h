@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -52,6 +53,8 @@ struct ContextoDetalhe {
     platform::db::Query& ParametroCompra;
     platform::db::Query& Parametros;
     TOrdemCompraServico& Servico;
+    // Told once the detail is built, with the detail (the list keeps it while it exists).
+    std::function<void(platform::ui::TForm&)> Aberto;
 };
 // The context of the detail opened from the main screen: its order rows, company, parameters and
 // service.
@@ -68,14 +71,30 @@ public:
     const ContextoDetalhe& Contexto() const { return contexto_; }
 
     // ---- the tabs ----
-    OrdemCompraDetalheCabecalho Cabecalho {ContextoAba {*this}};
+    OrdemCompraDetalheCabecalho Cabecalho {ContextoCabecalho {
+        .Registro = MainTable,
+        .Ordem = [this]() -> platform::db::Query& { return Contexto().Ordem; },
+        .TiposEntidade = Q_Tipo_Entidade,
+        .PropriedadeRural = Q_PropriedadeRural,
+        .Recebimento = Q_Recebimento,
+        .GadoRecebido = Q_GadoRecebido,
+        .EspecieGado = Q_EspecieGado,
+        .ItensOrdem = [this]() -> platform::db::Query& { return Itens.Q_Item_Ordem_Compra_Gado; },
+        .Servico = [this]() -> TOrdemCompraServico& { return Contexto().Servico; },
+        .IdOrdem = [this] { return IdOrdem(); },
+        .ExibeCartaoAssinatura = [this] { ExibeCartaoAssinatura(); },
+        .MostraPesoVivo = [this](bool mostra) { Lotes.TabSheetPesoVivo->SetTabVisible(mostra); },
+        .DigitaComissao = [this](bool digita) { Itens.DigitaComissao = digita; },
+        .AtualizaComissaoItens = [this] { Itens.AtualizaComissaoItens(); },
+        .GuardaAssessorAnterior = [this](int codigo) { Itens.AssessorAnterior = codigo; },
+    }};
     OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
                                                         [this] { return IdOrdem(); }}};
     OrdemCompraDetalheMonitoramento Monitoramento; // given the detail's context in the constructor
     OrdemCompraDetalheNegociacao Negociacao {ContextoAbaNegociacao {
         *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); }}};
-    OrdemCompraDetalhePagamento Pagamento {ContextoAba {*this}};
-    OrdemCompraDetalheItens Itens {ContextoAba {*this}};
+    OrdemCompraDetalhePagamento Pagamento; // given the detail's context in the constructor
+    OrdemCompraDetalheItens Itens; // given the detail's context in the constructor
     OrdemCompraDetalheCotas Cotas; // given the detail's context in the constructor
     OrdemCompraDetalheLotes Lotes {ContextoAbaLotes {
         .Dono = *this,
@@ -86,7 +105,7 @@ public:
         .Parametros = Q_Parametros,
         .Funcionario = Q_Funcionario,
         .AtualizaItem = Q_AtualizaItem,
-        .AliquotaFunrural = [this] { return v_aliquota_funrural; },
+        .AliquotaFunrural = [this] { return Itens.AliquotaFunrural; },
         .Grava = [this] { Grava(); },
         .ExisteAcertoAtivo = [this] { return existeAcertoAtivo(); },
         .LiberandoFaturamento = vLiberandoFaturamento,
@@ -97,7 +116,7 @@ public:
         .HabilitaBotoesLoteAlcada = [this] { Pagamento.HabilitaBotoesLoteAlcada(); },
         .ValidaPrecoLotesLiberacao = [this] { Cotas.ValidaPrecoLotesLiberacao(); },
         .BloqueiaGradeCarcaca = [this] { Cotas.BloqueiaGradeCarcaca(); },
-        .AtivaVinculoRecebimento = [this] { Cabecalho.AtivaVinculoRecebimento(); },
+        .AtivaVinculoRecebimento = [this] { Cabecalho.Recebimento.AtivaVinculoRecebimento(); },
     }};
     OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAbaTabelaDesconto {
         *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); },
@@ -108,7 +127,7 @@ public:
         }}};
     OrdemCompraDetalheAdiantamento Adiantamentos; // given the detail's context in the constructor
     // The action buttons and locks, and the order's life-cycle steps they run on the edited row.
-    OrdemCompraDetalheBotoes Botoes {ContextoAba {*this}};
+    OrdemCompraDetalheBotoes Botoes; // given the detail's context in the constructor
     TOrdemCompraCicloVida CicloVida;
 
     // ---- datasets, all on "Data_Base"; the order id is "Número Ordem Compra" of MainTable ----
@@ -133,11 +152,8 @@ public:
 
     // ---- state kept between events ----
     bool vLiberandoFaturamento = false;
-    double v_aliquota_funrural = 0;
     double v_id_modifica_oc = 0;
-    int vAssessorAnterior = 0;
     int gera_faturamento_ordem_compra = 0;
-    bool digita_comissao = false;
 
     // ---- steps other screens call ----
     // Saves the order row; a seller or property change that reaches the receipts is confirmed
@@ -197,6 +213,7 @@ private:
     void postaPendentes();
     void pedeAprovacaoModificacao();
     void atualizaListaPrincipal();
+    ContextoAbaItens contextoItens(const ContextoDetalhe& contexto);
 };
 
 // Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the
@@ -209,5 +226,7 @@ platform::ui::TForm* DetalheDemonstracao(platform::ui::Component* owner);
 platform::ui::TForm* ContaFavorecidoDemonstracao(platform::ui::Component* owner);
 // The registry's demo: the advance dialog on the advances of the demo detail, not yet shown.
 platform::ui::TForm* AdiantamentoDemonstracao(platform::ui::Component* owner);
+// The registry's demo of the items dialog: on the first item of the demo detail, not yet shown.
+platform::ui::TForm* ItensDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders

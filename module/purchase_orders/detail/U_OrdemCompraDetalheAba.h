@@ -1,20 +1,14 @@
 #pragma once
-// What a tab object of the order detail is given by the form that holds it. The detail is a small
-// form (the frame, the form-level events, the order of its show steps) holding one object per tab;
-// each tab object keeps its queries, its control rows with their handlers and its steps, and
-// reaches through this context the detail's controls (made by the class form), the order row it
-// edits (MainTable) and the steps of the form and of the other tabs it calls.
+// What the tab objects of the order detail share. The detail is a small form (the frame, the
+// form-level events, the order of its show steps) holding one object per tab; each tab object
+// owns its controls, queries, control rows with their handlers and its steps, and is given by the
+// form a context of named fields (in the tab's own header): the order row it edits, the rows and
+// service it reads, the other tabs or steps it calls.
 #include "platform/db/dataset/Query.h"
 
 #include <string>
 
 namespace zepta::purchase_orders {
-
-class TF_OrdemCompraDetalhe;
-
-struct ContextoAba {
-    TF_OrdemCompraDetalhe& Detalhe;
-};
 
 // Closes q, sets its parameter and opens it again.
 void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);

@@ -510,7 +510,7 @@ void Adiantamentos::geraTituloAdiantamento()
         a.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(*gravado);
         try {
             a.Post();
-            a.ApplyUpdates();
+            forms::AplicaNaTransacao(a);
         } catch (...) {
             if (a.InEditMode())
                 a.Cancel();
@@ -518,7 +518,6 @@ void Adiantamentos::geraTituloAdiantamento()
             throw;
         }
         transacao.commit();
-        a.CommitUpdates();
     }
     AtualizaAdiantamentos();
     Q_Adiantamento.Locate("ID_ADIANTAMENTO_COMPRA_GADO", db::Variant(ordemAdiantamento));

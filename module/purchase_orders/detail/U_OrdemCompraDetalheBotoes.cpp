@@ -5,10 +5,17 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
 #include "module/common/U_NaoConstruidos.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraCicloVida.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalho.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheItens.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheMonitoramento.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheNegociacao.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheTabelaDesconto.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
@@ -276,8 +283,8 @@ EstadoBotoesDetalhe EstadoBotoesDetalhePorSituacao(const EntradaBotoesDetalhe& e
 
 using Botoes = OrdemCompraDetalheBotoes;
 
-Botoes::OrdemCompraDetalheBotoes(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Botoes::OrdemCompraDetalheBotoes(const ContextoAbaBotoes& contexto)
+    : contexto_(contexto)
 {
 }
 
@@ -300,7 +307,7 @@ void Botoes::liga()
     NaBaseDados(Q_PecuaristaCartaoAssinatura);
     for (const char* l : kCartaoAssinatura)
         Q_PecuaristaCartaoAssinatura.SQL().Add(l);
-    ui::table::Build(tela, linhas());
+    ui::table::Build(contexto_.Dono, linhas());
 }
 
 // ---- the life-cycle buttons ----
@@ -310,14 +317,14 @@ void Botoes::liga()
 // again. The step and the row's columns are written in one transaction.
 void Botoes::btnModificarClick(ui::Component*)
 {
-    db::Query& m = *tela.MainTable;
+    db::Query& m = *contexto_.Registro;
     const double ordem = ordemDe(m);
     if (Consulta("SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID")
             .num("ID", ordem)
             .temLinha()) {
         ui::MessageBox("Operação não permitida. A ordem de compra já possui recebimento, exclua o recebimento para "
                        "modificar!",
-                       tela.Caption(), ui::MB_OK | ui::MB_ICONERROR);
+                       contexto_.Dono.Caption(), ui::MB_OK | ui::MB_ICONERROR);
         return;
     }
     AutorizaAlteracaoNegociacao();
@@ -333,7 +340,7 @@ void Botoes::btnModificarClick(ui::Component*)
                     colunas.push_back(c);
             gravaColunas(m, colunas);
             if (aprovada)
-                tela.Contexto().Servico.InsereLog(kHistoricoDesfazAprovacao, ordem);
+                contexto_.Servico.InsereLog(kHistoricoDesfazAprovacao, ordem);
             return true;
         });
     } catch (const sys::SilentAbort&) {
@@ -348,52 +355,50 @@ void Botoes::btnModificarClick(ui::Component*)
 
 void Botoes::SpeedButton25Click(ui::Component*)
 {
-    db::Query& m = *tela.MainTable;
-    if (tela.Pagamento.Q_Forma_Pagamento.Active() && tela.Pagamento.Q_Forma_Pagamento.InEditMode()) {
-        tela.Pagamento.Q_Forma_Pagamento.Post();
-        tela.Pagamento.Q_Forma_Pagamento.ApplyUpdates();
-        tela.Pagamento.Q_Forma_Pagamento.CommitUpdates();
+    db::Query& m = *contexto_.Registro;
+    if (contexto_.Pagamento.Q_Forma_Pagamento.Active() && contexto_.Pagamento.Q_Forma_Pagamento.InEditMode()) {
+        contexto_.Pagamento.Q_Forma_Pagamento.Post();
+        forms::AplicaNaTransacao(contexto_.Pagamento.Q_Forma_Pagamento);
     }
     if (m.InEditMode() && m.Modified()) {
-        tela.Grava();
+        contexto_.Grava();
         m.Edit();
     }
     const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
-    if (const auto r = desfaz ? tela.Contexto().Servico.RecusaPlanejamentos() : std::nullopt) {
+    if (const auto r = desfaz ? contexto_.Servico.RecusaPlanejamentos() : std::nullopt) {
         MostraRecusa(*r);
-        tela.Pagamento.BloqueiaEdicaoPorAlcada();
+        contexto_.Pagamento.BloqueiaEdicaoPorAlcada();
         return;
     }
-    RecusaSe(tela.Contexto().Servico.RecusaFormaPagamento(tela.IdOrdem()), &tela);
-    if (tela.Lotes.Q_LoteAbate.Active() && tela.Lotes.Q_LoteAbate.InEditMode()) {
-        tela.Lotes.Q_LoteAbate.Post();
-        tela.Lotes.Q_LoteAbate.ApplyUpdates();
-        tela.Lotes.Q_LoteAbate.CommitUpdates();
+    RecusaSe(contexto_.Servico.RecusaFormaPagamento(contexto_.IdOrdem()), &contexto_.Dono);
+    if (contexto_.Lotes.Q_LoteAbate.Active() && contexto_.Lotes.Q_LoteAbate.InEditMode()) {
+        contexto_.Lotes.Q_LoteAbate.Post();
+        forms::AplicaNaTransacao(contexto_.Lotes.Q_LoteAbate);
     }
     if (!desfaz)
-        RecusaSe(tela.Contexto().Servico.RecusaParametrizacaoAprovacaoPrecoAcimaTabela(), &tela);
-    if (!tela.CicloVida.ConfirmaFechar(m))
+        RecusaSe(contexto_.Servico.RecusaParametrizacaoAprovacaoPrecoAcimaTabela(), &contexto_.Dono);
+    if (!contexto_.CicloVida.ConfirmaFechar(m))
         return;
     std::optional<std::string> justificativa;
-    if (!desfaz && !tela.Contexto().Servico.JustificaAcimaTabela(&tela, justificativa))
+    if (!desfaz && !contexto_.Servico.JustificaAcimaTabela(&contexto_.Dono, justificativa))
         return;
-    RecusaSe(RecusaJustificativa(justificativa), &tela);
+    RecusaSe(RecusaJustificativa(justificativa), &contexto_.Dono);
     const bool feito = NaTransacao(m, [&] {
-        tela.CicloVida.Fechar(m);
+        contexto_.CicloVida.Fechar(m);
         if (m.FieldByName("Situação").AsString() == kPendente) {
-            reabreMercadoFuturo(m, tela.Contexto().ParametroCompra);
+            reabreMercadoFuturo(m, contexto_.ParametroCompra);
         } else {
-            tela.Contexto().Servico.fecharOrdemCompraGado(justificativa);
-            tela.Contexto().Servico.gerarAnexoParaAprovacao();
+            contexto_.Servico.fecharOrdemCompraGado(justificativa);
+            contexto_.Servico.gerarAnexoParaAprovacao();
         }
         return true;
     });
     if (!feito)
         return;
     if (m.FieldByName("Situação").AsString() != kPendente &&
-        parametro(tela.Contexto().ParametroCompra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
+        parametro(contexto_.ParametroCompra, "ACEITE_NEGOCIACAO_FUTURA", 1) &&
         m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1)
-        tela.Contexto().Servico.gravaPDFOrdemCompra(tela.IdOrdem());
+        contexto_.Servico.gravaPDFOrdemCompra(contexto_.IdOrdem());
     mostraSituacao();
 }
 
@@ -401,35 +406,36 @@ void Botoes::mostraSituacao()
 {
     // A row saved and not edited since (a new order after "Grava") is not written back by the
     // step: it takes what the step stored, so that labels and buttons follow it.
-    if (tela.MainTable->State() == db::DataSetState::Browse)
-        tomaSituacaoGravada(*tela.MainTable);
+    if (contexto_.Registro->State() == db::DataSetState::Browse)
+        tomaSituacaoGravada(*contexto_.Registro);
     AtivaBotoes();
-    const std::string s = tela.MainTable->FieldByName("Situação").AsString();
+    const std::string s = contexto_.Registro->FieldByName("Situação").AsString();
     const bool pendente = s == kPendente;
     liberaDadosNegociacao(pendente);
     // a closed, approved or cancelled order's parties stay as they were; an undo frees them again
     HabilitaDadosPrincipais(pendente);
-    tela.Pagamento.BloqueiaEdicaoPorAlcada();
+    contexto_.Pagamento.BloqueiaEdicaoPorAlcada();
     // as the detail opens on an order the approval locks
-    if (parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1) && TravadaPelaAprovacao(s))
+    if (parametro(contexto_.Parametros, "APROVACAO_ORDEM_COMPRA", 1) && TravadaPelaAprovacao(s))
         BloqueioAprovacao();
 }
 
 void Botoes::SpeedButton28Click(ui::Component*)
 {
-    if (!tela.CicloVida.ConfirmaCancelar(*tela.MainTable))
+    if (!contexto_.CicloVida.ConfirmaCancelar(*contexto_.Registro))
         return;
-    tela.CicloVida.Cancelar(*tela.MainTable);
+    contexto_.CicloVida.Cancelar(*contexto_.Registro);
     mostraSituacao();
 }
 
 void Botoes::SpeedButton38Click(ui::Component*)
 {
-    RecusaSe(tela.Contexto().Servico.RecusaAprovador(&tela, tela.MainTable->FieldByName("Empresa").AsFloat()), &tela);
-    if (!tela.CicloVida.Aprovar(*tela.MainTable))
+    RecusaSe(contexto_.Servico.RecusaAprovador(&contexto_.Dono, contexto_.Registro->FieldByName("Empresa").AsFloat()),
+             &contexto_.Dono);
+    if (!contexto_.CicloVida.Aprovar(*contexto_.Registro))
         return;
     mostraSituacao();
-    if (parametro(tela.Contexto().Parametros, "APROVACAO_ORDEM_COMPRA", 1))
+    if (parametro(contexto_.ParametrosDaLista, "APROVACAO_ORDEM_COMPRA", 1))
         BloqueioAprovacao();
 }
 
@@ -437,28 +443,28 @@ void Botoes::SpeedButton38Click(ui::Component*)
 
 bool Botoes::habilitaBotaoInclui()
 {
-    if (tela.MainTable == nullptr || !tela.MainTable->Active())
+    if (contexto_.Registro == nullptr || !contexto_.Registro->Active())
         return false;
-    const std::string s = tela.MainTable->FieldByName("Situação").AsString();
-    return ItensSobSupervisao(s, parametro(tela.Contexto().ParametroCompra, "VALIDAR_COTA_OC", 1),
-                              parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
+    const std::string s = contexto_.Registro->FieldByName("Situação").AsString();
+    return ItensSobSupervisao(s, parametro(contexto_.ParametroCompra, "VALIDAR_COTA_OC", 1),
+                              parametro(contexto_.Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
 }
 
 void Botoes::AtivaBotoes()
 {
-    tela.Monitoramento.AtivaMonitoramento(); // 1
-    if (tela.MainTable != nullptr && tela.MainTable->Active() && !tela.MainTable->IsEmpty()) {
-        db::Query& m = *tela.MainTable;
+    contexto_.Monitoramento.AtivaMonitoramento(); // 1
+    if (contexto_.Registro != nullptr && contexto_.Registro->Active() && !contexto_.Registro->IsEmpty()) {
+        db::Query& m = *contexto_.Registro;
         const std::string situacao = m.FieldByName("Situação").AsString();
-        const bool aprovacao = parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1);
+        const bool aprovacao = parametro(contexto_.Parametros, "APROVACAO_ORDEM_COMPRA", 1);
         EntradaBotoesDetalhe e;
         e.Situacao = situacao;
         if (!m.FieldByName("ID_MODIFICA_OC").IsNull())
             e.IdModificaOc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
-        e.DireitoCancelar = parametro(tela.Q_Funcionario, "CANCELAR_ORDEM_COMPRA_GADO", 1);
+        e.DireitoCancelar = parametro(contexto_.Funcionario, "CANCELAR_ORDEM_COMPRA_GADO", 1);
         // The approval right is judged for the order's own company, by the exact user name.
-        e.Aprovador = aprovacao && tela.Contexto().Servico.UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
-        e.DireitoDesconto = parametro(tela.Q_Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
+        e.Aprovador = aprovacao && contexto_.Servico.UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
+        e.DireitoDesconto = parametro(contexto_.Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
         e.IncluiSupervisionado = habilitaBotaoInclui();
         const EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
         if (r.Alterou) { // 2, 3
@@ -467,127 +473,157 @@ void Botoes::AtivaBotoes()
                 b.SetGlyph(estado.Desfazer ? FiguraCicloVida(FiguraPasso::Retorna) : FiguraCicloVida(propria));
                 b.SetHint(estado.Dica);
             };
-            aplica(*tela.SpeedButton25, r.Fechar, FiguraPasso::Fechar);
-            aplica(*tela.SpeedButton28, r.Cancelar, FiguraPasso::Cancelar);
-            aplica(*tela.SpeedButton38, r.Aprovar, FiguraPasso::Aprovar);
+            aplica(*contexto_.SpeedButton25, r.Fechar, FiguraPasso::Fechar);
+            aplica(*contexto_.SpeedButton28, r.Cancelar, FiguraPasso::Cancelar);
+            aplica(*contexto_.SpeedButton38, r.Aprovar, FiguraPasso::Aprovar);
             const auto define = [](std::initializer_list<ui::TControl*> cs, const std::optional<bool>& v) {
                 if (v)
                     habilita(cs, *v);
             };
-            define({tela.btnModificar}, r.Modificar);
-            define({tela.SpeedButton6}, r.ItemInclui);
-            define({tela.SpeedButton11, tela.SpeedButton13}, r.ItemAltera);
-            define({tela.SpeedButton15, tela.SpeedButton16}, r.PagamentoBotoes);
+            define({contexto_.btnModificar}, r.Modificar);
+            define({contexto_.Itens.SpeedButton6}, r.ItemInclui);
+            define({contexto_.Itens.SpeedButton11, contexto_.Itens.SpeedButton13}, r.ItemAltera);
+            define({contexto_.Pagamento.SpeedButton15, contexto_.Pagamento.SpeedButton16}, r.PagamentoBotoes);
             if (r.PagamentoGrade)
-                tela.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
-            define({tela.TabelaDesconto.btnIncluirTabelaDesconto, tela.TabelaDesconto.btnAlterarTabelaDesconto},
-                   r.TabelaDesconto);
-            define({tela.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
+                contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
+            define(
+                {contexto_.TabelaDesconto.btnIncluirTabelaDesconto, contexto_.TabelaDesconto.btnAlterarTabelaDesconto},
+                r.TabelaDesconto);
+            define({contexto_.Cabecalho.Termos.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
         }
         if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
-            tela.SpeedButton6->SetEnabled(habilitaBotaoInclui());
-            habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
-                      tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10, tela.DBEDT_ResponsavelAbate,
-                      tela.BTN_ResponsavelAbate},
+            contexto_.Itens.SpeedButton6->SetEnabled(habilitaBotaoInclui());
+            habilita({contexto_.Itens.SpeedButton11, contexto_.Itens.SpeedButton13, contexto_.Cabecalho.Partes.DBEdit1,
+                      contexto_.Cabecalho.Partes.DBEdit2, contexto_.Cabecalho.Partes.DBEdit3,
+                      contexto_.Cabecalho.Partes.SpeedButton12, contexto_.Cabecalho.Partes.SpeedButton9,
+                      contexto_.Cabecalho.Partes.SpeedButton10, contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate,
+                      contexto_.Cabecalho.Partes.BTN_ResponsavelAbate},
                      false);
             if (AprovadaOuRecebida(situacao)) {
-                habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
-                tela.view_FormaPagamento->OptionsData.Editing = false;
+                habilita({contexto_.Pagamento.SpeedButton15, contexto_.Pagamento.SpeedButton16}, false);
+                contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
             }
-            habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, false);
-            tela.view_FormaPagamento->OptionsData.Editing = false;
-            const bool bloqueia = parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
-            habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda,
-                      tela.SpeedButton15, tela.SpeedButton16},
+            habilita(
+                {contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1, contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2},
+                false);
+            contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
+            const bool bloqueia = parametro(contexto_.Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
+            habilita({contexto_.Cabecalho.Termos.cxDBRadioGroup1, contexto_.Cabecalho.Termos.DBCheckBox2,
+                      contexto_.Cabecalho.Termos.cxDBRadioGroupNegociacao, contexto_.Cabecalho.Termos.DBEdit4,
+                      contexto_.Cabecalho.Termos.b_moeda, contexto_.Pagamento.SpeedButton15,
+                      contexto_.Pagamento.SpeedButton16},
                      !bloqueia);
-            tela.view_FormaPagamento->OptionsData.Editing = !bloqueia;
+            contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = !bloqueia;
             if (bloqueia)
-                habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, true);
+                habilita({contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1,
+                          contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2},
+                         true);
         }
-        tela.Lotes.Q_LoteAbate.Close(); // 5
-        if (!tela.Lotes.Q_LoteAbate.Prepared())
-            tela.Lotes.Q_LoteAbate.Prepare();
-        tela.Lotes.Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(tela.IdOrdem());
-        tela.Lotes.Q_LoteAbate.Open();
-        if (!tela.Lotes.Q_LoteAbate.IsEmpty() && !tela.Lotes.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
-            habilita({tela.TabelaDesconto.btnIncluirTabelaDesconto, tela.TabelaDesconto.btnAlterarTabelaDesconto},
-                     false);
-        if (tela.gera_faturamento_ordem_compra == 1) // 6
-            if (const std::optional<bool> acerto = estadoAcerto(tela.IdOrdem(), situacao))
-                tela.Lotes.btnAcerto->SetEnabled(*acerto);
+        contexto_.Lotes.Q_LoteAbate.Close(); // 5
+        if (!contexto_.Lotes.Q_LoteAbate.Prepared())
+            contexto_.Lotes.Q_LoteAbate.Prepare();
+        contexto_.Lotes.Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(contexto_.IdOrdem());
+        contexto_.Lotes.Q_LoteAbate.Open();
+        if (!contexto_.Lotes.Q_LoteAbate.IsEmpty() &&
+            !contexto_.Lotes.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
+            habilita(
+                {contexto_.TabelaDesconto.btnIncluirTabelaDesconto, contexto_.TabelaDesconto.btnAlterarTabelaDesconto},
+                false);
+        if (contexto_.GeraFaturamento == 1) // 6
+            if (const std::optional<bool> acerto = estadoAcerto(contexto_.IdOrdem(), situacao))
+                contexto_.Lotes.btnAcerto->SetEnabled(*acerto);
     }
-    DesligaNaoConstruidos(tela);
+    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 // Approval required: an approved, received, closed or cancelled order keeps its parties and terms.
 void Botoes::BloqueioAprovacao()
 {
-    const std::string situacao = tela.MainTable->FieldByName("Situação").AsString();
-    tela.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
-    habilita({tela.SpeedButton11, tela.SpeedButton13, tela.DBEdit1, tela.DBEdit2, tela.DBEdit3,
-              tela.WimbelDBRadioGroup1, tela.b_transportadora, tela.SpeedButton12, tela.SpeedButton9,
-              tela.SpeedButton10, tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate},
+    const std::string situacao = contexto_.Registro->FieldByName("Situação").AsString();
+    contexto_.Itens.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
+    habilita({contexto_.Itens.SpeedButton11, contexto_.Itens.SpeedButton13, contexto_.Cabecalho.Partes.DBEdit1,
+              contexto_.Cabecalho.Partes.DBEdit2, contexto_.Cabecalho.Partes.DBEdit3,
+              contexto_.Cabecalho.Termos.WimbelDBRadioGroup1, contexto_.Cabecalho.Termos.b_transportadora,
+              contexto_.Cabecalho.Partes.SpeedButton12, contexto_.Cabecalho.Partes.SpeedButton9,
+              contexto_.Cabecalho.Partes.SpeedButton10, contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate,
+              contexto_.Cabecalho.Partes.BTN_ResponsavelAbate},
              false);
-    tela.DBEdit6->SetReadOnly(true);
-    const bool loteComAcerto = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty() && // 2
-        tela.Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
+    contexto_.Cabecalho.Termos.DBEdit6->SetReadOnly(true);
+    const bool loteComAcerto = contexto_.Lotes.Q_LoteAbate.Active() && !contexto_.Lotes.Q_LoteAbate.IsEmpty() && // 2
+        contexto_.Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
     if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
-        habilita({tela.SpeedButton15, tela.SpeedButton16}, false);
-        tela.view_FormaPagamento->OptionsData.Editing = false;
+        habilita({contexto_.Pagamento.SpeedButton15, contexto_.Pagamento.SpeedButton16}, false);
+        contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
     }
-    habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, false); // 3
-    tela.view_FormaPagamento->OptionsData.Editing = false;
-    if (!parametro(tela.Q_Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
-        habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda},
+    habilita({contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1, contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2},
+             false); // 3
+    contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
+    if (!parametro(contexto_.Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
+        habilita({contexto_.Cabecalho.Termos.cxDBRadioGroup1, contexto_.Cabecalho.Termos.DBCheckBox2,
+                  contexto_.Cabecalho.Termos.cxDBRadioGroupNegociacao, contexto_.Cabecalho.Termos.DBEdit4,
+                  contexto_.Cabecalho.Termos.b_moeda},
                  true);
     } else {
-        habilita({tela.cxDBRadioGroup1, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBEdit4, tela.b_moeda,
-                  tela.SpeedButton15, tela.SpeedButton16},
+        habilita({contexto_.Cabecalho.Termos.cxDBRadioGroup1, contexto_.Cabecalho.Termos.DBCheckBox2,
+                  contexto_.Cabecalho.Termos.cxDBRadioGroupNegociacao, contexto_.Cabecalho.Termos.DBEdit4,
+                  contexto_.Cabecalho.Termos.b_moeda, contexto_.Pagamento.SpeedButton15,
+                  contexto_.Pagamento.SpeedButton16},
                  false);
-        habilita({tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2}, true);
-        tela.view_FormaPagamento->OptionsData.Editing = false;
+        habilita({contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1, contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2},
+                 true);
+        contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
     }
-    DesligaNaoConstruidos(tela);
+    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Botoes::HabilitaDadosPrincipais(bool habilitaDados)
 {
-    if (!parametro(tela.Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1))
+    if (!parametro(contexto_.Parametros, "APROVACAO_ORDEM_COMPRA", 1))
         return;
-    habilita({tela.DBEdit1, tela.DBEdit2, tela.DBEdit3, tela.SpeedButton12, tela.SpeedButton9, tela.SpeedButton10,
-              tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate},
+    habilita({contexto_.Cabecalho.Partes.DBEdit1, contexto_.Cabecalho.Partes.DBEdit2,
+              contexto_.Cabecalho.Partes.DBEdit3, contexto_.Cabecalho.Partes.SpeedButton12,
+              contexto_.Cabecalho.Partes.SpeedButton9, contexto_.Cabecalho.Partes.SpeedButton10,
+              contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate, contexto_.Cabecalho.Partes.BTN_ResponsavelAbate},
              habilitaDados);
-    DesligaNaoConstruidos(tela);
+    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Botoes::liberaDadosNegociacao(bool libera)
 {
-    habilita({tela.DBEdit1, tela.SpeedButton12}, libera); // 1
-    const bool semEscala = !tela.VerificaExisteEscalaAbate(); // 2
-    habilita({tela.DBEdit2, tela.SpeedButton9, tela.DBEDT_ResponsavelAbate, tela.BTN_ResponsavelAbate, tela.DBEdit3,
-              tela.SpeedButton10},
+    habilita({contexto_.Cabecalho.Partes.DBEdit1, contexto_.Cabecalho.Partes.SpeedButton12}, libera); // 1
+    const bool semEscala = !contexto_.ExisteEscalaAbate(); // 2
+    habilita({contexto_.Cabecalho.Partes.DBEdit2, contexto_.Cabecalho.Partes.SpeedButton9,
+              contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate, contexto_.Cabecalho.Partes.BTN_ResponsavelAbate,
+              contexto_.Cabecalho.Partes.DBEdit3, contexto_.Cabecalho.Partes.SpeedButton10},
              semEscala);
-    habilita({tela.DBEdit4, tela.b_moeda, tela.WimbelDBDateTimeEdit1, tela.WimbelDBDateTimeEdit2, tela.cxDBRadioGroup1,
-              tela.DBEdt_Procedencia, // 3
-              tela.b_destino_abate, tela.DBCheckBox2, tela.cxDBRadioGroupNegociacao, tela.DBCheckBox4, tela.DBCheckBox1,
-              tela.SpeedButton15, tela.SpeedButton16, tela.Negociacao.edtPesoOrigem,
-              tela.Negociacao.edtRendimentoNegociado, tela.Negociacao.edtLucroLote, tela.Negociacao.edtReducaoCusto},
+    habilita({contexto_.Cabecalho.Termos.DBEdit4, contexto_.Cabecalho.Termos.b_moeda,
+              contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1, contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2,
+              contexto_.Cabecalho.Termos.cxDBRadioGroup1,
+              contexto_.Cabecalho.Termos.DBEdt_Procedencia, // 3
+              contexto_.Cabecalho.Termos.b_destino_abate, contexto_.Cabecalho.Termos.DBCheckBox2,
+              contexto_.Cabecalho.Termos.cxDBRadioGroupNegociacao, contexto_.Cabecalho.Termos.DBCheckBox4,
+              contexto_.Cabecalho.Termos.DBCheckBox1, contexto_.Pagamento.SpeedButton15,
+              contexto_.Pagamento.SpeedButton16, contexto_.Negociacao.edtPesoOrigem,
+              contexto_.Negociacao.edtRendimentoNegociado, contexto_.Negociacao.edtLucroLote,
+              contexto_.Negociacao.edtReducaoCusto},
              libera);
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-             tela.DBEdit1, tela.DBEdit2, tela.DBEDT_ResponsavelAbate, tela.DBEdit3, tela.DBEdit4, // 4
-             tela.DBEdt_Procedencia})
+             contexto_.Cabecalho.Partes.DBEdit1, contexto_.Cabecalho.Partes.DBEdit2,
+             contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate, contexto_.Cabecalho.Partes.DBEdit3,
+             contexto_.Cabecalho.Termos.DBEdit4, // 4
+             contexto_.Cabecalho.Termos.DBEdt_Procedencia})
         c->SetColor(c->Enabled() ? ui::clWindow : ui::clMenu);
-    DesligaNaoConstruidos(tela);
+    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 bool Botoes::AutorizaAlteracaoNegociacao()
 {
-    if (tela.existeAcertoAtivo()) { // 1
+    if (contexto_.ExisteAcertoAtivo()) { // 1
         ui::MessageDlg("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!",
                        ui::MsgDlgType::Warning, ui::mbOK);
         sys::Abort();
     }
-    const Relogin login = ConfirmaSupervisor(&tela); // 2
+    const Relogin login = ConfirmaSupervisor(&contexto_.Dono); // 2
     if (login == Relogin::NaoConectou)
         sys::Abort();
     bool permitido = false; // 3
@@ -614,7 +650,7 @@ bool Botoes::AutorizaAlteracaoNegociacao()
 
 void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
 {
-    db::Query& m = *tela.MainTable;
+    db::Query& m = *contexto_.Registro;
     const bool editando = m.InEditMode();
     if (habilitar) {
         if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) { // 1
@@ -623,16 +659,16 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
             m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").Clear();
             m.FieldByName("JUSTIFICA_RECUSA_NEGOCIACAO").Clear();
         }
-        tela.txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
-        tela.edtJustificativaMercadoFuturo->SetVisible(true);
-        tela.edtJustificativaMercadoFuturo->SetReadOnly(true);
+        contexto_.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
+        contexto_.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetVisible(true);
+        contexto_.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetReadOnly(true);
         const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(); // 3
-        tela.txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A"       ? kCorAceita
-                                                             : s == "R" ? kCorRecusada
-                                                                        : kCorPendente);
+        contexto_.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A"       ? kCorAceita
+                                                                                   : s == "R" ? kCorRecusada
+                                                                                              : kCorPendente);
     } else {
-        tela.txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
-        tela.edtJustificativaMercadoFuturo->SetVisible(false);
+        contexto_.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
+        contexto_.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetVisible(false);
         // The description is the list's text of the status: with no status, answer or
         // justification stored there is nothing to clear, and showing the order changes nothing.
         const auto guardado = [&m] {
@@ -651,17 +687,17 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
 
 void Botoes::ckbNegociacaoMercadoFuturoClick(ui::Component*)
 {
-    HabilitaNegociacaoMercadoFuturo(tela.ckbNegociacaoMercadoFuturo->Checked());
+    HabilitaNegociacaoMercadoFuturo(contexto_.Cabecalho.Termos.ckbNegociacaoMercadoFuturo->Checked());
 }
 
 // ---- signature card ----
 
 void Botoes::ExibeCartaoAssinatura()
 {
-    db::Query& m = *tela.MainTable;
-    tela.bVisualizarCartaoAssinatura->SetVisible(false); // 1
+    db::Query& m = *contexto_.Registro;
+    contexto_.bVisualizarCartaoAssinatura->SetVisible(false); // 1
     const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1; // 2
-    tela.pnlCartaoAssinatura->SetVisible(exige);
+    contexto_.Cabecalho.Partes.pnlCartaoAssinatura->SetVisible(exige);
     if (!exige || m.FieldByName("ID_PECUARISTA").IsNull()) // 3
         return;
     Q_PecuaristaCartaoAssinatura.Close();
@@ -669,26 +705,28 @@ void Botoes::ExibeCartaoAssinatura()
         .SetValue(m.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
     Q_PecuaristaCartaoAssinatura.Open();
     if (Q_PecuaristaCartaoAssinatura.IsEmpty()) {
-        tela.pnlCartaoAssinatura->SetColor(ui::clRed);
-        tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
+        contexto_.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(ui::clRed);
+        contexto_.Cabecalho.Partes.lblCartaoAssinatura->SetCaption(
+            "Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
         return;
     }
     const db::Field& vigencia = Q_PecuaristaCartaoAssinatura.FieldByName("DATA_VIGENCIA");
     if (!vigencia.IsNull()) {
-        tela.pnlCartaoAssinatura->SetColor(ui::clRed);
-        tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " + vigencia.AsString());
+        contexto_.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(ui::clRed);
+        contexto_.Cabecalho.Partes.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " +
+                                                                   vigencia.AsString());
         return;
     }
-    tela.pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
-    tela.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
+    contexto_.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
+    contexto_.Cabecalho.Partes.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
     // The card button goes last on the tool bar, right after Leave.
-    if (ui::TWinControl* barra = tela.B_Sair->Parent()) {
-        tela.bVisualizarCartaoAssinatura->SetParent(nullptr);
-        tela.B_Sair->SetParent(nullptr);
-        tela.B_Sair->SetParent(barra);
-        tela.bVisualizarCartaoAssinatura->SetParent(barra);
+    if (ui::TWinControl* barra = contexto_.B_Sair->Parent()) {
+        contexto_.bVisualizarCartaoAssinatura->SetParent(nullptr);
+        contexto_.B_Sair->SetParent(nullptr);
+        contexto_.B_Sair->SetParent(barra);
+        contexto_.bVisualizarCartaoAssinatura->SetParent(barra);
     }
-    tela.bVisualizarCartaoAssinatura->SetVisible(true);
+    contexto_.bVisualizarCartaoAssinatura->SetVisible(true);
 }
 
 void Botoes::AbreCartaoAssinatura()

@@ -10,10 +10,60 @@
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
+namespace platform::ui {
+class TForm;
+class TSpeedButton;
+} // namespace platform::ui
+
 namespace zepta::purchase_orders {
+
+class OrdemCompraDetalheCabecalho;
+class OrdemCompraDetalheItens;
+class OrdemCompraDetalheLotes;
+class OrdemCompraDetalheMonitoramento;
+class OrdemCompraDetalheNegociacao;
+class OrdemCompraDetalhePagamento;
+class OrdemCompraDetalheTabelaDesconto;
+class TOrdemCompraCicloVida;
+class TOrdemCompraServico;
+
+// What the action buttons are given by the detail that holds them: the order row and its
+// number, the rows and service they read, the life-cycle steps they run, the tool bar's buttons
+// (the frame's), the tabs whose controls they lock, and the detail's steps and state they read.
+struct ContextoAbaBotoes {
+    platform::ui::TForm& Dono; // the detail: their dialogs' owner
+    platform::db::Query* const& Registro; // the order row edited (null until the detail opens one)
+    std::function<double()> IdOrdem;
+    TOrdemCompraServico& Servico;
+    platform::db::Query& ParametroCompra; // the company's purchase parameters
+    platform::db::Query& Parametros; // the company's general parameters, as the detail read them
+    platform::db::Query& ParametrosDaLista; // the same, as the screen that opened the detail holds them
+    platform::db::Query& Funcionario; // the user's staff row (rights)
+    TOrdemCompraCicloVida& CicloVida;
+    // The tool bar's life-cycle buttons, the signature card's and the exit.
+    platform::ui::TSpeedButton* const& SpeedButton25; // close
+    platform::ui::TSpeedButton* const& SpeedButton28; // cancel
+    platform::ui::TSpeedButton* const& SpeedButton38; // approve
+    platform::ui::TSpeedButton* const& btnModificar;
+    platform::ui::TSpeedButton* const& bVisualizarCartaoAssinatura;
+    platform::ui::TSpeedButton* const& B_Sair;
+    // The tabs whose controls the buttons lock or read.
+    OrdemCompraDetalheCabecalho& Cabecalho;
+    OrdemCompraDetalheNegociacao& Negociacao;
+    OrdemCompraDetalhePagamento& Pagamento;
+    OrdemCompraDetalheItens& Itens;
+    OrdemCompraDetalheLotes& Lotes;
+    OrdemCompraDetalheTabelaDesconto& TabelaDesconto;
+    OrdemCompraDetalheMonitoramento& Monitoramento;
+    const int& GeraFaturamento; // the order's billing is generated (its settlement button follows)
+    std::function<void()> Grava; // saves the order row
+    std::function<bool()> ExisteAcertoAtivo; // the order has a settlement not cancelled
+    std::function<bool()> ExisteEscalaAbate; // the order is in a slaughter schedule
+};
 
 // What decides the detail's buttons. idModificaOc: the pending modification of the order (empty
 // when none is recorded).
@@ -43,7 +93,7 @@ EstadoBotoesDetalhe EstadoBotoesDetalhePorSituacao(const EntradaBotoesDetalhe& e
 // situation they stored.
 class OrdemCompraDetalheBotoes {
 public:
-    explicit OrdemCompraDetalheBotoes(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheBotoes(const ContextoAbaBotoes& contexto);
 
     // The seller's latest signature card (ID_ENTIDADE_PROPRIETARIO).
     platform::db::Query Q_PecuaristaCartaoAssinatura;
@@ -79,7 +129,7 @@ public:
     void bVisualizarCartaoAssinaturaClick(platform::ui::Component* Sender);
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    ContextoAbaBotoes contexto_;
 };
 
 // The stored card's name and type are judged as every stored file's (module/common/U_ArquivoSeguro.h).

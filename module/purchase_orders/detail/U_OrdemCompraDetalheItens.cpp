@@ -3,9 +3,13 @@
 // and the audit rows of those actions; the order totals computed from the items, the seller's
 // Funrural rate and its display, and the assessor's commission on the order and on each item.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheItens.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheCotas.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheTabelaDesconto.h"
 
 #include "module/common/U_Consulta.h"
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
@@ -121,9 +125,21 @@ const char* const kItens[] = {
 
 using Itens = OrdemCompraDetalheItens;
 
-Itens::OrdemCompraDetalheItens(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Itens::OrdemCompraDetalheItens(const ContextoAbaItens& contexto)
+    : contexto_(contexto)
 {
+}
+
+ContextoItensDialogo Itens::ContextoDoDialogo()
+{
+    return {Q_Item_Ordem_Compra_Gado,
+            DS_Item_Ordem_Compra_Gado,
+            contexto_.Ordem,
+            contexto_.ParametroCompra,
+            contexto_.Parametros,
+            [this](const std::string& assessor) { return ComissaoEspecie(assessor); },
+            [this](int tipo, int especie) { return aliquotaComissaoEspecie(tipo, especie); },
+            contexto_.IncluiSupervisionado};
 }
 
 ui::table::Table Itens::linhas()
@@ -132,25 +148,25 @@ ui::table::Table Itens::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesItens", "tabItens", "", "", Line()},
-        {New(tela.SpeedButton6, BotaoDeLista), "SpeedButton6", "grpBotoesItens", "&Adicionar",
+        {New(SpeedButton6, BotaoDeLista), "SpeedButton6", "grpBotoesItens", "&Adicionar",
          "Inclui Item na Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton6Click)},
-        {New(tela.SpeedButton11, BotaoDeLista), "SpeedButton11", "grpBotoesItens", "A&lterar",
+        {New(SpeedButton11, BotaoDeLista), "SpeedButton11", "grpBotoesItens", "A&lterar",
          "Altera Item da Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton11Click)},
-        {New(tela.SpeedButton13, BotaoDeLista), "SpeedButton13", "grpBotoesItens", "&Excluir",
+        {New(SpeedButton13, BotaoDeLista), "SpeedButton13", "grpBotoesItens", "&Excluir",
          "Exclui Item da Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton13Click)},
         {Spring(), "", "grpBotoesItens", "", "", Beside()},
-        {New(tela.DBGrid13,
+        {New(DBGrid13,
              [this](ui::TDBGrid& g) {
                  SomenteLeitura(g);
-                 g.SetPopupMenu(tela.PopupMenu2);
+                 g.SetPopupMenu(&contexto_.MenuGrade);
              }),
          "DBGrid13", "tabItens", "", "", Fill(4, 80)},
         // The order's heads and total, which the item steps recompute, under the items.
         {Group(), "grpTotaisItens", "tabItens", "", "", Line()},
-        {New(tela.lblCabecasItens), "lblCabecasItens", "grpTotaisItens", "Cabeças", "", Beside()},
-        {New(tela.DBTextCabecasItens, Total("CABECA")), "DBTextCabecasItens", "grpTotaisItens", "", "", Beside(8)},
-        {New(tela.lblTotalCompra), "lblTotalCompra", "grpTotaisItens", "Total Compra", "", Beside()},
-        {New(tela.DBTextTotalCompra, Total("Valor Total")), "DBTextTotalCompra", "grpTotaisItens", "", "", Beside(14)},
+        {New(lblCabecasItens), "lblCabecasItens", "grpTotaisItens", "Cabeças", "", Beside()},
+        {New(DBTextCabecasItens, Total("CABECA")), "DBTextCabecasItens", "grpTotaisItens", "", "", Beside(8)},
+        {New(lblTotalCompra), "lblTotalCompra", "grpTotaisItens", "Total Compra", "", Beside()},
+        {New(DBTextTotalCompra, Total("Valor Total")), "DBTextTotalCompra", "grpTotaisItens", "", "", Beside(14)},
         {Spring(), "", "grpTotaisItens", "", "", Beside()},
         // The grid's menu items run the buttons' handlers.
         Bind("Adiciona1", On(*this, &Itens::SpeedButton6Click)),
@@ -166,7 +182,7 @@ void Itens::ligaItens()
     Upd_Item_Ordem_Compra.Name = "Upd_Item_Ordem_Compra";
     Q_Item_Ordem_Compra_Gado.SetUpdateObject(&Upd_Item_Ordem_Compra);
     DS_Item_Ordem_Compra_Gado.SetDataSet(&Q_Item_Ordem_Compra_Gado);
-    tela.DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
+    DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
     texto(Upd_Item_Ordem_Compra.InsertSQL(), kItemInsert);
     texto(Upd_Item_Ordem_Compra.ModifySQL(), kItemModify);
     texto(Upd_Item_Ordem_Compra.DeleteSQL(), kItemDelete);
@@ -177,7 +193,7 @@ void Itens::ligaItens()
             d.FieldByName(campo).SetDisplayFormat("##,###,##0.00");
     };
     for (const ColunaItem& c : kColunasItens)
-        tela.DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
+        DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
     PreparaConsulta(Q_Totais, "Q_Totais", kTotais);
 }
 
@@ -229,7 +245,7 @@ double Itens::aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado)
 
 bool Itens::validarLoteEncerradoComNegociacaoOC()
 {
-    if (!parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1))
+    if (!parametro(contexto_.Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1))
         return true;
     db::Query q;
     PreparaConsulta(q, "",
@@ -238,7 +254,7 @@ bool Itens::validarLoteEncerradoComNegociacaoOC()
                         " where l.id_ordem_compra_gado = :id_ordem_compra",
                         "   and l.data_encerramento is not null and l.usuario_encerramento is not null",
                     });
-    q.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(tela.IdOrdem());
+    q.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(contexto_.IdOrdem());
     q.Open();
     if (q.FieldByName("ENCERRADO").AsInteger() != 1)
         return true;
@@ -248,16 +264,16 @@ bool Itens::validarLoteEncerradoComNegociacaoOC()
 
 void Itens::DigitaValorComissao()
 {
-    tela.lb_Comissao->SetVisible(tela.digita_comissao);
-    tela.DBE_Comissao->SetVisible(tela.digita_comissao);
+    contexto_.lb_Comissao.SetVisible(DigitaComissao);
+    contexto_.DBE_Comissao.SetVisible(DigitaComissao);
 }
 
 void Itens::HabilitaValorComissao(bool habilita)
 {
-    if (!tela.DBE_Comissao->Visible())
+    if (!contexto_.DBE_Comissao.Visible())
         return;
-    tela.DBE_Comissao->SetEnabled(habilita);
-    tela.DBE_Comissao->SetColor(habilita ? ui::clWindow : ui::clMenu);
+    contexto_.DBE_Comissao.SetEnabled(habilita);
+    contexto_.DBE_Comissao.SetColor(habilita ? ui::clWindow : ui::clMenu);
 }
 
 // The item commission rates follow a change of assessor where the items may still be negotiated.
@@ -265,35 +281,31 @@ void Itens::HabilitaValorComissao(bool habilita)
 // without a rate leaves every item as it was.
 void Itens::AtualizaComissaoItens()
 {
-    db::Query& m = *tela.MainTable;
+    db::Query& m = contexto_.Ordem();
     const std::string assessor = m.FieldByName("Código Assessor").AsString();
     const TComissaoEspecie c = ComissaoEspecie(assessor);
-    tela.DBGrid13->Columns(kColunaComissao).SetVisible(c.utiliza == 1);
+    DBGrid13->Columns(kColunaComissao).SetVisible(c.utiliza == 1);
     const bool modificacao =
         ModificacaoPendente(m.FieldByName("Situação").AsString(), m.FieldByName("ID_MODIFICA_OC").AsFloat());
     if (!modificacao &&
-        (!tela.Botoes.habilitaBotaoInclui() || !parametro(tela.Q_Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
+        (!contexto_.IncluiSupervisionado() || !parametro(contexto_.Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
         return;
     db::Query& itens = Q_Item_Ordem_Compra_Gado;
-    if (m.FieldByName("Código Assessor").AsInteger() == tela.vAssessorAnterior || !itens.Active() || itens.IsEmpty())
+    if (m.FieldByName("Código Assessor").AsInteger() == AssessorAnterior || !itens.Active() || itens.IsEmpty())
         return;
     std::vector<double> aliquotas;
     for (itens.First(); !itens.Eof(); itens.Next())
         aliquotas.push_back(
             c.utiliza == 1 ? aliquotaComissaoEspecie(c.idEspecieComissao, int(itens.FieldByName("Código").AsInteger()))
                            : 0.0);
-    tela.vAssessorAnterior = int(m.FieldByName("Código Assessor").AsInteger());
-    db::DatabaseComponent& base = *itens.GetDatabase();
-    db::OwnTransaction transacao(base);
+    AssessorAnterior = int(m.FieldByName("Código Assessor").AsInteger());
     std::size_t i = 0;
     for (itens.First(); !itens.Eof(); itens.Next()) {
         itens.Edit();
         itens.FieldByName("ALIQUOTA_COMISSAO").SetAsFloat(aliquotas[i++]);
         itens.Post();
     }
-    itens.ApplyUpdates();
-    base.AfterCommit([&itens] { itens.CommitUpdates(); });
-    transacao.commit();
+    forms::AplicaNaTransacao(itens);
 }
 
 // ---- totals ----
@@ -301,9 +313,9 @@ void Itens::AtualizaComissaoItens()
 void Itens::CalculaTotais()
 {
     Q_Totais.Close();
-    Q_Totais.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    Q_Totais.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     Q_Totais.Open();
-    db::Query& m = *tela.MainTable;
+    db::Query& m = contexto_.Ordem();
     if (!m.InEditMode())
         m.Edit();
     m.FieldByName("ALIQUOTA_FUNRURAL").SetAsFloat(0);
@@ -315,35 +327,36 @@ void Itens::CalculaTotais()
     m.FieldByName("CABECA").SetValue(Q_Totais.FieldByName("CABECAS").Value());
     m.FieldByName("TOTAL_PAUTA").SetValue(Q_Totais.FieldByName("VALOR_PAUTA").Value());
     // The instalments follow the new value.
-    tela.Pagamento.AtualizaParcelasFormaPagamento();
+    contexto_.AtualizaParcelas();
 }
 
 // ---- Funrural ----
 
 void Itens::ExibeFunrural()
 {
-    const std::initializer_list<ui::TControl*> controles = {tela.Label27, tela.Label31, tela.lblFunrural};
-    const bool inss = parametro(tela.Q_Parametros, "IMPRIME_INSS", 1);
+    const std::initializer_list<ui::TControl*> controles = {&contexto_.Label27, &contexto_.Label31,
+                                                            &contexto_.lblFunrural};
+    const bool inss = parametro(contexto_.Parametros, "IMPRIME_INSS", 1);
     for (ui::TControl* c : controles)
         c->SetVisible(inss);
     if (!inss)
         return;
-    if (tela.MainTable->FieldByName("Funrural").AsInteger() != 0) {
-        tela.lblFunrural->SetCaption("0");
-        tela.Label27->SetCaption("");
+    if (contexto_.Ordem().FieldByName("Funrural").AsInteger() != 0) {
+        contexto_.lblFunrural.SetCaption("0");
+        contexto_.Label27.SetCaption("");
         for (ui::TControl* c : controles)
             c->SetVisible(false);
         return;
     }
-    tela.lblFunrural->SetCaption(
-        platform::sys::floatToStr(tela.Q_Parametros.FieldByName("FUNRURAL_PESSOA_FISICA").AsFloat()));
-    tela.Label27->SetCaption(tela.Q_Parametros.FieldByName("DESCRICAO_FUNRURAL").AsString());
+    contexto_.lblFunrural.SetCaption(
+        platform::sys::floatToStr(contexto_.Parametros.FieldByName("FUNRURAL_PESSOA_FISICA").AsFloat()));
+    contexto_.Label27.SetCaption(contexto_.Parametros.FieldByName("DESCRICAO_FUNRURAL").AsString());
     atualizaAliquotaFunrural();
 }
 
 void Itens::atualizaAliquotaFunrural()
 {
-    if (!tela.Label27->Visible())
+    if (!contexto_.Label27.Visible())
         return;
     db::Query p;
     PreparaConsulta(p, "",
@@ -355,27 +368,27 @@ void Itens::atualizaAliquotaFunrural()
                         " where p.id_entidade = e.id_entidade",
                         "   and e.codigo_entidade = :codigo_entidade",
                     });
-    p.ParamByName("CODIGO_ENTIDADE").SetValue(tela.MainTable->FieldByName("Código Pecuarista").Value());
+    p.ParamByName("CODIGO_ENTIDADE").SetValue(contexto_.Ordem().FieldByName("Código Pecuarista").Value());
     p.Open();
     if (p.IsEmpty())
         return;
     const auto aplica = [this](double aliquota) {
-        tela.v_aliquota_funrural = aliquota;
-        tela.lblFunrural->SetCaption(platform::sys::floatToStr(aliquota));
+        AliquotaFunrural = aliquota;
+        contexto_.lblFunrural.SetCaption(platform::sys::floatToStr(aliquota));
     };
     if (p.FieldByName("DESTACA_FUNRURAL").AsInteger() == 1) {
         const std::string incidencia = p.FieldByName("INCIDENCIA_FUNRURAL").AsString();
         if (incidencia == "R")
-            aplica(tela.Q_Parametros
+            aplica(contexto_.Parametros
                        .FieldByName(p.FieldByName("TIPO_PESSOA").AsString() == "F" ? "FUNRURAL_PESSOA_FISICA"
                                                                                    : "FUNRURAL_PESSOA_JURIDICA")
                        .AsFloat());
         else if (incidencia == "F")
             aplica(p.FieldByName("ALIQUOTA_FUNRURAL").AsFloat());
     }
-    if (tela.MainTable->FieldByName("Funrural").AsInteger() == 1) {
-        tela.lblFunrural->SetCaption("");
-        tela.v_aliquota_funrural = 0;
+    if (contexto_.Ordem().FieldByName("Funrural").AsInteger() == 1) {
+        contexto_.lblFunrural.SetCaption("");
+        AliquotaFunrural = 0;
     }
 }
 
@@ -393,25 +406,22 @@ bool existe(const char* sql, const char* parametro, const db::Variant& valor)
     return !q.IsEmpty();
 }
 
-// Creates the items dialog of the detail for one action, held in `aberto` while it lives, and
-// frees it afterwards, also on error.
-template <class Acao> void comDialogo(TF_OrdemCompraDetalhe* detalhe, TF_OrdemCompraItens*& aberto, Acao acao)
-{
-    ui::Application().CreateForm(F_OrdemCompraItens, *detalhe);
-    TF_OrdemCompraItens* dialogo = F_OrdemCompraItens;
-    aberto = dialogo;
-    try {
-        acao(*dialogo);
-    } catch (...) {
-        aberto = nullptr;
-        dialogo->Free();
-        throw;
-    }
-    aberto = nullptr;
-    dialogo->Free();
-}
-
 } // namespace
+
+// The items dialog for one action, held in dialogo_ while it lives (the item's save rule reads it).
+template <class Acao> void Itens::usaDialogo(Acao acao)
+{
+    ComDialogo(F_OrdemCompraItens, &contexto_.Dono, std::tuple {ContextoDoDialogo()}, [&](TF_OrdemCompraItens& d) {
+        dialogo_ = &d;
+        try {
+            acao(d);
+        } catch (...) {
+            dialogo_ = nullptr;
+            throw;
+        }
+        dialogo_ = nullptr;
+    });
+}
 
 void Itens::ligaItensDialogo()
 {
@@ -433,54 +443,53 @@ std::string Itens::textoAuditoriaItem()
 
 void Itens::gravaOrdemAntesDoItem(bool reabreFormas)
 {
-    const db::DataSetState estado = tela.MainTable->State();
+    const db::DataSetState estado = contexto_.Ordem().State();
     if (estado != db::DataSetState::Insert && estado != db::DataSetState::Edit)
         return;
-    tela.Grava();
-    tela.MainTable->Edit();
+    contexto_.GravaOrdem();
+    contexto_.Ordem().Edit();
     if (reabreFormas)
-        reabre(tela.Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+        contexto_.ReabreFormasPagamento();
 }
 
 void Itens::SpeedButton6Click(ui::Component*)
 {
-    RecusaSe(tela.Contexto().Servico.RecusaSituacao(true));
-    if (!tela.SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+    RecusaSe(contexto_.Servico.RecusaSituacao(true));
+    if (!SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     gravaOrdemAntesDoItem(true);
-    tela.TabelaDesconto.descontoPendente_.reset();
-    comDialogo(&tela, dialogo_, [this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
-    tela.TabelaDesconto.VinculaDescontoDoItem();
-    tela.Adiantamentos.AtualizaAdiantamentos();
+    contexto_.TabelaDesconto.descontoPendente_.reset();
+    usaDialogo([this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
+    contexto_.TabelaDesconto.VinculaDescontoDoItem();
+    contexto_.Adiantamentos.AtualizaAdiantamentos();
     CalculaTotais();
 }
 
 // The audit row of a change is written once the action is allowed, as the action done.
 void Itens::SpeedButton11Click(ui::Component*)
 {
-    if (!tela.SpeedButton11->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+    if (!SpeedButton11->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
         return;
     gravaOrdemAntesDoItem(true);
-    tela.TabelaDesconto.descontoPendente_.reset();
-    comDialogo(&tela, dialogo_, [this](TF_OrdemCompraItens& d) {
-        if ((!tela.SpeedButton6->Enabled() || tela.Botoes.habilitaBotaoInclui()) &&
-            !tela.Botoes.AutorizaAlteracaoNegociacao())
+    contexto_.TabelaDesconto.descontoPendente_.reset();
+    usaDialogo([this](TF_OrdemCompraItens& d) {
+        if ((!SpeedButton6->Enabled() || contexto_.IncluiSupervisionado()) && !contexto_.AutorizaAlteracaoNegociacao())
             return;
         std::string log = textoAuditoriaItem();
         RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");
         d.AlteraRegistro(Q_Item_Ordem_Compra_Gado);
     });
-    tela.TabelaDesconto.VinculaDescontoDoItem();
-    tela.Adiantamentos.AtualizaAdiantamentos();
+    contexto_.TabelaDesconto.VinculaDescontoDoItem();
+    contexto_.Adiantamentos.AtualizaAdiantamentos();
     CalculaTotais();
 }
 
 void Itens::SpeedButton13Click(ui::Component*)
 {
-    RecusaSe(tela.Contexto().Servico.RecusaSituacao(true));
-    if (!tela.SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+    RecusaSe(contexto_.Servico.RecusaSituacao(true));
+    if (!SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
         return;
@@ -488,8 +497,7 @@ void Itens::SpeedButton13Click(ui::Component*)
     const std::string texto = textoAuditoriaItem();
     const double chave = Q_Item_Ordem_Compra_Gado.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat();
     const double especie = Q_Item_Ordem_Compra_Gado.FieldByName("Código").AsFloat();
-    comDialogo(&tela, dialogo_,
-               [this](TF_OrdemCompraItens& d) { d.ExcluiRegistro(Q_Item_Ordem_Compra_Gado, true, 0); });
+    usaDialogo([this](TF_OrdemCompraItens& d) { d.ExcluiRegistro(Q_Item_Ordem_Compra_Gado, true, 0); });
     // A declined delete changes nothing: the totals stay as stored and nothing waits to be saved.
     if (existe("select 1 from zepta_pec.item_ordem_compra_gado where id_item_ordem_compra_gado = :id", "ID",
                db::Variant(chave)))
@@ -497,17 +505,17 @@ void Itens::SpeedButton13Click(ui::Component*)
     std::string log = texto;
     RegistraLogAuditoria(log, "delete", "F_OrdemCompraItens");
     // The species' discount rows go with its last item, once that item is deleted.
-    if (tela.TabelaDesconto.ControleDesconto())
-        tela.TabelaDesconto.RemoveTabelaDescontoEspecie(tela.MainTable->FieldByName("Empresa").AsFloat(), especie,
-                                                        tela.IdOrdem(), chave);
-    tela.Adiantamentos.AtualizaAdiantamentos();
+    if (contexto_.TabelaDesconto.ControleDesconto())
+        contexto_.TabelaDesconto.RemoveTabelaDescontoEspecie(contexto_.Ordem().FieldByName("Empresa").AsFloat(),
+                                                             especie, contexto_.IdOrdem(), chave);
+    contexto_.Adiantamentos.AtualizaAdiantamentos();
     CalculaTotais();
 }
 
 void Itens::Q_Item_Ordem_Compra_GadoAfterInsert(db::DataSet& d)
 {
     d.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_ITEM_ORDEM_COMPRA_GADO"));
-    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+    d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     d.FieldByName("FORMA_PAGAMENTO").SetAsString("VI");
     d.FieldByName("USUARIO_CRIACAO").SetAsString(UsuarioBanco());
     d.FieldByName("DATA_CRIACAO").SetAsDateTime(DataHoraServidor());
@@ -516,7 +524,7 @@ void Itens::Q_Item_Ordem_Compra_GadoAfterInsert(db::DataSet& d)
 
 void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
 {
-    db::Query& ordem = *tela.MainTable;
+    db::Query& ordem = contexto_.Ordem();
     const TComissaoEspecie c = ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString()); // 1
     static const std::pair<const char*, const char*> obrigatorios[] = {
         // 2
@@ -542,7 +550,7 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         PreparaConsulta(q,
                         "select 1 from zepta_pec.item_ordem_compra_gado where id_ordem_compra_gado = :ordem"
                         " and id_especie_gado = :especie and id_item_ordem_compra_gado <> :item");
-        q.ParamByName("ORDEM").SetAsFloat(tela.IdOrdem());
+        q.ParamByName("ORDEM").SetAsFloat(contexto_.IdOrdem());
         q.ParamByName("ESPECIE").SetValue(especie);
         q.ParamByName("ITEM").SetAsFloat(d.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsFloat());
         q.Open();
@@ -556,9 +564,9 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     Q_AtualizaPauta.Open();
     if (!Q_AtualizaPauta.IsEmpty())
         d.FieldByName("Valor Pauta").SetValue(Q_AtualizaPauta.FieldByName("VALOR").Value());
-    tela.Cotas.StatusPrecoItem(d); // 8
-    tela.TabelaDesconto.AnotaDescontoDoItem(d); // 9
-    if (dialogo_ != nullptr && dialogo_->Visible() && !tela.vLiberandoFaturamento && // 10
+    contexto_.Cotas.StatusPrecoItem(d); // 8
+    contexto_.TabelaDesconto.AnotaDescontoDoItem(d); // 9
+    if (dialogo_ != nullptr && dialogo_->Visible() && !contexto_.LiberandoFaturamento && // 10
         dialogo_->MostraJustificativa() && platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
         Recusar("É necessário informar uma Justificativa para a inclusão do item!");
     db::Query cl; // 11

@@ -3,28 +3,75 @@
 // change and delete through the items dialog) with the item row's defaults and save rule; the
 // order totals computed from the items, the seller's Funrural rate and its display, and the
 // assessor's commission on the order and on each item.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
+#include <functional>
 #include <string>
 
 namespace zepta::purchase_orders {
 
-class TF_OrdemCompraItens;
+class OrdemCompraDetalheAdiantamento;
+class OrdemCompraDetalheCotas;
+class OrdemCompraDetalheTabelaDesconto;
+class TOrdemCompraServico;
+
+// What the items tab is given by the detail that holds it.
+struct ContextoAbaItens {
+    platform::ui::TForm& Dono; // owns the tab's controls and the items dialog
+    std::function<platform::db::Query&()> Ordem; // the order row edited
+    std::function<double()> IdOrdem;
+    platform::db::Query& Parametros; // the company's general parameters
+    platform::db::Query& ParametroCompra; // the company's purchase parameters
+    TOrdemCompraServico& Servico;
+    platform::ui::TPopupMenu& MenuGrade; // the items grid's menu (Adiciona1, Modifica1, Exclui1)
+    // The commission and Funrural controls of the detail's totals.
+    platform::ui::TLabel& lb_Comissao;
+    platform::ui::TDBEdit& DBE_Comissao;
+    platform::ui::TLabel& Label27;
+    platform::ui::TLabel& Label31;
+    platform::ui::TLabel& lblFunrural;
+    // The detail's state the tab reads.
+    const bool& LiberandoFaturamento; // a release for billing posts the items
+    // The tabs the item steps update.
+    OrdemCompraDetalheTabelaDesconto& TabelaDesconto;
+    OrdemCompraDetalheAdiantamento& Adiantamentos;
+    OrdemCompraDetalheCotas& Cotas;
+    // Steps of the detail: saves the order row; reopens the payment forms; stores the payment forms'
+    // instalments of the order's new value.
+    std::function<void()> GravaOrdem;
+    std::function<void()> ReabreFormasPagamento;
+    std::function<void()> AtualizaParcelas;
+    // The buttons' rules: items may still be added under supervision; the negotiated value may
+    // change (false after a message).
+    std::function<bool()> IncluiSupervisionado;
+    std::function<bool()> AutorizaAlteracaoNegociacao;
+};
 
 class OrdemCompraDetalheItens {
 public:
-    explicit OrdemCompraDetalheItens(const ContextoAba& contexto);
+    explicit OrdemCompraDetalheItens(const ContextoAbaItens& contexto);
+
+    // ---- the tab's controls ----
+    platform::ui::TDBGrid* DBGrid13 = nullptr;
+    platform::ui::TSpeedButton* SpeedButton6 = nullptr; // add
+    platform::ui::TSpeedButton* SpeedButton11 = nullptr; // change
+    platform::ui::TSpeedButton* SpeedButton13 = nullptr; // delete
+    platform::ui::TLabel* lblCabecasItens = nullptr; // the order's heads and total
+    platform::ui::TDBText* DBTextCabecasItens = nullptr;
+    platform::ui::TLabel* lblTotalCompra = nullptr;
+    platform::ui::TDBText* DBTextTotalCompra = nullptr;
+
+    // ---- the commission and Funrural state the tab keeps ----
+    bool DigitaComissao = false; // the assessor types the commission value
+    int AssessorAnterior = 0; // the assessor the item commission rates follow
+    double AliquotaFunrural = 0; // the seller's Funrural rate shown
 
     platform::db::Query Q_Item_Ordem_Compra_Gado;
     platform::db::UpdateSQL Upd_Item_Ordem_Compra;
     platform::db::DataSource DS_Item_Ordem_Compra_Gado;
-    struct TComissaoEspecie {
-        int idEspecieComissao = 0;
-        int utiliza = 0;
-        int permite_alterar_aliquota = 0;
-    };
+    using TComissaoEspecie = purchase_orders::TComissaoEspecie;
     platform::db::Query Q_Totais;
     // The assessor's commission type and whether it is a percentage per species.
     TComissaoEspecie ComissaoEspecie(const std::string& codigoAssessor);
@@ -52,14 +99,17 @@ public:
     // Saves the order row being inserted or edited and puts it back in edit.
     void gravaOrdemAntesDoItem(bool reabreFormas);
     void ligaItensDialogo();
+    // What the items dialog is given: the item rows of this tab and the order's.
+    ContextoItensDialogo ContextoDoDialogo();
 
     // The tab's controls and the grid menu, with their handlers.
     platform::ui::table::Table linhas();
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    ContextoAbaItens contexto_;
     // The items dialog while one of the tab's actions shows it.
     TF_OrdemCompraItens* dialogo_ = nullptr;
+    template <class Acao> void usaDialogo(Acao acao);
 };
 
 } // namespace zepta::purchase_orders

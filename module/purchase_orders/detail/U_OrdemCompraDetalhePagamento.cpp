@@ -7,13 +7,15 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheItens.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Rounding.h"
 #include "platform/ui/ControlTable.h"
@@ -98,8 +100,8 @@ const char* const kFormaPagamentoDelete[] = {
 
 using Pagamento = OrdemCompraDetalhePagamento;
 
-Pagamento::OrdemCompraDetalhePagamento(const ContextoAba& contexto)
-    : tela(contexto.Detalhe)
+Pagamento::OrdemCompraDetalhePagamento(const ContextoAbaPagamento& contexto)
+    : contexto_(contexto)
 {
 }
 
@@ -109,23 +111,23 @@ ui::table::Table Pagamento::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
-        {New(tela.SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "&Adicionar",
-         "Inclui Forma de Pagamento", Beside(), On(*this, &Pagamento::SpeedButton15Click)},
-        {New(tela.SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "&Excluir",
-         "Exclui Forma de Pagamento", Beside(), On(*this, &Pagamento::SpeedButton16Click)},
-        {New(tela.btnDisponibilidadeCaixa, BotaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma",
-         "Disponibilidade", "Disponibilidade de Caixa", Beside(), On(*this, &Pagamento::btnDisponibilidadeCaixaClick)},
+        {New(SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "&Adicionar", "Inclui Forma de Pagamento",
+         Beside(), On(*this, &Pagamento::SpeedButton15Click)},
+        {New(SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "&Excluir", "Exclui Forma de Pagamento",
+         Beside(), On(*this, &Pagamento::SpeedButton16Click)},
+        {New(btnDisponibilidadeCaixa, BotaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma", "Disponibilidade",
+         "Disponibilidade de Caixa", Beside(), On(*this, &Pagamento::btnDisponibilidadeCaixaClick)},
         {Spring(), "", "grpBotoesForma", "", "", Beside()},
-        {New(tela.grd_FormaPagamento,
+        {New(grd_FormaPagamento,
              [this](ui::TcxGrid& g) {
-                 tela.view_FormaPagamento = ui::Make<ui::TcxGridDBTableView>(&tela, "view_FormaPagamento");
-                 g.SetActiveView(tela.view_FormaPagamento);
-                 g.SetPopupMenu(tela.PopupMenu3);
+                 view_FormaPagamento = ui::Make<ui::TcxGridDBTableView>(&contexto_.Dono, "view_FormaPagamento");
+                 g.SetActiveView(view_FormaPagamento);
+                 g.SetPopupMenu(&contexto_.MenuGrade);
              }),
          "grd_FormaPagamento", "tabFormaPagamento", "", "", Fill(5, 80)},
         // The grid's menu: Insert adds, Enter edits the focused cell, Ctrl+Del deletes.
         Bind("Adiciona2", On(*this, &Pagamento::SpeedButton15Click)),
-        Bind("Modifica2", On([this](ui::Component*) { tela.view_FormaPagamento->ShowEdit(); })),
+        Bind("Modifica2", On([this](ui::Component*) { view_FormaPagamento->ShowEdit(); })),
         Bind("Exclui2", On(*this, &Pagamento::SpeedButton16Click)),
     };
 }
@@ -146,7 +148,7 @@ void Pagamento::ligaPagamento()
     };
     DS_Forma_Pagamento.SetDataSet(&Q_Forma_Pagamento);
 
-    tela.view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
+    view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
     PreparaConsulta(Q_Porcentagem, "Q_Porcentagem",
                     "select /*PRG# 3362*/ sum(porcentagem) \"Total\" from zepta_pec.forma_pagamento_ordem_compra"
                     " where id_ordem_compra_gado = :id_ordem_compra_gado");
@@ -186,16 +188,16 @@ void Pagamento::ligaPagamento()
         {&Pagamento::view_FormaPagamentoStatusCx, "view_FormaPagamentoStatusCx", "Status Cx", "STATUS_CX", false, 80},
     };
     for (const Coluna& c : colunas) {
-        ui::TcxGridDBColumn* col = tela.view_FormaPagamento->CreateColumn(c.nome);
+        ui::TcxGridDBColumn* col = view_FormaPagamento->CreateColumn(c.nome);
         col->SetFieldName(c.campo);
         col->SetCaption(c.titulo);
         col->SetEditable(c.editavel);
         col->SetWidth(c.largura);
         this->*c.membro = col;
     }
-    tela.view_FormaPagamento->OptionsData.Inserting = false;
-    tela.view_FormaPagamento->OptionsData.Deleting = false;
-    tela.view_FormaPagamento->OptionsView.GroupByBox = false;
+    view_FormaPagamento->OptionsData.Inserting = false;
+    view_FormaPagamento->OptionsData.Deleting = false;
+    view_FormaPagamento->OptionsView.GroupByBox = false;
 
     view_FormaPagamentoCodigo->Properties.Kind = ui::EditorKind::ButtonEdit;
     view_FormaPagamentoEspecie->Properties.Kind = ui::EditorKind::ButtonEdit;
@@ -204,17 +206,17 @@ void Pagamento::ligaPagamento()
     Q_Forma_Pagamento.AfterInsert = [this](db::DataSet& d) {
         d.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA")
             .SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA"));
-        d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(tela.IdOrdem());
+        d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
         d.FieldByName("VALOR_PARCELA").SetAsFloat(0);
         d.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(0);
         if (view_FormaPagamentoCodigo->Visible())
-            tela.view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+            view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
     };
     Q_Forma_Pagamento.BeforePost = [this](db::DataSet& d) { Q_Forma_PagamentoBeforePost(d); };
     Q_Forma_Pagamento.AfterPost = [this](db::DataSet& d) { Q_Forma_PagamentoAfterPost(d); };
 
     using namespace ui::table;
-    Build(tela,
+    Build(contexto_.Dono,
           {
               Bind("view_FormaPagamento",
                    {When(&ui::TcxGridDBTableView::OnFocusedItemChanged, *this,
@@ -274,7 +276,7 @@ void Pagamento::view_FormaPagamentoFocusedItemChanged(ui::TcxGridDBColumn* Anter
         return;
     if (Anterior == view_FormaPagamentoData) {
         const db::Field& data = Q_Forma_Pagamento.FieldByName("Data");
-        if (!data.IsNull() && data.AsDateTime() < tela.MainTable->FieldByName("Data Abate").AsDateTime())
+        if (!data.IsNull() && data.AsDateTime() < contexto_.Registro->FieldByName("Data Abate").AsDateTime())
             Recusar(kDataAntesDoAbate);
     } else if (Anterior == view_FormaPagamentoPercentual || Anterior == view_FormaPagamentoCodigo) {
         CalculaParcelaFormaPagamento();
@@ -285,7 +287,7 @@ void Pagamento::view_FormaPagamentoFocusedItemChanged(ui::TcxGridDBColumn* Anter
 void Pagamento::view_FormaPagamentoCustomDrawCell(ui::TcxGridDBTableView& View, int Linha, ui::TcxGridDBColumn&,
                                                   ui::CellStyle& Estilo)
 {
-    if (!parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
+    if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
     Estilo.fontStyle = 0;
     Estilo.fontColor = View.Value(Linha, *view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
@@ -313,7 +315,7 @@ double Pagamento::EscolheFormaPagamento(const db::Variant& codigo)
         f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").SetAsString("A Vista");
     else if (tipo == "PR")
         f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").SetAsString("A Prazo");
-    const bool alcada = parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1);
+    const bool alcada = parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1);
     view_FormaPagamentoData->SetEditable(!alcada);
     if (!achou)
         return codigoFinal;
@@ -322,11 +324,10 @@ double Pagamento::EscolheFormaPagamento(const db::Variant& codigo)
         diasAntes.isNull() != dias.isNull() || (!dias.isNull() && diasAntes.asNumber() != dias.asNumber());
     if (f.FieldByName("Data").IsNull() || mudouDias) {
         const sys::DateTime data =
-            tela.MainTable->FieldByName("Data Abate").AsDateTime() + f.FieldByName("DIAS").AsFloat();
+            contexto_.Registro->FieldByName("Data Abate").AsDateTime() + f.FieldByName("DIAS").AsFloat();
         if (alcada) {
             Q_DiaUtil.Close();
-            Q_DiaUtil.ParamByName("CODIGO_EMPRESA")
-                .SetValue(tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value());
+            Q_DiaUtil.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value());
             Q_DiaUtil.ParamByName("DATA").SetAsDateTime(data);
             Q_DiaUtil.Open();
             f.FieldByName("Data").SetValue(Q_DiaUtil.FieldByName("DATA").Value());
@@ -364,13 +365,12 @@ void Pagamento::CalculaParcelaFormaPagamento()
     if (!f.InEditMode())
         return;
     Q_CaixaDisponivel.Close();
-    Q_CaixaDisponivel.ParamByName("CODIGO_EMPRESA")
-        .SetValue(tela.Contexto().Empresa.FieldByName("CODIGO_EMPRESA").Value());
+    Q_CaixaDisponivel.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value());
     Q_CaixaDisponivel.ParamByName("DATA").SetValue(f.FieldByName("Data").Value());
     Q_CaixaDisponivel.Open();
     const double caixa = Q_CaixaDisponivel.FieldByName("CAIXA_DISPONIVEL").AsFloat();
-    const double parcela =
-        aplicaPercentual(f.FieldByName("Percentual").AsFloat(), tela.MainTable->FieldByName("Valor Total").AsFloat());
+    const double parcela = aplicaPercentual(f.FieldByName("Percentual").AsFloat(),
+                                            contexto_.Registro->FieldByName("Valor Total").AsFloat());
     f.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(caixa);
     f.FieldByName("VALOR_PARCELA").SetAsFloat(parcela);
     f.FieldByName("STATUS_CX").SetAsString(status(parcela, caixa));
@@ -381,7 +381,7 @@ void Pagamento::AtualizaParcelasFormaPagamento()
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active())
         return;
-    const double valorTotal = tela.MainTable->FieldByName("Valor Total").AsFloat();
+    const double valorTotal = contexto_.Registro->FieldByName("Valor Total").AsFloat();
     db::Query grava;
     PreparaConsulta(grava,
                     "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
@@ -401,13 +401,13 @@ void Pagamento::AtualizaParcelasFormaPagamento()
 
 void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
 {
-    if (tela.Contexto().Servico.AtualizandoSituacao) // 1
+    if (contexto_.Servico.AtualizandoSituacao) // 1
         return;
-    reabre(tela.Q_Consulta_Acerto, "ID_LOTE_ABATE", // 2
-           tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty()
-               ? tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+    reabre(contexto_.ConsultaAcerto, "ID_LOTE_ABATE", // 2
+           contexto_.Lotes.Q_LoteAbate.Active() && !contexto_.Lotes.Q_LoteAbate.IsEmpty()
+               ? contexto_.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
                : db::Variant());
-    if (!tela.Q_Consulta_Acerto.IsEmpty()) {
+    if (!contexto_.ConsultaAcerto.IsEmpty()) {
         ui::MessageDlg(kFaturada, ui::MsgDlgType::Warning, ui::mbOK);
         forma.Cancel();
         sys::Abort();
@@ -418,7 +418,7 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
             Recusar("Atenção, Percentual é um campo necessário");
         if (sys::PercentageSum().add(percentual.AsFloat()).aboveHundred())
             Recusar(kSomaPercentual);
-        reabre(Q_Porcentagem, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+        reabre(Q_Porcentagem, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
         sys::PercentageSum soma;
         soma.add(Q_Porcentagem.FieldByName("Total").AsFloat()).add(percentual.AsFloat());
         if (forma.State() == db::DataSetState::Edit && !percentual.OldValue().isNull())
@@ -432,21 +432,22 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
     else if (descricao == "A Prazo")
         forma.FieldByName("FORMA_PAGAMENTO").SetAsString("PR");
     if (!forma.FieldByName("Data").IsNull() && // 5
-        tela.MainTable->FieldByName("Data Abate").AsDateTime() > forma.FieldByName("Data").AsDateTime())
+        contexto_.Registro->FieldByName("Data Abate").AsDateTime() > forma.FieldByName("Data").AsDateTime())
         Recusar(kDataAntesDoAbate);
     if (forma.FieldByName("ESPECIE_TITULO").IsNull()) // 6
         Recusar("Informe a espécie corretamente !");
     db::Variant empenho; // 7
-    if (tela.MainTable->FieldByName("COMPRA_TRANSFERENCIA").AsInteger() == 1)
-        empenho = tela.Q_Parametros.Active() && !tela.Q_Parametros.IsEmpty()
-            ? tela.Q_Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value()
+    if (contexto_.Registro->FieldByName("COMPRA_TRANSFERENCIA").AsInteger() == 1)
+        empenho = contexto_.Parametros.Active() && !contexto_.Parametros.IsEmpty()
+            ? contexto_.Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value()
             : db::Variant();
     else
         empenho = ValorConfiguracao(forma.FieldByName("FORMA_PAGAMENTO").AsString() == "VI" ? "EMPENHO_A_VISTA"
                                                                                             : "EMPENHO_A_PRAZO");
     if (!empenho.isNull()) {
         Q_ValidaFormaPagamento.Close();
-        Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
+        Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPRESA")
+            .SetValue(contexto_.Registro->FieldByName("Empresa").Value());
         Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPENHO").SetAsString(empenho.asText());
         Q_ValidaFormaPagamento.Open();
         const db::Field& padrao = Q_ValidaFormaPagamento.FieldByName("DIAS_PADRAO");
@@ -456,7 +457,7 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
             ui::MessageBox(
                 "A forma de pagamento nao será gravada!\rA data informada deverá ser maior que " + padrao.AsString() +
                     " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ",
-                tela.Caption(), ui::MB_OK | ui::MB_ICONERROR);
+                contexto_.Dono.Caption(), ui::MB_OK | ui::MB_ICONERROR);
             sys::Abort();
         }
         if (!conta.IsNull() && conta.AsFloat() > dias) {
@@ -464,7 +465,7 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
                 "A forma de pagamento nao será gravada!\rPara a conta contabil " + empenho.asText() +
                     " a data informada deverá ser maior que " + conta.AsString() +
                     " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos!",
-                tela.Caption(), ui::MB_OK | ui::MB_ICONERROR);
+                contexto_.Dono.Caption(), ui::MB_OK | ui::MB_ICONERROR);
             sys::Abort();
         }
     }
@@ -477,109 +478,100 @@ void Pagamento::Q_Forma_PagamentoAfterPost(db::DataSet& d)
 {
     db::Query& q = Q_Forma_Pagamento;
     db::DatabaseComponent& base = *q.GetDatabase();
-    if (d.FieldByName("Código").IsNull() && d.FieldByName("Percentual").IsNull()) {
+    if (d.FieldByName("Código").IsNull() && d.FieldByName("Percentual").IsNull())
         q.CancelUpdates();
-    } else {
-        db::OwnTransaction transacao(base);
-        q.ApplyUpdates();
-        transacao.commit();
-    }
+    else
+        forms::AplicaNaTransacao(q);
     base.AfterCommit([this] {
         db::Query& q = Q_Forma_Pagamento;
-        q.CommitUpdates();
         q.Close();
-        q.ParamByName("CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
-        reabre(q, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+        q.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Registro->FieldByName("Empresa").Value());
+        reabre(q, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
     });
 }
 
 void Pagamento::SpeedButton15Click(ui::Component*)
 {
-    tela.view_FormaPagamento->OptionsData.Editing = true;
-    RecusaSe(tela.Contexto().Servico.RecusaSituacao(false));
-    if (tela.MainTable->State() == db::DataSetState::Insert) {
-        tela.Grava();
-        tela.MainTable->Edit();
+    view_FormaPagamento->OptionsData.Editing = true;
+    RecusaSe(contexto_.Servico.RecusaSituacao(false));
+    if (contexto_.Registro->State() == db::DataSetState::Insert) {
+        contexto_.Grava();
+        contexto_.Registro->Edit();
     }
     if (!Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty()) {
         Q_Forma_Pagamento.Close();
-        Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(tela.MainTable->FieldByName("Empresa").Value());
-        reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(tela.IdOrdem()));
+        Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Registro->FieldByName("Empresa").Value());
+        reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
     }
     Q_Forma_Pagamento.Append();
-    if (tela.grd_FormaPagamento->CanFocus())
-        tela.grd_FormaPagamento->SetFocus();
-    tela.view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+    if (grd_FormaPagamento->CanFocus())
+        grd_FormaPagamento->SetFocus();
+    view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
 }
 
 // Deleting asks first and is refused for an invoiced order, as a post is.
 void Pagamento::SpeedButton16Click(ui::Component*)
 {
-    RecusaSe(tela.Contexto().Servico.RecusaSituacao(false));
+    RecusaSe(contexto_.Servico.RecusaSituacao(false));
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active() || f.IsEmpty())
         return;
     if (ui::MessageDlg("Confirma a exclusão da forma de pagamento?", ui::MsgDlgType::Confirmation, ui::mbYesNo) !=
         ui::mrYes)
         return;
-    reabre(tela.Q_Consulta_Acerto, "ID_LOTE_ABATE",
-           tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty()
-               ? tela.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+    reabre(contexto_.ConsultaAcerto, "ID_LOTE_ABATE",
+           contexto_.Lotes.Q_LoteAbate.Active() && !contexto_.Lotes.Q_LoteAbate.IsEmpty()
+               ? contexto_.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
                : db::Variant());
-    if (!tela.Q_Consulta_Acerto.IsEmpty())
+    if (!contexto_.ConsultaAcerto.IsEmpty())
         Recusar(kFaturada);
     if (f.InEditMode())
         f.Cancel();
     if (f.IsEmpty())
         return;
     f.Delete();
-    db::DatabaseComponent& base = *f.GetDatabase();
-    {
-        db::OwnTransaction transacao(base);
-        f.ApplyUpdates();
-        transacao.commit();
-    }
-    base.AfterCommit([&f] { f.CommitUpdates(); });
+    forms::AplicaNaTransacao(f);
 }
 
 void Pagamento::btnDisponibilidadeCaixaClick(ui::Component*)
 {
     const db::Field* data =
         Q_Forma_Pagamento.Active() && !Q_Forma_Pagamento.IsEmpty() ? &Q_Forma_Pagamento.FieldByName("Data") : nullptr;
-    TF_DisponibilidadeCaixaDetalhe::Consulta(&tela, tela.MainTable->FieldByName("Empresa").AsFloat(),
+    TF_DisponibilidadeCaixaDetalhe::Consulta(&contexto_.Dono, contexto_.Registro->FieldByName("Empresa").AsFloat(),
                                              data != nullptr && !data->IsNull() ? data->AsDateTime()
                                                                                 : DataHoraServidor());
 }
 
 void Pagamento::BloqueiaEdicaoPorAlcada()
 {
-    if (!parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1))
+    if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
-    const bool pendente = tela.MainTable != nullptr && tela.MainTable->FieldByName("Situação").AsString() == kPendente;
-    tela.DBGrid13->SetReadOnly(!pendente);
-    tela.view_FormaPagamento->OptionsData.Editing = pendente;
-    for (ui::TSpeedButton* b :
-         {tela.SpeedButton6, tela.SpeedButton11, tela.SpeedButton13, tela.SpeedButton15, tela.SpeedButton16})
+    const bool pendente =
+        contexto_.Registro != nullptr && contexto_.Registro->FieldByName("Situação").AsString() == kPendente;
+    contexto_.Itens.DBGrid13->SetReadOnly(!pendente);
+    view_FormaPagamento->OptionsData.Editing = pendente;
+    for (ui::TSpeedButton* b : {contexto_.Itens.SpeedButton6, contexto_.Itens.SpeedButton11,
+                                contexto_.Itens.SpeedButton13, SpeedButton15, SpeedButton16})
         b->SetEnabled(pendente);
-    DesligaNaoConstruidos(tela);
+    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Pagamento::HabilitaBotoesLoteAlcada()
 {
-    if (!parametro(tela.Q_Parametros, "ATIVA_ALCADA_COMPRA", 1)) {
-        tela.Lotes.Liberacao.btnCancelaLote->SetVisible(false);
-        tela.Lotes.Liberacao.btnRetornaLote->SetVisible(false);
+    if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1)) {
+        contexto_.Lotes.Liberacao.btnCancelaLote->SetVisible(false);
+        contexto_.Lotes.Liberacao.btnRetornaLote->SetVisible(false);
         return;
     }
-    const bool temLote = tela.Lotes.Q_LoteAbate.Active() && !tela.Lotes.Q_LoteAbate.IsEmpty();
-    const bool livre = temLote && tela.Lotes.Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
-        (!tela.Lotes.Q_LoteAbatePreco.Active() || tela.Lotes.Q_LoteAbatePreco.IsEmpty());
-    const std::string situacao = temLote ? tela.Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
-    tela.Lotes.Liberacao.btnCancelaLote->SetEnabled(livre);
-    tela.Lotes.Liberacao.btnRetornaLote->SetEnabled(livre);
-    tela.Lotes.Liberacao.btnCancelaLote->SetVisible(situacao == "A");
-    tela.Lotes.Liberacao.btnRetornaLote->SetVisible(situacao == "C");
-    DesligaNaoConstruidos(tela);
+    const bool temLote = contexto_.Lotes.Q_LoteAbate.Active() && !contexto_.Lotes.Q_LoteAbate.IsEmpty();
+    const bool livre = temLote && contexto_.Lotes.Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
+        (!contexto_.Lotes.Q_LoteAbatePreco.Active() || contexto_.Lotes.Q_LoteAbatePreco.IsEmpty());
+    const std::string situacao = temLote ? contexto_.Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
+    contexto_.Lotes.Liberacao.btnCancelaLote->SetEnabled(livre);
+    contexto_.Lotes.Liberacao.btnRetornaLote->SetEnabled(livre);
+    contexto_.Lotes.Liberacao.btnCancelaLote->SetVisible(situacao == "A");
+    contexto_.Lotes.Liberacao.btnRetornaLote->SetVisible(situacao == "C");
+    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 } // namespace zepta::purchase_orders

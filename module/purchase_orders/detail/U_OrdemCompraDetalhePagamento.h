@@ -7,19 +7,51 @@
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
+#include <functional>
 #include <string>
 
 namespace platform::ui {
+class TcxGrid;
 class TcxGridDBColumn;
 class TcxGridDBTableView;
+class TForm;
+class TPopupMenu;
+class TSpeedButton;
 struct CellStyle;
-}
+} // namespace platform::ui
 
 namespace zepta::purchase_orders {
 
+class OrdemCompraDetalheItens;
+class OrdemCompraDetalheLotes;
+class TOrdemCompraServico;
+
+// What the payment forms tab is given by the detail that holds it.
+struct ContextoAbaPagamento {
+    platform::ui::TForm& Dono; // owns the tab's controls and its dialogs
+    platform::db::Query* const& Registro; // the order row edited (null until the detail opens one)
+    std::function<double()> IdOrdem;
+    platform::db::Query& Empresa; // the selected company's row
+    platform::db::Query& Parametros; // the company's general parameters
+    TOrdemCompraServico& Servico;
+    platform::db::Query& ConsultaAcerto; // the settlements of a lot (parameter ID_LOTE_ABATE)
+    platform::ui::TPopupMenu& MenuGrade; // the grid's menu (Adiciona2, Modifica2, Exclui2)
+    // The tabs whose controls the authority locks: the items' grid and buttons, the lots' buttons.
+    OrdemCompraDetalheItens& Itens;
+    OrdemCompraDetalheLotes& Lotes;
+    std::function<void()> Grava; // saves the order row
+};
+
 class OrdemCompraDetalhePagamento {
 public:
-    explicit OrdemCompraDetalhePagamento(const ContextoAba& contexto);
+    explicit OrdemCompraDetalhePagamento(const ContextoAbaPagamento& contexto);
+
+    // ---- the tab's controls ----
+    platform::ui::TSpeedButton* SpeedButton15 = nullptr; // add
+    platform::ui::TSpeedButton* SpeedButton16 = nullptr; // delete
+    platform::ui::TSpeedButton* btnDisponibilidadeCaixa = nullptr;
+    platform::ui::TcxGrid* grd_FormaPagamento = nullptr;
+    platform::ui::TcxGridDBTableView* view_FormaPagamento = nullptr;
 
     platform::db::Query Q_Forma_Pagamento;
     platform::db::UpdateSQL UpdForma_Pagamento;
@@ -68,7 +100,7 @@ public:
     void HabilitaBotoesLoteAlcada();
 
 private:
-    TF_OrdemCompraDetalhe& tela;
+    ContextoAbaPagamento contexto_;
 };
 
 } // namespace zepta::purchase_orders

@@ -69,14 +69,14 @@ TEST_F(Cabecalho, AssessorExitFillsTheNameOrRefusesByTheEntitysStateAndRole)
         driver.ClearRecord();
         if (*c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(digitaESai(d->DBEdit1, c.codigo, d->DBEdit4), c.sai);
+        EXPECT_EQ(digitaESai(d->Cabecalho.Partes.DBEdit1, c.codigo, d->Cabecalho.Termos.DBEdit4), c.sai);
         EXPECT_EQ(campo("Código Assessor").AsString(), c.codigoDepois);
         if (c.nome != nullptr)
             EXPECT_EQ(campo("Assessor Pecuário").AsString(), c.nome);
         EXPECT_EQ(driver.Messages().size(), *c.mensagem ? 1u : 0u);
         driver.VerifyAllUsed();
         if (!c.sai)
-            d->DBEdit1->UserSetText("");
+            d->Cabecalho.Partes.DBEdit1->UserSetText("");
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(Cabecalho, F3InTheSellerFieldOpensTheSearchAndItsChoiceRunsTheExitStep)
         ASSERT_TRUE(p.Query.Locate("Entidade", db::Variant(2001.0)));
         p.B_OK->UserClick();
     });
-    d->DBEdit2->SetFocus();
+    d->Cabecalho.Partes.DBEdit2->SetFocus();
     d->PressKey(ui::VK_F3);
     EXPECT_EQ(oferecidos, (std::vector<double> {2001, 2002, 2003, 2004, 2005, 2006})) << "sellers only";
     EXPECT_EQ(campo("Código Pecuarista").AsFloat(), 2001);
@@ -102,13 +102,13 @@ TEST_F(Cabecalho, F3InTheSellerFieldOpensTheSearchAndItsChoiceRunsTheExitStep)
 
 TEST_F(Cabecalho, DestinationNotFoundEmptiesTheFieldWithoutKeepingTheFocus)
 {
-    EXPECT_TRUE(digitaESai(d->DBEdt_Procedencia, "UE", d->DBEdit4));
+    EXPECT_TRUE(digitaESai(d->Cabecalho.Termos.DBEdt_Procedencia, "UE", d->Cabecalho.Termos.DBEdit4));
     EXPECT_EQ(campo("ID_DESTINO_ABATE").AsFloat(), 2);
     EXPECT_EQ(campo("EXIGE_CONFERENCIA_ASSINATURA").AsFloat(), 1);
     EXPECT_EQ(campo("DESCRICAO_DESTINO_ABATE").AsString(), "União Europeia");
 
     driver.Answer(ui::mrOk, "Sigla não cadastrada ou inativa!!");
-    digitaESai(d->DBEdt_Procedencia, "XX", d->DBEdit4);
+    digitaESai(d->Cabecalho.Termos.DBEdt_Procedencia, "XX", d->Cabecalho.Termos.DBEdit4);
     driver.VerifyAllUsed();
     EXPECT_TRUE(campo("SIGLA").IsNull());
     EXPECT_EQ(campo("EXIGE_CONFERENCIA_ASSINATURA").AsFloat(), 0);
@@ -117,20 +117,20 @@ TEST_F(Cabecalho, DestinationNotFoundEmptiesTheFieldWithoutKeepingTheFocus)
 
 TEST_F(Cabecalho, ResponsibleExitTestsTheResponsiblesOwnActiveFlag)
 {
-    d->Cabecalho.HabilitaResponsavelAbate("T");
-    ASSERT_TRUE(d->PNL_ResponsavelAbate->Visible());
+    d->Cabecalho.Partes.HabilitaResponsavelAbate("T");
+    ASSERT_TRUE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
     // An active responsible is accepted whatever the seller's flag.
     db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = :id",
                  {{"id", db::Value(campo("ID_ENTIDADE_PROPRIETARIO").AsFloat())}});
-    EXPECT_TRUE(digitaESai(d->DBEDT_ResponsavelAbate, "2004", d->DBEdit4));
+    EXPECT_TRUE(digitaESai(d->Cabecalho.Partes.DBEDT_ResponsavelAbate, "2004", d->Cabecalho.Termos.DBEdit4));
     EXPECT_EQ(campo("RESPONSAVEL_ABATE").AsString(), "Marta Oliveira Campos");
 
     driver.Answer(ui::mrOk, "Esse Pecuarista encontra-se inativado");
-    EXPECT_FALSE(digitaESai(d->DBEDT_ResponsavelAbate, "3003", d->DBEdit4));
+    EXPECT_FALSE(digitaESai(d->Cabecalho.Partes.DBEDT_ResponsavelAbate, "3003", d->Cabecalho.Termos.DBEdit4));
     driver.VerifyAllUsed();
 
     driver.Answer(ui::mrOk, "Responsável não encontrado, ou não cadastrado");
-    EXPECT_FALSE(digitaESai(d->DBEDT_ResponsavelAbate, "9999", d->DBEdit4));
+    EXPECT_FALSE(digitaESai(d->Cabecalho.Partes.DBEDT_ResponsavelAbate, "9999", d->Cabecalho.Termos.DBEdit4));
     driver.VerifyAllUsed();
     EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull());
 }
@@ -189,14 +189,14 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
     for (const Caso& c : recusas) {
         SCOPED_TRACE(c.mensagem);
         driver.Answer(ui::mrOk, c.mensagem);
-        digitaESai(d->DBEdit3, std::to_string(int(c.id)), d->DBEdit4);
+        digitaESai(d->Cabecalho.Partes.DBEdit3, std::to_string(int(c.id)), d->Cabecalho.Termos.DBEdit4);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("ID_PROPRIEDADE_RURAL").AsFloat(), c.id) << "the typed id stays";
         EXPECT_EQ(campo("Propriedade Rural").AsString(), nomeAntes);
     }
     EXPECT_NE(pauta(), 321) << "a refused property rewrites nothing";
 
-    EXPECT_TRUE(digitaESai(d->DBEdit3, std::to_string(int(propria)), d->DBEdit4));
+    EXPECT_TRUE(digitaESai(d->Cabecalho.Partes.DBEdit3, std::to_string(int(propria)), d->Cabecalho.Termos.DBEdit4));
     const auto daPropriedade = [&](const char* coluna) {
         return db().queryValue(std::string("SELECT ") + coluna +
                                    " FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE C"
@@ -211,7 +211,7 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
     EXPECT_EQ(pauta(), 321) << "stored at once, outside the save";
     EXPECT_EQ(d->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Valor Pauta").AsFloat(), 321) << "items reopened";
 
-    EXPECT_TRUE(digitaESai(d->DBEdit3, "", d->DBEdit4));
+    EXPECT_TRUE(digitaESai(d->Cabecalho.Partes.DBEdit3, "", d->Cabecalho.Termos.DBEdit4));
     EXPECT_EQ(campo("Propriedade Rural").AsString(), "");
     for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"}) {
         EXPECT_FALSE(campo(c).IsNull()) << c;
@@ -243,7 +243,7 @@ TEST_F(Cabecalho, BuyerExitByTheStaffRowAndItsEntity)
         driver.ClearRecord();
         if (*c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(digitaESai(d->DBEdit7, c.codigo, d->DBEdit4), c.sai);
+        EXPECT_EQ(digitaESai(d->Cabecalho.Partes.DBEdit7, c.codigo, d->Cabecalho.Termos.DBEdit4), c.sai);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("Código Funcionário").AsString(), c.codigoDepois);
         EXPECT_EQ(campo("Comprador Ordem Compra").AsString(), c.nome);
@@ -257,16 +257,16 @@ TEST_F(Cabecalho, ProducerPayingTheFreightClearsAndLocksTheCarrier)
     d->pageControlItens->SetActivePage(d->tabTransporte);
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
-        d->WimbelDBRadioGroup1->UserSelect(0);
-        EXPECT_FALSE(d->DBEdit6->ReadOnly());
-        EXPECT_TRUE(d->b_transportadora->Enabled());
-        ASSERT_TRUE(digitaESai(d->DBEdit6, "2", d->DBEdit4));
+        d->Cabecalho.Termos.WimbelDBRadioGroup1->UserSelect(0);
+        EXPECT_FALSE(d->Cabecalho.Termos.DBEdit6->ReadOnly());
+        EXPECT_TRUE(d->Cabecalho.Termos.b_transportadora->Enabled());
+        ASSERT_TRUE(digitaESai(d->Cabecalho.Termos.DBEdit6, "2", d->Cabecalho.Termos.DBEdit4));
         EXPECT_EQ(campo("Razão Social Transportadora").AsString(), "Boiadeiro Transportes");
-        d->WimbelDBRadioGroup1->UserSelect(1);
+        d->Cabecalho.Termos.WimbelDBRadioGroup1->UserSelect(1);
         EXPECT_TRUE(campo("Código Transportadora").IsNull());
         EXPECT_TRUE(campo("Razão Social Transportadora").IsNull());
-        EXPECT_TRUE(d->DBEdit6->ReadOnly());
-        EXPECT_FALSE(d->b_transportadora->Enabled());
+        EXPECT_TRUE(d->Cabecalho.Termos.DBEdit6->ReadOnly());
+        EXPECT_FALSE(d->Cabecalho.Termos.b_transportadora->Enabled());
     }
 }
 
@@ -294,10 +294,10 @@ TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInsertin
         campo("CODIGO_RESPONSAVEL_ABATE").Clear();
 
         driver.Answer(ui::mrOk, "Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista 2001 - Antônio");
-        d->cxDBRadioGroup1->UserSelect(1);
+        d->Cabecalho.Termos.cxDBRadioGroup1->UserSelect(1);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("TIPO_ABATE").AsString(), "T");
-        EXPECT_TRUE(d->PNL_ResponsavelAbate->Visible());
+        EXPECT_TRUE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
         if (insere) {
             EXPECT_EQ(campo("CODIGO_RESPONSAVEL_ABATE").AsFloat(), 2001);
             EXPECT_EQ(campo("ID_ENTIDADE_RESPONSAVEL_ABATE").AsFloat(), vendedor);
@@ -306,9 +306,9 @@ TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInsertin
             EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull());
         }
 
-        d->cxDBRadioGroup1->UserSelect(0);
+        d->Cabecalho.Termos.cxDBRadioGroup1->UserSelect(0);
         EXPECT_EQ(campo("TIPO_ABATE").AsString(), "P");
-        EXPECT_FALSE(d->PNL_ResponsavelAbate->Visible());
+        EXPECT_FALSE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
         if (insere)
             EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull()) << "cleared with its panel";
     }
@@ -333,7 +333,7 @@ TEST_F(Cabecalho, ShowingANonSellerInformsAndClearsTheNameOnlyInAnEditedRow)
         else
             tela->MainTable.Cancel();
         driver.Answer(ui::mrOk, "O Código selecionado não é um pecuarista válido! ");
-        d->Cabecalho.VerificaPecuaristaAoMostrar();
+        d->Cabecalho.Partes.VerificaPecuaristaAoMostrar();
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("Pecuarista").AsString(), edita ? "" : nome);
     }

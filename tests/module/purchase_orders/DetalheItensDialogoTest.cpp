@@ -91,7 +91,7 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
             F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Espécie do Gado").AsString().empty());
         f.B_Grava->Click();
     });
-    d->SpeedButton6->Click();
+    d->Itens.SpeedButton6->Click();
     ASSERT_EQ(itens(), antes + 1);
     EXPECT_EQ(valor("SELECT ID_RACA FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
                     " AND ID_ESPECIE_GADO = " +
@@ -109,7 +109,7 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
         F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Quantidade").SetAsInteger(12);
         f.B_Grava->Click();
     });
-    d->SpeedButton11->Click();
+    d->Itens.SpeedButton11->Click();
     EXPECT_EQ(valor("SELECT QUANTIDADE FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
                     " AND ID_ESPECIE_GADO = " +
                     std::to_string(kEspecieNova)),
@@ -119,7 +119,7 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
     // Delete, after the question.
     ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(kEspecieNova)));
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
-    d->SpeedButton13->Click();
+    d->Itens.SpeedButton13->Click();
     EXPECT_EQ(itens(), antes);
     EXPECT_DOUBLE_EQ(tela->MainTable.FieldByName("Valor Total").AsFloat(), total - 10 * 18 * 300);
 }
@@ -142,7 +142,7 @@ TEST_F(DetalheItensDialogo, ANewItemWaitsForTheJustificationTheDialogShows)
         F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("JUSTIFICATIVA").SetAsString("Cota extra");
         f.B_Grava->Click();
     });
-    d->SpeedButton6->Click();
+    d->Itens.SpeedButton6->Click();
     EXPECT_EQ(itens(), antes + 1);
 }
 
@@ -285,8 +285,8 @@ TEST_F(DetalheItensDialogo, AuditRowsOnlyForActionsDoneNamedAsDone)
                  {{"id", db::Value(id)}});
     d->Q_Parametros.Close();
     d->Q_Parametros.Open();
-    d->SpeedButton11->Click();
-    d->SpeedButton13->Click();
+    d->Itens.SpeedButton11->Click();
+    d->Itens.SpeedButton13->Click();
     EXPECT_EQ(driver.MessageTexts(),
               (std::vector<std::string> {"Atenção!! O Lote já foi encerrado.", "Atenção!! O Lote já foi encerrado."}));
     EXPECT_EQ(linhas(), 0);
@@ -295,10 +295,10 @@ TEST_F(DetalheItensDialogo, AuditRowsOnlyForActionsDoneNamedAsDone)
     // A delete answered No leaves no row; answered Yes, one row of a delete.
     const double antes = itens();
     driver.Answer(ui::mrNo, "Deseja excluir registro?");
-    d->SpeedButton13->Click();
+    d->Itens.SpeedButton13->Click();
     EXPECT_EQ(linhas(), 0);
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
-    d->SpeedButton13->Click();
+    d->Itens.SpeedButton13->Click();
     EXPECT_EQ(itens(), antes - 1);
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(db().queryValue("SELECT ACTION FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'F_OrdemCompraItens'").asText(),
@@ -333,7 +333,7 @@ TEST_F(DetalheItensDialogo, ModificationOfAnApprovedOrderLocksTheItemsCodesAndWe
             ordem.Edit();
         ordem.FieldByName("Situação").SetAsString(c.situacao);
         ordem.FieldByName("ID_MODIFICA_OC").SetAsFloat(c.modifica);
-        auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr, *d);
+        auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr, d->Itens.ContextoDoDialogo());
         F_OrdemCompraItens = f;
         if (c.altera)
             item.Edit();
@@ -369,7 +369,7 @@ TEST_F(DetalheItensDialogo, SpeciesExitReportsUnknownAndInactiveSpecies)
         {db::Variant(), {}},
     };
     db::Query& item = d->Itens.Q_Item_Ordem_Compra_Gado;
-    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr, *d);
+    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(nullptr, d->Itens.ContextoDoDialogo());
     F_OrdemCompraItens = f;
     for (const Caso& c : casos) {
         driver.ClearRecord();

@@ -89,15 +89,17 @@ protected:
         d->Pagamento.Q_Forma_Pagamento.Open();
     }
     db::Query& formas() { return d->Pagamento.Q_Forma_Pagamento; }
-    int linha() { return d->view_FormaPagamento->FocusedRowIndex(); }
+    int linha() { return d->Pagamento.view_FormaPagamento->FocusedRowIndex(); }
     // A new row from the add button with the payment form typed into its cell, kind "DP".
     void novaLinha(const char* codigo, std::optional<double> percentual)
     {
-        d->SpeedButton15->Click();
+        d->Pagamento.SpeedButton15->Click();
         ASSERT_EQ(formas().State(), db::DataSetState::Insert);
-        EXPECT_EQ(d->view_FormaPagamento->FocusedColumn(), d->Pagamento.view_FormaPagamentoCodigo);
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, codigo));
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoEspecie, "dp"));
+        EXPECT_EQ(d->Pagamento.view_FormaPagamento->FocusedColumn(), d->Pagamento.view_FormaPagamentoCodigo);
+        ASSERT_TRUE(
+            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, codigo));
+        ASSERT_TRUE(
+            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoEspecie, "dp"));
         if (percentual)
             formas().FieldByName("Percentual").SetAsFloat(*percentual);
     }
@@ -197,12 +199,15 @@ TEST_F(DetalhePagamento, DueDateIsSlaughterPlusDaysOrItsWorkingDayAndKeptForTheS
         EXPECT_EQ(d->Pagamento.view_FormaPagamentoData->Editable(), ativa == 0);
 
         formas().FieldByName("Data").SetAsDateTime(Dia(4, 10));
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "2"));
+        ASSERT_TRUE(
+            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "2"));
         EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(4, 10)) << "same days: the typed date stays";
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "3"));
+        ASSERT_TRUE(
+            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "3"));
         EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(5, 6)) << "other days: computed again";
 
-        ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "99"));
+        ASSERT_TRUE(
+            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "99"));
         EXPECT_EQ(formas().FieldByName("Código").AsInteger(), 0) << "not in the registry";
         EXPECT_TRUE(formas().FieldByName("Descrição").IsNull());
         fecha(true);
@@ -213,7 +218,7 @@ TEST_F(DetalhePagamento, DueDateBeforeSlaughterIsRefusedOnLeavingTheCellAndOnSav
 {
     mostra();
     novaLinha("1", 100);
-    auto* v = d->view_FormaPagamento;
+    auto* v = d->Pagamento.view_FormaPagamento;
     for (auto [data, recusa] : {std::pair {Abate() - 1, true}, {Abate(), false}}) {
         SCOPED_TRACE(recusa);
         ASSERT_TRUE(v->UserFocusColumn(d->Pagamento.view_FormaPagamentoData));
@@ -232,17 +237,17 @@ TEST_F(DetalhePagamento, DueDateBeforeSlaughterIsRefusedOnLeavingTheCellAndOnSav
 TEST_F(DetalhePagamento, TitleKindIsRequired)
 {
     mostra();
-    d->SpeedButton15->Click();
-    ASSERT_TRUE(d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "1"));
+    d->Pagamento.SpeedButton15->Click();
+    ASSERT_TRUE(d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "1"));
     formas().FieldByName("Percentual").SetAsFloat(10);
     driver.Answer(ui::mrOk, "Atenção, Espécie é um campo necessário");
-    d->view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoEspecie, "XX");
+    d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoEspecie, "XX");
     EXPECT_EQ(formas().FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 0);
     driver.Answer(ui::mrOk);
     EXPECT_EQ(posta(), "Informe a espécie corretamente !");
     // Without a payment form the percentages are not checked, the kind still is.
     formas().Cancel();
-    d->SpeedButton15->Click();
+    d->Pagamento.SpeedButton15->Click();
     formas().FieldByName("Percentual").SetAsFloat(500);
     driver.Answer(ui::mrOk);
     EXPECT_EQ(posta(), "Informe a espécie corretamente !");
@@ -328,7 +333,7 @@ TEST_F(DetalhePagamento, InstalmentAgainstTheDaysCashOkAtEqualityExceededOneCent
         ASSERT_EQ(posta(), "");
         ASSERT_TRUE(formas().Locate("ID_ORDEM_COMPRA_GADO", db::Variant(id)));
         EXPECT_EQ(formas().FieldByName("STATUS_CX").AsString(), c.status) << "as stored";
-        auto* v = d->view_FormaPagamento;
+        auto* v = d->Pagamento.view_FormaPagamento;
         const ui::CellStyle estilo = v->CellStyleAt(v->FocusedRowIndex(), *d->Pagamento.view_FormaPagamentoPercentual);
         EXPECT_EQ(estilo.fontColor, std::string(c.status) == "OK" ? ui::clBlack : ui::clRed);
         db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
@@ -359,10 +364,10 @@ TEST_F(DetalhePagamento, DeleteAsksAndRemovesTheRowAtOnce)
     armazenada(100);
     releFormas();
     driver.Answer(ui::mrNo, "Confirma a exclusão");
-    d->SpeedButton16->Click();
+    d->Pagamento.SpeedButton16->Click();
     EXPECT_EQ(guardadas().size(), 1u);
     driver.Answer(ui::mrYes, "Confirma a exclusão");
-    d->SpeedButton16->Click();
+    d->Pagamento.SpeedButton16->Click();
     EXPECT_TRUE(guardadas().empty());
     EXPECT_TRUE(formas().IsEmpty());
 }
@@ -380,21 +385,21 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         mostra(c.situacao);
         if (c.ativa == 0) {
             // Without the authority the step leaves what the situation's locks set.
-            const bool antes[] = {d->SpeedButton15->Enabled(), d->SpeedButton16->Enabled(),
-                                  d->view_FormaPagamento->OptionsData.Editing, d->DBGrid13->ReadOnly()};
+            const bool antes[] = {d->Pagamento.SpeedButton15->Enabled(), d->Pagamento.SpeedButton16->Enabled(),
+                                  d->Pagamento.view_FormaPagamento->OptionsData.Editing, d->Itens.DBGrid13->ReadOnly()};
             d->Pagamento.BloqueiaEdicaoPorAlcada();
-            EXPECT_EQ(d->SpeedButton15->Enabled(), antes[0]);
-            EXPECT_EQ(d->SpeedButton16->Enabled(), antes[1]);
-            EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, antes[2]);
-            EXPECT_EQ(d->DBGrid13->ReadOnly(), antes[3]);
+            EXPECT_EQ(d->Pagamento.SpeedButton15->Enabled(), antes[0]);
+            EXPECT_EQ(d->Pagamento.SpeedButton16->Enabled(), antes[1]);
+            EXPECT_EQ(d->Pagamento.view_FormaPagamento->OptionsData.Editing, antes[2]);
+            EXPECT_EQ(d->Itens.DBGrid13->ReadOnly(), antes[3]);
             EXPECT_FALSE(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible());
             fecha(true);
             continue;
         }
-        EXPECT_EQ(d->SpeedButton15->Enabled(), c.liberado);
-        EXPECT_EQ(d->SpeedButton16->Enabled(), c.liberado);
-        EXPECT_EQ(d->view_FormaPagamento->OptionsData.Editing, c.liberado);
-        EXPECT_EQ(d->DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->DBGrid13->ReadOnly());
+        EXPECT_EQ(d->Pagamento.SpeedButton15->Enabled(), c.liberado);
+        EXPECT_EQ(d->Pagamento.SpeedButton16->Enabled(), c.liberado);
+        EXPECT_EQ(d->Pagamento.view_FormaPagamento->OptionsData.Editing, c.liberado);
+        EXPECT_EQ(d->Itens.DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->Itens.DBGrid13->ReadOnly());
         EXPECT_EQ(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible(),
                   c.ativa == 1 && !d->Lotes.Q_LoteAbate.IsEmpty());
         fecha(true);
@@ -417,7 +422,7 @@ TEST_F(DetalhePagamento, CashAvailabilityOpensOnTheRowsDueDateAndCompany)
         EXPECT_EQ(dlg.Q_AlcadaCompraDiaria.FieldByName("DATA").AsDateTime(), Dia(3, 14)) << "a Friday first";
         f.Close();
     });
-    d->btnDisponibilidadeCaixa->Click();
+    d->Pagamento.btnDisponibilidadeCaixa->Click();
     EXPECT_TRUE(visto);
     EXPECT_EQ(F_DisponibilidadeCaixaDetalhe, nullptr);
 }

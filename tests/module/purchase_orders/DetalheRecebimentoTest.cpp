@@ -45,7 +45,7 @@ protected:
     {
         edit->SetFocus();
         edit->UserSetText(texto);
-        d->DBEdit4->SetFocus();
+        d->Cabecalho.Termos.DBEdit4->SetFocus();
     }
     // A field of the receipt's tab (shown only with the monitoring integration), then its exit.
     void poe(const char* nome, const std::string& valor)
@@ -63,26 +63,26 @@ protected:
 TEST_F(DetalheRecebimento, LinkAndUndoThroughThePackageAndNoLinkOnceALotIsReleased)
 {
     abreNaPendente();
-    ASSERT_TRUE(d->pnlOrdemRecebimento->Visible());
-    EXPECT_EQ(d->b_vincularOrdemRecebimento->Caption(), "Vincular Recebimento");
-    EXPECT_TRUE(d->b_vincularOrdemRecebimento->Enabled());
+    ASSERT_TRUE(d->Cabecalho.Recebimento.pnlOrdemRecebimento->Visible());
+    EXPECT_EQ(d->Cabecalho.Recebimento.b_vincularOrdemRecebimento->Caption(), "Vincular Recebimento");
+    EXPECT_TRUE(d->Cabecalho.Recebimento.b_vincularOrdemRecebimento->Enabled());
 
     // no receipt order typed: the warning and no call
     driver.Answer(ui::mrOk, "Informe a Ordem de Recebimento!");
-    d->b_vincularOrdemRecebimento->UserClick();
+    d->Cabecalho.Recebimento.b_vincularOrdemRecebimento->UserClick();
     EXPECT_TRUE(vinculo().isNull());
 
     db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, TIPO_REGISTRO,"
                  " PROCEDENCIA, SITUACAO) VALUES (880001, 1, 'R', 'Fazenda São José', 'PE')");
-    digita(d->DBEditOrdemRecebimento, "880001");
+    digita(d->Cabecalho.Recebimento.DBEditOrdemRecebimento, "880001");
     EXPECT_EQ(campo("PROCEDENCIA_ORDEM_RECEBIMENTO"), "Fazenda São José");
-    d->b_vincularOrdemRecebimento->UserClick();
+    d->Cabecalho.Recebimento.b_vincularOrdemRecebimento->UserClick();
     EXPECT_EQ(vinculo().asNumber(), 880001);
-    EXPECT_EQ(d->b_vincularOrdemRecebimento->Caption(), "Desfazer Vínculo");
+    EXPECT_EQ(d->Cabecalho.Recebimento.b_vincularOrdemRecebimento->Caption(), "Desfazer Vínculo");
 
-    d->b_vincularOrdemRecebimento->UserClick();
+    d->Cabecalho.Recebimento.b_vincularOrdemRecebimento->UserClick();
     EXPECT_TRUE(vinculo().isNull());
-    EXPECT_EQ(d->b_vincularOrdemRecebimento->Caption(), "Vincular Recebimento");
+    EXPECT_EQ(d->Cabecalho.Recebimento.b_vincularOrdemRecebimento->Caption(), "Vincular Recebimento");
     EXPECT_TRUE(tela->MainTable.FieldByName("ID_ORDEM_RECEBIMENTO").IsNull());
     EXPECT_EQ(campo("PROCEDENCIA_ORDEM_RECEBIMENTO"), "");
 
@@ -90,12 +90,12 @@ TEST_F(DetalheRecebimento, LinkAndUndoThroughThePackageAndNoLinkOnceALotIsReleas
     db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LOTE,"
                  " DATA_LIBERACAO_FAT) VALUES (880002, :id, 1, SYSDATE)",
                  {{"id", db::Value(ordem)}});
-    digita(d->DBEditOrdemRecebimento, "880001");
+    digita(d->Cabecalho.Recebimento.DBEditOrdemRecebimento, "880001");
     driver.Answer(ui::mrOk, "Operação não permitida! Ordem de Compra Liberada para Faturamento!");
-    d->b_vincularOrdemRecebimento->UserClick();
+    d->Cabecalho.Recebimento.b_vincularOrdemRecebimento->UserClick();
     EXPECT_TRUE(vinculo().isNull());
-    EXPECT_FALSE(d->b_vincularOrdemRecebimento->Enabled());
-    EXPECT_FALSE(d->DBEditOrdemRecebimento->Enabled());
+    EXPECT_FALSE(d->Cabecalho.Recebimento.b_vincularOrdemRecebimento->Enabled());
+    EXPECT_FALSE(d->Cabecalho.Recebimento.DBEditOrdemRecebimento->Enabled());
     tela->MainTable.Cancel();
 }
 
@@ -109,7 +109,7 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
 
     // no seller: the property search does not open
     driver.Answer(ui::mrOk, "Informe o pecuarista!!");
-    d->btnPropriedadeReceb->UserClick();
+    d->Cabecalho.Recebimento.btnPropriedadeReceb->UserClick();
 
     // an inactive entity, and a code no entity has, are refused
     for (const char* codigo : {"880011", "777777"}) {
@@ -117,12 +117,13 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
         driver.Answer(ui::mrOk,
                       "Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
         poe("CODIGO_ENTIDADE_RECEB", codigo);
-        EXPECT_THROW(d->Cabecalho.DBEditPecuaristaRecebExit(d->DBEditPecuaristaReceb), sys::SilentAbort);
+        EXPECT_THROW(d->Cabecalho.Recebimento.DBEditPecuaristaRecebExit(d->Cabecalho.Recebimento.DBEditPecuaristaReceb),
+                     sys::SilentAbort);
     }
     // an active entity that is no seller keeps its code and shows no name
     driver.Answer(ui::mrOk, "O Código selecionado não é um pecuarista válido! ");
     poe("CODIGO_ENTIDADE_RECEB", "880012");
-    d->Cabecalho.DBEditPecuaristaRecebExit(d->DBEditPecuaristaReceb);
+    d->Cabecalho.Recebimento.DBEditPecuaristaRecebExit(d->Cabecalho.Recebimento.DBEditPecuaristaReceb);
     EXPECT_EQ(campo("CODIGO_ENTIDADE_RECEB"), "880012");
     EXPECT_EQ(tela->MainTable.FieldByName("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat(), 880012);
     EXPECT_EQ(campo("NOME_ENTIDADE_RECEB"), "");
@@ -134,14 +135,14 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
                                                {{"id", db::Value(ordem)}})
                                    .asText();
     poe("CODIGO_ENTIDADE_RECEB", codigo);
-    d->Cabecalho.DBEditPecuaristaRecebExit(d->DBEditPecuaristaReceb);
+    d->Cabecalho.Recebimento.DBEditPecuaristaRecebExit(d->Cabecalho.Recebimento.DBEditPecuaristaReceb);
     EXPECT_EQ(campo("NOME_ENTIDADE_RECEB"), campo("Pecuarista"));
     poe("ID_PROPRIEDADE_RURAL_RECEB", campo("ID_PROPRIEDADE_RURAL"));
-    d->Cabecalho.DBEditPropriedadeRecebExit(d->DBEditPropriedadeReceb);
+    d->Cabecalho.Recebimento.DBEditPropriedadeRecebExit(d->Cabecalho.Recebimento.DBEditPropriedadeReceb);
     EXPECT_EQ(campo("DESC_PROPRIEDADE_RECEBIMENTO"), campo("Propriedade Rural"));
     // emptied, the description goes too
     poe("ID_PROPRIEDADE_RURAL_RECEB", "");
-    d->Cabecalho.DBEditPropriedadeRecebExit(d->DBEditPropriedadeReceb);
+    d->Cabecalho.Recebimento.DBEditPropriedadeRecebExit(d->Cabecalho.Recebimento.DBEditPropriedadeReceb);
     EXPECT_EQ(campo("DESC_PROPRIEDADE_RECEBIMENTO"), "");
     tela->MainTable.Cancel();
 }
@@ -164,7 +165,7 @@ TEST_F(DetalheRecebimento, TheSearchOffersOnlyReceiptOrdersNotLinkedYet)
         ASSERT_TRUE(p.Query.Locate("Código", db::Variant(880001.0)));
         p.B_OK->UserClick();
     });
-    d->bPesquisaOrdemRecebimento->UserClick();
+    d->Cabecalho.Recebimento.bPesquisaOrdemRecebimento->UserClick();
     EXPECT_EQ(oferecidos, std::vector<double> {880001});
     EXPECT_EQ(tela->MainTable.FieldByName("ID_ORDEM_RECEBIMENTO").AsFloat(), 880001);
     EXPECT_EQ(campo("PROCEDENCIA_ORDEM_RECEBIMENTO"), "Fazenda São José");

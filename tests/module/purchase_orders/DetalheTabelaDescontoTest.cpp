@@ -92,7 +92,7 @@ protected:
             i.FieldByName("Valor Arroba").SetAsFloat(300);
             f.B_Grava->Click();
         });
-        d->SpeedButton6->Click();
+        d->Itens.SpeedButton6->Click();
     }
 };
 
@@ -115,7 +115,7 @@ TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
         F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Código").SetAsInteger(especieB);
         static_cast<TF_OrdemCompraItens&>(t).B_Grava->Click();
     });
-    d->SpeedButton11->Click();
+    d->Itens.SpeedButton11->Click();
     EXPECT_EQ(vinculos(especieA), 0);
     EXPECT_EQ(vinculos(especieB), 2);
 
@@ -130,7 +130,7 @@ TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
         SCOPED_TRACE(restantes);
         ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieB)));
         driver.Answer(ui::mrYes, "Deseja excluir registro?");
-        d->SpeedButton13->Click();
+        d->Itens.SpeedButton13->Click();
         EXPECT_EQ(vinculos(especieB), restantes);
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = " +

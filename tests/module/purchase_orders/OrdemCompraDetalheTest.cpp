@@ -59,14 +59,14 @@ TEST_F(Detalhe, NewOpensOnTheOrderDefaultsWithTheBuyerFromStaffWhenThePanelShows
             EXPECT_EQ(m.State(), db::DataSetState::Insert);
             EXPECT_EQ(m.FieldByName("Situação").AsString(), "PE");
             EXPECT_EQ(m.FieldByName("Tipo Frete").AsString(), "C");
-            EXPECT_EQ(d.Panel5->Visible(), informa == 1);
+            EXPECT_EQ(d.Cabecalho.Partes.Panel5->Visible(), informa == 1);
             if (informa == 1) {
                 EXPECT_EQ(m.FieldByName("Código Funcionário").AsInteger(), 1);
                 EXPECT_EQ(m.FieldByName("Comprador Ordem Compra").AsString(), "Comprador Demonstração");
             } else {
                 EXPECT_TRUE(m.FieldByName("Código Funcionário").IsNull());
             }
-            EXPECT_EQ(d.DBEdit2->DataSource(), &tela->DS_MainTable);
+            EXPECT_EQ(d.Cabecalho.Partes.DBEdit2->DataSource(), &tela->DS_MainTable);
             EXPECT_EQ(gerarRegistros(), 1) << "set while a detail is shown";
             driver.Answer(ui::mrNo, "Deseja gravar");
             d.B_Sair->Click();
@@ -122,7 +122,7 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         EXPECT_EQ(d.Q_Funcionario.FieldByName("CODIGO_FUNCIONARIO").AsInteger(), 1);
         EXPECT_EQ(d.Q_PropriedadeRural.ParamByName("ID_PROPRIEDADE_RURAL").AsFloat(),
                   tela->MainTable.FieldByName("ID_PROPRIEDADE_RURAL").AsFloat());
-        EXPECT_EQ(d.cxDBRoteiro->Text(), d.Q_PropriedadeRural.FieldByName("ROTEIRO").AsString());
+        EXPECT_EQ(d.Cabecalho.Termos.cxDBRoteiro->Text(), d.Q_PropriedadeRural.FieldByName("ROTEIRO").AsString());
         EXPECT_FALSE(d.Q_PropriedadeRural.FieldByName("ROTEIRO").IsNull()) << "the property's route";
         // The demo's payee account and ICMS guide belong to this order (its discount table to
         // an approved one).
@@ -134,7 +134,7 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         EXPECT_EQ(d.PageControl2->ActivePage(), d.TabSheet2);
         EXPECT_EQ(d.PageControl1->ActivePage(), d.TabGeral);
         EXPECT_EQ(d.pageControlItens->ActivePage(), d.tabItens);
-        EXPECT_EQ(d.vAssessorAnterior, tela->MainTable.FieldByName("Código Assessor").AsInteger());
+        EXPECT_EQ(d.Itens.AssessorAnterior, tela->MainTable.FieldByName("Código Assessor").AsInteger());
         d.B_Sair->Click();
     });
     tela->B_Altera->Click();
@@ -158,6 +158,9 @@ TEST_F(Detalhe, TabsAndControlsFollowTheParameters)
         return [c](TF_OrdemCompraDetalhe& d) { return (d.*c)->Visible(); };
     };
     const auto pesoVivo = [](TF_OrdemCompraDetalhe& d) { return d.Lotes.TabSheetPesoVivo->TabVisible(); };
+    auto doCabecalho = [](auto OrdemCompraDetalheCabecalho::*parte, auto c) {
+        return [parte, c](TF_OrdemCompraDetalhe& d) { return ((d.Cabecalho.*parte).*c)->Visible(); };
+    };
     const Caso casos[] = {
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1",
          aba(&TCF_OrdemCompraDetalhe::tabTabelaDesconto), true},
@@ -195,17 +198,21 @@ TEST_F(Detalhe, TabsAndControlsFollowTheParameters)
         {"UPDATE ZEPTA_PCP.LINHA_PRODUCAO SET UTILIZA_INTEG_API_QUORVANT = 0",
          aba(&TCF_OrdemCompraDetalhe::tabApiIntegracao), false},
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 1",
-         controle(&TCF_OrdemCompraDetalhe::DBCheckBox5), true},
+         doCabecalho(&OrdemCompraDetalheCabecalho::Termos, &OrdemCompraDetalheTermos::DBCheckBox5), true},
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 0",
          controle(&TCF_OrdemCompraDetalhe::Panel3), false},
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_COMPRA_TRANSFERENCIA = 0",
-         controle(&TCF_OrdemCompraDetalhe::DBCheckBox1), false},
+         doCabecalho(&OrdemCompraDetalheCabecalho::Termos, &OrdemCompraDetalheTermos::DBCheckBox1), false},
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 1",
-         controle(&TCF_OrdemCompraDetalhe::gbNegociacaoMercadoFuturo), true},
+         doCabecalho(&OrdemCompraDetalheCabecalho::Termos, &OrdemCompraDetalheTermos::gbNegociacaoMercadoFuturo), true},
         {"UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 1",
-         controle(&TCF_OrdemCompraDetalhe::pnlOrdemRecebimento), true},
+         doCabecalho(&OrdemCompraDetalheCabecalho::Recebimento,
+                     &OrdemCompraDetalheVinculoRecebimento::pnlOrdemRecebimento),
+         true},
         {"UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 0",
-         controle(&TCF_OrdemCompraDetalhe::pnlOrdemRecebimento), false},
+         doCabecalho(&OrdemCompraDetalheCabecalho::Recebimento,
+                     &OrdemCompraDetalheVinculoRecebimento::pnlOrdemRecebimento),
+         false},
         {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0", pesoVivo, true},
         {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1", pesoVivo, false},
     };
@@ -507,10 +514,10 @@ TEST_F(Detalhe, ShowWritesTheSituationTextAndTheItemsTabShowsHeadsAndTotal)
         ++vistos;
         TF_OrdemCompraDetalhe* d = mostra();
         EXPECT_EQ(tela->MainTable.FieldByName("Descrição Situação").AsString(), c.texto) << c.situacao;
-        EXPECT_EQ(d->lblCabecasItens->Caption(), "Cabeças");
-        EXPECT_EQ(d->lblTotalCompra->Caption(), "Total Compra");
-        EXPECT_EQ(d->DBTextCabecasItens->Caption(), tela->MainTable.FieldByName("CABECA").DisplayText());
-        EXPECT_EQ(d->DBTextTotalCompra->Caption(), tela->MainTable.FieldByName("Valor Total").DisplayText());
+        EXPECT_EQ(d->Itens.lblCabecasItens->Caption(), "Cabeças");
+        EXPECT_EQ(d->Itens.lblTotalCompra->Caption(), "Total Compra");
+        EXPECT_EQ(d->Itens.DBTextCabecasItens->Caption(), tela->MainTable.FieldByName("CABECA").DisplayText());
+        EXPECT_EQ(d->Itens.DBTextTotalCompra->Caption(), tela->MainTable.FieldByName("Valor Total").DisplayText());
         fecha(d); // an unscripted question fails the test
         tela->MainTable.Cancel();
         EXPECT_FALSE(tela->MainTable.UpdatesPending()) << c.situacao;

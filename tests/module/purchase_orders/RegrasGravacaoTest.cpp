@@ -274,7 +274,7 @@ TEST_F(Regras, EachRuleRefusesWithItsMessageOnceTheRulesBeforeItPass)
     driver.TransacaoDoTeste = true;
     // The validity date is checked only while the detail shows the order.
     auto* detalhe = ui::TForm::Create<ui::TForm>(nullptr);
-    detalhe->SetName("F_OrdemCompraDetalhe");
+    tela->AcompanhaDetalhe(*detalhe);
     detalhe->Show();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.regra);

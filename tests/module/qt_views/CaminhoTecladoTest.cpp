@@ -106,7 +106,7 @@ protected:
     void pagamento(po::TF_OrdemCompraDetalhe& d, const QString& codigo, const QString& especie,
                    const QString& percentual)
     {
-        ui::TcxGridDBTableView& v = *d.view_FormaPagamento;
+        ui::TcxGridDBTableView& v = *d.Pagamento.view_FormaPagamento;
         tecla(Qt::Key_Insert);
         EXPECT_EQ(v.FocusedColumn(), d.Pagamento.view_FormaPagamentoCodigo);
         teclas(codigo);
@@ -147,9 +147,9 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         // the detail opens on its first field, the buyer, preset with the user's own code; the
         // responsible for a third party's slaughter does not show for an own slaughter
         EXPECT_EQ(foco(*d), "DBEdit7");
-        EXPECT_EQ(d->DBEdit7->Text(), "1");
-        EXPECT_FALSE(d->PNL_ResponsavelAbate->Visible());
-        const QPoint comprador = WidgetQt(*d->DBEdit7)->mapTo(WidgetQt(*d), QPoint());
+        EXPECT_EQ(d->Cabecalho.Partes.DBEdit7->Text(), "1");
+        EXPECT_FALSE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
+        const QPoint comprador = WidgetQt(*d->Cabecalho.Partes.DBEdit7)->mapTo(WidgetQt(*d), QPoint());
         tecla(Qt::Key_Tab);
         EXPECT_EQ(foco(*d), "DBEdit1");
         pesquisa("RENATA");
@@ -160,8 +160,8 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         EXPECT_EQ(d->MainTable->FieldByName("Código Pecuarista").AsString(), "2003");
         // picking the seller moves nothing on the screen
         QCoreApplication::processEvents();
-        EXPECT_EQ(WidgetQt(*d->DBEdit7)->mapTo(WidgetQt(*d), QPoint()), comprador);
-        EXPECT_FALSE(d->PNL_ResponsavelAbate->Visible());
+        EXPECT_EQ(WidgetQt(*d->Cabecalho.Partes.DBEdit7)->mapTo(WidgetQt(*d), QPoint()), comprador);
+        EXPECT_FALSE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
         tecla(Qt::Key_Tab);
         EXPECT_EQ(foco(*d), "DBEdit3");
         pesquisa("");
@@ -223,7 +223,7 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         EXPECT_EQ(situacao(), "FE");
         EXPECT_EQ(d->MainTable->FieldByName("Situação").AsString(), "FE");
         EXPECT_EQ(d->SpeedButton25->Hint(), "Desfazer fechamento");
-        EXPECT_FALSE(d->DBEdit2->Enabled());
+        EXPECT_FALSE(d->Cabecalho.Partes.DBEdit2->Enabled());
         ASSERT_TRUE(d->SpeedButton38->Enabled());
 
         // Alt+P approves: the re-login with the user's own password, Enter, then the question

@@ -53,7 +53,8 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
     auto* grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Monitoramento.grdSolicitacao));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
-    EXPECT_EQ(botao(*detalhe->btnIntegracaoNicePlanet)->text(), QString::fromUtf8("Solicitar Monitoramento"));
+    EXPECT_EQ(botao(*detalhe->Cabecalho.Termos.btnIntegracaoNicePlanet)->text(),
+              QString::fromUtf8("Solicitar Monitoramento"));
 
     QString mensagem;
     bool dialogo = false;
@@ -83,7 +84,8 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
         linha << grade->model()->data(grade->model()->index(0, c)).toString();
     EXPECT_TRUE(linha.contains("345")) << linha.join("|").toStdString();
     EXPECT_TRUE(linha.contains(QString::fromUtf8("Em Análise"))) << linha.join("|").toStdString();
-    EXPECT_EQ(botao(*detalhe->btnIntegracaoNicePlanet)->text(), QString::fromUtf8("Consultar Monitoramento"));
+    EXPECT_EQ(botao(*detalhe->Cabecalho.Termos.btnIntegracaoNicePlanet)->text(),
+              QString::fromUtf8("Consultar Monitoramento"));
 }
 
 } // namespace

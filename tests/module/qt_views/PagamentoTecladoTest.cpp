@@ -41,10 +41,10 @@ protected:
         detalhe->Show();
         detalhe->pageControlItens->SetActivePage(detalhe->tabFormaPagamento);
         QCoreApplication::processEvents();
-        auto* t = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->grd_FormaPagamento));
+        auto* t = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Pagamento.grd_FormaPagamento));
         if (t) {
             t->window()->activateWindow();
-            detalhe->FocusControl(detalhe->grd_FormaPagamento);
+            detalhe->FocusControl(detalhe->Pagamento.grd_FormaPagamento);
             QCoreApplication::processEvents();
         }
         return t;
@@ -53,7 +53,7 @@ protected:
     static void tecla(Qt::Key k) { zepta::test::Tecla(k); }
     QString celula(QTableView* t, int linha, ui::TcxGridDBColumn* c)
     {
-        const auto cols = detalhe->view_FormaPagamento->VisibleColumns();
+        const auto cols = detalhe->Pagamento.view_FormaPagamento->VisibleColumns();
         const int col = int(std::find(cols.begin(), cols.end(), c) - cols.begin());
         return t->model()->data(t->model()->index(linha, col)).toString();
     }
@@ -88,7 +88,7 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
 {
     QTableView* t = abreGrade();
     ASSERT_NE(t, nullptr);
-    ui::TcxGridDBTableView& v = *detalhe->view_FormaPagamento;
+    ui::TcxGridDBTableView& v = *detalhe->Pagamento.view_FormaPagamento;
     const long antes = linhas();
     const int desenhadas = t->model()->rowCount();
 
@@ -145,7 +145,7 @@ TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPayme
 {
     QTableView* t = abreGrade();
     ASSERT_NE(t, nullptr);
-    ui::TcxGridDBTableView& v = *detalhe->view_FormaPagamento;
+    ui::TcxGridDBTableView& v = *detalhe->Pagamento.view_FormaPagamento;
     db::Query& f = detalhe->Pagamento.Q_Forma_Pagamento;
     const int linha = t->model()->rowCount();
     // typed and left with Tab: the code is looked up as F2, the code and Enter do
@@ -156,9 +156,9 @@ TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPayme
     EXPECT_DOUBLE_EQ(f.FieldByName("Código").AsFloat(), 2);
     EXPECT_EQ(celula(t, linha, detalhe->Pagamento.view_FormaPagamentoCodigo), "2");
     EXPECT_EQ(celula(t, linha, detalhe->Pagamento.view_FormaPagamentoDescricao), "30 Dias");
-    EXPECT_NE(zepta::test::FrontEndQt().WidgetOf(*detalhe->grd_FormaPagamento), QApplication::focusWidget());
+    EXPECT_NE(zepta::test::FrontEndQt().WidgetOf(*detalhe->Pagamento.grd_FormaPagamento), QApplication::focusWidget());
     // typed over and left with a click on another cell of the row
-    detalhe->FocusControl(detalhe->grd_FormaPagamento);
+    detalhe->FocusControl(detalhe->Pagamento.grd_FormaPagamento);
     v.SetFocusedColumn(detalhe->Pagamento.view_FormaPagamentoCodigo);
     QCoreApplication::processEvents();
     teclas("1");

@@ -46,22 +46,24 @@ TEST_F(RecebimentoTeclado, ATypedReceiptOrderIsLinkedByTheDrawnButton)
     detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
     detalhe->Show();
     QCoreApplication::processEvents();
-    auto* campo = qobject_cast<QLineEdit*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->DBEditOrdemRecebimento));
-    auto* botao =
-        qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->b_vincularOrdemRecebimento));
+    auto* campo = qobject_cast<QLineEdit*>(
+        zepta::test::FrontEndQt().WidgetOf(*detalhe->Cabecalho.Recebimento.DBEditOrdemRecebimento));
+    auto* botao = qobject_cast<QAbstractButton*>(
+        zepta::test::FrontEndQt().WidgetOf(*detalhe->Cabecalho.Recebimento.b_vincularOrdemRecebimento));
     ASSERT_NE(campo, nullptr);
     ASSERT_NE(botao, nullptr);
     ASSERT_TRUE(campo->isVisible());
     EXPECT_EQ(botao->text().toStdString(), "Vincular Recebimento");
 
     campo->window()->activateWindow();
-    detalhe->FocusControl(detalhe->DBEditOrdemRecebimento);
+    detalhe->FocusControl(detalhe->Cabecalho.Recebimento.DBEditOrdemRecebimento);
     QCoreApplication::processEvents();
     QTest::keyClicks(QApplication::focusWidget(), "880001");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_EQ(po::F_OrdemCompra->MainTable.FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").AsString(), "Fazenda São José");
-    auto* origem = qobject_cast<QLabel*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->DBTextOrdemRecebimento));
+    auto* origem = qobject_cast<QLabel*>(
+        zepta::test::FrontEndQt().WidgetOf(*detalhe->Cabecalho.Recebimento.DBTextOrdemRecebimento));
     ASSERT_NE(origem, nullptr);
     EXPECT_EQ(origem->text().toStdString(), "Fazenda São José") << "the origin drawn beside the field";
 
@@ -85,8 +87,8 @@ TEST_F(RecebimentoTeclado, ANumberThatIsNoReceiptOrderLinksNothing)
     detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
     detalhe->Show();
     QCoreApplication::processEvents();
-    auto* botao =
-        qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->b_vincularOrdemRecebimento));
+    auto* botao = qobject_cast<QAbstractButton*>(
+        zepta::test::FrontEndQt().WidgetOf(*detalhe->Cabecalho.Recebimento.b_vincularOrdemRecebimento));
     ASSERT_NE(botao, nullptr);
     const double ordem = po::F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     const double compra = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
@@ -96,7 +98,7 @@ TEST_F(RecebimentoTeclado, ANumberThatIsNoReceiptOrderLinksNothing)
     zepta::test::VigiaModal vigia;
     for (const double numero : {880002.0, compra}) {
         SCOPED_TRACE(numero);
-        detalhe->FocusControl(detalhe->DBEditOrdemRecebimento);
+        detalhe->FocusControl(detalhe->Cabecalho.Recebimento.DBEditOrdemRecebimento);
         QCoreApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), QString::number(numero, 'f', 0));

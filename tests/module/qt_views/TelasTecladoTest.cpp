@@ -318,11 +318,12 @@ TEST_F(TelasTeclado, ALetterInANumberFieldKeepsTheDetailOpenOnEscTheCloseButtonA
             };
             detalhe->pageControlItens->SetActivePage(detalhe->tabTransporte);
             QCoreApplication::processEvents();
-            zepta::test::DigitaSobre(*detalhe->DBEditKmFrete, "abc");
+            zepta::test::DigitaSobre(*detalhe->Cabecalho.Termos.DBEditKmFrete, "abc");
             respondeErro("Número inválido: abc", erros);
             fecha();
-            ficou = janela->isVisible() && QApplication::focusWidget() == WidgetQt(*detalhe->DBEditKmFrete);
-            zepta::test::DigitaSobre(*detalhe->DBEditKmFrete, "12");
+            ficou = janela->isVisible() &&
+                QApplication::focusWidget() == WidgetQt(*detalhe->Cabecalho.Termos.DBEditKmFrete);
+            zepta::test::DigitaSobre(*detalhe->Cabecalho.Termos.DBEditKmFrete, "12");
             zepta::test::RespondeMensagem(QString::fromUtf8("Dados alterados"), 1); // No: nothing saved
             fecha();
         });

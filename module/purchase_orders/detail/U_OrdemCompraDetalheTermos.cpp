@@ -1,0 +1,271 @@
+// The terms of the order detail's header: the dates, currency and destination, the main
+// property's monitoring number, the kinds of slaughter and negotiation and the order's flags, the
+// transport page's freight payer and carrier, and the integration origin.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheTermos.h"
+#include "module/common/U_Consulta.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_Recusa.h"
+#include "module/forms/BarrasFerramentas.h"
+#include "module/forms/U_PesquisaGlobal.h"
+#include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/U_OrdemCompraRegras.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "module/purchase_orders/U_TipoComissaoAssessor.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/Text.h"
+#include "platform/ui/ControlTable.h"
+#include "platform/ui/Dialogs.h"
+
+#include <string>
+
+namespace zepta::purchase_orders {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace sys = platform::sys;
+
+namespace {
+
+const char* const kMoedas = "SELECT I.CODIGO_INDICE \"Código\", I.DESCRICAO \"Descrição\"\n"
+                            "  FROM ZEPTA_FIN.INDICE I, ZEPTA.CONFIG_ZEPTA C\n"
+                            " WHERE I.CODIGO_INDICE IN (C.MOEDA_NACIONAL, C.MOEDA_ESTRANGEIRA1, C.MOEDA_ESTRANGEIRA2)";
+const char* const kPesquisaDestino = "SELECT D.SIGLA \"Sigla\", D.DESCRICAO \"Descrição\"\n"
+                                     "  FROM ZEPTA_PEC.DESTINO_ABATE D\n"
+                                     " WHERE D.TIPO_DESTINO = 'P'\n"
+                                     "   AND NVL(D.ATIVO, 1) = 1";
+const char* const kPesquisaTransportadora =
+    "SELECT T.SEQUENCIAL_TRANSPORTADORA \"Código\", T.RAZAO_SOCIAL \"Razão Social\"\n"
+    "  FROM ZEPTA_VEN.TRANSPORTADORA T";
+
+} // namespace
+
+using Termos = OrdemCompraDetalheTermos;
+
+Termos::OrdemCompraDetalheTermos(CamposCabecalho& campos, OrdemCompraDetalhePartes& partes)
+    : campos_(campos)
+    , ctx_(campos.Ctx)
+    , partes_(partes)
+{
+}
+
+void Termos::cxDBRadioGroup1Click(ui::Component*)
+{
+    if (!ctx_.Registro->InEditMode())
+        return;
+    const std::string tipo = cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
+    if (campos_.Campo("TIPO_ABATE").AsString() != tipo)
+        campos_.Campo("TIPO_ABATE").SetAsString(tipo);
+    if (ctx_.Registro->State() == db::DataSetState::Insert)
+        partes_.HabilitaResponsavelAbate(tipo);
+    partes_.PNL_ResponsavelAbate->SetVisible(tipo == "T");
+    if (!ctx_.Servico().validarOCTerceiro()) {
+        ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
+                           campos_.Campo("Código Pecuarista").AsString() + " - " +
+                           campos_.Campo("Pecuarista").AsString(),
+                       ui::MsgDlgType::Warning, ui::mbOK);
+        sys::Abort();
+    }
+}
+
+void Termos::cxDBRadioGroupNegociacaoClick(ui::Component*)
+{
+    ctx_.MostraPesoVivo(cxDBRadioGroupNegociacao->ItemIndex() == 1);
+}
+
+void Termos::WimbelDBRadioGroup1Click(ui::Component*)
+{
+    const bool comprador = WimbelDBRadioGroup1->ItemIndex() == 0;
+    DBEdit6->SetReadOnly(!comprador);
+    DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
+    b_transportadora->SetEnabled(comprador);
+    // The row is written only while it is edited (a detail opened to delete shows it as stored).
+    if (!comprador && ctx_.Registro != nullptr && ctx_.Registro->InEditMode()) {
+        campos_.Campo("Código Transportadora").Clear();
+        campos_.Campo("Razão Social Transportadora").Clear();
+    }
+}
+
+void Termos::DBEdit4Exit(ui::Component*)
+{
+    if (!ctx_.Registro->InEditMode())
+        return;
+    Consulta c(std::string("SELECT \"Descrição\" FROM (") + kMoedas + ") WHERE \"Código\" = :CODIGO_INDICE");
+    db::Query& m = c.valor("CODIGO_INDICE", campos_.Campo("Código Moeda").Value()).abre();
+    campos_.Campo("Descrição Moeda").SetValue(m.IsEmpty() ? db::Variant() : m.Fields(0).Value());
+}
+
+void Termos::b_moedaClick(ui::Component*)
+{
+    campos_.Pesquisa(b_moeda, DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE", {});
+}
+
+void Termos::DBEdt_ProcedenciaExit(ui::Component*)
+{
+    if (!ctx_.Registro->InEditMode())
+        return;
+    const std::string sigla = sys::trim(DBEdt_Procedencia->Text());
+    if (!sigla.empty()) {
+        Consulta c("SELECT ID_DESTINO_ABATE, DESCRICAO, RASTREADO, EXIGE_CONFERENCIA_ASSINATURA"
+                   "  FROM ZEPTA_PEC.DESTINO_ABATE WHERE SIGLA = :SIGLA AND TIPO_DESTINO = 'P' AND NVL(ATIVO, 1) = 1");
+        db::Query& d = c.valor("SIGLA", db::Variant(sigla)).abre();
+        if (!d.IsEmpty()) {
+            for (const char* f : {"RASTREADO", "ID_DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA"})
+                campos_.Campo(f).SetValue(d.FieldByName(f).Value());
+            campos_.Campo("DESCRICAO_DESTINO_ABATE").SetValue(d.FieldByName("DESCRICAO").Value());
+        } else {
+            campos_.Campo("DESCRICAO_DESTINO_ABATE").Clear();
+            ui::MessageDlg("Sigla não cadastrada ou inativa!!", ui::MsgDlgType::Warning, ui::mbOK);
+            focaSePuder(DBEdt_Procedencia);
+            campos_.Campo("SIGLA").Clear();
+            campos_.Campo("EXIGE_CONFERENCIA_ASSINATURA").SetAsFloat(0);
+        }
+    } else {
+        for (const char* f : {"ID_DESTINO_ABATE", "SIGLA", "DESCRICAO_DESTINO_ABATE", "EXIGE_CONFERENCIA_ASSINATURA"})
+            campos_.Campo(f).Clear();
+    }
+    ctx_.ExibeCartaoAssinatura();
+}
+
+void Termos::b_destino_abateClick(ui::Component*)
+{
+    campos_.Pesquisa(b_destino_abate, DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
+}
+
+void Termos::DBEdit6Exit(ui::Component*)
+{
+    if (!ctx_.Registro->InEditMode())
+        return;
+    campos_.Campo("Razão Social Transportadora")
+        .SetValue(BuscaCampo("ZEPTA_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA",
+                             campos_.Campo("Código Transportadora").Value()));
+}
+
+void Termos::b_transportadoraClick(ui::Component*)
+{
+    campos_.Pesquisa(b_transportadora, DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
+}
+
+// The dates and terms beside the parties, the kinds and flags under them, the transport page and
+// the integration origin (which edits as the property's field does); F3 in a field clicks its
+// search button.
+ui::table::Table Termos::linhas()
+{
+    using namespace ui::table;
+    using namespace controles;
+    const ui::Key f3 = ui::VK_F3;
+    const Handlers propriedade = {Enter(partes_, &OrdemCompraDetalhePartes::DBEdit3Enter),
+                                  Exit(partes_, &OrdemCompraDetalhePartes::DBEdit3Exit)};
+    return {
+        {Group(), "grpTermos", "grpGeral", "", "", Line()},
+        {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
+        {New(DBDateData, forms::Campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
+        {New(lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
+        {New(WimbelDBDateTimeEdit1, forms::Campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "",
+         Editor(14)},
+        {New(lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
+        {New(WimbelDBDateTimeEdit2, forms::Campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "",
+         Editor(14)},
+        {Group(), "grpTermos2", "grpGeral", "", "", Line()},
+        {New(lblMoeda), "lblMoeda", "grpTermos2", "Moeda", "", ui::table::Caption()},
+        {Group(), "grpMoeda", "grpTermos2", "", "", Editor()},
+        {New(DBEdit4, forms::Campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5),
+         Exit(*this, &Termos::DBEdit4Exit)},
+        {New(b_moeda, forms::BotaoLupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside(),
+         On(*this, &Termos::b_moedaClick)},
+        {New(DBText12, Nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
+        {New(lblProcedencia), "lblProcedencia", "grpTermos2", "Procedência", "", ui::table::Caption()},
+        {Group(), "grpProcedencia", "grpTermos2", "", "", Editor()},
+        {New(DBEdt_Procedencia, forms::Campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5),
+         Exit(*this, &Termos::DBEdt_ProcedenciaExit)},
+        {New(b_destino_abate, forms::BotaoLupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências",
+         Beside(), On(*this, &Termos::b_destino_abateClick)},
+        {New(DBTProcedencia, Nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
+        // The main property's monitoring: its TAC number and the request button.
+        {New(lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
+        {New(pnlNumeroMonitoramentoTac, forms::PainelSemBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "",
+         Editor()},
+        {New(DBEdtNumeroTAC, forms::Campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac",
+         "", "", Beside(8)},
+        {New(btnIntegracaoNicePlanet, BotaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
+         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
+
+        // The property's route beside them.
+        {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
+        {New(cxDBRoteiro,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("ROTEIRO");
+                 m.SetReadOnly(true);
+                 m.SetWordWrap(true);
+             }),
+         "cxDBRoteiro", "gbRoteiro", "", "", Fill(2, 20)},
+
+        // Kinds of slaughter and negotiation, the order's flags and the property's route.
+        {Group(), "grpOpcoes", "TabGeral", "", "", Line()},
+        {New(pnlTipoAbate, forms::PainelSemBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
+        {New(cxDBRadioGroup1, Opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
+         "pnlTipoAbate", "Tipo Abate", "", Line(), On(*this, &Termos::cxDBRadioGroup1Click)},
+        {New(cxDBRadioGroupNegociacao, Opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
+         "cxDBRadioGroupNegociacao", "grpOpcoes", "Negociação", "", Beside(),
+         On(*this, &Termos::cxDBRadioGroupNegociacaoClick)},
+        {Group(), "grpMarcas", "grpOpcoes", "", "", Beside(), {}, Across()},
+        {New(DBCheckBox2, Marca("Pesar Balança")), "DBCheckBox2", "grpMarcas", "Pesar no Balanção", "", Line()},
+        {New(DBCheckBox4, Marca("Funrural")), "DBCheckBox4", "grpMarcas", "Funrural Livre", "", Beside()},
+        {New(DBCheckRastreado,
+             [](ui::TDBCheckBox& c) {
+                 Marca("RASTREADO")(c);
+                 c.SetReadOnly(true);
+             }),
+         "DBCheckRastreado", "grpMarcas", "Rastreado", "Preenchido automaticamente conforme Procedência", Beside()},
+        {New(DBCheckBox1, Marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "",
+         Line()},
+        {New(DBCheckBox5, Marca("PARTICIPA_PROGRAMA_BONUS")), "DBCheckBox5", "grpMarcas",
+         "Participa Programa Bônus Fidelidade/Qualidade", "", Beside()},
+        {New(DBCheckDesconsideraDespesaAcessoria, Marca("DESCONSIDERA_DESPESA_ACESSORIA")),
+         "DBCheckDesconsideraDespesaAcessoria", "grpMarcas", "Desconsidera Despesas Acessórias",
+         "Utilizado para considerar ou não o ICMS e ICMS de Frete como despesas acessórias.", Beside()},
+        {New(gbNegociacaoMercadoFuturo), "gbNegociacaoMercadoFuturo", "grpOpcoes", "Mercado Futuro", "", Beside()},
+        {New(ckbNegociacaoMercadoFuturo, Marca("NEGOCIACAO_MERCADO_FUTURO")), "ckbNegociacaoMercadoFuturo",
+         "gbNegociacaoMercadoFuturo", "Negociação Mercado Futuro", "", Line()},
+        {New(txtDescricaoSituacaoMercadoFuturo, Nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
+         "txtDescricaoSituacaoMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Line(26)},
+        {New(edtJustificativaMercadoFuturo,
+             [](ui::TDBMemo& m) {
+                 m.SetDataField("JUSTIFICA_RECUSA_NEGOCIACAO");
+                 m.SetReadOnly(true);
+             }),
+         "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(1, 26)},
+        {Spring(), "", "grpOpcoes", "", "", Beside()},
+        {New(WimbelDBRadioGroup1, Opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
+         "WimbelDBRadioGroup1", "tabTransporte", "Frete a Cargo", "", Line(),
+         On(*this, &Termos::WimbelDBRadioGroup1Click)},
+        {New(lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
+        {Group(), "grpTransportadora", "tabTransporte", "", "", Editor()},
+        {New(DBEdit6, forms::Campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8),
+         Exit(*this, &Termos::DBEdit6Exit)},
+        {New(b_transportadora, forms::BotaoLupa), "b_transportadora", "grpTransportadora", "",
+         "Pesquisa Transportadoras", Beside(), On(*this, &Termos::b_transportadoraClick)},
+        {New(DBText13, Nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
+        {New(lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
+        {New(DBEditCaminhoes, forms::Campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "",
+         Editor(8)},
+        {New(lblKmFrete), "lblKmFrete", "tabTransporte", "Km Frete", "", ui::table::Caption()},
+        {New(DBEditKmFrete, forms::Campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
+        {New(lblValorFrete), "lblValorFrete", "tabTransporte", "Valor Total Frete", "", ui::table::Caption()},
+        {New(DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
+         Editor(14)},
+
+        // ---- API Integração ----
+        {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
+         ui::table::Caption()},
+        {New(edtIdOrdemCompraIntegracao, forms::Campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
+         "tabApiIntegracao", "", "", Editor(16), propriedade},
+        {Spring(), "", "tabApiIntegracao", "", "", Fill()},
+        Bind("edtIdOrdemCompraIntegracao", KeyClicks(f3, "SpeedButton10")),
+        Bind("DBEdit4", KeyClicks(f3, "b_moeda")),
+        Bind("DBEdt_Procedencia", KeyClicks(f3, "b_destino_abate")),
+        Bind("DBEdit6", KeyClicks(f3, "b_transportadora")),
+    };
+}
+
+} // namespace zepta::purchase_orders

@@ -1,0 +1,94 @@
+#pragma once
+// The terms of the order detail's header: the dates, currency, destination and the main
+// property's monitoring number, the route, the kinds of slaughter and negotiation with the order's
+// flags, the transport page's freight payer and carrier, and the integration origin; their
+// controls, lookups and clicks. The slaughter type shows the parties' responsible for slaughter.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalhoCampos.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhePartes.h"
+#include "platform/ui/ControlTable.h"
+
+namespace platform::ui {
+class TDBCheckBox;
+class TDBDateEdit;
+class TDBEdit;
+class TDBMemo;
+class TDBRadioGroup;
+class TDBText;
+class TGroupBox;
+class TLabel;
+class TPanel;
+class TSpeedButton;
+} // namespace platform::ui
+
+namespace zepta::purchase_orders {
+
+class OrdemCompraDetalheTermos {
+public:
+    OrdemCompraDetalheTermos(CamposCabecalho& campos, OrdemCompraDetalhePartes& partes);
+
+    platform::ui::TLabel* lblData;
+    platform::ui::TDBDateEdit* DBDateData;
+    platform::ui::TLabel* lblEmbarque;
+    platform::ui::TDBDateEdit* WimbelDBDateTimeEdit1;
+    platform::ui::TLabel* lblAbate;
+    platform::ui::TDBDateEdit* WimbelDBDateTimeEdit2;
+    platform::ui::TLabel* lblMoeda;
+    platform::ui::TDBEdit* DBEdit4;
+    platform::ui::TSpeedButton* b_moeda;
+    platform::ui::TDBText* DBText12;
+    platform::ui::TLabel* lblProcedencia;
+    platform::ui::TDBEdit* DBEdt_Procedencia;
+    platform::ui::TSpeedButton* b_destino_abate;
+    platform::ui::TDBText* DBTProcedencia;
+    platform::ui::TLabel* lblNumeroTAC;
+    platform::ui::TPanel* pnlNumeroMonitoramentoTac; // the header's TAC number of the main property
+    platform::ui::TDBEdit* DBEdtNumeroTAC;
+    platform::ui::TSpeedButton* btnIntegracaoNicePlanet;
+    platform::ui::TGroupBox* gbRoteiro;
+    platform::ui::TDBMemo* cxDBRoteiro;
+    platform::ui::TPanel* pnlTipoAbate;
+    platform::ui::TDBRadioGroup* cxDBRadioGroup1;
+    platform::ui::TDBRadioGroup* cxDBRadioGroupNegociacao;
+    platform::ui::TDBCheckBox* DBCheckBox2;
+    platform::ui::TDBCheckBox* DBCheckBox4;
+    platform::ui::TDBCheckBox* DBCheckRastreado;
+    platform::ui::TDBCheckBox* DBCheckBox1;
+    platform::ui::TDBCheckBox* DBCheckBox5;
+    platform::ui::TDBCheckBox* DBCheckDesconsideraDespesaAcessoria;
+    platform::ui::TGroupBox* gbNegociacaoMercadoFuturo;
+    platform::ui::TDBCheckBox* ckbNegociacaoMercadoFuturo;
+    platform::ui::TDBText* txtDescricaoSituacaoMercadoFuturo;
+    platform::ui::TDBMemo* edtJustificativaMercadoFuturo;
+    platform::ui::TDBRadioGroup* WimbelDBRadioGroup1;
+    platform::ui::TLabel* lblTransportadora;
+    platform::ui::TDBEdit* DBEdit6;
+    platform::ui::TSpeedButton* b_transportadora;
+    platform::ui::TDBText* DBText13;
+    platform::ui::TLabel* lblCaminhoes;
+    platform::ui::TDBEdit* DBEditCaminhoes;
+    platform::ui::TLabel* lblKmFrete;
+    platform::ui::TDBEdit* DBEditKmFrete;
+    platform::ui::TLabel* lblValorFrete;
+    platform::ui::TDBEdit* DBEditValorFrete;
+    platform::ui::TLabel* lblOrdemCompraOrigem;
+    platform::ui::TDBEdit* edtIdOrdemCompraIntegracao;
+
+    void cxDBRadioGroup1Click(platform::ui::Component* Sender);
+    void cxDBRadioGroupNegociacaoClick(platform::ui::Component* Sender);
+    // The freight payer locks the carrier.
+    void WimbelDBRadioGroup1Click(platform::ui::Component* Sender);
+    void DBEdit4Exit(platform::ui::Component* Sender);
+    void b_moedaClick(platform::ui::Component* Sender);
+    void DBEdt_ProcedenciaExit(platform::ui::Component* Sender);
+    void b_destino_abateClick(platform::ui::Component* Sender);
+    void DBEdit6Exit(platform::ui::Component* Sender);
+    void b_transportadoraClick(platform::ui::Component* Sender);
+    platform::ui::table::Table linhas();
+
+private:
+    CamposCabecalho& campos_;
+    const ContextoCabecalho& ctx_;
+    OrdemCompraDetalhePartes& partes_;
+};
+
+} // namespace zepta::purchase_orders
