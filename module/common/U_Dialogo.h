@@ -30,6 +30,8 @@ public:
         if constexpr (requires { dialogo_->AfterConstruction(); })
             dialogo_->AfterConstruction();
     }
+    // Takes a form made elsewhere (a registered screen's factory): freed in every outcome as well.
+    static DialogoTemporario Adota(T* dialogo) { return DialogoTemporario(dialogo); }
     ~DialogoTemporario()
     {
         if (global_ && *global_ == dialogo_)
@@ -42,6 +44,11 @@ public:
     T* operator->() const { return dialogo_; }
 
 private:
+    explicit DialogoTemporario(T* adotado)
+        : dialogo_(adotado)
+        , global_(nullptr)
+    {
+    }
     T* dialogo_;
     T** global_;
 };

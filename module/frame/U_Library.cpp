@@ -1,6 +1,7 @@
 #include "module/frame/U_Library.h"
 
 #include "module/base/U_Datamodule_Library.h"
+#include "module/common/U_Dialogo.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal2.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -163,10 +164,7 @@ void AbreFormularioOrdemCompra(ui::TForm* screen, bool Modal)
         screen->ShowForm();
         return;
     }
-    struct Libera {
-        ui::TForm* f;
-        ~Libera() { f->Free(); }
-    } libera {screen};
+    const auto libera = DialogoTemporario<ui::TForm>::Adota(screen);
     const double servidor = dataHoraServidor();
     const double local = platform::sys::Clock::now();
     if (!RelogiosCompativeis(servidor, local)) {
