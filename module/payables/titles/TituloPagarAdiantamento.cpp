@@ -66,7 +66,7 @@ std::optional<double> CriaTituloAdiantamento(ui::Component* owner, const DadosTi
                 BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE", "SEQUENCIAL_ESPECIE_TITULO", dados.Especie));
         TF_Titulo_Pagar_Detalhe& d = lista.Detalhe();
         // The value comes set, not typed: what its edit's exit derives from it is derived here.
-        d.Cabecalho.ValoresDoTituloNovo();
+        d.Documento.ValoresDoTituloNovo();
         d.TravaParaAdiantamento(true);
         d.ShowModal();
         // Only the title stored for this advance counts, never the dataset's current row.
