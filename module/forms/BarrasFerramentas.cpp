@@ -1,5 +1,8 @@
 #include "module/forms/BarrasFerramentas.h"
 
+#include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
+
 namespace zepta::forms {
 
 namespace ui = platform::ui;
@@ -38,6 +41,22 @@ ui::table::Table BarraOKCancela(ui::TToolBar*& barra, ui::TSpeedButton*& ok, ui:
         {New(ok), "B_OK", "ToolBar1", "&OK", "", {}, std::move(clicaOK)},
         {New(cancela), "B_Cancela", "ToolBar1", "&Cancela", "", {}, std::move(clicaCancela)},
     };
+}
+
+ui::table::Table MenusEBarraDePesquisa(ui::TForm& dialogo, const MenusDePesquisa& m, ui::TToolBar*& barra,
+                                       ui::TSpeedButton*& ok, ui::TSpeedButton*& cancela, ui::table::Handler clicaOK,
+                                       ui::table::Handler clicaCancela)
+{
+    using namespace ui::table;
+    m.Menu = ui::Make<ui::TPopupMenu>(&dialogo, "PopupMenu1");
+    m.F3.Item = m.Menu->AddItem(m.F3.Nome, m.F3.Texto, ui::MakeShortCut(ui::VK_F3, 0));
+    m.OK = m.Menu->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0));
+    m.Cancela = m.Menu->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0));
+    dialogo.SetPopupMenu(m.Menu);
+    m.MenuTexto = ui::Make<ui::TPopupMenu>(&dialogo, "PopupMenu2");
+    m.Enter.Item = m.MenuTexto->AddItem(m.Enter.Nome, m.Enter.Texto, ui::MakeShortCut(ui::VK_RETURN, 0));
+    return Join({BarraOKCancela(barra, ok, cancela, std::move(clicaOK), std::move(clicaCancela), Line()),
+                 {Bind("OK1", Clicks("B_OK")), Bind("Cancela1", Clicks("B_Cancela"))}});
 }
 
 } // namespace zepta::forms

@@ -75,20 +75,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner)
     Query.Name = "Query";
     NaBaseDados(Query);
 
-    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0));
-    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0));
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0));
-    // The dialog's own menu too: Esc cancels wherever the focus is.
-    SetPopupMenu(PopupMenu1);
-
-    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0));
-
     using namespace ui::table;
     using F = TF_PesquisaGlobal;
+    const Table barra = MenusEBarraDePesquisa(*this, On(&F::B_OKClick), On(&F::B_CancelaClick));
     Build(*this,
-          Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+          Join({barra,
                 {
                     {New(Panel1, [this](ui::TPanel& p) { p.SetPopupMenu(PopupMenu2); }), "Panel1", "", "", "", Line()},
                     {New(Word_Search, [](ui::TEdit& e) { e.SetTabStop(true); }), "Word_Search", "Panel1", "", "",
@@ -110,8 +101,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner)
                      Fill(),
                      {DblClicks("B_OK"), When(&ui::TDBGrid::OnTitleClick, &F::DBGrid1TitleClick)}},
                     Bind("Pesquisar1", Clicks("B_Pesquisar")),
-                    Bind("OK1", Clicks("B_OK")),
-                    Bind("Cancela1", Clicks("B_Cancela")),
                     Bind("Localizar1", On(&F::Localizar1Click)),
                 }}),
           Flush());

@@ -24,19 +24,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner)
     Query.Name = "Query";
     NaBaseDados(Query);
 
-    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", ui::MakeShortCut(ui::VK_F3, 0));
-    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0));
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0));
-    SetPopupMenu(PopupMenu1);
-
-    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_RETURN, 0));
-
     using namespace ui::table;
     using F = TF_PesquisaGlobal2;
+    const Table barra = MenusEBarraDePesquisa(*this, On(&F::B_OKClick), On(&F::B_CancelaClick));
     Build(*this,
-          Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+          Join({barra,
                 {
                     {New(Panel1, [this](ui::TPanel& p) { p.SetPopupMenu(PopupMenu2); }), "Panel1", "", "", "", Line()},
                     {New(B_Pesquisar), "B_Pesquisar", "Panel1", "&Pesquisar", "", Beside(), On(&F::B_PesquisarClick)},
@@ -57,8 +49,6 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(ui::Component* owner)
                      {DblClicks("B_OK"), When(&ui::TDBGrid::OnTitleClick, &F::DBGrid1TitleClick),
                       When(&ui::TWinControl::OnKeyPress, &F::DBGrid1KeyPress)}},
                     Bind("Pesquisar1", Clicks("B_Pesquisar")),
-                    Bind("OK1", Clicks("B_OK")),
-                    Bind("Cancela1", Clicks("B_Cancela")),
                     Bind("Localizar1", On(&F::Localizar1Click)),
                 }}),
           Flush());

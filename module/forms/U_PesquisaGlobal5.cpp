@@ -147,19 +147,11 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner)
     Query.Name = "Query";
     NaBaseDados(Query);
 
-    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0));
-    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0));
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0));
-    SetPopupMenu(PopupMenu1);
-
-    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", ui::MakeShortCut(ui::VK_RETURN, 0));
-
     using namespace ui::table;
     using F = TF_PesquisaGlobal5;
+    const Table barra = MenusEBarraDePesquisa(*this, On(&F::B_OKClick), On(&F::B_CancelaClick));
     Build(*this,
-          Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+          Join({barra,
                 {
                     {New(B_Localizar, [](ui::TSpeedButton& b) { b.SetEnabled(false); }),
                      "B_Localizar",
@@ -192,8 +184,6 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner)
                      {DblClicks("B_OK"), When(&ui::TDBGrid::OnTitleClick, &F::DBGrid1TitleClick)}},
                     // F3 searches even while the bar's button is off.
                     Bind("Localizar1", On(&F::B_LocalizarClick)),
-                    Bind("OK1", Clicks("B_OK")),
-                    Bind("Cancela1", Clicks("B_Cancela")),
                     Bind("Localizar2", On(&F::Localizar2Click)),
                 }}),
           Flush());

@@ -41,19 +41,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
     UpdateSQL1.ModifySQL().Add("/* as marcas ficam na memória */");
     Query.SetUpdateObject(&UpdateSQL1);
 
-    PopupMenu1 = ui::Make<ui::TPopupMenu>(this, "PopupMenu1");
-    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::MakeShortCut(ui::VK_F3, 0));
-    OK1 = PopupMenu1->AddItem("OK1", "OK", ui::MakeShortCut(ui::VK_RETURN, 0));
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::MakeShortCut(ui::VK_ESCAPE, 0));
-    SetPopupMenu(PopupMenu1);
-    PopupMenu2 = ui::Make<ui::TPopupMenu>(this, "PopupMenu2");
-    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", ui::MakeShortCut(ui::VK_RETURN, 0));
-
     using namespace ui::table;
     using F = TF_PesquisaGlobal5Report;
+    const Table barra = MenusEBarraDePesquisa(*this, On(&F::B_OKClick), On(&F::B_CancelaClick));
     const auto botao = [](ui::TSpeedButton& b) { b.SetFlat(true); };
     Build(*this,
-          Join({BarraOKCancela(ToolBar1, B_OK, B_Cancela, On(&F::B_OKClick), On(&F::B_CancelaClick), Line()),
+          Join({barra,
                 {
                     {New(B_Localizar, [](ui::TSpeedButton& b) { b.SetEnabled(false); }),
                      "B_Localizar",
@@ -92,8 +85,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
                     {Spring(), "", "pnlMultiplasSelecao", "", "", Beside()},
                     // F3 and Enter in the text search even while the bar's button is off.
                     Bind("Localizar1", On(&F::B_LocalizarClick)),
-                    Bind("OK1", Clicks("B_OK")),
-                    Bind("Cancela1", Clicks("B_Cancela")),
                     Bind("Localizar2", On(&F::B_LocalizarClick)),
                 }}),
           Flush());

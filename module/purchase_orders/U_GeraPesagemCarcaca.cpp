@@ -215,11 +215,9 @@ void TF_GeraPesagemCarcaca::SpeedButton12Click(ui::Component*)
 {
     if (NumEdit3->CanFocus())
         NumEdit3->SetFocus();
-    const db::Variant codigo = ComDialogo<forms::TF_PesquisaGlobal5>(this, [](forms::TF_PesquisaGlobal5& f) {
-        return f.Open("SELECT ID_ESPECIE_GADO \"Código\", DESCRICAO \"Descrição\", SEXO \"Sexo\""
-                      " FROM ZEPTA_PEC.ESPECIE_GADO",
-                      {}, 1, 2, 2, forms::pgSingle, "");
-    });
+    const db::Variant codigo = forms::PesquisaGlobal("SELECT ID_ESPECIE_GADO \"Código\", DESCRICAO \"Descrição\","
+                                                     " SEXO \"Sexo\" FROM ZEPTA_PEC.ESPECIE_GADO",
+                                                     {}, 1, 2, 2, forms::pgSingle);
     if (codigo.isNull())
         return;
     NumEdit3->SetValue(codigo.asNumber());

@@ -944,17 +944,18 @@ void TF_OrdemCompra::ligaCicloVida()
 void TF_OrdemCompra::SpeedButton1Click(ui::Component*)
 {
     const bool desfaz = MainTable.FieldByName("Situação").AsString() == kFechada;
-    if (desfaz && !Servico().ValidaPlanejamentos())
-        return;
+    if (desfaz)
+        RecusaSe(Servico().RecusaPlanejamentos(), this);
     const double ordem = MainTable.FieldByName("Número Ordem Compra").AsFloat();
-    Servico().validaFormaPagamento(ordem);
-    if (!desfaz && !Servico().validarParametrizacaoAprovacaoPrecoAcimaTabela())
-        return;
+    RecusaSe(Servico().RecusaFormaPagamento(ordem), this);
+    if (!desfaz)
+        RecusaSe(Servico().RecusaParametrizacaoAprovacaoPrecoAcimaTabela(), this);
     if (!cicloVida_->ConfirmaFechar(MainTable))
         return;
     std::optional<std::string> justificativa;
     if (!desfaz && !Servico().JustificaAcimaTabela(this, justificativa))
         return;
+    RecusaSe(RecusaJustificativa(justificativa), this);
     const bool feito = NaTransacao(MainTable, [&] {
         cicloVida_->Fechar(MainTable);
         tomaSituacaoGravada(MainTable);
@@ -1010,8 +1011,7 @@ void TF_OrdemCompra::SpeedButton3Click(ui::Component*)
 
 void TF_OrdemCompra::SpeedButton4Click(ui::Component*)
 {
-    if (!Servico().ConfirmaAprovador(this, MainTable.FieldByName("Empresa").AsFloat()))
-        return;
+    RecusaSe(Servico().RecusaAprovador(this, MainTable.FieldByName("Empresa").AsFloat()), this);
     if (cicloVida_->Aprovar(MainTable))
         AcompanhaCartaoMarcado();
 }

@@ -304,29 +304,25 @@ bool TOrdemCompraServico::UsuarioAprovador(double CodigoEmpresa)
     return !c_.Permissao.IsEmpty() && c_.Permissao.FieldByName("USUARIO").AsString() == UsuarioBanco();
 }
 
-bool TOrdemCompraServico::ConfirmaAprovador(ui::Component* dono, double empresa)
+std::optional<Recusa> TOrdemCompraServico::RecusaAprovador(ui::Component* dono, double empresa)
 {
     const Relogin login = ConfirmaSupervisor(dono);
-    if (login == Relogin::NaoConectou) {
-        ui::MessageDlg("Usuário e Senha não conferem!", ui::MsgDlgType::Warning, ui::mbOK);
-        return false;
-    }
-    if (login != Relogin::MesmoUsuario || !UsuarioAprovador(empresa)) {
-        ui::MessageDlg("Usuário sem permissão para esta operação!", ui::MsgDlgType::Warning, ui::mbOK);
-        return false;
-    }
-    return true;
+    if (login == Relogin::NaoConectou)
+        return Aviso("Usuário e Senha não conferem!");
+    if (login != Relogin::MesmoUsuario || !UsuarioAprovador(empresa))
+        return Aviso("Usuário sem permissão para esta operação!");
+    return std::nullopt;
 }
 
 // ---- whether the current order may still be changed ----
 
-bool TOrdemCompraServico::VerificaSituacao(bool validar_recebimento)
+std::optional<Recusa> TOrdemCompraServico::RecusaSituacao(bool validar_recebimento)
 {
     Consulta c("SELECT SITUACAO, NVL(ID_MODIFICA_OC, 0) ID_MODIFICA_OC FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
                " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
     db::Query& q = c.num("ID_ORDEM_COMPRA_GADO", c_.Ordem.FieldByName("Número Ordem Compra").AsFloat()).abre();
     if (q.FieldByName("ID_MODIFICA_OC").AsFloat() > 0)
-        return true;
+        return std::nullopt;
     const std::string situacao = q.FieldByName("SITUACAO").AsString();
     // An approved or received order whose items may still be negotiated under supervision.
     const auto liga = [](db::Query& p, const char* chave) {
@@ -344,9 +340,8 @@ bool TOrdemCompraServico::VerificaSituacao(bool validar_recebimento)
     else if (situacao == kRecebida && validar_recebimento && !aindaInclui)
         mensagem = "ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi recebida!";
     if (!mensagem)
-        return true;
-    ui::MessageBox(mensagem, "Atenção", ui::MB_OK | ui::MB_ICONWARNING);
-    return false;
+        return std::nullopt;
+    return Recusa {.Mensagem = mensagem, .Tipo = ui::MsgDlgType::Warning, .Caixa = true};
 }
 
 bool TOrdemCompraServico::ValidaNecessidadeAtualizaRecebimento()
@@ -409,12 +404,11 @@ bool TOrdemCompraServico::PropriedadeDoProdutor(double IdPropriedade, double IdE
     return c.num("ID_PROPRIEDADE_RURAL", IdPropriedade).num("ID_ENTIDADE", IdEntidade).temLinha();
 }
 
-bool TOrdemCompraServico::ValidaPropriedade(double IdPropriedade, double IdEntidade)
+std::optional<Recusa> TOrdemCompraServico::RecusaPropriedade(double IdPropriedade, double IdEntidade)
 {
     if (PropriedadeDoProdutor(IdPropriedade, IdEntidade))
-        return true;
-    ui::MessageDlg(kPropriedadeDeOutroProdutor, ui::MsgDlgType::Warning, ui::mbOK);
-    return false;
+        return std::nullopt;
+    return Aviso(kPropriedadeDeOutroProdutor);
 }
 
 bool TOrdemCompraServico::validarOCTerceiro()
@@ -450,7 +444,7 @@ void TOrdemCompraServico::InsereLog(const std::string& tipo, double ordem)
     q.ExecSQL();
 }
 
-bool TOrdemCompraServico::ValidaPlanejamentos()
+std::optional<Recusa> TOrdemCompraServico::RecusaPlanejamentos()
 {
     db::Query q;
     PreparaConsulta(q,
@@ -459,12 +453,10 @@ bool TOrdemCompraServico::ValidaPlanejamentos()
     q.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(numeroDaOrdem(c_.Ordem));
     q.Open();
     if (q.FieldByName("QUANTIDADE").AsInteger() == 0)
-        return true;
-    ui::MessageDlg("ATENÇÃO: Não será possível reabrir esta ordem de compra, pois há planejamento de transporte "
-                   "finalizado para a mesma.\rPara realizar essa operação será necessário desfazer a finalização "
-                   "do(s) planejamento(s) de transporte desta ordem de compra!",
-                   ui::MsgDlgType::Warning, ui::mbOK);
-    return false;
+        return std::nullopt;
+    return Aviso("ATENÇÃO: Não será possível reabrir esta ordem de compra, pois há planejamento de transporte "
+                 "finalizado para a mesma.\rPara realizar essa operação será necessário desfazer a finalização "
+                 "do(s) planejamento(s) de transporte desta ordem de compra!");
 }
 
 std::optional<Recusa> TOrdemCompraServico::RecusaNumeroMonitoramentoTAC()
@@ -477,17 +469,17 @@ std::optional<Recusa> TOrdemCompraServico::RecusaNumeroMonitoramentoTAC()
                    "DBEdtNumeroTAC"};
 }
 
-void TOrdemCompraServico::validaFormaPagamento(double ordem)
+std::optional<Recusa> TOrdemCompraServico::RecusaFormaPagamento(double ordem)
 {
     bool temLinhas = false;
     const sys::PercentageSum soma = somaPercentuaisPagamento(ordem, temLinhas);
     if (soma.belowHundred())
-        Recusar("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento seja igual "
-                "a 100%! \rPercentual informado na Ordem de Compra: " +
-                    sys::floatToStr(soma.value()) + "%!",
-                ui::MsgDlgType::Error);
+        return Recusa {.Mensagem = "Somente é permitido fazer o fechamento da ordem de compra caso o percentual de "
+                                   "pagamento seja igual a 100%! \rPercentual informado na Ordem de Compra: " +
+                           sys::floatToStr(soma.value()) + "%!",
+                       .Tipo = ui::MsgDlgType::Error};
     if (!parametro(c_.Parametros, "ATIVA_ALCADA_COMPRA", 1))
-        return;
+        return std::nullopt;
     // The instalment against the cash stored on its own row, compared in cents.
     db::Query q;
     PreparaConsulta(
@@ -505,17 +497,17 @@ void TOrdemCompraServico::validaFormaPagamento(double ordem)
         const double parcela = q.FieldByName("VALOR_PARCELA").AsFloat();
         if (!sys::centsExceed(parcela, q.FieldByName("CAIXA_LINHA").AsFloat()))
             continue;
-        Recusar("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
-                    sys::dateToStr(q.FieldByName("DATA").AsDateTime()) +
-                    " excedeu o \"Caixa Disponível\" para esta data na empresa " +
-                    q.FieldByName("CODIGO_EMPRESA").AsString() +
-                    "!\rValor Parcela: " + sys::formatFloat(",0.00", parcela) +
-                    ", Caixa Disponível: " + sys::formatFloat(",0.00", q.FieldByName("CAIXA_DISPONIVEL").AsFloat()),
-                ui::MsgDlgType::Warning);
+        return Aviso("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com vencimento " +
+                     sys::dateToStr(q.FieldByName("DATA").AsDateTime()) +
+                     " excedeu o \"Caixa Disponível\" para esta data na empresa " +
+                     q.FieldByName("CODIGO_EMPRESA").AsString() +
+                     "!\rValor Parcela: " + sys::formatFloat(",0.00", parcela) +
+                     ", Caixa Disponível: " + sys::formatFloat(",0.00", q.FieldByName("CAIXA_DISPONIVEL").AsFloat()));
     }
+    return std::nullopt;
 }
 
-bool TOrdemCompraServico::validarParametrizacaoAprovacaoPrecoAcimaTabela()
+std::optional<Recusa> TOrdemCompraServico::RecusaParametrizacaoAprovacaoPrecoAcimaTabela()
 {
     db::Query q;
     PreparaConsulta(q,
@@ -526,12 +518,10 @@ bool TOrdemCompraServico::validarParametrizacaoAprovacaoPrecoAcimaTabela()
     q.ParamByName("CODIGO_EMPRESA").SetAsFloat(EmpresaSelecionada());
     q.Open();
     if (q.IsEmpty())
-        return true;
-    ui::MessageDlg("Atenção! Está configurada Aprovar Automaticamente O.C. com Preços dentro da Tolerância. É "
-                   "ncessário habilitar \"Utiliza Aprovação de Ordens de Compra\" nos Parâmetros de Compra de "
-                   "Matéria-Prima",
-                   ui::MsgDlgType::Warning, ui::mbOK);
-    return false;
+        return std::nullopt;
+    return Aviso("Atenção! Está configurada Aprovar Automaticamente O.C. com Preços dentro da Tolerância. É "
+                 "ncessário habilitar \"Utiliza Aprovação de Ordens de Compra\" nos Parâmetros de Compra de "
+                 "Matéria-Prima");
 }
 
 bool TOrdemCompraServico::JustificaAcimaTabela(ui::Component* dono, std::optional<std::string>& justificativa)
@@ -552,10 +542,15 @@ bool TOrdemCompraServico::JustificaAcimaTabela(ui::Component* dono, std::optiona
     // "Cancelar" ends the close before it begins.
     if (!confirmada)
         return false;
-    if (sys::trim(texto).empty())
-        Recusar("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços", ui::MsgDlgType::Warning);
     justificativa = texto;
     return true;
+}
+
+std::optional<Recusa> RecusaJustificativa(const std::optional<std::string>& justificativa)
+{
+    if (!justificativa || !sys::trim(*justificativa).empty())
+        return std::nullopt;
+    return Aviso("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços");
 }
 
 void TOrdemCompraServico::fecharOrdemCompraGado(const std::optional<std::string>& justificativa)

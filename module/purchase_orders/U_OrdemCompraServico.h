@@ -69,6 +69,9 @@ void reabreMercadoFuturo(platform::db::DataSet& linha, platform::db::Query& para
 enum class FiguraPasso { Fechar, Cancelar, Calcular, Aprovar, Retorna };
 platform::ui::Picture FiguraCicloVida(FiguraPasso passo);
 
+// Refuses a price justification given empty (none asked: no refusal).
+std::optional<Recusa> RecusaJustificativa(const std::optional<std::string>& justificativa);
+
 class TOrdemCompraServico {
 public:
     // What the service works on.
@@ -94,14 +97,14 @@ public:
     double EmpresaSelecionada() const;
     // Opens the approvers of a company for the current database user; true when the user is one.
     bool UsuarioAprovador(double CodigoEmpresa);
-    // The re-login of the current database user, who must approve orders of the company; false
-    // after its warning otherwise. The login dialog belongs to `dono`.
-    bool ConfirmaAprovador(platform::ui::Component* dono, double empresa);
+    // The re-login of the current database user, who must approve orders of the company; a
+    // refusal otherwise. The login dialog belongs to `dono`.
+    std::optional<Recusa> RecusaAprovador(platform::ui::Component* dono, double empresa);
 
     // ---- whether the current order may still be changed ----
-    // Read from the database; a refusal shows its message. validar_recebimento: a received
-    // order is refused too.
-    bool VerificaSituacao(bool validar_recebimento);
+    // Read from the database: a refusal when the order's situation forbids the change.
+    // validar_recebimento: a received order is refused too.
+    std::optional<Recusa> RecusaSituacao(bool validar_recebimento);
     // A lot of the order has a carcass weighing released for entry.
     bool VerificaExisteAbate();
     // A lot of the order has its slaughter schedule closed.
@@ -117,9 +120,10 @@ public:
     // Yes to "update the receipts and invoices?", given before a save's transaction began (the
     // detail asks it there), for the save's checks to take once.
     bool AtualizarRecebimentosConfirmado = false;
-    // Whether the property belongs to the seller; Valida also warns when it does not.
+    // Whether the property belongs to the seller; a refusal (kPropriedadeDeOutroProdutor) when it
+    // does not.
     bool PropriedadeDoProdutor(double IdPropriedade, double IdEntidade);
-    bool ValidaPropriedade(double IdPropriedade, double IdEntidade);
+    std::optional<Recusa> RecusaPropriedade(double IdPropriedade, double IdEntidade);
     // False when a slaughter for others' stock lacks the seller's warehouse of stock for others.
     bool validarOCTerceiro();
     // The latest block-history row of a property.
@@ -128,18 +132,19 @@ public:
     // ---- the close and the approval ----
     // Adds a row of the approval history: tipo kHistoricoAprovacao or kHistoricoDesfazAprovacao.
     void InsereLog(const std::string& tipo, double ordem);
-    // False, after its warning, when the current order has a finished transport planning.
-    bool ValidaPlanejamentos();
+    // A refusal when the current order has a finished transport planning.
+    std::optional<Recusa> RecusaPlanejamentos();
     // A refusal (focused on the detail's field) when the company integrates the animal monitoring
     // and the current order has no TAC monitoring number; none otherwise.
     std::optional<Recusa> RecusaNumeroMonitoramentoTAC();
-    // Aborts, after its message, when the order's payment forms do not reach 100% or an
-    // instalment exceeds the cash stored for its day (with the daily authority on).
-    void validaFormaPagamento(double ordem);
-    // False, after its warning, when the company's approval parameters contradict each other.
-    bool validarParametrizacaoAprovacaoPrecoAcimaTabela();
+    // A refusal when the order's payment forms do not reach 100% or an instalment exceeds the
+    // cash stored for its day (with the daily authority on).
+    std::optional<Recusa> RecusaFormaPagamento(double ordem);
+    // A refusal when the company's approval parameters contradict each other.
+    std::optional<Recusa> RecusaParametrizacaoAprovacaoPrecoAcimaTabela();
     // Before a close's transaction: the price justification (a dialog of `dono`) when an item is
-    // above the price table, into `justificativa`; false when the user gives up the close.
+    // above the price table, into `justificativa` (RecusaJustificativa refuses an empty one);
+    // false when the user gives up the close.
     bool JustificaAcimaTabela(platform::ui::Component* dono, std::optional<std::string>& justificativa);
     // The situation of the current order after its close: closed (with the justification asked
     // before, when there is one), or approved at once.

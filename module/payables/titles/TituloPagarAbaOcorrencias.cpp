@@ -5,7 +5,6 @@
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarOcorrenciaRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 
 #include "platform/db/dataset/Field.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Menus.h"
 
 #include <tuple>
+#include <utility>
 
 namespace zepta::payables {
 
@@ -82,8 +82,10 @@ struct DialogoAberto {
 
 } // namespace
 
-TituloPagarAbaOcorrencias::TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto)
+TituloPagarAbaOcorrencias::TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto,
+                                                     std::function<void()> aposGravar)
     : c(contexto)
+    , aposGravar_(std::move(aposGravar))
 {
 }
 
@@ -259,11 +261,7 @@ void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaBeforePost(db::DataSet& d)
              dialogo_);
 }
 
-void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaAfterPost(db::DataSet&)
-{
-    if (TF_Titulo_Pagar* lista = ListaDona(&c.Dono))
-        lista->Log_Zepta = lista->TextoAuditoriaAlteracao();
-}
+void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaAfterPost(db::DataSet&) { aposGravar_(); }
 
 void TituloPagarAbaOcorrencias::Q_HistoricoOcorrenciaBeforeDelete(db::DataSet& d)
 {

@@ -20,7 +20,8 @@ class TF_Titulo_Pagar_Detalhe_Ocorrencia;
 
 class TituloPagarAbaOcorrencias {
 public:
-    explicit TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto);
+    // `aposGravar` runs after an occurrence is stored (the list's audit text of the change).
+    TituloPagarAbaOcorrencias(const ContextoAbaTitulo& contexto, std::function<void()> aposGravar);
 
     platform::db::Query Q_HistoricoOcorrencia;
     platform::db::UpdateSQL Upd_HistoricoOcorrencia;
@@ -50,6 +51,7 @@ public:
 
 private:
     ContextoAbaTitulo c;
+    std::function<void()> aposGravar_;
     // The entry dialog while the tab shows it (its save runs the dataset's rules): none otherwise.
     TF_Titulo_Pagar_Detalhe_Ocorrencia* dialogo_ = nullptr;
 };

@@ -17,21 +17,10 @@ namespace zepta::payables {
 namespace ui = platform::ui;
 namespace db = platform::db;
 
-namespace {
-
-// The title list the detail edits through, freed in every outcome.
-template <class F> auto NaLista(ui::Component* owner, F&& passo)
-{
-    DialogoTemporario<TF_Titulo_Pagar> lista(owner);
-    lista->Q_Empresa.Open();
-    return passo(*lista);
-}
-
-} // namespace
-
 std::optional<double> CriaTituloAdiantamento(ui::Component* owner, const DadosTituloAdiantamento& dados)
 {
-    return NaLista(owner, [&](TF_Titulo_Pagar& lista) -> std::optional<double> {
+    return ComDialogo<TF_Titulo_Pagar>(owner, [&](TF_Titulo_Pagar& lista) -> std::optional<double> {
+        lista.Q_Empresa.Open();
         lista.AbreVazio();
         lista.titulo = 1;
         db::Query& t = lista.Q_TituloPagar;
@@ -66,7 +55,7 @@ std::optional<double> CriaTituloAdiantamento(ui::Component* owner, const DadosTi
                 BuscaCampo("ZEPTA_FIN.ESPECIE_TITULO", "CODIGO_ESPECIE", "SEQUENCIAL_ESPECIE_TITULO", dados.Especie));
         TF_Titulo_Pagar_Detalhe& d = lista.Detalhe();
         // The value comes set, not typed: what its edit's exit derives from it is derived here.
-        d.Cabecalho.ValoresDoTituloNovo();
+        d.Documento.ValoresDoTituloNovo();
         d.TravaParaAdiantamento(true);
         d.ShowModal();
         // Only the title stored for this advance counts, never the dataset's current row.
@@ -76,7 +65,8 @@ std::optional<double> CriaTituloAdiantamento(ui::Component* owner, const DadosTi
 
 void AbreTituloAdiantamento(ui::Component* owner, double chave)
 {
-    NaLista(owner, [&](TF_Titulo_Pagar& lista) {
+    ComDialogo<TF_Titulo_Pagar>(owner, [&](TF_Titulo_Pagar& lista) {
+        lista.Q_Empresa.Open();
         lista.AbreTitulo(chave);
         if (lista.Q_TituloPagar.IsEmpty()) {
             ui::MessageDlg("Usuário não possui direitos para alterar este vencimento !", ui::MsgDlgType::Information,

@@ -69,12 +69,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
     origens.emplace_back("Folha Pagamento", "L");
     std::vector<std::string> valores;
     for (const auto& [texto, valor] : origens) {
-        Cabecalho.RG_Origem->AddItem(texto);
+        Origem.RG_Origem->AddItem(texto);
         valores.push_back(valor);
     }
-    Cabecalho.RG_Origem->SetValues(valores);
-    Cabecalho.RG_Origem->SetColumns(4);
-    Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
+    Origem.RG_Origem->SetValues(valores);
+    Origem.RG_Origem->SetColumns(4);
+    Origem.RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
 
     // The list that owns the detail: its dataset is the detail's row.
     lista_ = dynamic_cast<TF_Titulo_Pagar*>(owner);
@@ -100,14 +100,24 @@ ContextoAbaTitulo TF_Titulo_Pagar_Detalhe::contextoAba()
             .ModoEdicao = AtivaOuDesativa,
             .Grava = [this] { Grava(); },
             .GravaNaTransacao = [this](db::Query& titulo) { Gravar(titulo); },
-            .EditaTitulo = [this] { Cabecalho.editaTitulo(); },
+            .EditaTitulo =
+                [this] {
+                    if (!MainTable->InEditMode())
+                        MainTable->Edit();
+                },
             .AtualizaTitulo = [this] { AtualizaTituloDoBanco(); }};
+}
+
+void TF_Titulo_Pagar_Detalhe::registraAuditoria()
+{
+    if (TF_Titulo_Pagar* lista = ListaDona(this))
+        lista->Log_Zepta = lista->TextoAuditoriaAlteracao();
 }
 
 void TF_Titulo_Pagar_Detalhe::saiDoValor()
 {
-    if (Cabecalho.DBEdit7->Focused() && Cabecalho.dbMultaPerc->CanFocus())
-        Cabecalho.dbMultaPerc->SetFocus();
+    if (Documento.DBEdit7->Focused() && Documento.dbMultaPerc->CanFocus())
+        Documento.dbMultaPerc->SetFocus();
 }
 
 void TF_Titulo_Pagar_Detalhe::criaControles()
@@ -124,11 +134,11 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
          On(&TF_Titulo_Pagar_Detalhe::b_parcelaClick)},
         {Existing(), "Panel_ToolBar", "", "", "", Line()},
     };
-    for (Row& r : Cabecalho.linhasCabecalho())
+    for (Row& r : Join({Partes.linhasPartes(), Documento.linhasCotacao(), Origem.linhasOrigem()}))
         t.push_back(std::move(r));
     t.push_back({New(PageControl1), "PageControl1", "", "", "", Fill(14),
                  When(&ui::TPageControl::OnChange, &TF_Titulo_Pagar_Detalhe::PageControl1Change)});
-    for (Row& r : Cabecalho.linhasDocumento())
+    for (Row& r : Documento.linhasDocumento())
         t.push_back(std::move(r));
     for (Row& r : Custos.linhasCustos())
         t.push_back(std::move(r));
@@ -156,7 +166,9 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     Pagamentos.criaPagamentos();
     Ocorrencias.criaOcorrencias();
     Anexos.criaAnexos();
-    Cabecalho.criaCabecalho();
+    Partes.criaPartes();
+    Origem.criaOrigem();
+    Documento.criaDocumento();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
     for (ui::Component* c : ComponentList())
@@ -166,7 +178,7 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     controles_["Modifica1"] = Modifica1;
     controles_["Exclui1"] = Exclui1;
     DesligaNaoConstruidos(*this);
-    FirstTabField = Cabecalho.RG_Origem;
+    FirstTabField = Origem.RG_Origem;
 }
 
 // ---- the marks the rules give ----
@@ -194,8 +206,8 @@ void TF_Titulo_Pagar_Detalhe::aplica(const Controles& c)
         if (m.CorFundo != Cor::Nenhuma)
             ctl->SetColor(CorDe(m.CorFundo));
     }
-    for (int i = 0; i < static_cast<int>(Cabecalho.RG_Origem->Items().size()) && i < 8; ++i)
-        Cabecalho.RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(Origem.RG_Origem->Items().size()) && i < 8; ++i)
+        Origem.RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
     altera_distribuicao = c.AlteraDistribuicao;
     DesligaNaoConstruidos(*this);
 }
@@ -267,8 +279,8 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
                 m.ReadOnly = g->ReadOnly();
         }
     }
-    for (int i = 0; i < static_cast<int>(Cabecalho.RG_Origem->Items().size()) && i < 8; ++i)
-        atual.Origens[static_cast<std::size_t>(i)] = Cabecalho.RG_Origem->ItemEnabled(i);
+    for (int i = 0; i < static_cast<int>(Origem.RG_Origem->Items().size()) && i < 8; ++i)
+        atual.Origens[static_cast<std::size_t>(i)] = Origem.RG_Origem->ItemEnabled(i);
     bloqueios_ = AplicaBloqueios(entradaBloqueios(), atual);
     aplica(bloqueios_);
 }
@@ -276,13 +288,13 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
 void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
 {
     std::array<bool, 8> origens {};
-    const int n = std::min(static_cast<int>(Cabecalho.RG_Origem->Items().size()), 8);
+    const int n = std::min(static_cast<int>(Origem.RG_Origem->Items().size()), 8);
     for (int i = 0; i < n; ++i)
-        origens[static_cast<std::size_t>(i)] = Cabecalho.RG_Origem->ItemEnabled(i);
+        origens[static_cast<std::size_t>(i)] = Origem.RG_Origem->ItemEnabled(i);
     DesabilitaOrigemAvulso(origens, MainTable->FieldByName("ORIGEM").AsString(),
                            lista_ != nullptr && lista_->Visible());
     for (int i = 0; i < n; ++i)
-        Cabecalho.RG_Origem->SetItemEnabled(i, origens[static_cast<std::size_t>(i)]);
+        Origem.RG_Origem->SetItemEnabled(i, origens[static_cast<std::size_t>(i)]);
 }
 
 void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
@@ -313,15 +325,15 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
 {
     db::Query& q = *MainTable;
     aprovacao = false;
-    Cabecalho.Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento"
+    Documento.Label_Emissao->SetCaption(ValorConfiguracao("CALCULO_FATURAMENTO").asText() == "METODO_C" ? "Movimento"
                                                                                                         : "Emissão");
-    FirstTabField = Cabecalho.RG_Origem->Enabled() ? static_cast<ui::TWinControl*>(Cabecalho.RG_Origem)
-        : Cabecalho.DBEdit13->Enabled()            ? static_cast<ui::TWinControl*>(Cabecalho.DBEdit13)
-        : Cabecalho.DBEdit20->Enabled()            ? static_cast<ui::TWinControl*>(Cabecalho.DBEdit20)
-                                                   : static_cast<ui::TWinControl*>(Cabecalho.DBEdit15);
+    FirstTabField = Origem.RG_Origem->Enabled() ? static_cast<ui::TWinControl*>(Origem.RG_Origem)
+        : Partes.DBEdit13->Enabled()            ? static_cast<ui::TWinControl*>(Partes.DBEdit13)
+        : Partes.DBEdit20->Enabled()            ? static_cast<ui::TWinControl*>(Partes.DBEdit20)
+                                                : static_cast<ui::TWinControl*>(Partes.DBEdit15);
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = static_cast<int>(Numero(ValorConfiguracao("plano_contas_unificado")));
-    PageControl1->SetActivePage(Cabecalho.TS_Documento);
+    PageControl1->SetActivePage(Documento.TS_Documento);
     const std::string formato = q.FieldByName("VALOR").DisplayFormat();
     for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
                           "DESCONTO_DIARIO"})
@@ -330,8 +342,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     const bool cotacao = !q.FieldByName("CODIGO_INDICE").IsNull() &&
         indice != Numero(ValorConfiguracao("MOEDA_NACIONAL")) &&
         indice != Numero(ValorConfiguracao("MOEDA_ESTRANGEIRA1"));
-    Cabecalho.Label_CotacaoDia->SetVisible(cotacao);
-    Cabecalho.DBText_CotacaoDia->SetVisible(cotacao);
+    Documento.Label_CotacaoDia->SetVisible(cotacao);
+    Documento.DBText_CotacaoDia->SetVisible(cotacao);
     if (q.InEditMode() && q.FieldByName("ORIGEM").AsString().empty())
         q.FieldByName("ORIGEM").SetAsString("M");
     const Variant cheque = BuscaCampo("ZEPTA_FIN.TITULO_PAGAR", "PEDIDO_CHEQUE", "SEQUENCIAL_TITULO_PAGAR",
@@ -348,9 +360,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(ui::Component* Sender)
     Ocorrencias.ReabreOcorrencias();
     Anexos.ReabreAnexos();
     Favorecido.rotuloDocumentoFavorecido(q.FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
-    Cabecalho.MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
+    Origem.MostraPorOrigem(q.FieldByName("ORIGEM").AsString());
     Conversao.ReabreConversao();
-    Cabecalho.MostraFechamentoCambio();
+    Documento.MostraFechamentoCambio();
     const bool unificado = plano_contas_unificado == 1;
     Custos.pnlTabelaRateio->SetVisible(unificado);
     Custos.DBGridCusto->Columns(2).Title.Caption = unificado ? "Conta Contábil" : "Empenho";
@@ -392,8 +404,8 @@ void TF_Titulo_Pagar_Detalhe::FocaCampo(const std::string& nome)
 
 void TF_Titulo_Pagar_Detalhe::MarcaDataEmissao(bool aceita)
 {
-    Cabecalho.DBDateEdit1->SetEnabled(!aceita);
-    Cabecalho.DBDateEdit1->SetColor(aceita ? ui::clBtnFace : ui::clWindow);
+    Documento.DBDateEdit1->SetEnabled(!aceita);
+    Documento.DBDateEdit1->SetColor(aceita ? ui::clBtnFace : ui::clWindow);
 }
 
 void TF_Titulo_Pagar_Detalhe::OrigensAposGravar()
@@ -401,24 +413,24 @@ void TF_Titulo_Pagar_Detalhe::OrigensAposGravar()
     db::Query& q = *MainTable;
     const std::string origem = q.FieldByName("ORIGEM").AsString();
     if (origem == "O")
-        Cabecalho.RG_Origem->SetEnabled(false);
+        Origem.RG_Origem->SetEnabled(false);
     else
-        Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('O', UtilizaAcademico), false);
-    Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('L', UtilizaAcademico), false);
-    Cabecalho.RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
+        Origem.RG_Origem->SetItemEnabled(PosicaoOrigem('O', UtilizaAcademico), false);
+    Origem.RG_Origem->SetItemEnabled(PosicaoOrigem('L', UtilizaAcademico), false);
+    Origem.RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
 }
 
 void TF_Titulo_Pagar_Detalhe::AposGravarTitulo()
 {
     db::Query& q = *MainTable;
     if (Numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1 && !q.FieldByName("CODIGO_EMPRESA").IsNull()) {
-        Cabecalho.DBEdit20->SetReadOnly(true);
-        Cabecalho.DBEdit20->SetColor(ui::clBtnFace);
-        Cabecalho.b_Empresa->SetEnabled(false);
+        Partes.DBEdit20->SetReadOnly(true);
+        Partes.DBEdit20->SetColor(ui::clBtnFace);
+        Partes.b_Empresa->SetEnabled(false);
     }
     OrigensAposGravar();
     // Inside the save: the unlinking and the generated rows go with the save's transaction.
-    Cabecalho.DesvinculaNotasNaGravacao();
+    Origem.DesvinculaNotasNaGravacao();
     Custos.GeraCustoTituloPagar(true);
 }
 
@@ -456,7 +468,7 @@ void TF_Titulo_Pagar_Detalhe::verificaPrazoMinimo()
         if (q.Modified())
             return;
         // The field the refusal names is on the "Documento" tab.
-        PageControl1->SetActivePage(Cabecalho.TS_Documento);
+        PageControl1->SetActivePage(Documento.TS_Documento);
         Recusar(*recusa, this);
     }
 }
@@ -485,14 +497,14 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(ui::Component* Sender)
     if (!MainTable->InEditMode())
         MainTable->Edit();
     TF_DetailGrid2::B_NovoClick(Sender);
-    if (B_Novo->Enabled() && Cabecalho.RG_Origem->CanFocus())
-        Cabecalho.RG_Origem->SetFocus();
-    Cabecalho.DBEdit20->SetEnabled(true);
-    Cabecalho.DBEdit20->SetReadOnly(false);
-    Cabecalho.DBEdit20->SetColor(ui::clWindow);
+    if (B_Novo->Enabled() && Origem.RG_Origem->CanFocus())
+        Origem.RG_Origem->SetFocus();
+    Partes.DBEdit20->SetEnabled(true);
+    Partes.DBEdit20->SetReadOnly(false);
+    Partes.DBEdit20->SetColor(ui::clWindow);
     for (ui::TControl* c :
-         std::initializer_list<ui::TControl*> {Cabecalho.WimbelDBCalcEdit4, Cabecalho.DBDateEdit4,
-                                               Cabecalho.edmObservacao, Cabecalho.edmObservacaoPagEletronico})
+         std::initializer_list<ui::TControl*> {Documento.WimbelDBCalcEdit4, Documento.DBDateEdit4,
+                                               Documento.edmObservacao, Documento.edmObservacaoPagEletronico})
         c->SetEnabled(true);
 }
 
@@ -559,9 +571,9 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
     if (!q.IsEmpty())
         q.Edit();
     Custos.ReabreCustos();
-    PageControl1->SetActivePage(Cabecalho.TS_Documento);
-    if (Cabecalho.DBDateEdit2->CanFocus())
-        Cabecalho.DBDateEdit2->SetFocus();
+    PageControl1->SetActivePage(Documento.TS_Documento);
+    if (Documento.DBDateEdit2->CanFocus())
+        Documento.DBDateEdit2->SetFocus();
     gerou_parcela = 1;
 }
 
@@ -569,20 +581,20 @@ void TF_Titulo_Pagar_Detalhe::TravaParaAdiantamento(bool novo)
 {
     if (novo) {
         AtivaOuDesativa = true;
-        Cabecalho.RG_Origem->SetReadOnly(true);
-        Cabecalho.RG_Origem->SetEnabled(false);
-        Cabecalho.DBEdit2->SetEnabled(false);
-        Cabecalho.b_Fornecedor->SetEnabled(false);
+        Origem.RG_Origem->SetReadOnly(true);
+        Origem.RG_Origem->SetEnabled(false);
+        Partes.DBEdit2->SetEnabled(false);
+        Partes.b_Fornecedor->SetEnabled(false);
         B_Novo->SetEnabled(false);
         Novo1->SetEnabled(false);
-        Cabecalho.DBEdit7->SetReadOnly(true);
+        Documento.DBEdit7->SetReadOnly(true);
         return;
     }
     B_Novo->SetVisible(false);
     B_Novo->SetCaption("");
     Novo1->SetVisible(false);
     Novo1->SetEnabled(false);
-    Cabecalho.RG_Origem->SetReadOnly(true);
+    Origem.RG_Origem->SetReadOnly(true);
 }
 
 void TF_Titulo_Pagar_Detalhe::MostraSomenteConsulta(db::Query& tabela)
@@ -631,11 +643,11 @@ void TF_Titulo_Pagar_Detalhe::AtualizaTituloDoBanco()
 void TF_Titulo_Pagar_Detalhe::aposAtualizarTitulo()
 {
     Custos.ReabreCustos();
-    Cabecalho.MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
+    Origem.MostraEmissaoENotas(MainTable->FieldByName("ORIGEM").AsString());
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-             Cabecalho.RG_Origem, Cabecalho.DBEdit20, Cabecalho.b_Empresa, Cabecalho.DBEdit15, Cabecalho.B_Especie,
-             Cabecalho.DBEdit1, Cabecalho.DBDateEdit2, Cabecalho.DBDateEdit3, Cabecalho.DBEdit4, Cabecalho.B_Moeda,
-             Cabecalho.DBEdit7, Cabecalho.DBEdit2, Cabecalho.b_Fornecedor})
+             Origem.RG_Origem, Partes.DBEdit20, Partes.b_Empresa, Partes.DBEdit15, Partes.B_Especie, Partes.DBEdit1,
+             Documento.DBDateEdit2, Documento.DBDateEdit3, Documento.DBEdit4, Documento.B_Moeda, Documento.DBEdit7,
+             Partes.DBEdit2, Partes.b_Fornecedor})
         c->SetEnabled(false);
 }
 

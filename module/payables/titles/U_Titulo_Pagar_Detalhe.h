@@ -8,7 +8,9 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarBloqueios.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
-#include "module/payables/titles/TituloPagarAbaCabecalho.h"
+#include "module/payables/titles/TituloPagarAbaDocumento.h"
+#include "module/payables/titles/TituloPagarAbaOrigem.h"
+#include "module/payables/titles/TituloPagarAbaPartes.h"
 #include "module/payables/titles/TituloPagarAbaModalidades.h"
 #include "module/payables/titles/TituloPagarAbaFavorecido.h"
 #include "module/payables/titles/TituloPagarAbaCustos.h"
@@ -50,7 +52,7 @@ public:
     TituloPagarAbaConversao Conversao {contextoAba()};
     TituloPagarAbaHistoricos Historicos {contextoAba()};
     TituloPagarAbaNotas Notas {contextoAba()};
-    TituloPagarAbaOcorrencias Ocorrencias {contextoAba()};
+    TituloPagarAbaOcorrencias Ocorrencias {contextoAba(), [this] { registraAuditoria(); }};
     TituloPagarAbaAnexos Anexos {contextoAba()};
     TituloPagarAbaPagamentos Pagamentos {contextoAba()};
     TituloPagarAbaCustos Custos {contextoAba(), PopupMenu2, [this] { saiDoValor(); }};
@@ -58,7 +60,7 @@ public:
     TituloPagarAbaModalidades Modalidades {{
         .Aba = contextoAba(),
         .TotalPagoSemModalidade = [this] { return Pagamentos.TotalPagoSemModalidade(); },
-        .CalculaValorLiquido = [this] { Cabecalho.Calcula_Valor_Liquido(); },
+        .CalculaValorLiquido = [this] { Documento.Calcula_Valor_Liquido(); },
         .GravaLinha = [this] { TF_DetailGrid2::Grava(); },
         .HabilitaFavorecido =
             [this](bool sim) {
@@ -66,8 +68,11 @@ public:
                 Favorecido.B_Favorecido->SetEnabled(sim);
             },
     }};
-    TituloPagarAbaCabecalho Cabecalho {contextoAba(), Notas, [this] { Pagamentos.MostraPaineisMoeda(); },
+    TituloPagarAbaPartes Partes {contextoAba(), [this] { return Origem.RG_Origem->Value(); }};
+    TituloPagarAbaDocumento Documento {contextoAba(), [this] { return Origem.RG_Origem->Value(); },
+                                       [this] { Pagamentos.MostraPaineisMoeda(); },
                                        [this] { Custos.GeraCustoTituloPagar(); }};
+    TituloPagarAbaOrigem Origem {contextoAba(), Partes, Documento, Notas};
     // @TABS
 
     // State fields.
@@ -118,6 +123,8 @@ public:
 
     // What a tab is given of the detail: its owner, the title row and the steps it calls.
     ContextoAbaTitulo contextoAba();
+    // The list's audit text of the change, after an occurrence is stored.
+    void registraAuditoria();
     // Takes the focus off the title's value field (to the fine's percentage), so that what was
     // typed there counts.
     void saiDoValor();

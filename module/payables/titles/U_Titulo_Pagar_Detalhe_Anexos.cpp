@@ -2,8 +2,8 @@
 
 #include "module/common/U_ArquivoSeguro.h"
 #include "module/common/U_Consulta.h"
+#include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/db/engine/Limits.h"

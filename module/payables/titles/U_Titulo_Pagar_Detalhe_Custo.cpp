@@ -5,7 +5,6 @@
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"

@@ -7,7 +7,6 @@
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarOcorrenciaRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"

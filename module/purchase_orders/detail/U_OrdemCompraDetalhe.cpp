@@ -922,8 +922,7 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
 {
     if (!Q_ContratoVenda.Active() || Q_ContratoVenda.IsEmpty())
         return;
-    if (!contexto_.Servico.VerificaSituacao(true))
-        return;
+    RecusaSe(contexto_.Servico.RecusaSituacao(true));
     if (ui::MessageDlg("Deseja excluir registro?", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
     forms::ExcluiNaTransacao(Q_ContratoVenda, nullptr);

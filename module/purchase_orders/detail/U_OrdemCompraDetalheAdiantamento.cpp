@@ -277,8 +277,7 @@ void Adiantamentos::dicaTitulo()
 
 void Adiantamentos::AdiantamentoClick(ui::Component* Sender)
 {
-    if (!contexto_.Servico.VerificaSituacao(false))
-        return;
+    RecusaSe(contexto_.Servico.RecusaSituacao(false));
     if (!SpeedButton18->Enabled())
         return;
     if (!Q_Adiantamento.Active())
@@ -466,8 +465,7 @@ void Adiantamentos::Q_AdiantamentoBeforeDelete(db::DataSet& d)
 
 void Adiantamentos::SpeedButton7Click(ui::Component*)
 {
-    if (!contexto_.Servico.VerificaSituacao(false))
-        return;
+    RecusaSe(contexto_.Servico.RecusaSituacao(false));
     if (!Q_Adiantamento.Active() || Q_Adiantamento.IsEmpty())
         return;
     const std::optional<double> chave = numero(Q_Adiantamento.FieldByName("SEQUENCIAL_TITULO_PAGAR"));

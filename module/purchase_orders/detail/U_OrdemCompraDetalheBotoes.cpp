@@ -365,22 +365,24 @@ void Botoes::SpeedButton25Click(ui::Component*)
         m.Edit();
     }
     const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
-    if (desfaz && !contexto_.Servico.ValidaPlanejamentos()) {
+    if (const auto r = desfaz ? contexto_.Servico.RecusaPlanejamentos() : std::nullopt) {
+        MostraRecusa(*r);
         contexto_.Pagamento.BloqueiaEdicaoPorAlcada();
         return;
     }
-    contexto_.Servico.validaFormaPagamento(contexto_.IdOrdem());
+    RecusaSe(contexto_.Servico.RecusaFormaPagamento(contexto_.IdOrdem()), &contexto_.Dono);
     if (contexto_.Lotes.Q_LoteAbate.Active() && contexto_.Lotes.Q_LoteAbate.InEditMode()) {
         contexto_.Lotes.Q_LoteAbate.Post();
         forms::AplicaNaTransacao(contexto_.Lotes.Q_LoteAbate);
     }
-    if (!desfaz && !contexto_.Servico.validarParametrizacaoAprovacaoPrecoAcimaTabela())
-        return;
+    if (!desfaz)
+        RecusaSe(contexto_.Servico.RecusaParametrizacaoAprovacaoPrecoAcimaTabela(), &contexto_.Dono);
     if (!contexto_.CicloVida.ConfirmaFechar(m))
         return;
     std::optional<std::string> justificativa;
     if (!desfaz && !contexto_.Servico.JustificaAcimaTabela(&contexto_.Dono, justificativa))
         return;
+    RecusaSe(RecusaJustificativa(justificativa), &contexto_.Dono);
     const bool feito = NaTransacao(m, [&] {
         contexto_.CicloVida.Fechar(m);
         if (m.FieldByName("Situação").AsString() == kPendente) {
@@ -428,8 +430,8 @@ void Botoes::SpeedButton28Click(ui::Component*)
 
 void Botoes::SpeedButton38Click(ui::Component*)
 {
-    if (!contexto_.Servico.ConfirmaAprovador(&contexto_.Dono, contexto_.Registro->FieldByName("Empresa").AsFloat()))
-        return;
+    RecusaSe(contexto_.Servico.RecusaAprovador(&contexto_.Dono, contexto_.Registro->FieldByName("Empresa").AsFloat()),
+             &contexto_.Dono);
     if (!contexto_.CicloVida.Aprovar(*contexto_.Registro))
         return;
     mostraSituacao();

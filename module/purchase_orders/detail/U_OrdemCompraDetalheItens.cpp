@@ -454,8 +454,7 @@ void Itens::gravaOrdemAntesDoItem(bool reabreFormas)
 
 void Itens::SpeedButton6Click(ui::Component*)
 {
-    if (!contexto_.Servico.VerificaSituacao(true))
-        return;
+    RecusaSe(contexto_.Servico.RecusaSituacao(true));
     if (!SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     gravaOrdemAntesDoItem(true);
@@ -489,8 +488,7 @@ void Itens::SpeedButton11Click(ui::Component*)
 
 void Itens::SpeedButton13Click(ui::Component*)
 {
-    if (!contexto_.Servico.VerificaSituacao(true))
-        return;
+    RecusaSe(contexto_.Servico.RecusaSituacao(true));
     if (!SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())

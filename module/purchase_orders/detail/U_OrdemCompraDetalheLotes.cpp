@@ -18,6 +18,7 @@
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
@@ -742,10 +743,7 @@ void Lotes::EscolheClassificacao()
                             " AND CODIGO_EMPRESA = :EMPRESA";
     const ParametrosSQL valores {{"ESPECIE", db::Variant(p.FieldByName("ID_ESPECIE_GADO").AsInteger())},
                                  {"EMPRESA", db::Variant(contexto_.Ordem().FieldByName("Empresa").AsInteger())}};
-    const db::Variant codigo =
-        ComDialogo<forms::TF_PesquisaGlobal5>(&contexto_.Dono, [&](forms::TF_PesquisaGlobal5& f) {
-            return f.Open(sql, valores, 1, 2, 2, forms::pgWordSearch, "");
-        });
+    const db::Variant codigo = forms::PesquisaGlobal(sql, valores, 1, 2, 2, forms::pgWordSearch);
     if (codigo.isNull())
         return;
     if (!p.InEditMode())
@@ -767,12 +765,9 @@ void Lotes::EscolheTipificacao()
 {
     db::Query& p = Q_LoteAbatePreco;
     if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() != 1) {
-        const db::Variant codigo =
-            ComDialogo<forms::TF_PesquisaGlobal5>(&contexto_.Dono, [&](forms::TF_PesquisaGlobal5& f) {
-                return f.Open("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\""
-                              " FROM ZEPTA_PEC.TIPIFICACAO_GADO",
-                              {}, 1, 2, 2, forms::pgWordSearch, "");
-            });
+        const db::Variant codigo = forms::PesquisaGlobal("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO"
+                                                         " \"Descrição\" FROM ZEPTA_PEC.TIPIFICACAO_GADO",
+                                                         {}, 1, 2, 2, forms::pgWordSearch);
         if (!codigo.isNull()) {
             if (!p.InEditMode())
                 p.Edit();
@@ -794,12 +789,9 @@ void Lotes::EscolheQualidade()
 {
     if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1)
         return;
-    const db::Variant codigo =
-        ComDialogo<forms::TF_PesquisaGlobal5>(&contexto_.Dono, [&](forms::TF_PesquisaGlobal5& f) {
-            return f.Open("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
-                          " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
-                          {}, 1, 2, 2, forms::pgWordSearch, "");
-        });
+    const db::Variant codigo = forms::PesquisaGlobal("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
+                                                     " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
+                                                     {}, 1, 2, 2, forms::pgWordSearch);
     if (codigo.isNull())
         return;
     db::Query& p = Q_LoteAbatePreco;

@@ -46,13 +46,11 @@ const char* status(double valorParcela, double caixa)
     return sys::centsExceed(valorParcela, caixa) ? "Excedido" : "OK";
 }
 
-// The global search dialog (word search) over `sql`: column `resultado` of the chosen row, Null
-// when nothing was chosen. The dialog is released, also on error.
-db::Variant pesquisa(ui::Component* owner, const char* sql, int resultado, const char* ordem)
+// The global search (word search) over `sql`: column `resultado` of the chosen row, Null when
+// nothing was chosen.
+db::Variant pesquisa(const char* sql, int resultado, const char* ordem)
 {
-    return ComDialogo<forms::TF_PesquisaGlobal5>(owner, [&](forms::TF_PesquisaGlobal5& f) {
-        return f.Open(sql, {}, resultado, 2, 3, forms::pgWordSearch, ordem);
-    });
+    return forms::PesquisaGlobal(sql, {}, resultado, 2, 3, forms::pgWordSearch, ordem);
 }
 
 // Opens `q` on a registry row read by the bound parameter CODIGO.
@@ -240,8 +238,7 @@ void Pagamento::ligaPagamento()
 
 void Pagamento::view_FormaPagamentoCodigoButtonClick()
 {
-    const db::Variant codigo = pesquisa(&contexto_.Dono,
-                                        "SELECT CODIGO_FORMA_PAGAMENTO \"Código\", DESCRICAO \"Descrição\","
+    const db::Variant codigo = pesquisa("SELECT CODIGO_FORMA_PAGAMENTO \"Código\", DESCRICAO \"Descrição\","
                                         " DATA \"Data\", DIAS \"Dias\", TIPO \"Tipo\" FROM ZEPTA_MAT.FORMA_PAGAMENTO",
                                         1, "\"Descrição\"");
     if (codigo.isNull())
@@ -258,8 +255,7 @@ void Pagamento::view_FormaPagamentoCodigoValidate(db::Variant& Valor, std::strin
 
 void Pagamento::view_FormaPagamentoEspecieButtonClick()
 {
-    const db::Variant codigo = pesquisa(&contexto_.Dono,
-                                        "SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\","
+    const db::Variant codigo = pesquisa("SELECT SEQUENCIAL_ESPECIE_TITULO \"Sequência\", CODIGO_ESPECIE \"Código\","
                                         " DESCRICAO \"Descrição\" FROM ZEPTA_FIN.ESPECIE_TITULO",
                                         2, "\"Código\"");
     if (!codigo.isNull())
@@ -497,8 +493,7 @@ void Pagamento::Q_Forma_PagamentoAfterPost(db::DataSet& d)
 void Pagamento::SpeedButton15Click(ui::Component*)
 {
     view_FormaPagamento->OptionsData.Editing = true;
-    if (!contexto_.Servico.VerificaSituacao(false))
-        return;
+    RecusaSe(contexto_.Servico.RecusaSituacao(false));
     if (contexto_.Registro->State() == db::DataSetState::Insert) {
         contexto_.Grava();
         contexto_.Registro->Edit();
@@ -517,8 +512,7 @@ void Pagamento::SpeedButton15Click(ui::Component*)
 // Deleting asks first and is refused for an invoiced order, as a post is.
 void Pagamento::SpeedButton16Click(ui::Component*)
 {
-    if (!contexto_.Servico.VerificaSituacao(false))
-        return;
+    RecusaSe(contexto_.Servico.RecusaSituacao(false));
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active() || f.IsEmpty())
         return;

@@ -195,8 +195,9 @@ void Partes::DBEdit3Exit(ui::Component*)
         for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"})
             campos_.Campo(c).Clear();
     } else {
-        if (!ctx_.Servico().ValidaPropriedade(propriedade.AsFloat(),
-                                              campos_.Campo("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+        if (const auto r = ctx_.Servico().RecusaPropriedade(propriedade.AsFloat(),
+                                                            campos_.Campo("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
+            MostraRecusa(*r);
             focaSePuder(DBEdit3);
             return;
         }

@@ -184,8 +184,9 @@ void Vinculo::DBEditPropriedadeRecebExit(ui::Component*)
         campos_.Campo("DESC_PROPRIEDADE_RECEBIMENTO").SetAsString("");
         return;
     }
-    if (!ctx_.Servico().ValidaPropriedade(propriedade.AsFloat(),
-                                          campos_.Campo("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
+    if (const auto r = ctx_.Servico().RecusaPropriedade(propriedade.AsFloat(),
+                                                        campos_.Campo("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
+        MostraRecusa(*r);
         focaSePuder(DBEditPropriedadeReceb);
         return;
     }

@@ -27,7 +27,7 @@ protected:
     }
     bool digitaESai(ui::TCustomEdit* edit, const std::string& texto)
     {
-        return TituloPagarTeste::digitaESai(edit, texto, detalhe().Cabecalho.DBEdit1);
+        return TituloPagarTeste::digitaESai(edit, texto, detalhe().Partes.DBEdit1);
     }
 };
 

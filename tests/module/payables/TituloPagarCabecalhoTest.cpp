@@ -84,7 +84,7 @@ TEST_F(TituloCabecalho, FornecedorEncontradoInexistenteInativoOuBloqueado)
         driver.ClearRecord();
         if (*c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(digitaESai(d().Cabecalho.DBEdit2, c.codigo, d().Cabecalho.DBEdit11), c.sai);
+        EXPECT_EQ(digitaESai(d().Partes.DBEdit2, c.codigo, d().Documento.DBEdit11), c.sai);
         EXPECT_EQ(campo("RAZAO_SOCIAL_FORNECEDOR").AsString(), c.nome);
         EXPECT_EQ(driver.Messages().size(), *c.mensagem ? 1u : 0u);
         driver.VerifyAllUsed();
@@ -96,10 +96,10 @@ TEST_F(TituloCabecalho, F3NoFornecedorDaOMesmoQueDigitar)
     db().execute("INSERT INTO ZEPTA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, TIPO_PESSOA, SITUACAO,"
                  " ID_ENTIDADE) VALUES (1078, 'Outro Fornecedor Ltda', '11222333000181', 'J', 'A', 1)");
     novoTitulo();
-    digitaESai(d().Cabecalho.DBEdit2, "1078", d().Cabecalho.DBEdit11);
+    digitaESai(d().Partes.DBEdit2, "1078", d().Documento.DBEdit11);
     const std::string nome = campo("RAZAO_SOCIAL_FORNECEDOR").AsString();
     const std::string cnpj = campo("CGC_FORNECEDOR").AsString();
-    digitaESai(d().Cabecalho.DBEdit2, "1001", d().Cabecalho.DBEdit11);
+    digitaESai(d().Partes.DBEdit2, "1001", d().Documento.DBEdit11);
 
     std::vector<std::string> oferecidos;
     driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& f) {
@@ -109,7 +109,7 @@ TEST_F(TituloCabecalho, F3NoFornecedorDaOMesmoQueDigitar)
         ASSERT_TRUE(p.Query.Locate("Código", db::Variant(1078.0)));
         p.B_OK->UserClick();
     });
-    d().Cabecalho.DBEdit2->SetFocus();
+    d().Partes.DBEdit2->SetFocus();
     d().PressKey(ui::VK_F3);
     driver.VerifyAllUsed();
     EXPECT_EQ(oferecidos.size(), 3u) << "the active suppliers";
@@ -124,9 +124,9 @@ TEST_F(TituloCabecalho, EmpresaPermitidaOuNao)
     // The company field is enabled only for some origins: the local takes the same check, its
     // refusal shown by the error dialog.
     driver.ModalResultFor("F_Erro", ui::mrOk);
-    EXPECT_FALSE(digitaESai(d().Cabecalho.DBEdit13, "88", d().Cabecalho.DBEdit11));
+    EXPECT_FALSE(digitaESai(d().Partes.DBEdit13, "88", d().Documento.DBEdit11));
     driver.VerifyAllUsed();
-    EXPECT_TRUE(digitaESai(d().Cabecalho.DBEdit13, "1", d().Cabecalho.DBEdit11));
+    EXPECT_TRUE(digitaESai(d().Partes.DBEdit13, "1", d().Documento.DBEdit11));
     EXPECT_EQ(campo("RAZAO_SOCIAL_LOCAL").AsString(), "Frigorífico Demonstração Ltda");
 }
 
@@ -138,12 +138,12 @@ TEST_F(TituloCabecalho, EspecieVaziaDesconhecidaOuDoUsuario)
     for (const char* codigo : {"", "XYZ", "NPU"}) {
         SCOPED_TRACE(codigo);
         driver.Answer(ui::mrOk, "Espécie de título não permitida para o usuário! Por favor, verifique!");
-        EXPECT_FALSE(digitaESai(d().Cabecalho.DBEdit15, codigo, d().Cabecalho.DBEdit11));
+        EXPECT_FALSE(digitaESai(d().Partes.DBEdit15, codigo, d().Documento.DBEdit11));
         driver.VerifyAllUsed();
         EXPECT_TRUE(campo("CODIGO_ESPECIE").IsNull());
         EXPECT_TRUE(campo("DESCRICAO_ESPECIE_TITULO").IsNull());
     }
-    EXPECT_TRUE(digitaESai(d().Cabecalho.DBEdit15, "TIT", d().Cabecalho.DBEdit11));
+    EXPECT_TRUE(digitaESai(d().Partes.DBEdit15, "TIT", d().Documento.DBEdit11));
     EXPECT_EQ(campo("DESCRICAO_ESPECIE_TITULO").AsString(),
               db().queryValue("SELECT DESCRICAO FROM ZEPTA_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = 'TIT'").asText());
 }
@@ -151,18 +151,18 @@ TEST_F(TituloCabecalho, EspecieVaziaDesconhecidaOuDoUsuario)
 TEST_F(TituloCabecalho, NumeroLimpoEEncargosAoSair)
 {
     novoTitulo();
-    digitaESai(d().Cabecalho.DBEdit1, "Nº 12ª$ação", d().Cabecalho.DBEdit11);
+    digitaESai(d().Partes.DBEdit1, "Nº 12ª$ação", d().Documento.DBEdit11);
     EXPECT_EQ(campo("NUMERO_TITULO").AsString(), "N. 12..açao");
 
-    digitaESai(d().Cabecalho.dbMultaPerc, "2", d().Cabecalho.DBEdit11);
+    digitaESai(d().Documento.dbMultaPerc, "2", d().Documento.DBEdit11);
     EXPECT_DOUBLE_EQ(campo("MULTA").AsFloat(), 20);
-    digitaESai(d().Cabecalho.DBEdit12, "5", d().Cabecalho.DBEdit11);
+    digitaESai(d().Documento.DBEdit12, "5", d().Documento.DBEdit11);
     EXPECT_DOUBLE_EQ(campo("VALOR_JUROS").AsFloat(), 5);
-    digitaESai(d().Cabecalho.dbMoraPerc, "0,1", d().Cabecalho.DBEdit11);
+    digitaESai(d().Documento.dbMoraPerc, "0,1", d().Documento.DBEdit11);
     EXPECT_DOUBLE_EQ(campo("MORA_DIARIA").AsFloat(), 1);
     EXPECT_DOUBLE_EQ(campo("VALOR_JUROS").AsFloat(), 0);
     // Interest entered last clears the daily charge.
-    digitaESai(d().Cabecalho.DBEdit12, "7", d().Cabecalho.DBEdit11);
+    digitaESai(d().Documento.DBEdit12, "7", d().Documento.DBEdit11);
     EXPECT_DOUBLE_EQ(campo("MORA_DIARIA").AsFloat(), 0);
     EXPECT_DOUBLE_EQ(campo("JUROS_MORA").AsFloat(), 0);
 }
@@ -172,24 +172,24 @@ TEST_F(TituloCabecalho, LiquidoComDescontoEVencimentoObrigatorio)
     novoTitulo();
     // Due the 31st, today the 10th: a discount of 10 "$" up to the 20th, then a daily one.
     campo("DESC_TIPO_DESCONTO").SetAsString("$");
-    digitaESai(d().Cabecalho.WimbelDBCalcEdit4, "10", d().Cabecalho.DBEdit11);
-    EXPECT_TRUE(d().Cabecalho.DBDateEdit4->Enabled());
-    digitaESai(d().Cabecalho.DBDateEdit4, "20/01/2025", d().Cabecalho.DBEdit11);
+    digitaESai(d().Documento.WimbelDBCalcEdit4, "10", d().Documento.DBEdit11);
+    EXPECT_TRUE(d().Documento.DBDateEdit4->Enabled());
+    digitaESai(d().Documento.DBDateEdit4, "20/01/2025", d().Documento.DBEdit11);
     EXPECT_DOUBLE_EQ(campo("VALOR_LIQUIDO").AsFloat(), 990);
-    digitaESai(d().Cabecalho.DBEdit16, "1", d().Cabecalho.DBEdit11);
+    digitaESai(d().Documento.DBEdit16, "1", d().Documento.DBEdit11);
     EXPECT_DOUBLE_EQ(campo("DESCONTO").AsFloat(), 0) << "one discount or the other";
     EXPECT_TRUE(campo("DATA_DESCONTO").IsNull());
     EXPECT_DOUBLE_EQ(campo("VALOR_LIQUIDO").AsFloat(), 1000 - 21);
 
     // A discount date after the due date is refused and cleared.
-    digitaESai(d().Cabecalho.WimbelDBCalcEdit4, "10", d().Cabecalho.DBEdit11);
+    digitaESai(d().Documento.WimbelDBCalcEdit4, "10", d().Documento.DBEdit11);
     driver.Answer(ui::mrOk, "A Data Limite para o Desconto não pode ser maior");
-    digitaESai(d().Cabecalho.DBDateEdit4, "05/02/2025", d().Cabecalho.DBEdit11);
+    digitaESai(d().Documento.DBDateEdit4, "05/02/2025", d().Documento.DBEdit11);
     driver.VerifyAllUsed();
     EXPECT_TRUE(campo("DATA_DESCONTO").IsNull());
 
     driver.Answer(ui::mrOk, "Atenção! Informe a data de vencimento! ");
-    EXPECT_FALSE(digitaESai(d().Cabecalho.DBDateEdit3, "", d().Cabecalho.DBEdit11));
+    EXPECT_FALSE(digitaESai(d().Documento.DBDateEdit3, "", d().Documento.DBEdit11));
     driver.VerifyAllUsed();
 }
 
@@ -197,15 +197,15 @@ TEST_F(TituloCabecalho, TituloNovoEmMoedaEstrangeira)
 {
     db().execute("INSERT INTO ZEPTA_FIN.COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (2, TRUNC(SYSDATE), 5.2)");
     novoTitulo();
-    digitaESai(d().Cabecalho.DBEdit4, "2", d().Cabecalho.DBEdit11);
+    digitaESai(d().Documento.DBEdit4, "2", d().Documento.DBEdit11);
     EXPECT_EQ(campo("DESCRICAO_INDICE").AsString(), "Dólar Americano");
-    EXPECT_TRUE(d().Cabecalho.pnlFechamentoCambio->Visible());
-    digitaESai(d().Cabecalho.DBEdit7, "100", d().Cabecalho.DBEdit8);
+    EXPECT_TRUE(d().Documento.pnlFechamentoCambio->Visible());
+    digitaESai(d().Documento.DBEdit7, "100", d().Documento.DBEdit8);
     EXPECT_DOUBLE_EQ(campo("VALOR_TITULO").AsFloat(), 520);
     EXPECT_DOUBLE_EQ(campo("VALOR_TOTAL").AsFloat(), 100);
-    digitaESai(d().Cabecalho.DBEdit4, "1", d().Cabecalho.DBEdit11);
-    EXPECT_FALSE(d().Cabecalho.pnlFechamentoCambio->Visible());
-    digitaESai(d().Cabecalho.DBEdit7, "100", d().Cabecalho.DBEdit8);
+    digitaESai(d().Documento.DBEdit4, "1", d().Documento.DBEdit11);
+    EXPECT_FALSE(d().Documento.pnlFechamentoCambio->Visible());
+    digitaESai(d().Documento.DBEdit7, "100", d().Documento.DBEdit8);
     EXPECT_DOUBLE_EQ(campo("VALOR_TITULO").AsFloat(), 100);
     EXPECT_DOUBLE_EQ(campo("VALOR_TOTAL").AsFloat(), 100);
 }
@@ -223,18 +223,18 @@ TEST_F(TituloCabecalho, MudarOrigemDesvinculaAsNotasSoAoGravar)
     EXPECT_TRUE(d().Notas.TS_NotaEntrada->TabVisible());
     const int outras = zepta::payables::PosicaoOrigem('D', d().UtilizaAcademico);
     const int notas = zepta::payables::PosicaoOrigem('M', d().UtilizaAcademico);
-    d().Cabecalho.RG_Origem->SetFocus();
+    d().Origem.RG_Origem->SetFocus();
 
     // No: the earlier choice comes back.
     driver.Answer(ui::mrNo, "As notas relacionadas ao título serão excluidas!");
-    d().Cabecalho.RG_Origem->UserSelect(outras);
+    d().Origem.RG_Origem->UserSelect(outras);
     driver.VerifyAllUsed();
-    EXPECT_EQ(d().Cabecalho.RG_Origem->ItemIndex(), notas);
+    EXPECT_EQ(d().Origem.RG_Origem->ItemIndex(), notas);
     EXPECT_TRUE(d().Notas.TS_NotaEntrada->TabVisible());
 
     // Yes: nothing is written until the title is saved.
     driver.Answer(ui::mrYes, "Confirma a exclusão?");
-    d().Cabecalho.RG_Origem->UserSelect(outras);
+    d().Origem.RG_Origem->UserSelect(outras);
     driver.VerifyAllUsed();
     EXPECT_TRUE(d().Notas.Q_NotaEntrada.IsEmpty());
     EXPECT_FALSE(d().Notas.TS_NotaEntrada->TabVisible());
@@ -253,9 +253,9 @@ TEST_F(TituloCabecalho, MudancaDeOrigemDescartadaMantemAsNotas)
                  " VALUES (502, 4502, 1000, 'M')");
     const double chave = tituloGravado("M", Value(502));
     ASSERT_FALSE(d().Notas.Q_NotaEntrada.IsEmpty());
-    d().Cabecalho.RG_Origem->SetFocus();
+    d().Origem.RG_Origem->SetFocus();
     driver.Answer(ui::mrYes, "Confirma a exclusão?");
-    d().Cabecalho.RG_Origem->UserSelect(zepta::payables::PosicaoOrigem('D', d().UtilizaAcademico));
+    d().Origem.RG_Origem->UserSelect(zepta::payables::PosicaoOrigem('D', d().UtilizaAcademico));
     driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
     d().B_Sair->UserClick();
     driver.VerifyAllUsed();

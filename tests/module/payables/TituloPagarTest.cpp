@@ -196,12 +196,12 @@ TEST_F(TituloPagar, JanelaDeEmissaoDeTituloAvulso)
         campo("DATA_EMISSAO").SetAsDateTime(c.emissao);
         if (c.aceita) {
             grava();
-            EXPECT_FALSE(detalhe().Cabecalho.DBDateEdit1->Enabled());
+            EXPECT_FALSE(detalhe().Documento.DBDateEdit1->Enabled());
             continue;
         }
         driver.Answer(ui::mrOk, "Data de Emissão não permitida!\r Informe uma data entre 07/01/2025 e 10/01/2025");
         EXPECT_THROW(titulos().Post(), sys::SilentAbort);
-        EXPECT_TRUE(detalhe().Cabecalho.DBDateEdit1->Enabled());
+        EXPECT_TRUE(detalhe().Documento.DBDateEdit1->Enabled());
         titulos().Cancel();
     }
     ASSERT_EQ(driver.Messages().size(), 2u);
@@ -318,9 +318,9 @@ TEST_F(TituloPagar, AdiantamentoNovoPeloDetalheGravadoOuDescartado)
     driver.OnModal("F_Titulo_Pagar_Detalhe", [](ui::TForm& f) {
         auto& d = static_cast<TF_Titulo_Pagar_Detalhe&>(f);
         // What the purchase orders lock stays locked; an advance cannot change its origin or supplier.
-        EXPECT_FALSE(d.Cabecalho.RG_Origem->Enabled());
-        EXPECT_FALSE(d.Cabecalho.DBEdit2->Enabled());
-        EXPECT_TRUE(d.Cabecalho.DBEdit7->Enabled());
+        EXPECT_FALSE(d.Origem.RG_Origem->Enabled());
+        EXPECT_FALSE(d.Partes.DBEdit2->Enabled());
+        EXPECT_TRUE(d.Documento.DBEdit7->Enabled());
         d.B_Grava->UserClick();
     });
     detalhe().ShowModal();
@@ -416,9 +416,9 @@ TEST_F(TituloPagar, TituloAprovadoAbreSomenteConsultaENaoGrava)
         auto& d = static_cast<TF_Titulo_Pagar_Detalhe&>(f);
         EXPECT_FALSE(d.AtivaOuDesativa);
         EXPECT_EQ(titulos().State(), db::DataSetState::Browse);
-        EXPECT_FALSE(d.Cabecalho.DBEdit7->Enabled());
+        EXPECT_FALSE(d.Documento.DBEdit7->Enabled());
         EXPECT_FALSE(d.b_parcela->Enabled());
-        EXPECT_FALSE(d.Cabecalho.DBEdit4->Enabled());
+        EXPECT_FALSE(d.Documento.DBEdit4->Enabled());
         // A save reached anyway is refused: the user may only view this title.
         titulos().Edit();
         campo("VALOR").SetAsFloat(1);
@@ -456,7 +456,7 @@ TEST_F(TituloPagar, AtualizacaoDoTituloLeSemEscrever)
     detalhe().AtualizaTituloDoBanco();
     EXPECT_EQ(campo("VALOR").AsFloat(), 333);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA.CLAUSULA_IN").asInteger(), antes);
-    EXPECT_FALSE(detalhe().Cabecalho.DBEdit7->Enabled());
+    EXPECT_FALSE(detalhe().Documento.DBEdit7->Enabled());
     grava();
     EXPECT_EQ(armazenado("VALOR", chave).asNumber(), 333);
 }

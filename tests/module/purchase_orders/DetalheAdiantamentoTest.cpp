@@ -441,8 +441,8 @@ TEST_F(DetalheAdiantamento, TitleMadeAndLinkedOnlyWhenStored)
                  " SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, USUARIO_CRIACAO) VALUES (1, 1, 'D', 10, 10, 'X', 'DEMO')");
     driver.OnModal("F_Titulo_Pagar_Detalhe", [](ui::TForm& f) {
         auto& t = static_cast<TF_Titulo_Pagar_Detalhe&>(f);
-        EXPECT_FALSE(t.Cabecalho.RG_Origem->Enabled());
-        EXPECT_FALSE(t.Cabecalho.DBEdit2->Enabled());
+        EXPECT_FALSE(t.Origem.RG_Origem->Enabled());
+        EXPECT_FALSE(t.Partes.DBEdit2->Enabled());
         EXPECT_FALSE(t.B_Novo->Enabled());
         t.B_Sair->UserClick();
     });

@@ -65,18 +65,21 @@ TEST_F(ServicoOrdem, WorksOnTheQueriesItIsGivenWithoutAScreen)
     EXPECT_EQ(servico->EmpresaSelecionada(), 1);
 
     situacao(kPendente);
-    EXPECT_TRUE(servico->VerificaSituacao(true));
+    EXPECT_FALSE(servico->RecusaSituacao(true));
     situacao(kCancelada);
-    driver.Answer(ui::mrOk, "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Cancelada!");
-    EXPECT_FALSE(servico->VerificaSituacao(false));
-    driver.VerifyAllUsed();
+    // The service shows nothing: the screen hands the refusal on.
+    const auto recusa = servico->RecusaSituacao(false);
+    ASSERT_TRUE(recusa);
+    EXPECT_EQ(recusa->Mensagem, "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Cancelada!");
+    EXPECT_TRUE(recusa->Caixa);
+    EXPECT_TRUE(driver.Messages().empty());
 
     db().execute("DELETE FROM ZEPTA_PEC.PERMISSAO_APROVACAO WHERE CODIGO_EMPRESA = 1");
     EXPECT_FALSE(servico->UsuarioAprovador(1));
     db().execute("INSERT INTO ZEPTA_PEC.PERMISSAO_APROVACAO (CODIGO_EMPRESA, USUARIO) VALUES (1, 'DEMO')");
     EXPECT_TRUE(servico->UsuarioAprovador(1));
 
-    EXPECT_TRUE(servico->ValidaPlanejamentos());
+    EXPECT_FALSE(servico->RecusaPlanejamentos());
 
     servico->InsereLog(kHistoricoAprovacao, numero);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.HISTORICO_APROVACAO_COMPRA"

@@ -481,12 +481,9 @@ TEST_F(Regras, TheSituationGuardBySituationAndReceipt)
             "UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :s, ID_MODIFICA_OC = :m WHERE ID_ORDEM_COMPRA_GADO = :o",
             {{"s", db::Value(c.situacao)}, {"m", db::Value(c.modificacao)}, {"o", db::Value(base)}});
         parametroCompra("VALIDAR_COTA_OC", c.cota);
-        driver.ClearRecord();
-        if (c.mensagem)
-            driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(tela->Servico().VerificaSituacao(c.recebimento), c.esperado);
-        EXPECT_EQ(driver.Messages().size(), c.mensagem ? 1u : 0u);
-        driver.VerifyAllUsed();
+        const auto recusa = tela->Servico().RecusaSituacao(c.recebimento);
+        EXPECT_EQ(!recusa, c.esperado);
+        EXPECT_EQ(recusa ? recusa->Mensagem : std::string(), c.mensagem ? c.mensagem : "");
     }
 }
 

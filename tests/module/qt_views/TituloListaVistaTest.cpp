@@ -95,7 +95,7 @@ TEST_F(TituloListaVista, DuploCliqueNaGradeAbreOTitulo)
         EXPECT_TRUE(grade->model()->index(linha, 10).data(platform::qt::RowTableModel::PictureRole).isValid());
     std::string aberto;
     QuandoModal([&](QWidget*) {
-        aberto = qobject_cast<QLineEdit*>(WidgetQt(*F_Titulo_Pagar_Detalhe->Cabecalho.DBEdit1))->text().toStdString();
+        aberto = qobject_cast<QLineEdit*>(WidgetQt(*F_Titulo_Pagar_Detalhe->Partes.DBEdit1))->text().toStdString();
         F_Titulo_Pagar_Detalhe->Close();
     });
     const QRect celula = grade->visualRect(grade->model()->index(1, 3));
@@ -113,7 +113,7 @@ TEST_F(TituloListaVista, DuploCliqueNaGradeAbreOTitulo)
 std::map<std::string, bool> OrigensNaTela()
 {
     std::map<std::string, bool> r;
-    for (auto* b : WidgetQt(*F_Titulo_Pagar_Detalhe->Cabecalho.RG_Origem)->findChildren<QRadioButton*>())
+    for (auto* b : WidgetQt(*F_Titulo_Pagar_Detalhe->Origem.RG_Origem)->findChildren<QRadioButton*>())
         r[b->text().toStdString()] = b->isEnabled();
     return r;
 }
@@ -143,7 +143,7 @@ TEST_F(TituloListaVista, TituloAvulsoPelaListaSoOfereceOutrasDespesas)
     QuandoModal([&](QWidget*) {
         auto& d = *F_Titulo_Pagar_Detalhe;
         aoAbrir = OrigensNaTela();
-        d.Cabecalho.RG_Origem->SetItemEnabled(0, true);
+        d.Origem.RG_Origem->SetItemEnabled(0, true);
         d.PageControl1->UserSelectPage(d.Favorecido.TS_Favorecido);
         QCoreApplication::processEvents();
         aposAba = OrigensNaTela();
@@ -194,7 +194,7 @@ TEST_F(TituloListaVista, ParcelasDigitadasEConfirmadasPeloBotaoDoDetalhe)
         });
         Clica(*detalhe.b_parcela);
         QCoreApplication::processEvents();
-        mostrado = qobject_cast<QLineEdit*>(WidgetQt(*detalhe.Cabecalho.DBEdit1))->text().toStdString();
+        mostrado = qobject_cast<QLineEdit*>(WidgetQt(*detalhe.Partes.DBEdit1))->text().toStdString();
         detalhe.Close();
     });
     detalhe.ShowModal();

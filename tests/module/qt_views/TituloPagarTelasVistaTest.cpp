@@ -127,14 +127,14 @@ TEST_F(TelasTituloVista, TituloAprovadoTravaCabecalhoEMoedaComPagamento)
     std::map<std::string, bool> habilitado;
     mostraTitulo(7002, [&](zepta::payables::TF_Titulo_Pagar_Detalhe& d) {
         for (auto [nome, c] :
-             std::initializer_list<std::pair<const char*, ui::TControl*>> {{"especie", d.Cabecalho.DBEdit15},
-                                                                           {"valor", d.Cabecalho.DBEdit7},
-                                                                           {"fornecedor", d.Cabecalho.DBEdit2},
-                                                                           {"vencimento", d.Cabecalho.DBDateEdit3},
-                                                                           {"local", d.Cabecalho.DBEdit13},
-                                                                           {"banco", d.Cabecalho.DBEdit10},
-                                                                           {"numero", d.Cabecalho.DBEdit1},
-                                                                           {"moeda", d.Cabecalho.DBEdit4}})
+             std::initializer_list<std::pair<const char*, ui::TControl*>> {{"especie", d.Partes.DBEdit15},
+                                                                           {"valor", d.Documento.DBEdit7},
+                                                                           {"fornecedor", d.Partes.DBEdit2},
+                                                                           {"vencimento", d.Documento.DBDateEdit3},
+                                                                           {"local", d.Partes.DBEdit13},
+                                                                           {"banco", d.Documento.DBEdit10},
+                                                                           {"numero", d.Partes.DBEdit1},
+                                                                           {"moeda", d.Documento.DBEdit4}})
             habilitado[nome] = WidgetQt(*c)->isEnabled();
     });
     for (const char* travado : {"especie", "valor", "fornecedor", "vencimento", "moeda"})

@@ -74,10 +74,10 @@ TEST_F(TituloPagarVista, NumeroDigitadoEGravaGuardamOAdiantamento)
     QTimer::singleShot(0, [&] {
         agiu = true;
         QCoreApplication::processEvents();
-        auto* valor = qobject_cast<QLineEdit*>(zepta::test::FrontEndQt().WidgetOf(*detalhe.Cabecalho.DBEdit7));
+        auto* valor = qobject_cast<QLineEdit*>(zepta::test::FrontEndQt().WidgetOf(*detalhe.Documento.DBEdit7));
         ASSERT_NE(valor, nullptr);
         EXPECT_EQ(valor->text().toStdString(), "1.500,00");
-        auto* numero = qobject_cast<QLineEdit*>(zepta::test::FrontEndQt().WidgetOf(*detalhe.Cabecalho.DBEdit1));
+        auto* numero = qobject_cast<QLineEdit*>(zepta::test::FrontEndQt().WidgetOf(*detalhe.Partes.DBEdit1));
         ASSERT_NE(numero, nullptr);
         QTest::mouseClick(numero, Qt::LeftButton);
         QTest::keyClicks(numero, "OC-77");
@@ -108,8 +108,8 @@ TEST_F(TituloPagarVista, CamposDoCabecalhoAoSairComTab)
         const auto edit = [&](ui::TControl& c) {
             return qobject_cast<QLineEdit*>(zepta::test::FrontEndQt().WidgetOf(c));
         };
-        auto* fornecedor = edit(*detalhe.Cabecalho.DBEdit2);
-        auto* numero = edit(*detalhe.Cabecalho.DBEdit1);
+        auto* fornecedor = edit(*detalhe.Partes.DBEdit2);
+        auto* numero = edit(*detalhe.Partes.DBEdit1);
         ASSERT_NE(fornecedor, nullptr);
         ASSERT_NE(numero, nullptr);
         QTest::mouseClick(fornecedor, Qt::LeftButton);
@@ -117,7 +117,7 @@ TEST_F(TituloPagarVista, CamposDoCabecalhoAoSairComTab)
         QTest::keyClicks(fornecedor, "1001");
         QTest::keyClick(fornecedor, Qt::Key_Tab);
         EXPECT_EQ(q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").AsString(), "João da Silva Pecuária");
-        auto* nome = qobject_cast<QLabel*>(zepta::test::FrontEndQt().WidgetOf(*detalhe.Cabecalho.DBText_Fornecedor));
+        auto* nome = qobject_cast<QLabel*>(zepta::test::FrontEndQt().WidgetOf(*detalhe.Partes.DBText_Fornecedor));
         ASSERT_NE(nome, nullptr);
         EXPECT_EQ(nome->text().toStdString(), "João da Silva Pecuária");
         QTest::mouseClick(numero, Qt::LeftButton);
