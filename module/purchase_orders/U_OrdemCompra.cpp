@@ -99,8 +99,10 @@ const char* const kMainTable[] = {
     "           '11', 'Novembro', 'Dezembro') || ' de ' || TO_CHAR(SYSDATE, 'YYYY') \"Emissão\",",
     "       M.DESCRICAO \"Descrição Moeda\", T.RAZAO_SOCIAL \"Razão Social Transportadora\", R.NUMERO_CAR, "
     "R.LONGITUDE, R.LATITUDE,",
+    // ID_PECUARISTA: the seller's entity id (none without a seller's record), as choosing the seller
+    // on the detail writes it.
     "       PA.UTILIZA_VALIDADE_OC, ORC.PROCEDENCIA PROCEDENCIA_ORDEM_RECEBIMENTO, R.CNPJ_PROPRIEDADE, "
-    "P.TIPO_ENTIDADE, PE.ID_PECUARISTA, PE.HABILITADO_UE,",
+    "P.TIPO_ENTIDADE, PE.ID_ENTIDADE ID_PECUARISTA, PE.HABILITADO_UE,",
     "       D.SIGLA, D.DESCRICAO_DESTINO_ABATE, D.EXIGE_CONFERENCIA_ASSINATURA,",
     "       ZEPTA_PEC.PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(C.ID_LINHA_PRODUCAO, C.DATA_ABATE) "
     "SITUACAO_ESCALA_OC,",

@@ -489,7 +489,10 @@ bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
                 return;
             }
         }
-        if (TMenuItem *item = plain && target->EditingInPlace() ? nullptr : FindShortCut(target, key, shift)) {
+        // A control editing in place keeps its plain keys, and one with something to cancel its Esc,
+        // from the window's shortcuts (a form's "Sair" on Esc).
+        const bool keeps = plain && (target->EditingInPlace() || (key == VK_ESCAPE && target->WantsEscape()));
+        if (TMenuItem *item = keeps ? nullptr : FindShortCut(target, key, shift)) {
             consumed = true;
             item->Click();
             return;

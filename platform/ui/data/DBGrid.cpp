@@ -312,6 +312,12 @@ bool TDBGrid::UserPostEdit() {
 
 void TDBGrid::FinishEdit() { PostEdit(); }
 
+bool TDBGrid::WantsEscape() const {
+    if (Editing()) return true;
+    const db::DataSet *ds = DataSet();
+    return !ReadOnly() && ds && ds->Active() && ds->InEditMode();
+}
+
 void TDBGrid::DefaultKeyDown(Key &key, ShiftState shift) {
     db::DataSet *ds = DataSet();
     const Key k = key;
@@ -341,6 +347,11 @@ void TDBGrid::DefaultKeyDown(Key &key, ShiftState shift) {
         // the open editor keeps its other keys (the caret, the characters)
         if (editor_.Open()) return;
         break;
+    }
+    if (k == VK_ESCAPE && WantsEscape()) {
+        ds->Cancel();
+        key = 0;
+        return;
     }
     switch (k) {
     case VK_UP:

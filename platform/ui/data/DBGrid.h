@@ -129,7 +129,8 @@ public:
     bool UserPostEdit();
 
     bool WantsReturn() const override { return true; }
-    bool WantsEscape() const override { return Editing(); }
+    // Esc closes the open editor, else cancels the row being inserted or edited (an editable grid).
+    bool WantsEscape() const override;
     bool WantsTab() const override { return Editing(); }
     bool EditingInPlace() const override { return Editing(); }
     void FinishEdit() override;

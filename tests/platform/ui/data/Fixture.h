@@ -50,6 +50,13 @@ protected:
         return form;
     }
     void Show() { form->ShowForm(); }
+    // The window's "Sair" on Esc, as the module's screens have it; `leaves` counts its runs.
+    void LeaveOnEscape() {
+        auto *menu = Make<TPopupMenu>(form, "PopupMenu1");
+        menu->AddItem("Sair1", "&Sair", VK_ESCAPE, [this](Component *) { ++leaves; });
+        form->SetPopupMenu(menu);
+    }
+    int leaves = 0;
 
     ScriptedDriver driver;
     db::MemoryDataSet orders;

@@ -135,6 +135,30 @@ TEST_F(DBGridTest, ACellIsTypedIntoAndWhatIsTypedGoesToTheFieldOnEveryWayOut) {
     EXPECT_FALSE(grid->Editing());
 }
 
+TEST_F(DBGridTest, EscCancelsTheRowBeingAddedOrEditedBeforeTheWindowsLeave) {
+    LeaveOnEscape();
+    form->UserFocus(grid);
+    for (bool adding : {true, false}) {
+        SCOPED_TRACE(adding);
+        if (adding)
+            orders.Append();
+        else
+            orders.Edit();
+        orders.FieldByName("NAME").SetAsString("Eva");
+        form->PressKey(VK_ESCAPE);
+        EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+        EXPECT_EQ(orders.RecordCount(), 2);
+        EXPECT_EQ(leaves, 0);
+    }
+    EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana");
+    // a read-only grid cancels nothing: the window's
+    grid->SetReadOnly(true);
+    orders.Edit();
+    form->PressKey(VK_ESCAPE);
+    EXPECT_EQ(orders.State(), db::DataSetState::Edit);
+    EXPECT_EQ(leaves, 1);
+}
+
 TEST_F(DBGridTest, MultiSelectKeepsTheOrderOfChoice) {
     grid->Options |= dgMultiSelect;
     grid->UserClickCell(1, 0);

@@ -321,6 +321,25 @@ TEST_F(GridViewTest, KeysOpenTheCellEditorAndEscapeGivesUpTheRow) {
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Bia");
 }
 
+TEST_F(GridViewTest, EscWithARowBeingAddedCancelsItBeforeTheWindowsLeave) {
+    LeaveOnEscape();
+    form->FocusControl(grid);
+    view->OptionsData.Editing = true;
+    orders.Append();
+    view->SetFocusedColumn(colName);
+    form->TypeText("x"); // the cell's editor open on the new row
+    ASSERT_TRUE(view->Editing());
+    form->PressKey(VK_ESCAPE); // closes the editor
+    EXPECT_FALSE(view->Editing());
+    EXPECT_EQ(orders.State(), db::DataSetState::Insert);
+    form->PressKey(VK_ESCAPE); // cancels the row
+    EXPECT_EQ(orders.State(), db::DataSetState::Browse);
+    EXPECT_EQ(view->RowCount(), 3);
+    EXPECT_EQ(leaves, 0);
+    form->PressKey(VK_ESCAPE); // nothing left to cancel: the window's
+    EXPECT_EQ(leaves, 1);
+}
+
 } // namespace
 
 namespace {

@@ -1,0 +1,106 @@
+// The order detail's Esc and Sair on real Qt widgets, with the keyboard: Esc on a payment form
+// being added cancels that row and keeps the detail open, and an order tabbed through without a
+// change closes without asking to save.
+#include "module/frame/U_Library.h"
+#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "platform/ui/Application.h"
+#include "tests/module/PassosQt.h"
+#include "tests/module/TelaQt.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+namespace po = zepta::purchase_orders;
+using zepta::test::Tecla;
+
+class SairSemAlteracao : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "ordem_compra_detalhe.sql"}; }
+    void TearDown() override
+    {
+        if (po::F_OrdemCompraDetalhe)
+            po::F_OrdemCompraDetalhe->Free();
+        TelaQt::TearDown();
+    }
+    // The detail of order `numero` opened as Altera opens it, its window active.
+    po::TF_OrdemCompraDetalhe* abre(double numero)
+    {
+        zepta::frame::Ex_F_OrdemCompra(false);
+        po::TF_OrdemCompra* lista = po::F_OrdemCompra;
+        EXPECT_TRUE(lista->MainTable.Locate("Número Ordem Compra", db::Variant(numero)));
+        ui::Application().CreateForm(po::F_OrdemCompraDetalhe, po::ContextoDaLista(*lista));
+        po::TF_OrdemCompraDetalhe* d = po::F_OrdemCompraDetalhe;
+        d->PreparaAlteracao(lista->MainTable);
+        d->Show();
+        QCoreApplication::processEvents();
+        QWidget* janela = zepta::test::WidgetQt(*d);
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela);
+        QCoreApplication::processEvents();
+        return d;
+    }
+};
+
+TEST_F(SairSemAlteracao, EscOnAPaymentFormBeingAddedCancelsItAndTheNextEscLeaves)
+{
+    zepta::test::VigiaModal vigia; // a question fails the test
+    po::TF_OrdemCompraDetalhe* d = abre(23);
+    d->pageControlItens->SetActivePage(d->tabFormaPagamento);
+    QCoreApplication::processEvents();
+    db::Query& formas = d->Pagamento.Q_Forma_Pagamento;
+    const int antes = formas.Active() ? formas.RecordCount() : 0;
+
+    Tecla(Qt::Key_A, Qt::AltModifier); // "&Adicionar": a row in the grid, the grid focused
+    ASSERT_EQ(formas.State(), db::DataSetState::Insert);
+    ASSERT_EQ(d->ActiveControl(), d->Pagamento.grd_FormaPagamento);
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(formas.State(), db::DataSetState::Browse);
+    EXPECT_EQ(formas.RecordCount(), antes);
+    EXPECT_TRUE(d->Visible());
+    // a code typed into the new row's cell: the first Esc drops the cell, the next the row
+    Tecla(Qt::Key_A, Qt::AltModifier);
+    zepta::test::Teclas("2");
+    ASSERT_TRUE(d->Pagamento.view_FormaPagamento->Editing());
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(d->Pagamento.view_FormaPagamento->Editing());
+    EXPECT_EQ(formas.State(), db::DataSetState::Insert);
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(formas.State(), db::DataSetState::Browse);
+    EXPECT_TRUE(d->Visible());
+    // nothing left to cancel: Esc is the window's "Sair", with nothing changed to ask about
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(d->Visible());
+}
+
+TEST_F(SairSemAlteracao, AnOrderTabbedThroughWithoutAChangeLeavesWithoutAsking)
+{
+    zepta::test::VigiaModal vigia; // "Dados alterados..." fails the test
+    // a pending order bound for a traced destination, its seller with a seller's record
+    po::TF_OrdemCompraDetalhe* d = abre(23);
+    ASSERT_EQ(d->MainTable->FieldByName("SIGLA").AsString(), "UE");
+    ASSERT_FALSE(d->MainTable->FieldByName("ID_PECUARISTA").IsNull());
+    // every stop of the window, round to the first, each one's exit run
+    std::vector<std::string> vistos;
+    for (int i = 0; i < 60; ++i) {
+        ui::TWinControl* a = d->ActiveControl();
+        ASSERT_NE(a, nullptr);
+        if (!vistos.empty() && a->Name() == vistos.front())
+            break;
+        vistos.push_back(a->Name());
+        Tecla(Qt::Key_Tab);
+    }
+    EXPECT_GT(vistos.size(), 10u);
+    Tecla(Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(d->Visible());
+}
+
+} // namespace
