@@ -14,14 +14,16 @@ using detail::Invalid;
 using detail::Mime;
 using detail::Slist;
 
-FormPart FormPart::Field(std::string name, std::string value) {
+FormPart FormPart::Field(std::string name, std::string value)
+{
     FormPart p;
     p.name = std::move(name);
     p.value = std::move(value);
     return p;
 }
 
-FormPart FormPart::File(std::string name, std::string filePath, std::string contentType) {
+FormPart FormPart::File(std::string name, std::string filePath, std::string contentType)
+{
     FormPart p;
     p.name = std::move(name);
     p.filePath = std::move(filePath);
@@ -29,7 +31,8 @@ FormPart FormPart::File(std::string name, std::string filePath, std::string cont
     return p;
 }
 
-FormPart FormPart::FileData(std::string name, std::string fileName, std::string data, std::string contentType) {
+FormPart FormPart::FileData(std::string name, std::string fileName, std::string data, std::string contentType)
+{
     FormPart p;
     p.name = std::move(name);
     p.fileName = std::move(fileName);
@@ -38,32 +41,39 @@ FormPart FormPart::FileData(std::string name, std::string fileName, std::string 
     return p;
 }
 
-Request &Request::json(std::string text) {
+Request& Request::json(std::string text)
+{
     body = std::move(text);
     return header("Content-Type", "application/json");
 }
 
-Request &Request::header(std::string name, std::string value) {
+Request& Request::header(std::string name, std::string value)
+{
     headers.push_back({std::move(name), std::move(value)});
     return *this;
 }
 
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
-std::string Trim(std::string_view s) {
+std::string Trim(std::string_view s)
+{
     size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n'))
+        --e;
     return std::string(s.substr(b, e - b));
 }
 
-std::string BaseName(const std::string &path) {
+std::string BaseName(const std::string& path)
+{
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -72,8 +82,9 @@ struct Receiver {
     Response response;
     std::size_t limit = 0;
     bool tooLarge = false;
-    static size_t Body(char *data, size_t size, size_t count, void *self) {
-        auto *r = static_cast<Receiver *>(self);
+    static size_t Body(char* data, size_t size, size_t count, void* self)
+    {
+        auto* r = static_cast<Receiver*>(self);
         if (r->limit && r->response.body.size() + size * count > r->limit) {
             r->tooLarge = true;
             r->response.body.clear();
@@ -82,8 +93,9 @@ struct Receiver {
         r->response.body.append(data, size * count);
         return size * count;
     }
-    static size_t HeaderLine(char *data, size_t size, size_t count, void *self) {
-        auto &r = static_cast<Receiver *>(self)->response;
+    static size_t HeaderLine(char* data, size_t size, size_t count, void* self)
+    {
+        auto& r = static_cast<Receiver*>(self)->response;
         std::string_view line(data, size * count);
         if (line.substr(0, 5) == "HTTP/") {
             // A new answer begins (an interim 1xx or a followed redirect): keep only the last one.
@@ -91,7 +103,8 @@ struct Receiver {
             r.reason.clear();
             size_t sp1 = line.find(' ');
             size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
-            if (sp2 != std::string_view::npos) r.reason = Trim(line.substr(sp2 + 1));
+            if (sp2 != std::string_view::npos)
+                r.reason = Trim(line.substr(sp2 + 1));
         } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
             r.headers.push_back({Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))});
         }
@@ -100,37 +113,44 @@ struct Receiver {
 };
 
 // One message for every answer past its limit, naming the service when the request does.
-std::string AnswerTooLargeMessage(const Request &request, const std::string &target) {
+std::string AnswerTooLargeMessage(const Request& request, const std::string& target)
+{
     const std::string who = !request.service.empty() ? "do serviço " + request.service
-                            : target.empty()         ? std::string("do servidor remoto")
+        : target.empty()                             ? std::string("do servidor remoto")
                                                      : "de " + target;
     return "A resposta " + who + " passou do limite de " + std::to_string(request.maxAnswer) + " bytes e foi recusada.";
 }
 
-void Check(CURLcode code) {
+void Check(CURLcode code)
+{
     if (code != CURLE_OK)
         throw NetError(ErrorKind::InvalidRequest,
                        std::string("Opção de requisição recusada: ") + curl_easy_strerror(code));
 }
 
-void CheckMime(CURLcode code, const std::string &partName) {
+void CheckMime(CURLcode code, const std::string& partName)
+{
     if (code != CURLE_OK)
         throw NetError(ErrorKind::InvalidRequest,
                        "A parte \"" + partName + "\" do formulário não pôde ser montada: " + curl_easy_strerror(code));
 }
 
-Mime BuildForm(CURL *curl, const std::vector<FormPart> &form) {
+Mime BuildForm(CURL* curl, const std::vector<FormPart>& form)
+{
     Mime mime(curl_mime_init(curl));
-    if (!mime) throw std::bad_alloc();
-    for (const FormPart &p : form) {
+    if (!mime)
+        throw std::bad_alloc();
+    for (const FormPart& p : form) {
         if (p.name.empty() || HasLineBreak(p.name) || p.name.find('"') != std::string::npos)
             Invalid("Nome de campo de formulário inválido.");
-        curl_mimepart *part = curl_mime_addpart(mime.get());
-        if (!part) throw std::bad_alloc();
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        if (!part)
+            throw std::bad_alloc();
         CheckMime(curl_mime_name(part, p.name.c_str()), p.name);
         if (!p.filePath.empty()) {
             std::ifstream probe(p.filePath, std::ios::binary);
-            if (!probe) Invalid("O arquivo \"" + p.filePath + "\" não pôde ser lido.");
+            if (!probe)
+                Invalid("O arquivo \"" + p.filePath + "\" não pôde ser lido.");
             CheckMime(curl_mime_filedata(part, p.filePath.c_str()), p.name);
             std::string fileName = p.fileName.empty() ? BaseName(p.filePath) : p.fileName;
             CheckMime(curl_mime_filename(part, fileName.c_str()), p.name);
@@ -152,13 +172,16 @@ Mime BuildForm(CURL *curl, const std::vector<FormPart> &form) {
 
 } // namespace
 
-std::optional<std::string> Response::header(std::string_view name) const {
-    for (const Header &h : headers)
-        if (EqualsIgnoreCase(h.name, name)) return h.value;
+std::optional<std::string> Response::header(std::string_view name) const
+{
+    for (const Header& h : headers)
+        if (EqualsIgnoreCase(h.name, name))
+            return h.value;
     return std::nullopt;
 }
 
-const char *MethodName(Method method) {
+const char* MethodName(Method method)
+{
     switch (method) {
     case Method::Get:
         return "GET";
@@ -172,7 +195,8 @@ const char *MethodName(Method method) {
     return "GET";
 }
 
-std::string MimeTypeForFileName(std::string_view fileName) {
+std::string MimeTypeForFileName(std::string_view fileName)
+{
     static const std::pair<std::string_view, std::string_view> kTypes[] = {
         {"pdf", "application/pdf"},
         {"xml", "application/xml"},
@@ -200,8 +224,9 @@ std::string MimeTypeForFileName(std::string_view fileName) {
     size_t slash = fileName.find_last_of("/\\");
     if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
         std::string_view ext = fileName.substr(dot + 1);
-        for (const auto &[e, type] : kTypes)
-            if (EqualsIgnoreCase(e, ext)) return std::string(type);
+        for (const auto& [e, type] : kTypes)
+            if (EqualsIgnoreCase(e, ext))
+                return std::string(type);
     }
     return "application/octet-stream";
 }
@@ -209,22 +234,28 @@ std::string MimeTypeForFileName(std::string_view fileName) {
 namespace {
 // Clears a handle's options. The cookie-file list is dropped first: curl_easy_reset forgets it
 // without freeing it. The cookies themselves stay in the client's share.
-void ResetHandle(CURL *curl) {
-    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, static_cast<char *>(nullptr));
+void ResetHandle(CURL* curl)
+{
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
     curl_easy_reset(curl);
 }
 } // namespace
 
-bool IsThisMachine(const std::string &hostName) {
+bool IsThisMachine(const std::string& hostName)
+{
     std::string h = hostName;
-    if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
-    if (EqualsIgnoreCase(h, "localhost") || h == "::1") return true;
+    if (h.size() >= 2 && h.front() == '[' && h.back() == ']')
+        h = h.substr(1, h.size() - 2);
+    if (EqualsIgnoreCase(h, "localhost") || h == "::1")
+        return true;
     // 127.a.b.c written as four decimal numbers
-    if (h.rfind("127.", 0) != 0) return false;
+    if (h.rfind("127.", 0) != 0)
+        return false;
     int parts = 1, digits = 0;
     for (char c : h.substr(4)) {
         if (c == '.') {
-            if (digits == 0) return false;
+            if (digits == 0)
+                return false;
             ++parts;
             digits = 0;
         } else if (c >= '0' && c <= '9' && ++digits <= 3) {
@@ -234,72 +265,90 @@ bool IsThisMachine(const std::string &hostName) {
     return parts == 3 && digits > 0;
 }
 
-bool SafeForCredentials(const std::string &url) {
+bool SafeForCredentials(const std::string& url)
+{
     detail::EnsureCurl();
-    std::unique_ptr<CURLU, void (*)(CURLU *)> u(curl_url(), curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    std::unique_ptr<CURLU, void (*)(CURLU*)> u(curl_url(), curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return false;
     char *scheme = nullptr, *host = nullptr;
-    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return false;
+    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
+        return false;
     const std::string s = scheme;
     curl_free(scheme);
-    if (EqualsIgnoreCase(s, "https")) return true;
-    if (!EqualsIgnoreCase(s, "http") || curl_url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
+    if (EqualsIgnoreCase(s, "https"))
+        return true;
+    if (!EqualsIgnoreCase(s, "http") || curl_url_get(u.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK)
+        return false;
     const std::string h = host;
     curl_free(host);
     return IsThisMachine(h);
 }
 
-std::string SecretInTheClearMessage(const std::string &service, const std::string &target) {
+std::string SecretInTheClearMessage(const std::string& service, const std::string& target)
+{
     return "O serviço " + (service.empty() ? std::string("externo") : service) +
-           " não foi chamado: login, senha ou token só vão por https ou para este computador, e o endereço " +
-           (target.empty() ? std::string("dado") : target) + " é http sem criptografia para outro computador.";
+        " não foi chamado: login, senha ou token só vão por https ou para este computador, e o endereço " +
+        (target.empty() ? std::string("dado") : target) + " é http sem criptografia para outro computador.";
 }
 
 struct HttpClient::Impl {
-    CURL *curl = nullptr;
-    CURLSH *share = nullptr;
-    CURLM *multi = nullptr; // for requests that wait with onWait; keeps their connections
+    CURL* curl = nullptr;
+    CURLSH* share = nullptr;
+    CURLM* multi = nullptr; // for requests that wait with onWait; keeps their connections
     int lastStatus = -1;
-    ~Impl() {
+    ~Impl()
+    {
         if (curl) {
             ResetHandle(curl);
             curl_easy_cleanup(curl);
         }
-        if (multi) curl_multi_cleanup(multi);
-        if (share) curl_share_cleanup(share);
+        if (multi)
+            curl_multi_cleanup(multi);
+        if (share)
+            curl_share_cleanup(share);
     }
 };
 
 namespace {
 // Runs a transfer on a multi handle, calling onWait between short polls.
-CURLcode PerformWaiting(CURLM *multi, CURL *curl, const std::function<void()> &onWait) {
-    if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+CURLcode PerformWaiting(CURLM* multi, CURL* curl, const std::function<void()>& onWait)
+{
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
     struct Remove {
-        CURLM *multi;
-        CURL *curl;
+        CURLM* multi;
+        CURL* curl;
         ~Remove() { curl_multi_remove_handle(multi, curl); }
-    } remove{multi, curl};
+    } remove {multi, curl};
     int running = 1;
     while (running) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
-        if (!running) break;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        if (!running)
+            break;
         curl_multi_poll(multi, nullptr, 0, 50, nullptr);
         onWait();
     }
     int left = 0;
-    while (CURLMsg *m = curl_multi_info_read(multi, &left))
-        if (m->msg == CURLMSG_DONE && m->easy_handle == curl) return m->data.result;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == curl)
+            return m->data.result;
     return CURLE_FAILED_INIT;
 }
 } // namespace
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+HttpClient::HttpClient()
+    : impl_(std::make_unique<Impl>())
+{
     detail::EnsureCurl();
     impl_->curl = curl_easy_init();
-    if (!impl_->curl) throw std::bad_alloc();
+    if (!impl_->curl)
+        throw std::bad_alloc();
     // Cookies are kept in memory for the client's life, in a share attached to every request.
     impl_->share = curl_share_init();
-    if (!impl_->share) throw std::bad_alloc();
+    if (!impl_->share)
+        throw std::bad_alloc();
     curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
@@ -307,8 +356,9 @@ HttpClient::~HttpClient() = default;
 
 int HttpClient::lastStatus() const { return impl_->lastStatus; }
 
-Response HttpClient::send(const Request &request) {
-    CURL *curl = impl_->curl;
+Response HttpClient::send(const Request& request)
+{
+    CURL* curl = impl_->curl;
     // Options start from scratch on every request and are cleared again however it ends, so no
     // password or buffer of this request stays in the handle; connections and cookies stay.
     ResetHandle(curl);
@@ -316,9 +366,9 @@ Response HttpClient::send(const Request &request) {
     Slist headers;
     Mime mime;
     struct Clear {
-        CURL *curl;
+        CURL* curl;
         ~Clear() { ResetHandle(curl); }
-    } clear{curl};
+    } clear {curl};
 
     if (request.method == Method::Get && (!request.body.empty() || !request.form.empty()))
         Invalid("Uma requisição GET não leva corpo.");
@@ -326,12 +376,16 @@ Response HttpClient::send(const Request &request) {
         Invalid("A requisição não pode levar corpo e formulário ao mesmo tempo.");
     if (request.connectTimeout.count() <= 0 || request.timeout.count() <= 0)
         Invalid("O tempo limite da requisição deve ser positivo.");
-    if (request.maxAnswer == 0) Invalid("O limite de tamanho da resposta deve ser positivo.");
-    if (request.url.empty() || HasLineBreak(request.url)) Invalid("Endereço da requisição inválido.");
+    if (request.maxAnswer == 0)
+        Invalid("O limite de tamanho da resposta deve ser positivo.");
+    if (request.url.empty() || HasLineBreak(request.url))
+        Invalid("Endereço da requisição inválido.");
     const std::string target = detail::Target(request.url);
     bool credential = request.carriesSecret || request.auth.has_value();
-    for (const Header &h : request.headers) credential = credential || EqualsIgnoreCase(h.name, "Authorization");
-    if (credential && !SafeForCredentials(request.url)) Invalid(SecretInTheClearMessage(request.service, target));
+    for (const Header& h : request.headers)
+        credential = credential || EqualsIgnoreCase(h.name, "Authorization");
+    if (credential && !SafeForCredentials(request.url))
+        Invalid(SecretInTheClearMessage(request.service, target));
 
     Check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors));
     Check(curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str()));
@@ -344,11 +398,13 @@ Response HttpClient::send(const Request &request) {
     Check(curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "")); // the cookie engine on, no file read
     Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
     Check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
-    if (!request.caFile.empty()) Check(curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str()));
+    if (!request.caFile.empty())
+        Check(curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str()));
     Check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count())));
     Check(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count())));
     Check(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L));
-    if (request.followRedirects) Check(curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L));
+    if (request.followRedirects)
+        Check(curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L));
 
     if (request.auth) {
         // Sent with the first request, without waiting for a challenge.
@@ -358,19 +414,21 @@ Response HttpClient::send(const Request &request) {
     }
 
     bool hasContentType = false;
-    for (const Header &h : request.headers) {
+    for (const Header& h : request.headers) {
         if (h.name.empty() || HasLineBreak(h.name) || HasLineBreak(h.value) || h.name.find(':') != std::string::npos)
             Invalid("Cabeçalho de requisição inválido: \"" + h.name + "\".");
         if (EqualsIgnoreCase(h.name, "Content-Type")) {
             // A form declares its own type, with its boundary.
-            if (!request.form.empty()) continue;
+            if (!request.form.empty())
+                continue;
             hasContentType = true;
         }
         // "Name;" is libcurl's way of sending a header with an empty value.
         Append(headers, h.value.empty() ? h.name + ";" : h.name + ": " + h.value);
     }
     Append(headers, "Expect:"); // no 100-continue round trip
-    if (!hasContentType && request.form.empty()) Append(headers, "Content-Type:");
+    if (!hasContentType && request.form.empty())
+        Append(headers, "Content-Type:");
 
     const bool hasBody = request.method != Method::Get;
     if (!request.form.empty()) {
@@ -395,11 +453,13 @@ Response HttpClient::send(const Request &request) {
 
     CURLcode code;
     if (request.onWait) {
-        if (!impl_->multi && !(impl_->multi = curl_multi_init())) throw std::bad_alloc();
+        if (!impl_->multi && !(impl_->multi = curl_multi_init()))
+            throw std::bad_alloc();
         code = PerformWaiting(impl_->multi, curl, request.onWait);
     } else
         code = curl_easy_perform(curl);
-    if (receiver.tooLarge) throw NetError(ErrorKind::BadAnswer, AnswerTooLargeMessage(request, target));
+    if (receiver.tooLarge)
+        throw NetError(ErrorKind::BadAnswer, AnswerTooLargeMessage(request, target));
     if (code != CURLE_OK) {
         std::string detail = errors;
         // A time-out before the connection was made is the connect time-out's.
@@ -416,8 +476,9 @@ Response HttpClient::send(const Request &request) {
     impl_->lastStatus = response.status;
     if (request.failOnHttpError && response.status >= 400) {
         std::string message = "O servidor " + (target.empty() ? std::string("remoto") : target) +
-                              " respondeu com o status " + std::to_string(response.status);
-        if (!response.reason.empty()) message += " (" + response.reason + ")";
+            " respondeu com o status " + std::to_string(response.status);
+        if (!response.reason.empty())
+            message += " (" + response.reason + ")";
         message += ".";
         throw NetError(ErrorKind::HttpStatus, message, response.status, response.body);
     }

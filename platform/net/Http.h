@@ -34,7 +34,7 @@ struct FormPart {
     std::string name;
     std::string value;
     std::string filePath;
-    std::string fileName;    // empty with filePath: the last component of the path
+    std::string fileName; // empty with filePath: the last component of the path
     std::string contentType; // empty for a file: from the file name's extension
 
     static FormPart Field(std::string name, std::string value);
@@ -43,24 +43,24 @@ struct FormPart {
     bool isFile() const { return !filePath.empty() || !fileName.empty(); }
 };
 
-inline constexpr std::chrono::milliseconds kDefaultConnectTimeout{10'000};
-inline constexpr std::chrono::milliseconds kDefaultTimeout{30'000};
+inline constexpr std::chrono::milliseconds kDefaultConnectTimeout {10'000};
+inline constexpr std::chrono::milliseconds kDefaultTimeout {30'000};
 // The largest answer body taken unless a request documents another.
 inline constexpr std::size_t kDefaultMaxAnswer = 1024 * 1024;
 
 struct Request {
     Method method = Method::Get;
-    std::string url;               // http:// or https:// only
-    std::vector<Header> headers;   // sent as given; no Content-Type is added unless named here
+    std::string url; // http:// or https:// only
+    std::vector<Header> headers; // sent as given; no Content-Type is added unless named here
     std::optional<BasicAuth> auth; // preemptive basic authentication
-    std::string body;              // sent with POST, PUT and DELETE
-    std::vector<FormPart> form;    // when not empty: a multipart/form-data body instead of body,
-                                   // whose type and boundary replace any Content-Type header
+    std::string body; // sent with POST, PUT and DELETE
+    std::vector<FormPart> form; // when not empty: a multipart/form-data body instead of body,
+                                // whose type and boundary replace any Content-Type header
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds timeout = kDefaultTimeout; // the whole exchange
     bool followRedirects = false;
-    bool failOnHttpError = false;              // a status of 400 or more raises NetError(HttpStatus)
-    std::string caFile;                        // trust anchors used in place of the system's (PEM)
+    bool failOnHttpError = false; // a status of 400 or more raises NetError(HttpStatus)
+    std::string caFile; // trust anchors used in place of the system's (PEM)
     std::size_t maxAnswer = kDefaultMaxAnswer; // bytes of body an answer may have; reading stops
                                                // past it and raises NetError(BadAnswer)
     // The name of the service, as the user knows it, in the messages of a refused request.
@@ -75,13 +75,13 @@ struct Request {
     std::function<void()> onWait;
 
     // Sets the body and "Content-Type: application/json".
-    Request &json(std::string text);
-    Request &header(std::string name, std::string value);
+    Request& json(std::string text);
+    Request& header(std::string name, std::string value);
 };
 
 struct Response {
     int status = 0;
-    std::string reason;          // the status line's reason phrase
+    std::string reason; // the status line's reason phrase
     std::vector<Header> headers; // of the final answer, in the order received
     std::string body;
 
@@ -96,10 +96,10 @@ class HttpClient {
 public:
     HttpClient();
     ~HttpClient();
-    HttpClient(const HttpClient &) = delete;
-    HttpClient &operator=(const HttpClient &) = delete;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
 
-    Response send(const Request &request);
+    Response send(const Request& request);
 
     // The status of the last answer this client received; -1 before any.
     int lastStatus() const;
@@ -111,15 +111,15 @@ private:
 
 // Whether a login or a token may go to this address: over https, or over http to this machine
 // (localhost, 127.0.0.0/8, ::1).
-bool SafeForCredentials(const std::string &url);
+bool SafeForCredentials(const std::string& url);
 // Whether a host name or address is this machine: localhost, 127.0.0.0/8 or ::1 (with or
 // without brackets).
-bool IsThisMachine(const std::string &host);
+bool IsThisMachine(const std::string& host);
 // The message of a request refused because it would carry a secret in the clear to `target`.
-std::string SecretInTheClearMessage(const std::string &service, const std::string &target);
+std::string SecretInTheClearMessage(const std::string& service, const std::string& target);
 
 // The text of a method as it goes on the request line.
-const char *MethodName(Method method);
+const char* MethodName(Method method);
 
 // The MIME type for a file name's extension (ignoring case); "application/octet-stream" when unknown.
 std::string MimeTypeForFileName(std::string_view fileName);

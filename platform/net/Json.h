@@ -26,7 +26,7 @@ Json ParseJson(std::string_view text);
 Json ParseJsonObject(std::string_view text);
 
 // The compact text of a value, UTF-8 kept as it is. Raises JsonError on a text that is not UTF-8.
-std::string ToText(const Json &value);
+std::string ToText(const Json& value);
 
 // A JSON number from its decimal text ("123", "-4.5", "1e3"; blanks around it are ignored).
 // Raises JsonError when the text is not a number, so no text ever reaches a document unquoted.
@@ -34,7 +34,7 @@ Json NumberFromText(std::string_view text);
 
 // Member readers for documents received from outside: the member's value when it is present with
 // the expected type, else the fallback. A number read as text gives its JSON text.
-std::string TextMember(const Json &object, std::string_view key, std::string fallback = {});
-bool BoolMember(const Json &object, std::string_view key, bool fallback = false);
+std::string TextMember(const Json& object, std::string_view key, std::string fallback = {});
+bool BoolMember(const Json& object, std::string_view key, bool fallback = false);
 
 } // namespace platform::net

@@ -13,8 +13,8 @@ namespace platform::net {
 
 enum class MailSecurity {
     StartTlsIfOffered, // upgrade with STARTTLS when the server offers it, else go on unencrypted
-    StartTls,          // STARTTLS required; a server that does not offer it is a Tls failure
-    ImplicitTls,       // TLS from the first byte (usually port 465)
+    StartTls, // STARTTLS required; a server that does not offer it is a Tls failure
+    ImplicitTls, // TLS from the first byte (usually port 465)
 };
 
 struct SmtpSettings {
@@ -24,15 +24,15 @@ struct SmtpSettings {
     bool authenticate = false;
     std::string user;
     std::string password;
-    std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds timeout{60'000};
+    std::chrono::milliseconds connectTimeout {10'000};
+    std::chrono::milliseconds timeout {60'000};
     std::string caFile; // trust anchors used in place of the system's (PEM)
 };
 
 struct MailAttachment {
-    std::string fileName;    // the name the recipient sees
-    std::string filePath;    // read from disk when set
-    std::string data;        // the content when filePath is empty
+    std::string fileName; // the name the recipient sees
+    std::string filePath; // read from disk when set
+    std::string data; // the content when filePath is empty
     std::string contentType; // empty: from the file name's extension
 
     static MailAttachment FromFile(std::string filePath, std::string fileName = {});
@@ -44,13 +44,13 @@ struct MailMessage {
     std::vector<std::string> to;
     std::vector<std::string> cc;
     std::string subject; // UTF-8
-    std::string body;    // UTF-8
+    std::string body; // UTF-8
     std::string bodyType = "text/plain";
     std::vector<MailAttachment> attachments;
 };
 
 // Sends the message; raises NetError (ConnectFailed, Timeout, Tls, LoginDenied, Rejected, ...).
-void SendMail(const SmtpSettings &settings, const MailMessage &message);
+void SendMail(const SmtpSettings& settings, const MailMessage& message);
 
 // A header value as RFC 2047 encoded words when it holds anything but printable ASCII.
 std::string EncodeMailHeader(std::string_view text);

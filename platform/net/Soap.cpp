@@ -9,73 +9,90 @@ namespace platform::net {
 
 namespace {
 
-constexpr const char *kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
-constexpr const char *kEncodingNs = "http://schemas.xmlsoap.org/soap/encoding/";
+constexpr const char* kEnvelopeNs = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char* kEncodingNs = "http://schemas.xmlsoap.org/soap/encoding/";
 constexpr int kMaxDepth = 64;
 
-std::string_view LocalName(const char *name) {
+std::string_view LocalName(const char* name)
+{
     std::string_view n(name);
     size_t colon = n.find(':');
     return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
 
-pugi::xml_node FirstElement(pugi::xml_node parent) {
+pugi::xml_node FirstElement(pugi::xml_node parent)
+{
     for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) return n;
+        if (n.type() == pugi::node_element)
+            return n;
     return {};
 }
 
-pugi::xml_node ChildByLocalName(pugi::xml_node parent, std::string_view name) {
+pugi::xml_node ChildByLocalName(pugi::xml_node parent, std::string_view name)
+{
     for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element && LocalName(n.name()) == name) return n;
+        if (n.type() == pugi::node_element && LocalName(n.name()) == name)
+            return n;
     return {};
 }
 
-[[noreturn]] void Bad(const std::string &message) { throw NetError(ErrorKind::BadAnswer, message); }
+[[noreturn]] void Bad(const std::string& message) { throw NetError(ErrorKind::BadAnswer, message); }
 
 using IdMap = std::map<std::string, pugi::xml_node, std::less<>>;
 
-void CollectIds(pugi::xml_node node, IdMap &ids) {
+void CollectIds(pugi::xml_node node, IdMap& ids)
+{
     for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element) continue;
-        if (pugi::xml_attribute id = n.attribute("id")) ids.emplace(id.value(), n);
+        if (n.type() != pugi::node_element)
+            continue;
+        if (pugi::xml_attribute id = n.attribute("id"))
+            ids.emplace(id.value(), n);
         CollectIds(n, ids);
     }
 }
 
-SoapValue Convert(pugi::xml_node node, const IdMap &ids, int depth) {
-    if (depth > kMaxDepth) Bad("Resposta SOAP aninhada demais.");
+SoapValue Convert(pugi::xml_node node, const IdMap& ids, int depth)
+{
+    if (depth > kMaxDepth)
+        Bad("Resposta SOAP aninhada demais.");
     SoapValue value;
     value.name = std::string(LocalName(node.name()));
     pugi::xml_node content = node;
     if (pugi::xml_attribute href = node.attribute("href")) {
         std::string_view ref = href.value();
-        if (!ref.empty() && ref.front() == '#') ref.remove_prefix(1);
+        if (!ref.empty() && ref.front() == '#')
+            ref.remove_prefix(1);
         auto it = ids.find(ref);
-        if (it == ids.end()) Bad("Resposta SOAP com referência desconhecida: \"" + std::string(ref) + "\".");
+        if (it == ids.end())
+            Bad("Resposta SOAP com referência desconhecida: \"" + std::string(ref) + "\".");
         content = it->second;
     }
     value.text = content.text().get();
     for (pugi::xml_node n = content.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) value.children.push_back(Convert(n, ids, depth + 1));
+        if (n.type() == pugi::node_element)
+            value.children.push_back(Convert(n, ids, depth + 1));
     return value;
 }
 
 } // namespace
 
-const SoapValue *SoapValue::child(std::string_view childName) const {
-    for (const SoapValue &c : children)
-        if (c.name == childName) return &c;
+const SoapValue* SoapValue::child(std::string_view childName) const
+{
+    for (const SoapValue& c : children)
+        if (c.name == childName)
+            return &c;
     return nullptr;
 }
 
-std::string SoapValue::childText(std::string_view childName) const {
-    const SoapValue *c = child(childName);
+std::string SoapValue::childText(std::string_view childName) const
+{
+    const SoapValue* c = child(childName);
     return c ? c->text : std::string();
 }
 
-std::string BuildSoapEnvelope(const std::string &nameSpace, const std::string &operation,
-                              const std::vector<SoapArgument> &arguments) {
+std::string BuildSoapEnvelope(const std::string& nameSpace, const std::string& operation,
+                              const std::vector<SoapArgument>& arguments)
+{
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -89,7 +106,7 @@ std::string BuildSoapEnvelope(const std::string &nameSpace, const std::string &o
     body.append_attribute("SOAP-ENV:encodingStyle") = kEncodingNs;
     pugi::xml_node op = body.append_child(("NS1:" + operation).c_str());
     op.append_attribute("xmlns:NS1") = nameSpace.c_str();
-    for (const SoapArgument &a : arguments) {
+    for (const SoapArgument& a : arguments) {
         pugi::xml_node arg = op.append_child(a.name.c_str());
         arg.append_attribute("xsi:type") = a.xsdType.c_str();
         arg.text().set(a.value.c_str());
@@ -99,16 +116,21 @@ std::string BuildSoapEnvelope(const std::string &nameSpace, const std::string &o
     return out.str();
 }
 
-SoapValue ParseSoapResponse(std::string_view envelope) {
+SoapValue ParseSoapResponse(std::string_view envelope)
+{
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(envelope.data(), envelope.size());
-    if (!parsed) Bad(std::string("Resposta SOAP inválida: ") + parsed.description() + ".");
+    if (!parsed)
+        Bad(std::string("Resposta SOAP inválida: ") + parsed.description() + ".");
     pugi::xml_node env = FirstElement(doc);
-    if (!env || LocalName(env.name()) != "Envelope") Bad("Resposta SOAP inválida: falta o envelope.");
+    if (!env || LocalName(env.name()) != "Envelope")
+        Bad("Resposta SOAP inválida: falta o envelope.");
     pugi::xml_node body = ChildByLocalName(env, "Body");
-    if (!body) Bad("Resposta SOAP inválida: falta o corpo.");
+    if (!body)
+        Bad("Resposta SOAP inválida: falta o corpo.");
     pugi::xml_node response = FirstElement(body);
-    if (!response) Bad("Resposta SOAP vazia.");
+    if (!response)
+        Bad("Resposta SOAP vazia.");
     if (LocalName(response.name()) == "Fault") {
         std::string code = ChildByLocalName(response, "faultcode").text().get();
         std::string fault = ChildByLocalName(response, "faultstring").text().get();
@@ -125,7 +147,8 @@ SoapValue ParseSoapResponse(std::string_view envelope) {
     return Convert(result, ids, 0);
 }
 
-SoapValue CallSoap(HttpClient &client, const SoapCall &call) {
+SoapValue CallSoap(HttpClient& client, const SoapCall& call)
+{
     Request request;
     request.method = Method::Post;
     request.url = call.endpoint;
@@ -143,7 +166,9 @@ SoapValue CallSoap(HttpClient &client, const SoapCall &call) {
         // A SOAP 1.1 service answers a fault with status 500 and the fault in the body.
         try {
             (void)ParseSoapResponse(response.body);
-        } catch (const SoapFault &) { throw; } catch (const NetError &) {
+        } catch (const SoapFault&) {
+            throw;
+        } catch (const NetError&) {
             // Not a fault envelope: report the status.
         }
         std::string message = "O serviço SOAP respondeu com o status " + std::to_string(response.status) + ".";

@@ -2,7 +2,8 @@
 
 namespace platform::net {
 
-std::string UrlEncode(std::string_view text) {
+std::string UrlEncode(std::string_view text)
+{
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
@@ -20,15 +21,20 @@ std::string UrlEncode(std::string_view text) {
 }
 
 namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 } // namespace
 
-std::string UrlDecode(std::string_view text, bool plusIsSpace) {
+std::string UrlDecode(std::string_view text, bool plusIsSpace)
+{
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {

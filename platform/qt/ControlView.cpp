@@ -14,8 +14,9 @@ namespace platform::qt {
 
 namespace {
 
-std::unordered_map<const QObject *, ControlView *> &Widgets() {
-    static std::unordered_map<const QObject *, ControlView *> map;
+std::unordered_map<const QObject*, ControlView*>& Widgets()
+{
+    static std::unordered_map<const QObject*, ControlView*> map;
     return map;
 }
 
@@ -27,12 +28,14 @@ struct Registry {
     std::vector<Entry> standard, added;
     bool standardDone = false;
 };
-Registry &Reg() {
+Registry& Reg()
+{
     static Registry r;
     return r;
 }
 
-Qt::CursorShape CursorOf(ui::Cursor c) {
+Qt::CursorShape CursorOf(ui::Cursor c)
+{
     switch (c) {
     case ui::crHourGlass:
         return Qt::WaitCursor;
@@ -53,35 +56,46 @@ Qt::CursorShape CursorOf(ui::Cursor c) {
 
 } // namespace
 
-ControlView::ControlView(ui::TControl &control, QWidget *widget, FormView &form)
-    : control_(control), widget_(widget), form_(form), alive_(std::make_shared<bool>(true)), context_(new QObject) {
+ControlView::ControlView(ui::TControl& control, QWidget* widget, FormView& form)
+    : control_(control)
+    , widget_(widget)
+    , form_(form)
+    , alive_(std::make_shared<bool>(true))
+    , context_(new QObject)
+{
     widget_->setObjectName(ToQt(control.Name()));
     Widgets()[widget_] = this;
 }
 
-ControlView::~ControlView() {
+ControlView::~ControlView()
+{
     *alive_ = false;
     delete context_;
     Widgets().erase(widget_);
 }
 
-ControlView *ViewOfWidget(const QObject *object) {
-    auto &map = Widgets();
-    for (const QObject *o = object; o; o = o->parent()) {
+ControlView* ViewOfWidget(const QObject* object)
+{
+    auto& map = Widgets();
+    for (const QObject* o = object; o; o = o->parent()) {
         auto it = map.find(o);
-        if (it != map.end()) return it->second;
-        if (o->isWidgetType() && static_cast<const QWidget *>(o)->isWindow()) break;
+        if (it != map.end())
+            return it->second;
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
+            break;
     }
     return nullptr;
 }
 
-bool ControlView::User(const std::function<void()> &action) const {
+bool ControlView::User(const std::function<void()>& action) const
+{
     std::shared_ptr<bool> alive = alive_;
     RunUserAction(&control_, action);
     return *alive;
 }
 
-void ControlView::ApplyColors(bool background) {
+void ControlView::ApplyColors(bool background)
+{
     QPalette pal = widget_->palette();
     if (background) {
         if (auto c = ColorOf(control_.GetColor())) {
@@ -104,26 +118,31 @@ void ControlView::ApplyColors(bool background) {
 int ControlView::PreferredWidth() const { return widget_->sizeHint().width(); }
 int ControlView::PreferredHeight() const { return widget_->sizeHint().height(); }
 
-void ControlView::SyncFont() {
+void ControlView::SyncFont()
+{
     QFont font = widget_->font();
-    const ui::TFont &f = control_.Font();
+    const ui::TFont& f = control_.Font();
     font.setBold(f.Style() & ui::fsBold);
     font.setItalic(f.Style() & ui::fsItalic);
     font.setUnderline(f.Style() & ui::fsUnderline);
     font.setStrikeOut(f.Style() & ui::fsStrikeOut);
     // The original's default face and size leave Qt's own font (DejaVu on Debian).
-    if (!f.Name().empty() && f.Name() != "MS Sans Serif" && f.Name() != "Tahoma") font.setFamily(ToQt(f.Name()));
-    if (f.Size() > 0 && f.Size() != 8) font.setPointSizeF(QFont().pointSizeF() * f.Size() / 8.0);
+    if (!f.Name().empty() && f.Name() != "MS Sans Serif" && f.Name() != "Tahoma")
+        font.setFamily(ToQt(f.Name()));
+    if (f.Size() > 0 && f.Size() != 8)
+        font.setPointSizeF(QFont().pointSizeF() * f.Size() / 8.0);
     widget_->setFont(font);
     ApplyColors(PaintsBackground());
 }
 
-bool ControlView::PaintsBackground() const {
+bool ControlView::PaintsBackground() const
+{
     const ui::Color c = control_.GetColor();
     return c != ui::clBtnFace && c != ui::clDefault && c != ui::clNone;
 }
 
-void ControlView::Sync(ui::Prop what) {
+void ControlView::Sync(ui::Prop what)
+{
     SyncScope scope(*this);
     switch (what) {
     case ui::Prop::Enabled:
@@ -150,7 +169,8 @@ void ControlView::Sync(ui::Prop what) {
         break;
     case ui::Prop::Bounds:
     case ui::Prop::Align:
-        if (control_.Parent()) form_.Layout(*control_.Parent());
+        if (control_.Parent())
+            form_.Layout(*control_.Parent());
         break;
     case ui::Prop::Name:
         widget_->setObjectName(ToQt(control_.Name()));
@@ -170,8 +190,10 @@ void ControlView::Sync(ui::Prop what) {
     }
 }
 
-void ControlView::SyncAll() {
-    for (ui::Prop p : {ui::Prop::Enabled, ui::Prop::Hint, ui::Prop::Color, ui::Prop::Font, ui::Prop::Cursor}) Sync(p);
+void ControlView::SyncAll()
+{
+    for (ui::Prop p : {ui::Prop::Enabled, ui::Prop::Hint, ui::Prop::Color, ui::Prop::Font, ui::Prop::Cursor})
+        Sync(p);
     SyncScope scope(*this);
     SyncContent();
     widget_->setVisible(control_.Visible());
@@ -181,23 +203,27 @@ void ControlView::SyncAll() {
 
 void RegisterStandardWidgets(); // StandardViews.cpp
 
-void RegisterWidget(const std::string &className, WidgetFactory factory) {
+void RegisterWidget(const std::string& className, WidgetFactory factory)
+{
     Reg().added.push_back({className, std::move(factory)});
 }
 
-void RegisterStandardWidget(const std::string &className, WidgetFactory factory) {
+void RegisterStandardWidget(const std::string& className, WidgetFactory factory)
+{
     Reg().standard.push_back({className, std::move(factory)});
 }
 
-const WidgetFactory &FactoryFor(const ui::TControl &control) {
-    Registry &r = Reg();
+const WidgetFactory& FactoryFor(const ui::TControl& control)
+{
+    Registry& r = Reg();
     if (!r.standardDone) {
         r.standardDone = true;
         RegisterStandardWidgets();
     }
-    for (auto *list : {&r.added, &r.standard})
+    for (auto* list : {&r.added, &r.standard})
         for (auto it = list->rbegin(); it != list->rend(); ++it)
-            if (control.InheritsFrom(it->className)) return it->factory;
+            if (control.InheritsFrom(it->className))
+                return it->factory;
     static const WidgetFactory none;
     return none;
 }

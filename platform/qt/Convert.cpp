@@ -2,14 +2,16 @@
 
 namespace platform::qt {
 
-QString MessageText(const std::string &s) {
+QString MessageText(const std::string& s)
+{
     QString out = ToQt(s);
     out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return out;
 }
 
-QString WithoutAccelerator(const std::string &s) {
+QString WithoutAccelerator(const std::string& s)
+{
     const QString in = ToQt(s);
     QString out;
     out.reserve(in.size());
@@ -26,9 +28,11 @@ QString WithoutAccelerator(const std::string &s) {
     return out;
 }
 
-std::optional<QColor> ColorOf(std::int64_t color) {
+std::optional<QColor> ColorOf(std::int64_t color)
+{
     const auto c = static_cast<std::uint32_t>(color);
-    if (c == 0x1FFFFFFFu || c == 0x20000000u) return std::nullopt; // clNone, clDefault
+    if (c == 0x1FFFFFFFu || c == 0x20000000u)
+        return std::nullopt; // clNone, clDefault
     if ((c & 0xFF000000u) == 0x80000000u) {
         // The system colours the module names, with the classic Windows values.
         switch (c & 0xFFu) {
@@ -66,7 +70,8 @@ std::optional<QColor> ColorOf(std::int64_t color) {
 
 namespace platform::qt {
 
-void RunUserAction(ui::Component *sender, const std::function<void()> &action) {
+void RunUserAction(ui::Component* sender, const std::function<void()>& action)
+{
     try {
         ui::Application().Guard(sender, action);
     } catch (...) {
@@ -75,18 +80,21 @@ void RunUserAction(ui::Component *sender, const std::function<void()> &action) {
     }
 }
 
-int ModelToQtPos(const std::u32string &t, int m) {
+int ModelToQtPos(const std::u32string& t, int m)
+{
     int q = 0;
     const int n = static_cast<int>(t.size());
     for (int i = 0; i < m && i < n; ++i) {
         const char32_t c = t[static_cast<size_t>(i)];
-        if (c == U'\r' && i + 1 < n && t[static_cast<size_t>(i) + 1] == U'\n') continue;
+        if (c == U'\r' && i + 1 < n && t[static_cast<size_t>(i) + 1] == U'\n')
+            continue;
         q += c > 0xFFFF ? 2 : 1;
     }
     return q;
 }
 
-int QtToModelPos(const std::u32string &t, int q) {
+int QtToModelPos(const std::u32string& t, int q)
+{
     int m = 0, u = 0;
     const int n = static_cast<int>(t.size());
     while (m < n && u < q) {
@@ -102,13 +110,17 @@ int QtToModelPos(const std::u32string &t, int q) {
     return m;
 }
 
-QString DisplayText(const std::string &s) {
-    if (s.find('\r') == std::string::npos) return ToQt(s);
+QString DisplayText(const std::string& s)
+{
+    if (s.find('\r') == std::string::npos)
+        return ToQt(s);
     return MessageText(s);
 }
 
-std::string ModelText(const QString &display, bool crlf) {
-    if (!crlf) return FromQt(display);
+std::string ModelText(const QString& display, bool crlf)
+{
+    if (!crlf)
+        return FromQt(display);
     QString s = display;
     s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return FromQt(s);

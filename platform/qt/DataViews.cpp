@@ -34,7 +34,8 @@ namespace {
 
 namespace ui = platform::ui;
 
-Qt::Alignment AlignOf(ui::Alignment a) {
+Qt::Alignment AlignOf(ui::Alignment a)
+{
     switch (a) {
     case ui::Alignment::RightJustify:
         return Qt::AlignRight | Qt::AlignVCenter;
@@ -48,14 +49,16 @@ Qt::Alignment AlignOf(ui::Alignment a) {
 // The rows changed (a click moved the dataset, a handler reopened it): a model reset would also
 // drop the table's pressed cell, so the second click of a double click would make none. While the
 // rows and columns are as many as the table knows, the cells are only repainted.
-void Refresh(QTableView *t, RowTableModel *m) {
+void Refresh(QTableView* t, RowTableModel* m)
+{
     if (m->rowCount() == t->verticalHeader()->count() && m->columnCount() == t->horizontalHeader()->count())
         m->AllChanged();
     else
         m->Reset();
 }
 
-CellLook LookOf(const ui::CellStyle &s) {
+CellLook LookOf(const ui::CellStyle& s)
+{
     CellLook l;
     l.background = ColorOf(s.color);
     l.text = ColorOf(s.fontColor);
@@ -77,9 +80,10 @@ CellLook LookOf(const ui::CellStyle &s) {
 class GridCells : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    std::function<const ui::CellEditor *()> editor;
+    std::function<const ui::CellEditor*()> editor;
 
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
         QStyleOptionViewItem cell(option);
         cell.state &= ~QStyle::State_HasFocus; // the model's focus mark stands for Qt's
         const QVariant picture = index.data(RowTableModel::PictureRole);
@@ -88,7 +92,7 @@ public:
         } else {
             initStyleOption(&cell, index);
             cell.text.clear();
-            const QWidget *w = option.widget;
+            const QWidget* w = option.widget;
             (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, p, w);
             const QPoint at = index.data(RowTableModel::PictureAtRole).toPoint();
             p->save();
@@ -105,25 +109,27 @@ public:
             p->restore();
         }
     }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
-        const ui::CellEditor *e = editor ? editor() : nullptr;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        const ui::CellEditor* e = editor ? editor() : nullptr;
         if (e && e->HasList()) {
-            auto *combo = new DropDownWidget(parent);
+            auto* combo = new DropDownWidget(parent);
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr); // the model finds the typed description
-            for (const std::string &item : e->Items()) combo->addItem(ToQt(item));
+            for (const std::string& item : e->Items())
+                combo->addItem(ToQt(item));
             return combo;
         }
-        auto *line = new QLineEdit(parent);
+        auto* line = new QLineEdit(parent);
         line->setFrame(false);
         return line;
     }
-    void setEditorData(QWidget *, const QModelIndex &) const override {}
-    void setModelData(QWidget *, QAbstractItemModel *, const QModelIndex &) const override {}
+    void setEditorData(QWidget*, const QModelIndex&) const override { }
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { }
 
 protected:
-    bool eventFilter(QObject *, QEvent *) override { return false; }
+    bool eventFilter(QObject*, QEvent*) override { return false; }
 };
 
 // A table with a band row over its header and a footer row under its rows (both optional), each
@@ -138,44 +144,51 @@ public:
     bool EditorOpen() const { return state() == QAbstractItemView::EditingState; }
     // Where a person's changes in the open editor go: its text, a list item chosen, its list
     // dropped down or gone up.
-    std::function<void(const QString &)> editorTyped;
+    std::function<void(const QString&)> editorTyped;
     std::function<void(int item)> editorPicked;
     std::function<void(bool dropped)> editorDropped;
-    QWidget *Editor() const { return EditorOpen() && editing_.isValid() ? indexWidget(editing_) : nullptr; }
+    QWidget* Editor() const { return EditorOpen() && editing_.isValid() ? indexWidget(editing_) : nullptr; }
 
     // The model's editor over `cell`: opened when the model opened it, with the model's text (a
     // cell's own text selected, so typing replaces it; a typed character with the caret after
     // it), its list dropped down while the model's is, closed when the model closed it.
-    void SyncEditor(const QModelIndex &cell, const ui::CellEditor &e) {
-        QWidget *w = Editor();
+    void SyncEditor(const QModelIndex& cell, const ui::CellEditor& e)
+    {
+        QWidget* w = Editor();
         if (w && (!e.Open() || QModelIndex(editing_) != cell)) {
             closeEditor(w, QAbstractItemDelegate::NoHint);
             w = nullptr;
         }
-        if (!e.Open() || !cell.isValid()) return;
+        if (!e.Open() || !cell.isValid())
+            return;
         if (!w) {
             editing_ = cell;
             edit(cell);
             w = Editor();
-            if (!w) return;
-            if (auto *combo = dynamic_cast<DropDownWidget *>(w)) {
+            if (!w)
+                return;
+            if (auto* combo = dynamic_cast<DropDownWidget*>(w)) {
                 combo->setEditText(ToQt(e.Text()));
-                if (QLineEdit *line = combo->lineEdit()) Follow(line, e);
+                if (QLineEdit* line = combo->lineEdit())
+                    Follow(line, e);
                 QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this](int i) {
-                    if (editorPicked) editorPicked(i);
+                    if (editorPicked)
+                        editorPicked(i);
                 });
                 combo->dropped = [this] {
-                    if (editorDropped) editorDropped(true);
+                    if (editorDropped)
+                        editorDropped(true);
                 };
                 combo->closed = [this] {
-                    if (editorDropped) editorDropped(false);
+                    if (editorDropped)
+                        editorDropped(false);
                 };
-            } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
+            } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
                 line->setText(ToQt(e.Text()));
                 Follow(line, e);
             }
         }
-        if (auto *combo = dynamic_cast<DropDownWidget *>(w)) {
+        if (auto* combo = dynamic_cast<DropDownWidget*>(w)) {
             const bool shown = combo->view()->isVisible();
             dropOnRelease_ = false;
             if (e.Dropped() && !shown) {
@@ -189,10 +202,12 @@ public:
                 combo->hidePopup();
             }
         }
-        if (hasFocus()) w->setFocus();
+        if (hasFocus())
+            w->setFocus();
     }
 
-    void updateGeometries() override {
+    void updateGeometries() override
+    {
         QTableView::updateGeometries();
         const int band = bands.empty() ? 0 : kStrip, foot = showFooter ? kStrip : 0;
         const int left = verticalHeader()->isVisible() ? verticalHeader()->width() : 0;
@@ -210,21 +225,24 @@ public:
     static constexpr int kStrip = 20;
 
 protected:
-    void paintStrips() {
+    void paintStrips()
+    {
         QPainter p(this);
         const QColor face(240, 240, 240), line(192, 192, 192);
-        QHeaderView *h = horizontalHeader();
+        QHeaderView* h = horizontalHeader();
         if (!bandArea_.isEmpty()) {
             p.fillRect(bandArea_, face);
-            for (const auto &[caption, sections] : bands) {
+            for (const auto& [caption, sections] : bands) {
                 int x0 = INT_MAX, x1 = INT_MIN;
                 for (int s : sections) {
-                    if (s >= h->count() || h->isSectionHidden(s)) continue;
+                    if (s >= h->count() || h->isSectionHidden(s))
+                        continue;
                     const int x = h->sectionViewportPosition(s);
                     x0 = std::min(x0, x);
                     x1 = std::max(x1, x + h->sectionSize(s));
                 }
-                if (x0 > x1) continue;
+                if (x0 > x1)
+                    continue;
                 const QRect r(bandArea_.left() + x0, bandArea_.top(), x1 - x0, bandArea_.height());
                 p.setPen(line);
                 p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -235,7 +253,8 @@ protected:
         if (!footArea_.isEmpty()) {
             p.fillRect(footArea_, face);
             for (int s = 0; s < h->count() && s < static_cast<int>(footers.size()); ++s) {
-                if (h->isSectionHidden(s)) continue;
+                if (h->isSectionHidden(s))
+                    continue;
                 const QRect r(footArea_.left() + h->sectionViewportPosition(s), footArea_.top(), h->sectionSize(s),
                               footArea_.height());
                 p.setPen(line);
@@ -245,41 +264,54 @@ protected:
             }
         }
     }
-    bool event(QEvent *e) override {
+    bool event(QEvent* e) override
+    {
         const bool r = QTableView::event(e);
-        if (e->type() == QEvent::Paint) paintStrips();
+        if (e->type() == QEvent::Paint)
+            paintStrips();
         return r;
     }
-    void scrollContentsBy(int dx, int dy) override {
+    void scrollContentsBy(int dx, int dy) override
+    {
         QTableView::scrollContentsBy(dx, dy);
-        if (dx) update();
+        if (dx)
+            update();
     }
     // The focus that comes back to the table while its editor is open goes on into the editor
     // (a refused exit puts the focus back on the grid).
-    void focusInEvent(QFocusEvent *e) override {
+    void focusInEvent(QFocusEvent* e) override
+    {
         QTableView::focusInEvent(e);
-        if (QWidget *w = Editor()) w->setFocus();
+        if (QWidget* w = Editor())
+            w->setFocus();
     }
-    void mouseReleaseEvent(QMouseEvent *e) override {
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
         QTableView::mouseReleaseEvent(e);
-        if (!std::exchange(dropOnRelease_, false)) return;
-        if (auto *combo = dynamic_cast<DropDownWidget *>(Editor()); combo && !combo->view()->isVisible()) Drop(*combo);
+        if (!std::exchange(dropOnRelease_, false))
+            return;
+        if (auto* combo = dynamic_cast<DropDownWidget*>(Editor()); combo && !combo->view()->isVisible())
+            Drop(*combo);
     }
 
 private:
-    static void Drop(DropDownWidget &combo) {
+    static void Drop(DropDownWidget& combo)
+    {
         const int i = combo.findText(combo.currentText(), Qt::MatchFixedString);
-        if (i >= 0) combo.setCurrentIndex(i);
+        if (i >= 0)
+            combo.setCurrentIndex(i);
         combo.showPopup();
     }
     // What the editor's text and caret show as a person types.
-    void Follow(QLineEdit *line, const ui::CellEditor &e) {
+    void Follow(QLineEdit* line, const ui::CellEditor& e)
+    {
         if (e.Typed() || e.Text() != e.StartText())
             line->end(false);
         else
             line->selectAll();
-        QObject::connect(line, &QLineEdit::textChanged, line, [this](const QString &text) {
-            if (editorTyped) editorTyped(text);
+        QObject::connect(line, &QLineEdit::textChanged, line, [this](const QString& text) {
+            if (editorTyped)
+                editorTyped(text);
         });
     }
     QRect bandArea_, footArea_;
@@ -289,8 +321,9 @@ private:
 
 // A column's width: the one asked for, widened where its header caption needs more, so that no
 // caption shows cut.
-void SetColumnWidth(QTableView *t, int section, int width) {
-    QHeaderView *h = t->horizontalHeader();
+void SetColumnWidth(QTableView* t, int section, int width)
+{
+    QHeaderView* h = t->horizontalHeader();
     QStyleOptionHeader opt;
     opt.initFrom(h);
     opt.section = section;
@@ -303,16 +336,21 @@ void SetColumnWidth(QTableView *t, int section, int width) {
 
 // A band's caption fits over its columns: the last of them is widened where the caption needs
 // more than they span.
-void FitBand(QTableView *t, const QString &caption, const std::vector<int> &sections) {
-    if (sections.empty()) return;
+void FitBand(QTableView* t, const QString& caption, const std::vector<int>& sections)
+{
+    if (sections.empty())
+        return;
     int span = 0;
-    for (int s : sections) span += t->columnWidth(s);
+    for (int s : sections)
+        span += t->columnWidth(s);
     const int need = t->fontMetrics().horizontalAdvance(caption) + 12;
-    if (need > span) t->setColumnWidth(sections.back(), t->columnWidth(sections.back()) + need - span);
+    if (need > span)
+        t->setColumnWidth(sections.back(), t->columnWidth(sections.back()) + need - span);
 }
 
-GridTable *MakeTable(QWidget *parent) {
-    auto *t = new GridTable(parent);
+GridTable* MakeTable(QWidget* parent)
+{
+    auto* t = new GridTable(parent);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::NoSelection); // the model's selection is drawn by its styles
     // The model opens the cell editor (F2, Enter, a double click, a typed character); the view
@@ -326,42 +364,52 @@ GridTable *MakeTable(QWidget *parent) {
 
 // What both grid views share: the table, its model and cells, the model's editor on screen.
 struct GridViewBase : ControlView {
-    RowTableModel *model = nullptr;
-    GridViewBase(ui::TControl &c, GridTable *w, FormView &f) : ControlView(c, w, f) {}
+    RowTableModel* model = nullptr;
+    GridViewBase(ui::TControl& c, GridTable* w, FormView& f)
+        : ControlView(c, w, f)
+    {
+    }
     // The table may still lay itself out (a pending timer) after the grid is gone: it must not
     // read the rows through this view any more.
-    ~GridViewBase() override {
-        auto *t = Table();
+    ~GridViewBase() override
+    {
+        auto* t = Table();
         t->setModel(nullptr);
         t->editorTyped = nullptr;
         t->editorPicked = nullptr;
         t->editorDropped = nullptr;
     }
-    GridTable *Table() const { return static_cast<GridTable *>(Widget()); }
+    GridTable* Table() const { return static_cast<GridTable*>(Widget()); }
     // Sets the table's model and cells; `editor` is the grid model's cell editor.
-    void Attach(const RowTableModel::Source &src, std::function<const ui::CellEditor *()> editor) {
-        GridTable *t = Table();
+    void Attach(const RowTableModel::Source& src, std::function<const ui::CellEditor*()> editor)
+    {
+        GridTable* t = Table();
         model = new RowTableModel(src, t);
         t->setModel(model);
-        auto *cells = new GridCells(t);
+        auto* cells = new GridCells(t);
         cells->editor = std::move(editor);
         t->setItemDelegate(cells);
     }
     // The model's focused cell is Qt's current one, in view; the model's editor shows there.
-    void ShowCell(int row, int column, const ui::CellEditor &e) {
-        GridTable *t = Table();
+    void ShowCell(int row, int column, const ui::CellEditor& e)
+    {
+        GridTable* t = Table();
         const bool inside = row >= 0 && row < model->rowCount() && column >= 0 && column < model->columnCount();
         const QModelIndex at = inside ? model->index(row, column) : QModelIndex();
-        if (inside && t->currentIndex() != at) t->setCurrentIndex(at);
-        if (inside) t->scrollTo(at);
+        if (inside && t->currentIndex() != at)
+            t->setCurrentIndex(at);
+        if (inside)
+            t->scrollTo(at);
         t->SyncEditor(at, e);
         // an editor that went away with the focus (a list item chosen in its popup) leaves it
         // to the grid that has it in the model
-        if (!QApplication::focusWidget() && static_cast<ui::TWinControl &>(Control()).Focused()) t->setFocus();
+        if (!QApplication::focusWidget() && static_cast<ui::TWinControl&>(Control()).Focused())
+            t->setFocus();
     }
     // While a cell editor is open, the keys are the editor's.
-    bool NativeKey(int, bool, bool) const override {
-        QWidget *focus = QApplication::focusWidget();
+    bool NativeKey(int, bool, bool) const override
+    {
+        QWidget* focus = QApplication::focusWidget();
         return focus && focus != Widget() && Widget()->isAncestorOf(focus);
     }
     bool ClicksItself() const override { return true; }
@@ -373,10 +421,12 @@ struct GridViewBase : ControlView {
 
 // A grid of the component pack's kind: the rows of its active view, in view order.
 struct CxGridView : GridViewBase {
-    CxGridView(ui::TControl &c, GridTable *w, FormView &f) : GridViewBase(c, w, f) {
+    CxGridView(ui::TControl& c, GridTable* w, FormView& f)
+        : GridViewBase(c, w, f)
+    {
         RowTableModel::Source src;
         src.rowCount = [this] {
-            auto *v = View();
+            auto* v = View();
             return v ? v->RowCount() : 0;
         };
         src.columnCount = [this] { return static_cast<int>(Columns().size()); };
@@ -386,17 +436,18 @@ struct CxGridView : GridViewBase {
             return LookOf(View()->CellStyleAt(r, *Columns().at(static_cast<size_t>(c))));
         };
         src.check = [this](int r, int c) -> std::optional<bool> {
-            ui::TcxGridDBColumn *col = Columns().at(static_cast<size_t>(c));
-            if (col->Properties.Kind != ui::EditorKind::CheckBox) return std::nullopt;
+            ui::TcxGridDBColumn* col = Columns().at(static_cast<size_t>(c));
+            if (col->Properties.Kind != ui::EditorKind::CheckBox)
+                return std::nullopt;
             // A check box shows no text: it is ticked when its value is the checked one.
             return ui::rows::Text(View()->Value(r, *col)) == col->Properties.ValueChecked;
         };
         src.editable = [this](int, int c) { return View()->CanEditCell(*Columns().at(static_cast<size_t>(c))); };
         // An edited cell goes through the model: the column's case rule, its lookup, OnEditing,
         // its validation (a refusal's text reaches the application's handler), then the field.
-        src.edit = [this](int r, int c, const QString &text) {
-            ui::TcxGridDBTableView *v = View();
-            ui::TcxGridDBColumn *col = Columns().at(static_cast<size_t>(c));
+        src.edit = [this](int r, int c, const QString& text) {
+            ui::TcxGridDBTableView* v = View();
+            ui::TcxGridDBColumn* col = Columns().at(static_cast<size_t>(c));
             bool ok = false;
             User([&] {
                 ok = col->Properties.Kind == ui::EditorKind::CheckBox ? v->UserToggleCheck(r, col)
@@ -404,19 +455,23 @@ struct CxGridView : GridViewBase {
             });
             return ok;
         };
-        Attach(src, [this]() -> const ui::CellEditor * { return View() ? &View()->Editor() : nullptr; });
-        w->editorTyped = [this](const QString &text) {
-            if (ui::TcxGridDBTableView *v = View(); v && !Syncing()) v->SetEditText(FromQt(text));
+        Attach(src, [this]() -> const ui::CellEditor* { return View() ? &View()->Editor() : nullptr; });
+        w->editorTyped = [this](const QString& text) {
+            if (ui::TcxGridDBTableView* v = View(); v && !Syncing())
+                v->SetEditText(FromQt(text));
         };
         w->editorPicked = [this](int item) {
-            if (ui::TcxGridDBTableView *v = View(); v && !Syncing()) User([&] { v->UserPickEditItem(item); });
+            if (ui::TcxGridDBTableView* v = View(); v && !Syncing())
+                User([&] { v->UserPickEditItem(item); });
         };
         w->editorDropped = [this](bool dropped) {
-            if (ui::TcxGridDBTableView *v = View(); v && !Syncing()) User([&] { v->SetEditDropped(dropped); });
+            if (ui::TcxGridDBTableView* v = View(); v && !Syncing())
+                User([&] { v->SetEditDropped(dropped); });
         };
-        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex &i) {
-            ui::TcxGridDBTableView *v = View();
-            if (!v || Syncing()) return;
+        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex& i) {
+            ui::TcxGridDBTableView* v = View();
+            if (!v || Syncing())
+                return;
             // a cell left with its editor open hands the editor's text to it first
             if (User([&] {
                     v->SetFocusedRowIndex(i.row());
@@ -425,8 +480,8 @@ struct CxGridView : GridViewBase {
                 }))
                 SyncContent();
         });
-        QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex &i) {
-            ui::TcxGridDBTableView *v = View();
+        QObject::connect(w, &QTableView::doubleClicked, Context(), [this](const QModelIndex& i) {
+            ui::TcxGridDBTableView* v = View();
             const auto cols = Columns();
             if (!v || i.column() >= static_cast<int>(cols.size())) {
                 User([this] { Control().UserDblClick(); });
@@ -436,45 +491,55 @@ struct CxGridView : GridViewBase {
         });
         // A header click sorts (or runs the view's header handler), as the model decides.
         QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, Context(), [this](int section) {
-            ui::TcxGridDBTableView *v = View();
+            ui::TcxGridDBTableView* v = View();
             const auto cols = Columns();
-            if (!v || section < 0 || section >= static_cast<int>(cols.size())) return;
-            if (User([&] { v->UserHeaderClick(cols[static_cast<size_t>(section)]); })) model->Reset();
+            if (!v || section < 0 || section >= static_cast<int>(cols.size()))
+                return;
+            if (User([&] { v->UserHeaderClick(cols[static_cast<size_t>(section)]); }))
+                model->Reset();
         });
     }
-    ui::TcxGridDBTableView *View() const { return static_cast<ui::TcxGrid &>(Control()).ActiveView(); }
-    std::vector<ui::TcxGridDBColumn *> Columns() const {
-        ui::TcxGridDBTableView *v = View();
-        return v ? v->VisibleColumns() : std::vector<ui::TcxGridDBColumn *>{};
+    ui::TcxGridDBTableView* View() const { return static_cast<ui::TcxGrid&>(Control()).ActiveView(); }
+    std::vector<ui::TcxGridDBColumn*> Columns() const
+    {
+        ui::TcxGridDBTableView* v = View();
+        return v ? v->VisibleColumns() : std::vector<ui::TcxGridDBColumn*> {};
     }
-    void SyncContent() override {
+    void SyncContent() override
+    {
         SyncScope scope(*this);
-        GridTable *t = Table();
-        ui::TcxGridDBTableView *v = View();
+        GridTable* t = Table();
+        ui::TcxGridDBTableView* v = View();
         // the cells are repainted while the rows and columns stay (an open editor stays with them)
         Refresh(t, model);
         t->horizontalHeader()->setVisible(!v || v->OptionsView.Header);
         t->verticalHeader()->setVisible(v && v->OptionsView.Indicator);
         const auto cols = Columns();
-        for (size_t i = 0; i < cols.size(); ++i) SetColumnWidth(t, static_cast<int>(i), cols[i]->Width());
-        if (v && v->OptionsView.ColumnAutoWidth) t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        for (size_t i = 0; i < cols.size(); ++i)
+            SetColumnWidth(t, static_cast<int>(i), cols[i]->Width());
+        if (v && v->OptionsView.ColumnAutoWidth)
+            t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         // Bands over the header and the footer summaries under the rows.
         t->bands.clear();
-        if (auto *banded = dynamic_cast<ui::TcxGridDBBandedTableView *>(v)) {
-            for (const auto &h : banded->BandHeadings()) {
+        if (auto* banded = dynamic_cast<ui::TcxGridDBBandedTableView*>(v)) {
+            for (const auto& h : banded->BandHeadings()) {
                 std::vector<int> sections(static_cast<size_t>(h.Count));
-                for (int k = 0; k < h.Count; ++k) sections[static_cast<size_t>(k)] = h.First + k;
+                for (int k = 0; k < h.Count; ++k)
+                    sections[static_cast<size_t>(k)] = h.First + k;
                 const QString caption = ToQt(h.Caption);
-                if (!v->OptionsView.ColumnAutoWidth) FitBand(t, caption, sections);
+                if (!v->OptionsView.ColumnAutoWidth)
+                    FitBand(t, caption, sections);
                 t->bands.emplace_back(caption, std::move(sections));
             }
         }
         t->showFooter = v && v->OptionsView.Footer;
         t->footers.clear();
         if (t->showFooter)
-            for (ui::TcxGridDBColumn *c : cols) t->footers.push_back(ToQt(v->FooterText(*c)));
+            for (ui::TcxGridDBColumn* c : cols)
+                t->footers.push_back(ToQt(v->FooterText(*c)));
         t->updateGeometries();
-        if (!v) return;
+        if (!v)
+            return;
         const auto it = std::find(cols.begin(), cols.end(), v->FocusedColumn());
         ShowCell(v->FocusedRowIndex(), it == cols.end() ? 0 : static_cast<int>(it - cols.begin()), v->Editor());
     }
@@ -482,7 +547,9 @@ struct CxGridView : GridViewBase {
 
 // The plain data grid.
 struct DBGridView : GridViewBase {
-    DBGridView(ui::TControl &c, GridTable *w, FormView &f) : GridViewBase(c, w, f) {
+    DBGridView(ui::TControl& c, GridTable* w, FormView& f)
+        : GridViewBase(c, w, f)
+    {
         RowTableModel::Source src;
         src.rowCount = [this] { return Grid().RowCount(); };
         src.columnCount = [this] { return Grid().ColumnCount(); };
@@ -490,36 +557,42 @@ struct DBGridView : GridViewBase {
         src.text = [this](int r, int c) { return ToQt(Grid().DisplayText(r, c)); };
         src.look = [this](int r, int c) { return LookOf(Grid().CellStyleAt(r, c)); };
         src.editable = [this](int, int c) { return Grid().CanEditCell(c); };
-        src.edit = [this](int r, int c, const QString &text) {
+        src.edit = [this](int r, int c, const QString& text) {
             bool ok = false;
             User([&] { ok = Grid().UserEditCell(r, c, FromQt(text)); });
             return ok;
         };
         Attach(src, [this] { return &Grid().Editor(); });
-        w->editorTyped = [this](const QString &text) {
-            if (!Syncing()) Grid().SetEditText(FromQt(text));
+        w->editorTyped = [this](const QString& text) {
+            if (!Syncing())
+                Grid().SetEditText(FromQt(text));
         };
-        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex &i) {
+        QObject::connect(w, &QTableView::pressed, Context(), [this](const QModelIndex& i) {
             ui::ShiftState shift = 0;
             const auto mods = QApplication::keyboardModifiers();
-            if (mods & Qt::ShiftModifier) shift |= ui::ssShift;
-            if (mods & Qt::ControlModifier) shift |= ui::ssCtrl;
-            if (User([&] { Grid().UserClickCell(i.row(), i.column(), shift); })) SyncContent();
+            if (mods & Qt::ShiftModifier)
+                shift |= ui::ssShift;
+            if (mods & Qt::ControlModifier)
+                shift |= ui::ssCtrl;
+            if (User([&] { Grid().UserClickCell(i.row(), i.column(), shift); }))
+                SyncContent();
         });
         QObject::connect(w, &QTableView::doubleClicked, Context(),
-                         [this](const QModelIndex &i) { User([&] { Grid().UserDblClickCell(i.row(), i.column()); }); });
+                         [this](const QModelIndex& i) { User([&] { Grid().UserDblClickCell(i.row(), i.column()); }); });
         QObject::connect(w->horizontalHeader(), &QHeaderView::sectionClicked, Context(),
                          [this](int column) { User([&] { Grid().UserTitleClick(column); }); });
     }
-    ui::TDBGrid &Grid() const { return static_cast<ui::TDBGrid &>(Control()); }
-    void SyncContent() override {
+    ui::TDBGrid& Grid() const { return static_cast<ui::TDBGrid&>(Control()); }
+    void SyncContent() override
+    {
         SyncScope scope(*this);
-        GridTable *t = Table();
+        GridTable* t = Table();
         Refresh(t, model);
         t->horizontalHeader()->setVisible(Grid().Options & ui::dgTitles);
         t->verticalHeader()->setVisible(Grid().Options & ui::dgIndicator);
         t->setShowGrid(Grid().Options & (ui::dgColLines | ui::dgRowLines));
-        for (int i = 0; i < Grid().ColumnCount(); ++i) SetColumnWidth(t, i, Grid().Columns(i).Width);
+        for (int i = 0; i < Grid().ColumnCount(); ++i)
+            SetColumnWidth(t, i, Grid().Columns(i).Width);
         ShowCell(Grid().CurrentRow(), Grid().SelectedIndex(), Grid().Editor());
     }
 };
@@ -530,7 +603,9 @@ struct DBGridView : GridViewBase {
 // column, which the view follows.
 class PlannerWidget : public QAbstractScrollArea {
 public:
-    explicit PlannerWidget(QWidget *parent) : QAbstractScrollArea(parent) {
+    explicit PlannerWidget(QWidget* parent)
+        : QAbstractScrollArea(parent)
+    {
         setFrameShape(QFrame::NoFrame);
         setFocusPolicy(Qt::StrongFocus);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -551,7 +626,7 @@ public:
             " background: #505050; }"
             "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }");
     }
-    ui::TPlanner *planner = nullptr;
+    ui::TPlanner* planner = nullptr;
     std::function<void(int column, int position, bool dbl)> clicked;
     std::function<void(int columns)> scrolled; // a person's scroll, in whole days
     std::function<void()> resized;
@@ -559,19 +634,24 @@ public:
 
     // A day's width: the planner's, or more where a card's title line (its first) needs it.
     int ColumnWidth() const { return std::max(planner ? planner->PositionWidth() : 1, titleWidth_); }
-    void MeasureTitles() {
+    void MeasureTitles()
+    {
         titleWidth_ = 0;
-        if (!planner) return;
+        if (!planner)
+            return;
         for (int i = 0; i < planner->ItemCount(); ++i) {
-            ui::TPlannerItem &item = planner->Items(i);
+            ui::TPlannerItem& item = planner->Items(i);
             const auto lines = item.NoteLines();
             // the card's frame and the note's margins, 3 + 4 px, and 4 px for a bold glyph's overhang
-            if (!lines.empty()) titleWidth_ = std::max(titleWidth_, LineAdvance(item, lines.front()) + 12);
+            if (!lines.empty())
+                titleWidth_ = std::max(titleWidth_, LineAdvance(item, lines.front()) + 12);
         }
     }
     int ColumnX(int column) const { return (column - planner->FirstVisibleColumn()) * ColumnWidth(); }
-    bool CellAt(QPoint p, int &column, int &position) const {
-        if (!planner || p.y() < kBar) return false;
+    bool CellAt(QPoint p, int& column, int& position) const
+    {
+        if (!planner || p.y() < kBar)
+            return false;
         column = planner->FirstVisibleColumn() + p.x() / std::max(1, ColumnWidth());
         position = (p.y() - kBar) / kRow;
         return column < planner->DayCount() && position < planner->Positions();
@@ -580,42 +660,55 @@ public:
     int ColumnsThatFit() const { return std::max(1, viewport()->width() / std::max(1, ColumnWidth())); }
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *e) override {
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
         int c = 0, p = 0;
-        if (e->button() == Qt::LeftButton && clicked && CellAt(e->position().toPoint(), c, p)) clicked(c, p, false);
+        if (e->button() == Qt::LeftButton && clicked && CellAt(e->position().toPoint(), c, p))
+            clicked(c, p, false);
     }
-    void mouseDoubleClickEvent(QMouseEvent *e) override {
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
         int c = 0, p = 0;
-        if (e->button() == Qt::LeftButton && clicked && CellAt(e->position().toPoint(), c, p)) clicked(c, p, true);
+        if (e->button() == Qt::LeftButton && clicked && CellAt(e->position().toPoint(), c, p))
+            clicked(c, p, true);
     }
     // A wheel notch is a day; the vertical wheel scrolls the days too, as they only go sideways.
-    void wheelEvent(QWheelEvent *e) override {
+    void wheelEvent(QWheelEvent* e) override
+    {
         const QPoint d = e->angleDelta();
         wheel_ += d.x() != 0 ? d.x() : d.y();
         const int notches = wheel_ / 120;
         wheel_ -= notches * 120;
-        if (notches && scrolled) scrolled(-notches);
+        if (notches && scrolled)
+            scrolled(-notches);
         e->accept();
     }
-    void resizeEvent(QResizeEvent *e) override {
+    void resizeEvent(QResizeEvent* e) override
+    {
         QAbstractScrollArea::resizeEvent(e);
-        if (resized) resized();
+        if (resized)
+            resized();
     }
     // The window's font comes after the first measure: the days are measured again in it.
-    void changeEvent(QEvent *e) override {
+    void changeEvent(QEvent* e) override
+    {
         QAbstractScrollArea::changeEvent(e);
-        if (e->type() == QEvent::FontChange && resized) resized();
+        if (e->type() == QEvent::FontChange && resized)
+            resized();
     }
-    void paintEvent(QPaintEvent *) override {
-        if (!planner) return;
-        QWidget *area = viewport();
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!planner)
+            return;
+        QWidget* area = viewport();
         QPainter p(area);
         p.fillRect(area->rect(), Qt::white);
         const int w = ColumnWidth();
         const QColor line(192, 192, 192);
         for (int c = planner->FirstVisibleColumn(); c < planner->DayCount(); ++c) {
             const int x = ColumnX(c);
-            if (x > area->width()) break;
+            if (x > area->width())
+                break;
             const QRect bar(x, 0, w, kBar);
             p.fillRect(bar, QColor(240, 240, 240));
             p.setPen(line);
@@ -627,40 +720,46 @@ protected:
             p.drawLine(x + w - 1, kBar, x + w - 1, area->height());
         }
         for (int i = 0; i < planner->ItemCount(); ++i) {
-            ui::TPlannerItem &item = planner->Items(i);
+            ui::TPlannerItem& item = planner->Items(i);
             const int column = planner->ColumnOfDate(item.ItemStartTime);
-            if (column < planner->FirstVisibleColumn()) continue;
+            if (column < planner->FirstVisibleColumn())
+                continue;
             const QRect r(ColumnX(column) + 1, kBar + item.ItemPos * kRow + 1, w - 3, kRow - 3);
-            if (r.left() > area->width() || r.top() > area->height()) continue;
+            if (r.left() > area->width() || r.top() > area->height())
+                continue;
             p.fillRect(r, ColorOf(item.Color).value_or(Qt::white));
             p.setPen(planner->SelectedItem() == &item ? Qt::black : QColor(128, 128, 128));
             p.drawRect(r);
             PaintNote(p, item, r.adjusted(2, 1, -2, -1));
         }
     }
-    void PaintNote(QPainter &p, ui::TPlannerItem &item, QRect r) {
+    void PaintNote(QPainter& p, ui::TPlannerItem& item, QRect r)
+    {
         const QColor fallback = ColorOf(item.Font.Color).value_or(Qt::black);
         int y = r.top();
-        for (const ui::NoteLine &line : item.NoteLines()) {
+        for (const ui::NoteLine& line : item.NoteLines()) {
             QFont f = font();
             const int h = QFontMetrics(f).height();
-            if (y + h > r.bottom() + 1) break;
+            if (y + h > r.bottom() + 1)
+                break;
             const QRect lr(r.left(), y, r.width(), h);
-            if (line.background) p.fillRect(lr, ColorOf(*line.background).value_or(Qt::transparent));
+            if (line.background)
+                p.fillRect(lr, ColorOf(*line.background).value_or(Qt::transparent));
             // The runs side by side, the line placed as its paragraph says.
             const int total = LineAdvance(item, line);
-            int x = line.alignment == ui::Alignment::Center         ? r.left() + (r.width() - total) / 2
-                    : line.alignment == ui::Alignment::RightJustify ? r.right() - total
-                                                                    : r.left();
+            int x = line.alignment == ui::Alignment::Center     ? r.left() + (r.width() - total) / 2
+                : line.alignment == ui::Alignment::RightJustify ? r.right() - total
+                                                                : r.left();
             x = std::max(x, r.left());
-            for (const ui::NoteRun &run : line.runs) {
+            for (const ui::NoteRun& run : line.runs) {
                 f.setBold(run.bold || (item.Font.Style & ui::fsBold));
                 f.setItalic(run.italic);
                 f.setUnderline(run.underline);
                 p.setFont(f);
                 const QString text = ToQt(run.text);
                 const int adv = QFontMetrics(f).horizontalAdvance(text);
-                if (run.background) p.fillRect(QRect(x, y, adv, h), ColorOf(*run.background).value_or(Qt::transparent));
+                if (run.background)
+                    p.fillRect(QRect(x, y, adv, h), ColorOf(*run.background).value_or(Qt::transparent));
                 p.setPen(run.color ? ColorOf(*run.color).value_or(fallback) : fallback);
                 p.drawText(QRect(x, y, r.right() - x, h), Qt::AlignLeft | Qt::AlignVCenter, text);
                 x += adv;
@@ -671,10 +770,11 @@ protected:
 
 private:
     // The width of a note line's runs side by side in their fonts.
-    int LineAdvance(const ui::TPlannerItem &item, const ui::NoteLine &line) const {
+    int LineAdvance(const ui::TPlannerItem& item, const ui::NoteLine& line) const
+    {
         QFont f = font();
         int total = 0;
-        for (const ui::NoteRun &run : line.runs) {
+        for (const ui::NoteRun& run : line.runs) {
             f.setBold(run.bold || (item.Font.Style & ui::fsBold));
             f.setItalic(run.italic);
             total += QFontMetrics(f).horizontalAdvance(ToQt(run.text));
@@ -686,10 +786,12 @@ private:
 };
 
 struct PlannerView : ControlView {
-    PlannerView(ui::TControl &c, PlannerWidget *w, FormView &f) : ControlView(c, w, f) {
+    PlannerView(ui::TControl& c, PlannerWidget* w, FormView& f)
+        : ControlView(c, w, f)
+    {
         w->planner = &Planner();
         w->clicked = [this](int column, int position, bool dbl) {
-            ui::TPlanner &pl = Planner();
+            ui::TPlanner& pl = Planner();
             User([&] {
                 if (dbl)
                     pl.UserDblClickAt(column, position);
@@ -701,24 +803,27 @@ struct PlannerView : ControlView {
         w->scrolled = [this](int columns) { User([&] { Planner().UserScrollColumns(columns); }); };
         w->resized = [this] { SyncContent(); };
         QObject::connect(w->horizontalScrollBar(), &QScrollBar::valueChanged, Context(), [this](int value) {
-            if (!Syncing()) User([&] { Planner().UserScrollColumns(value - Planner().FirstVisibleColumn()); });
+            if (!Syncing())
+                User([&] { Planner().UserScrollColumns(value - Planner().FirstVisibleColumn()); });
         });
     }
-    ~PlannerView() override {
-        auto *w = static_cast<PlannerWidget *>(Widget());
+    ~PlannerView() override
+    {
+        auto* w = static_cast<PlannerWidget*>(Widget());
         w->clicked = nullptr;
         w->scrolled = nullptr;
         w->resized = nullptr;
         w->planner = nullptr;
     }
-    ui::TPlanner &Planner() const { return static_cast<ui::TPlanner &>(Control()); }
-    void SyncContent() override {
+    ui::TPlanner& Planner() const { return static_cast<ui::TPlanner&>(Control()); }
+    void SyncContent() override
+    {
         SyncScope s(*this);
-        auto *w = static_cast<PlannerWidget *>(Widget());
-        ui::TPlanner &pl = Planner();
+        auto* w = static_cast<PlannerWidget*>(Widget());
+        ui::TPlanner& pl = Planner();
         w->MeasureTitles();
         pl.SetVisibleColumns(w->ColumnsThatFit());
-        QScrollBar *bar = w->horizontalScrollBar();
+        QScrollBar* bar = w->horizontalScrollBar();
         bar->setRange(0, pl.LastFirstVisibleColumn());
         bar->setPageStep(pl.VisibleColumns());
         bar->setValue(pl.FirstVisibleColumn());
@@ -733,17 +838,23 @@ struct PlannerView : ControlView {
 
 struct LookupComboView : ControlView {
     bool closePending = false;
-    LookupComboView(ui::TControl &c, DropDownWidget *w, FormView &f) : ControlView(c, w, f) {
+    LookupComboView(ui::TControl& c, DropDownWidget* w, FormView& f)
+        : ControlView(c, w, f)
+    {
         QObject::connect(w, QOverload<int>::of(&QComboBox::activated), Context(), [this](int i) {
-            if (Syncing()) return;
+            if (Syncing())
+                return;
             closePending = false; // the choice ends the drop-down itself
-            if (User([&] { Box().UserSelect(i); })) SyncContent();
+            if (User([&] { Box().UserSelect(i); }))
+                SyncContent();
         });
         w->dropped = [this] {
-            if (!Syncing()) User([this] { Box().UserDropDown(); });
+            if (!Syncing())
+                User([this] { Box().UserDropDown(); });
         };
         w->closed = [this] {
-            if (Syncing()) return;
+            if (Syncing())
+                return;
             closePending = true;
             QTimer::singleShot(0, Context(), [this] {
                 if (closePending) {
@@ -753,19 +864,23 @@ struct LookupComboView : ControlView {
             });
         };
     }
-    ~LookupComboView() override {
-        auto *w = static_cast<DropDownWidget *>(Widget());
+    ~LookupComboView() override
+    {
+        auto* w = static_cast<DropDownWidget*>(Widget());
         w->dropped = nullptr;
         w->closed = nullptr;
     }
-    ui::TDBLookupComboBox &Box() const { return static_cast<ui::TDBLookupComboBox &>(Control()); }
-    void SyncContent() override {
+    ui::TDBLookupComboBox& Box() const { return static_cast<ui::TDBLookupComboBox&>(Control()); }
+    void SyncContent() override
+    {
         SyncScope s(*this);
-        auto *w = static_cast<DropDownWidget *>(Widget());
+        auto* w = static_cast<DropDownWidget*>(Widget());
         QStringList items;
-        for (int i = 0; i < Box().ItemCount(); ++i) items << ToQt(Box().ItemText(i));
+        for (int i = 0; i < Box().ItemCount(); ++i)
+            items << ToQt(Box().ItemText(i));
         bool same = w->count() == items.size();
-        for (int i = 0; same && i < items.size(); ++i) same = w->itemText(i) == items[i];
+        for (int i = 0; same && i < items.size(); ++i)
+            same = w->itemText(i) == items[i];
         if (!same) {
             w->clear();
             w->addItems(items);
@@ -774,7 +889,8 @@ struct LookupComboView : ControlView {
         w->setEnabled(Box().Enabled() && !Box().ReadOnly());
     }
     bool ClicksItself() const override { return true; }
-    bool NativeKey(int key, bool, bool alt) const override {
+    bool NativeKey(int key, bool, bool alt) const override
+    {
         return key == Qt::Key_F4 || (alt && (key == Qt::Key_Down || key == Qt::Key_Up));
     }
     int PreferredWidth() const override { return -1; }
@@ -783,21 +899,22 @@ struct LookupComboView : ControlView {
 
 } // namespace
 
-void RegisterDataWidgets() {
+void RegisterDataWidgets()
+{
     RegisterStandardWidget("TDBLookupComboBox",
-                           [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
+                           [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
                                return std::make_unique<LookupComboView>(c, new DropDownWidget(parent), f);
                            });
     RegisterStandardWidget("TcxGrid",
-                           [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
+                           [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
                                return std::make_unique<CxGridView>(c, MakeTable(parent), f);
                            });
     RegisterStandardWidget("TDBGrid",
-                           [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
+                           [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
                                return std::make_unique<DBGridView>(c, MakeTable(parent), f);
                            });
     RegisterStandardWidget("TPlanner",
-                           [](ui::TControl &c, QWidget *parent, FormView &f) -> std::unique_ptr<ControlView> {
+                           [](ui::TControl& c, QWidget* parent, FormView& f) -> std::unique_ptr<ControlView> {
                                return std::make_unique<PlannerView>(c, new PlannerWidget(parent), f);
                            });
 }

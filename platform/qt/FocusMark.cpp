@@ -27,7 +27,9 @@ constexpr int kMarkWidth = 2;
 
 class MarkOverlay : public QWidget {
 public:
-    explicit MarkOverlay(QWidget *window) : QWidget(window) {
+    explicit MarkOverlay(QWidget* window)
+        : QWidget(window)
+    {
         setObjectName(QStringLiteral("zeptaFocusMark"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -35,7 +37,8 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter p(this);
         p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kMarkWidth));
         p.setBrush(Qt::NoBrush);
@@ -45,30 +48,37 @@ protected:
 
 // The control's own widget that holds `w` (an edit inside a combo box: the box), or nullptr when
 // `w` shows no control of a form's window.
-QWidget *MarkedWidget(QWidget *w) {
-    if (!w || !FormView::ForWindow(w->window())) return nullptr;
-    ControlView *view = ViewOfWidget(w);
-    if (!view) return nullptr;
-    QWidget *target = view->Widget();
+QWidget* MarkedWidget(QWidget* w)
+{
+    if (!w || !FormView::ForWindow(w->window()))
+        return nullptr;
+    ControlView* view = ViewOfWidget(w);
+    if (!view)
+        return nullptr;
+    QWidget* target = view->Widget();
     // A page control has the keys on its tabs: the mark goes round the strip, not its pages.
-    if (auto *tabs = qobject_cast<QTabWidget *>(target)) target = tabs->tabBar();
+    if (auto* tabs = qobject_cast<QTabWidget*>(target))
+        target = tabs->tabBar();
     return target && !target->isWindow() ? target : nullptr;
 }
 
 class FocusMark : public QObject {
 public:
-    FocusMark() {
-        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { Follow(now); });
+    FocusMark()
+    {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now); });
     }
     // The widget and each container up to its window: a container laid out or shown after the
     // focus came moves the widget within the window without an event of its own.
-    bool eventFilter(QObject *object, QEvent *event) override {
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
-            if (std::find(watched_.begin(), watched_.end(), object) != watched_.end()) Place();
+            if (std::find(watched_.begin(), watched_.end(), object) != watched_.end())
+                Place();
             break;
         default:
             break;
@@ -77,33 +87,38 @@ public:
     }
 
 private:
-    void Follow(QWidget *now) {
-        for (const QPointer<QWidget> &w : watched_)
-            if (w) w->removeEventFilter(this);
+    void Follow(QWidget* now)
+    {
+        for (const QPointer<QWidget>& w : watched_)
+            if (w)
+                w->removeEventFilter(this);
         watched_.clear();
         QObject::disconnect(rows_);
         target_ = MarkedWidget(now);
-        for (QWidget *w = target_.data(); w && !w->isWindow(); w = w->parentWidget()) {
+        for (QWidget* w = target_.data(); w && !w->isWindow(); w = w->parentWidget()) {
             w->installEventFilter(this);
             watched_.push_back(w);
         }
         // A grid's mark comes and goes with its rows.
-        if (auto *grid = qobject_cast<QAbstractItemView *>(target_.data()); grid && grid->model())
+        if (auto* grid = qobject_cast<QAbstractItemView*>(target_.data()); grid && grid->model())
             rows_ = QObject::connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { Place(); });
         Place();
     }
     // A grid with rows shows its own focused cell.
-    static bool ShowsItsOwn(const QWidget *t) {
-        auto *grid = qobject_cast<const QAbstractItemView *>(t);
+    static bool ShowsItsOwn(const QWidget* t)
+    {
+        auto* grid = qobject_cast<const QAbstractItemView*>(t);
         return grid && (!grid->model() || grid->model()->rowCount() > 0);
     }
-    void Place() {
-        QWidget *t = target_.data();
+    void Place()
+    {
+        QWidget* t = target_.data();
         if (!t || !t->isVisible() || ShowsItsOwn(t)) {
-            if (overlay_) overlay_->hide();
+            if (overlay_)
+                overlay_->hide();
             return;
         }
-        QWidget *window = t->window();
+        QWidget* window = t->window();
         if (!overlay_ || overlay_->parentWidget() != window) {
             delete overlay_.data();
             overlay_ = new MarkOverlay(window);
@@ -112,7 +127,7 @@ private:
         // the window's edge gets the mark over its own border there.
         QRect r(t->mapTo(window, QPoint(0, 0)), t->size());
         r.adjust(-kMarkWidth, -kMarkWidth, kMarkWidth, kMarkWidth);
-        for (QWidget *p = t->parentWidget(); p && p != window; p = p->parentWidget())
+        for (QWidget* p = t->parentWidget(); p && p != window; p = p->parentWidget())
             r &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
         r &= window->rect();
         if (r.isEmpty()) {
@@ -132,9 +147,11 @@ private:
 
 } // namespace
 
-void InstallFocusMark() {
-    static FocusMark *mark = nullptr; // one for the application, as its focus is one
-    if (!mark) mark = new FocusMark;
+void InstallFocusMark()
+{
+    static FocusMark* mark = nullptr; // one for the application, as its focus is one
+    if (!mark)
+        mark = new FocusMark;
 }
 
 } // namespace platform::qt

@@ -22,35 +22,35 @@ class FormWindow;
 
 class FormView {
 public:
-    explicit FormView(ui::TForm &form);
+    explicit FormView(ui::TForm& form);
     ~FormView();
-    FormView(const FormView &) = delete;
-    FormView &operator=(const FormView &) = delete;
+    FormView(const FormView&) = delete;
+    FormView& operator=(const FormView&) = delete;
 
-    ui::TForm &Form() const { return form_; }
+    ui::TForm& Form() const { return form_; }
     // The view whose window is `object`, or nullptr.
-    static FormView *ForWindow(const QObject *object);
-    QWidget *Window() const;
+    static FormView* ForWindow(const QObject* object);
+    QWidget* Window() const;
     // The view of a control of this form, or nullptr.
-    ControlView *ViewOf(const ui::TControl &control) const;
-    QWidget *WidgetOf(const ui::TControl &control) const;
+    ControlView* ViewOf(const ui::TControl& control) const;
+    QWidget* WidgetOf(const ui::TControl& control) const;
 
     // Puts the widgets of the children of `container` (the form itself for the whole window)
     // where its layout description says, through Qt's layouts; without one, where the model's
     // bounds, aligns or the automatic flow say.
-    void Layout(const ui::TWinControl &container);
+    void Layout(const ui::TWinControl& container);
     void LayoutAll();
     // The height a container needs for its children (for one placed by the automatic flow);
     // `fallback` when it has none.
-    int NaturalHeight(const ui::TWinControl &container, int fallback) const;
+    int NaturalHeight(const ui::TWinControl& container, int fallback) const;
 
     // Gives the widget of the model's active control the keyboard focus (nothing else runs).
     void SyncFocus();
     // True while the front end itself moves the focus (the widget's focus-in is not a person's).
     bool MovingFocus() const { return movingFocus_ > 0; }
     // The widget last refused the focus (an exit step aborted); its click does not run.
-    bool Refused(const QWidget *w) const { return refused_ == w; }
-    void SetRefused(const QWidget *w) { refused_ = w; }
+    bool Refused(const QWidget* w) const { return refused_ == w; }
+    void SetRefused(const QWidget* w) { refused_ = w; }
 
     // Showing and hiding, from the driver.
     void ShowWindow(bool modal);
@@ -61,18 +61,18 @@ public:
 
 private:
     friend class FormWindow;
-    void Build(ui::TWinControl &parent, QWidget *area);
-    void BuildControl(ui::TControl &control, QWidget *area);
-    void Drop(ui::TControl &control);
-    void Observe(ui::Component &c);
-    void OnChanged(ui::Component &sender, ui::Prop what);
+    void Build(ui::TWinControl& parent, QWidget* area);
+    void BuildControl(ui::TControl& control, QWidget* area);
+    void Drop(ui::TControl& control);
+    void Observe(ui::Component& c);
+    void OnChanged(ui::Component& sender, ui::Prop what);
     void SyncForm(ui::Prop what);
-    void SyncChildren(ui::TWinControl &parent);
-    void Closing(bool &accept);
+    void SyncChildren(ui::TWinControl& parent);
+    void Closing(bool& accept);
     // The Qt layouts of a container that has a layout description (built again when the
     // description or the widgets change).
-    void ApplyLayout(const ui::TWinControl &container, QWidget *area);
-    void PlaceOutsideLayout(const ui::TWinControl &container);
+    void ApplyLayout(const ui::TWinControl& container, QWidget* area);
+    void PlaceOutsideLayout(const ui::TWinControl& container);
     // Sizes the window: to its content for a fixed border laid out by description.
     // The size within the screen the window is on, leaving its frame room; never below `least`.
     void KeepOnScreen();
@@ -88,18 +88,18 @@ private:
     // Where the window goes when shown: centred on its owner's window, or on the screen.
     void PlaceWindow();
 
-    ui::TForm &form_;
-    FormWindow *window_;
-    std::unordered_map<const ui::TControl *, std::unique_ptr<ControlView>> views_;
+    ui::TForm& form_;
+    FormWindow* window_;
+    std::unordered_map<const ui::TControl*, std::unique_ptr<ControlView>> views_;
     int movingFocus_ = 0;
-    const QWidget *refused_ = nullptr;
-    const ui::TControl *shownFocus_ = nullptr;
+    const QWidget* refused_ = nullptr;
+    const ui::TControl* shownFocus_ = nullptr;
     bool detached_ = false;
     bool hiding_ = false;
     // Shown, and its frame not known yet: fitted again once it is.
     bool fitting_ = false;
     // The widgets each laid-out container's Qt layout was built over, in their order.
-    std::unordered_map<const ui::TWinControl *, std::vector<const QWidget *>> built_;
+    std::unordered_map<const ui::TWinControl*, std::vector<const QWidget*>> built_;
 };
 
 } // namespace platform::qt

@@ -23,22 +23,22 @@ public:
     explicit FrontEnd(bool offscreen = false);
     // Frees the windows and gives the application back the driver it had before.
     ~FrontEnd();
-    FrontEnd(const FrontEnd &) = delete;
-    FrontEnd &operator=(const FrontEnd &) = delete;
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
 
     // The front end in use, or nullptr.
-    static FrontEnd *Current();
+    static FrontEnd* Current();
 
     // Runs Qt's event loop until no form is shown any more; returns at once when none is.
     void Run();
 
     // The view of a form, built when first asked (the form need not be shown).
-    FormView &ViewOf(ui::TForm &form);
+    FormView& ViewOf(ui::TForm& form);
     // The widget that shows a control or a form (the form's window); built on demand.
-    QWidget *WidgetOf(ui::TControl &control);
+    QWidget* WidgetOf(ui::TControl& control);
 
     // Draws the form, shown or not, into a PNG file.
-    void RenderToPng(ui::TForm &form, const std::string &path);
+    void RenderToPng(ui::TForm& form, const std::string& path);
 
     struct Impl;
 
@@ -48,6 +48,6 @@ private:
 
 // Draws a form into a PNG file without a screen: uses the front end in use, or opens Qt
 // offscreen for the call. Raises std::runtime_error when the file cannot be written.
-void RenderFormToPng(ui::TForm &form, const std::string &path);
+void RenderFormToPng(ui::TForm& form, const std::string& path);
 
 } // namespace platform::qt

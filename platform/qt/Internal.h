@@ -15,22 +15,22 @@ namespace platform::qt {
 
 // Runs a person's action through the model's event boundary: an escaping exception goes to the
 // application's handler (a silent abort ends it quietly) and never crosses Qt's event loop.
-void RunUserAction(ui::Component *sender, const std::function<void()> &action);
+void RunUserAction(ui::Component* sender, const std::function<void()>& action);
 
 // Draws a mark around the control that has the keyboard, in every window of a form.
 void InstallFocusMark();
 
-void RegisterStandardWidget(const std::string &className, WidgetFactory factory);
+void RegisterStandardWidget(const std::string& className, WidgetFactory factory);
 
 // Caret positions: the model counts characters with a line break as CR LF; Qt counts UTF-16
 // units with a line break as one.
-int ModelToQtPos(const std::u32string &modelText, int modelPos);
-int QtToModelPos(const std::u32string &modelText, int qtPos);
+int ModelToQtPos(const std::u32string& modelText, int modelPos);
+int QtToModelPos(const std::u32string& modelText, int qtPos);
 // The model's text as Qt shows it (line breaks as LF), and back (CR LF).
-QString DisplayText(const std::string &modelText);
-std::string ModelText(const QString &displayText, bool crlf);
+QString DisplayText(const std::string& modelText);
+std::string ModelText(const QString& displayText, bool crlf);
 // A picture of the model: from its bytes, its file or the toolkit's own set (a null pixmap when
 // none loads).
-QPixmap PixmapOf(const ui::Picture &p);
+QPixmap PixmapOf(const ui::Picture& p);
 
 } // namespace platform::qt

@@ -70,9 +70,11 @@ constexpr Pair kShiftedDigits[] = {
 };
 } // namespace
 
-std::uint16_t VirtualKeyOf(int key, bool keypad) {
+std::uint16_t VirtualKeyOf(int key, bool keypad)
+{
     if (keypad) {
-        if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>(96 + (key - Qt::Key_0));
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return static_cast<std::uint16_t>(96 + (key - Qt::Key_0));
         switch (key) {
         case Qt::Key_Asterisk:
             return 106;
@@ -89,28 +91,40 @@ std::uint16_t VirtualKeyOf(int key, bool keypad) {
             break;
         }
     }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<std::uint16_t>('A' + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<std::uint16_t>('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
-    for (const Pair &p : kNamed)
-        if (p.qt == key) return p.vk;
-    for (const Pair &p : kShiftedDigits)
-        if (p.qt == key) return p.vk;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<std::uint16_t>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<std::uint16_t>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return static_cast<std::uint16_t>(112 + (key - Qt::Key_F1));
+    for (const Pair& p : kNamed)
+        if (p.qt == key)
+            return p.vk;
+    for (const Pair& p : kShiftedDigits)
+        if (p.qt == key)
+            return p.vk;
     // Accented letters typed directly (Ç, Á...) have no code of their own on a Windows layout.
     return 0;
 }
 
-int QtKeyOf(std::uint16_t vk) {
-    if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
-    if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
-    if (vk >= 112 && vk <= 135) return Qt::Key_F1 + (vk - 112);
-    if (vk >= 96 && vk <= 105) return Qt::Key_0 + (vk - 96);
-    for (const Pair &p : kNamed)
-        if (p.vk == vk) return p.qt;
+int QtKeyOf(std::uint16_t vk)
+{
+    if (vk >= 'A' && vk <= 'Z')
+        return Qt::Key_A + (vk - 'A');
+    if (vk >= '0' && vk <= '9')
+        return Qt::Key_0 + (vk - '0');
+    if (vk >= 112 && vk <= 135)
+        return Qt::Key_F1 + (vk - 112);
+    if (vk >= 96 && vk <= 105)
+        return Qt::Key_0 + (vk - 96);
+    for (const Pair& p : kNamed)
+        if (p.vk == vk)
+            return p.qt;
     return 0;
 }
 
-KeyStroke StrokeOf(const QKeyEvent &e) {
+KeyStroke StrokeOf(const QKeyEvent& e)
+{
     KeyStroke s;
     const auto mods = e.modifiers();
     s.vk = VirtualKeyOf(e.key(), mods.testFlag(Qt::KeypadModifier));

@@ -17,6 +17,6 @@ struct KeyStroke {
 std::uint16_t VirtualKeyOf(int qtKey, bool keypad);
 // The Qt key of a virtual-key code (the inverse, for posting keys the model changed).
 int QtKeyOf(std::uint16_t vk);
-KeyStroke StrokeOf(const QKeyEvent &event);
+KeyStroke StrokeOf(const QKeyEvent& event);
 
 } // namespace platform::qt

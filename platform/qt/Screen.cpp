@@ -10,49 +10,56 @@
 namespace platform::qt {
 
 namespace {
-bool Set(const char *name) {
-    const char *v = std::getenv(name);
+bool Set(const char* name)
+{
+    const char* v = std::getenv(name);
     return v && *v;
 }
 // Qt keeps pointers to argc and argv for the application's life.
 int gArgc = 1;
 char gArg0[] = "zepta";
-char *gArgv[] = {gArg0, nullptr};
+char* gArgv[] = {gArg0, nullptr};
 } // namespace
 
-std::optional<std::string> NoDisplayReason() {
+std::optional<std::string> NoDisplayReason()
+{
     std::string platform = Set("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
     platform = platform.substr(0, platform.find(':'));
     if (platform == "offscreen" || platform == "minimal" || platform == "vnc" || platform == "linuxfb" ||
         platform == "eglfs")
         return std::nullopt;
     if (platform == "wayland") {
-        if (Set("WAYLAND_DISPLAY")) return std::nullopt;
+        if (Set("WAYLAND_DISPLAY"))
+            return std::nullopt;
         return "Cannot open the screen: QT_QPA_PLATFORM is wayland but WAYLAND_DISPLAY is not set. "
                "Start it inside a Wayland session, or render without a screen with QT_QPA_PLATFORM=offscreen.";
     }
-    if (Set("DISPLAY") || (platform.empty() && Set("WAYLAND_DISPLAY"))) return std::nullopt;
+    if (Set("DISPLAY") || (platform.empty() && Set("WAYLAND_DISPLAY")))
+        return std::nullopt;
     return "Cannot open the screen: no display is available (DISPLAY is not set). "
            "Start it inside a desktop session or set DISPLAY, or render without a screen with "
            "QT_QPA_PLATFORM=offscreen.";
 }
 
-void EnsureApplication(bool offscreen) {
+void EnsureApplication(bool offscreen)
+{
     if (QCoreApplication::instance()) {
-        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             throw NoDisplay("Cannot open the screen: the process runs a Qt application without widgets.");
         return;
     }
     if (offscreen) {
         // The offscreen platform, with the options the environment gives it (its screens).
-        if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     } else if (auto why = NoDisplayReason()) {
         throw NoDisplay(*why);
     }
     new QApplication(gArgc, gArgv); // lives until the process ends
 }
 
-void RenderWidgetToPng(QWidget &widget, const std::string &path) {
+void RenderWidgetToPng(QWidget& widget, const std::string& path)
+{
     const bool wasVisible = widget.isVisible();
     if (!wasVisible && widget.isWindow()) {
         // Lay the window out as if shown, without putting it on any screen.

@@ -25,6 +25,6 @@ void EnsureApplication(bool offscreen = false);
 
 // Draws the widget (shown or not, with its children laid out) into a PNG file. Raises
 // std::runtime_error when the file cannot be written.
-void RenderWidgetToPng(QWidget &widget, const std::string &path);
+void RenderWidgetToPng(QWidget& widget, const std::string& path);
 
 } // namespace platform::qt

@@ -28,14 +28,14 @@ public:
         std::function<int()> columnCount;
         std::function<QString(int column)> header;
         std::function<QString(int row, int column)> text;
-        std::function<CellLook(int row, int column)> look;             // optional
+        std::function<CellLook(int row, int column)> look; // optional
         std::function<std::optional<bool>(int row, int column)> check; // check-box columns; optional
-        std::function<bool(int row, int column)> editable;             // optional (none when empty)
+        std::function<bool(int row, int column)> editable; // optional (none when empty)
         // A person's edit of a cell; false when the model refused it (the old value stays).
-        std::function<bool(int row, int column, const QString &text)> edit;
+        std::function<bool(int row, int column, const QString& text)> edit;
     };
 
-    explicit RowTableModel(Source source, QObject *parent = nullptr);
+    explicit RowTableModel(Source source, QObject* parent = nullptr);
     // The roles of a cell's picture (a QPixmap) and of its place in the cell (a QPoint).
     static constexpr int PictureRole = Qt::UserRole + 1;
     static constexpr int PictureAtRole = Qt::UserRole + 2;
@@ -48,12 +48,12 @@ public:
     void AllChanged();
     void RowChanged(int row);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
     Source source_;

@@ -7,22 +7,24 @@ namespace platform::report {
 
 namespace {
 
-double textWidth(const TextMeasurer &m, const Font &f, const std::string &text) { return m.width(f, text); }
+double textWidth(const TextMeasurer& m, const Font& f, const std::string& text) { return m.width(f, text); }
 
 } // namespace
 
-void placeRows(Band &band, const TextMeasurer &m) {
-    if (band.rowBlocks().empty()) return;
+void placeRows(Band& band, const TextMeasurer& m)
+{
+    if (band.rowBlocks().empty())
+        return;
     double top = band.rowBlocks().front().style.top;
     double bottom = 0;
-    for (Band::RowBlock &block : band.rowBlocks()) {
-        const RowStyle &st = block.style;
+    for (Band::RowBlock& block : band.rowBlocks()) {
+        const RowStyle& st = block.style;
         top = std::max(top, st.top);
         const double right = st.left + st.width;
         // The caption column: as wide as the widest caption that starts a line at the left edge.
         double column = 0;
         for (std::size_t i = 0; i < block.rows.size(); ++i) {
-            const BandRow &r = block.rows[i];
+            const BandRow& r = block.rows[i];
             const bool hasField = block.cells[i].field != nullptr;
             if (!r.sameLine && !r.column && hasField && block.cells[i].caption)
                 column =
@@ -30,25 +32,30 @@ void placeRows(Band &band, const TextMeasurer &m) {
         }
         double y = top, x = st.left, lineHeight = 0;
         bool lineOpen = false;
-        std::vector<Line *> rules;
+        std::vector<Line*> rules;
         auto closeLine = [&] {
-            if (!lineOpen) return;
-            for (Line *l : rules) l->setBounds(st.left, y, st.width, lineHeight);
+            if (!lineOpen)
+                return;
+            for (Line* l : rules)
+                l->setBounds(st.left, y, st.width, lineHeight);
             rules.clear();
             y += lineHeight + st.lineGap;
             lineOpen = false;
         };
         for (std::size_t i = 0; i < block.rows.size(); ++i) {
-            const BandRow &r = block.rows[i];
-            Band::RowBlock::Cell &c = block.cells[i];
+            const BandRow& r = block.rows[i];
+            Band::RowBlock::Cell& c = block.cells[i];
             // The caption as it prints (an event may have changed its text).
             const double captionW = c.caption ? textWidth(m, c.caption->font, c.caption->text) : 0;
             double h = st.lineHeight;
-            if (c.caption) h = std::max(h, m.lineHeight(c.caption->font));
-            if (c.field) h = std::max(h, m.lineHeight(c.field->font));
+            if (c.caption)
+                h = std::max(h, m.lineHeight(c.caption->font));
+            if (c.field)
+                h = std::max(h, m.lineHeight(c.field->font));
             // Where the cell starts and how much it needs (a field without a width takes what is left).
             auto start = [&](bool newLine) {
-                if (r.column) return st.left + *r.column;
+                if (r.column)
+                    return st.left + *r.column;
                 return newLine ? st.left : x + st.gap;
             };
             bool newLine = !r.sameLine || !lineOpen;
@@ -87,7 +94,8 @@ void placeRows(Band &band, const TextMeasurer &m) {
             } else if (c.caption) {
                 end = cx + c.caption->width;
             }
-            if (c.rule) rules.push_back(c.rule);
+            if (c.rule)
+                rules.push_back(c.rule);
             x = end;
         }
         closeLine();

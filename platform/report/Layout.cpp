@@ -12,28 +12,35 @@ namespace platform::report {
 // --- measuring -----------------------------------------------------------------------------------
 
 namespace {
-std::size_t codePoints(std::string_view s) {
+std::size_t codePoints(std::string_view s)
+{
     std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
     return n;
 }
 } // namespace
 
-double FixedMeasurer::width(const Font &font, std::string_view utf8) const {
+double FixedMeasurer::width(const Font& font, std::string_view utf8) const
+{
     return static_cast<double>(codePoints(utf8)) * charWidth_ * font.size / 10.0;
 }
-double FixedMeasurer::lineHeight(const Font &font) const { return font.size * 0.5; }
+double FixedMeasurer::lineHeight(const Font& font) const { return font.size * 0.5; }
 
-std::vector<std::string> Page::texts() const {
+std::vector<std::string> Page::texts() const
+{
     std::vector<std::string> out;
-    for (auto &op : ops)
-        if (auto *t = std::get_if<TextOp>(&op)) out.push_back(t->text);
+    for (auto& op : ops)
+        if (auto* t = std::get_if<TextOp>(&op))
+            out.push_back(t->text);
     return out;
 }
 
-bool Page::hasText(std::string_view text) const {
-    for (auto &op : ops)
-        if (auto *t = std::get_if<TextOp>(&op); t && t->text == text) return true;
+bool Page::hasText(std::string_view text) const
+{
+    for (auto& op : ops)
+        if (auto* t = std::get_if<TextOp>(&op); t && t->text == text)
+            return true;
     return false;
 }
 
@@ -41,13 +48,15 @@ namespace {
 
 // Breaks a text into lines no wider than `width`: at explicit line breaks, then between words,
 // and inside a word that is wider than the line on its own.
-std::vector<std::string> wrap(const std::string &text, double width, const Font &font, const TextMeasurer &m) {
+std::vector<std::string> wrap(const std::string& text, double width, const Font& font, const TextMeasurer& m)
+{
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t nl = text.find('\n', start);
         std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (!para.empty() && para.back() == '\r')
+            para.pop_back();
         if (width <= 0) {
             lines.push_back(para);
         } else {
@@ -75,13 +84,15 @@ std::vector<std::string> wrap(const std::string &text, double width, const Font 
                         std::size_t len = 1;
                         while (pos + len < word.size() && (static_cast<unsigned char>(word[pos + len]) & 0xC0) == 0x80)
                             ++len;
-                        if (m.width(font, word.substr(0, pos + len)) > width + 1e-9) break;
+                        if (m.width(font, word.substr(0, pos + len)) > width + 1e-9)
+                            break;
                         pos += len;
                         cut = pos;
                     }
                     if (cut == 0) { // not even one character fits: one per line
                         cut = 1;
-                        while (cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) ++cut;
+                        while (cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80)
+                            ++cut;
                     }
                     lines.push_back(word.substr(0, cut));
                     any = true;
@@ -89,28 +100,35 @@ std::vector<std::string> wrap(const std::string &text, double width, const Font 
                 }
                 line = word;
             }
-            if (!line.empty() || !any) lines.push_back(line);
+            if (!line.empty() || !any)
+                lines.push_back(line);
         }
-        if (nl == std::string::npos) break;
+        if (nl == std::string::npos)
+            break;
         start = nl + 1;
     }
     return lines;
 }
 
-std::string formatValue(const Value &v, const std::string &format, bool blankWhenZero) {
-    if (v.isNull()) return {};
+std::string formatValue(const Value& v, const std::string& format, bool blankWhenZero)
+{
+    if (v.isNull())
+        return {};
     if (v.isDate()) {
         double d = v.asNumber();
-        if (!format.empty()) return sys::formatDateTime(format, d);
+        if (!format.empty())
+            return sys::formatDateTime(format, d);
         bool hasTime = std::fabs(d - std::floor(d)) > 1e-9;
         return sys::formatDateTime(hasTime ? "dd/mm/yyyy hh:nn:ss" : "dd/mm/yyyy", d);
     }
     if (v.isNumber()) {
         double d = v.asNumber();
-        if (blankWhenZero && d == 0) return {};
+        if (blankWhenZero && d == 0)
+            return {};
         return format.empty() ? sys::floatToStr(d) : sys::formatFloat(format, d);
     }
-    if (v.isBlob()) return {};
+    if (v.isBlob())
+        return {};
     return v.asText();
 }
 
@@ -118,16 +136,19 @@ struct Accumulator {
     double sum = 0, min = 0, max = 0;
     long long count = 0, valued = 0;
     void reset() { *this = {}; }
-    void add(const Value &v) {
+    void add(const Value& v)
+    {
         ++count;
-        if (v.isNull()) return;
+        if (v.isNull())
+            return;
         double d = v.asNumber();
         sum += d;
         min = valued ? std::min(min, d) : d;
         max = valued ? std::max(max, d) : d;
         ++valued;
     }
-    double result(AggregateFunction f) const {
+    double result(AggregateFunction f) const
+    {
         switch (f) {
         case AggregateFunction::Sum:
             return sum;
@@ -160,9 +181,10 @@ struct Block {
     bool breakBefore = false;
 };
 
-std::pair<double, double> verticalExtent(const DrawOp &op) {
+std::pair<double, double> verticalExtent(const DrawOp& op)
+{
     return std::visit(
-        [](auto &o) -> std::pair<double, double> {
+        [](auto& o) -> std::pair<double, double> {
             using T = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<T, LineOp>)
                 return {std::min(o.y1, o.y2), std::max(o.y1, o.y2)};
@@ -172,9 +194,10 @@ std::pair<double, double> verticalExtent(const DrawOp &op) {
         op);
 }
 
-void shiftOp(DrawOp &op, double dy) {
+void shiftOp(DrawOp& op, double dy)
+{
     std::visit(
-        [dy](auto &o) {
+        [dy](auto& o) {
             using T = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<T, LineOp>) {
                 o.y1 += dy;
@@ -185,10 +208,13 @@ void shiftOp(DrawOp &op, double dy) {
         op);
 }
 
-std::string bandLabel(const Band &band, const std::string &reportName, const Group *group) {
-    if (!band.name.empty()) return band.name;
+std::string bandLabel(const Band& band, const std::string& reportName, const Group* group)
+{
+    if (!band.name.empty())
+        return band.name;
     std::string prefix = reportName.empty() ? std::string() : reportName + ".";
-    if (group) return prefix + group->name + (band.kind() == BandKind::GroupHeader ? ".header" : ".footer");
+    if (group)
+        return prefix + group->name + (band.kind() == BandKind::GroupHeader ? ".header" : ".footer");
     return prefix + bandKindName(band.kind());
 }
 
@@ -198,24 +224,32 @@ class Engine;
 // keep-together spans and page breaks, bands taller than a page split between their lines.
 class Paginator {
 public:
-    Paginator(Engine &engine, Report &report) : engine_(engine), report_(report) {}
+    Paginator(Engine& engine, Report& report)
+        : engine_(engine)
+        , report_(report)
+    {
+    }
 
-    void add(Block block) {
+    void add(Block block)
+    {
         if (keepDepth_ > 0) {
             buffer_.push_back(std::move(block));
             return;
         }
         place(std::move(block));
     }
-    void beginKeep() {
+    void beginKeep()
+    {
         spans_.push_back({buffer_.size(), std::size_t(-1)});
         open_.push_back(spans_.size() - 1);
         ++keepDepth_;
     }
-    void endKeep() {
+    void endKeep()
+    {
         spans_[open_.back()].second = buffer_.size(); // one past the last block
         open_.pop_back();
-        if (--keepDepth_ == 0) flush();
+        if (--keepDepth_ == 0)
+            flush();
     }
     Document finish();
     bool pageOpen() const { return pageOpen_; }
@@ -225,12 +259,12 @@ private:
     void openPage();
     void closePage(bool last);
     void place(Block block);
-    void copyOps(Block &block, double from, double to, double dy);
+    void copyOps(Block& block, double from, double to, double dy);
     double available() const { return bottom_ - y_; }
     double bodyAtTop() const { return bottom_ - topOfBody_; }
 
-    Engine &engine_;
-    Report &report_;
+    Engine& engine_;
+    Report& report_;
     Document doc_;
     bool pageOpen_ = false;
     double y_ = 0, bottom_ = 0, topOfBody_ = 0;
@@ -249,25 +283,31 @@ private:
 
 class Engine {
 public:
-    Engine(Report &report, const TextMeasurer &m, sys::DateTime now) : main_(report), m_(m), now_(now) {}
+    Engine(Report& report, const TextMeasurer& m, sys::DateTime now)
+        : main_(report)
+        , m_(m)
+        , now_(now)
+    {
+    }
 
     Document run();
     // Lays a band out at x0 with the current rows; nothing when the band is empty or hidden.
-    std::optional<Block> layBand(Band &band, double x0, const std::string &label, RowSource *rows,
-                                 std::vector<SubReport *> *subReports,
-                                 const std::map<const AggregateField *, Accumulator> *acc);
+    std::optional<Block> layBand(Band& band, double x0, const std::string& label, RowSource* rows,
+                                 std::vector<SubReport*>* subReports,
+                                 const std::map<const AggregateField*, Accumulator>* acc);
     sys::DateTime now() const { return now_; }
-    Report &main() { return main_; }
+    Report& main() { return main_; }
 
 private:
-    void flow(Report &r, double x0, Paginator &out);
+    void flow(Report& r, double x0, Paginator& out);
 
-    Report &main_;
-    const TextMeasurer &m_;
+    Report& main_;
+    const TextMeasurer& m_;
     sys::DateTime now_;
 };
 
-std::string systemText(SystemVariable v, const std::string &format, int page, int pages, sys::DateTime now) {
+std::string systemText(SystemVariable v, const std::string& format, int page, int pages, sys::DateTime now)
+{
     switch (v) {
     case SystemVariable::PageNumber:
         return std::to_string(page);
@@ -275,7 +315,7 @@ std::string systemText(SystemVariable v, const std::string &format, int page, in
         return std::to_string(pages);
     case SystemVariable::PageNofM: {
         std::string s = format.empty() ? "Página {page} de {pages}" : format;
-        for (auto [key, val] : {std::pair<std::string, int>{"{pages}", pages}, {"{page}", page}}) {
+        for (auto [key, val] : {std::pair<std::string, int> {"{pages}", pages}, {"{page}", page}}) {
             for (std::size_t at; (at = s.find(key)) != std::string::npos;)
                 s.replace(at, key.size(), std::to_string(val));
         }
@@ -291,71 +331,79 @@ std::string systemText(SystemVariable v, const std::string &format, int page, in
     return {};
 }
 
-std::optional<Block> Engine::layBand(Band &band, double x0, const std::string &label, RowSource *rows,
-                                     std::vector<SubReport *> *subReports,
-                                     const std::map<const AggregateField *, Accumulator> *acc) {
-    if (band.isEmpty()) return std::nullopt;
+std::optional<Block> Engine::layBand(Band& band, double x0, const std::string& label, RowSource* rows,
+                                     std::vector<SubReport*>* subReports,
+                                     const std::map<const AggregateField*, Accumulator>* acc)
+{
+    if (band.isEmpty())
+        return std::nullopt;
     placeRows(band, m_);
     if (band.beforePrint) {
         band.beforePrint(band);
         // The event may have changed the rows' captions: they are measured again as they print.
         placeRows(band, m_);
     }
-    if (!band.visible) return std::nullopt;
+    if (!band.visible)
+        return std::nullopt;
 
     Block block;
     block.kind = band.kind();
     block.name = label;
 
     struct Placed {
-        Element *e;
+        Element* e;
         double growth = 0;
         std::vector<std::string> lines;
         std::string text;
     };
     std::vector<Placed> items;
-    for (auto &up : band.elements()) {
-        Element *e = up.get();
-        if (!e->visible) continue;
+    for (auto& up : band.elements()) {
+        Element* e = up.get();
+        if (!e->visible)
+            continue;
         if (e->kind() == ElementKind::SubReport) {
-            if (subReports) subReports->push_back(static_cast<SubReport *>(e));
+            if (subReports)
+                subReports->push_back(static_cast<SubReport*>(e));
             continue;
         }
         Placed p;
         p.e = e;
-        if (auto *t = dynamic_cast<TextElement *>(e)) {
+        if (auto* t = dynamic_cast<TextElement*>(e)) {
             switch (e->kind()) {
             case ElementKind::Label:
-                p.text = static_cast<Label *>(e)->text;
+                p.text = static_cast<Label*>(e)->text;
                 break;
             case ElementKind::DataField: {
-                auto *f = static_cast<DataField *>(e);
-                RowSource *src = f->source ? f->source : rows;
-                if (!src) throw ReportError("data field without rows: " + f->field);
+                auto* f = static_cast<DataField*>(e);
+                RowSource* src = f->source ? f->source : rows;
+                if (!src)
+                    throw ReportError("data field without rows: " + f->field);
                 p.text = formatValue(src->value(f->field), f->displayFormat, f->blankWhenZero);
                 break;
             }
             case ElementKind::Memo: {
-                auto *mm = static_cast<Memo *>(e);
+                auto* mm = static_cast<Memo*>(e);
                 if (mm->field.empty())
                     p.text = mm->text;
                 else {
-                    RowSource *src = mm->source ? mm->source : rows;
-                    if (!src) throw ReportError("memo without rows: " + mm->field);
+                    RowSource* src = mm->source ? mm->source : rows;
+                    if (!src)
+                        throw ReportError("memo without rows: " + mm->field);
                     p.text = formatValue(src->value(mm->field), {}, false);
                 }
                 break;
             }
             case ElementKind::Aggregate: {
-                auto *a = static_cast<AggregateField *>(e);
+                auto* a = static_cast<AggregateField*>(e);
                 double v = 0;
                 if (acc)
-                    if (auto it = acc->find(a); it != acc->end()) v = it->second.result(a->function);
+                    if (auto it = acc->find(a); it != acc->end())
+                        v = it->second.result(a->function);
                 p.text = formatValue(Value(v), a->displayFormat, a->blankWhenZero);
                 break;
             }
             case ElementKind::System: {
-                auto *s = static_cast<SystemField *>(e);
+                auto* s = static_cast<SystemField*>(e);
                 if (s->variable == SystemVariable::PrintDate || s->variable == SystemVariable::PrintTime ||
                     s->variable == SystemVariable::PrintDateTime)
                     p.text = systemText(s->variable, s->displayFormat, 0, 0, now_);
@@ -370,7 +418,8 @@ std::optional<Block> Engine::layBand(Band &band, double x0, const std::string &l
                 p.lines = {p.text};
             if (t->stretch) {
                 double natural = static_cast<double>(p.lines.size()) * m_.lineHeight(t->font);
-                if (p.text.empty()) natural = 0;
+                if (p.text.empty())
+                    natural = 0;
                 p.growth = std::max(0.0, natural - e->height);
             }
         }
@@ -381,20 +430,22 @@ std::optional<Block> Engine::layBand(Band &band, double x0, const std::string &l
     std::vector<double> shift(items.size(), 0.0);
     double height = band.height;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const Element *e = items[i].e;
+        const Element* e = items[i].e;
         for (std::size_t j = 0; j < items.size(); ++j) {
-            if (j == i || items[j].growth <= 0) continue;
-            const Element *s = items[j].e;
+            if (j == i || items[j].growth <= 0)
+                continue;
+            const Element* s = items[j].e;
             if (s->top + s->height <= e->top + 1e-9 && s->top < e->top)
                 shift[i] = std::max(shift[i], items[j].growth + (j < i ? shift[j] : 0.0));
         }
     }
     // A second pass settles chains of growing elements declared out of order.
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const Element *e = items[i].e;
+        const Element* e = items[i].e;
         for (std::size_t j = 0; j < items.size(); ++j) {
-            if (j == i || items[j].growth <= 0) continue;
-            const Element *s = items[j].e;
+            if (j == i || items[j].growth <= 0)
+                continue;
+            const Element* s = items[j].e;
             if (s->top + s->height <= e->top + 1e-9 && s->top < e->top)
                 shift[i] = std::max(shift[i], items[j].growth + shift[j]);
         }
@@ -404,12 +455,12 @@ std::optional<Block> Engine::layBand(Band &band, double x0, const std::string &l
     block.height = height;
 
     for (std::size_t i = 0; i < items.size(); ++i) {
-        Element *e = items[i].e;
+        Element* e = items[i].e;
         double x = x0 + e->left, y = e->top + shift[i];
         switch (e->kind()) {
         case ElementKind::Line: {
-            auto *l = static_cast<Line *>(e);
-            LineOp op{x, y, x + e->width, y, l->penWidth, l->color};
+            auto* l = static_cast<Line*>(e);
+            LineOp op {x, y, x + e->width, y, l->penWidth, l->color};
             if (l->position == LinePosition::Bottom) {
                 op.y1 = op.y2 = y + e->height;
             } else if (l->position == LinePosition::Left) {
@@ -423,42 +474,45 @@ std::optional<Block> Engine::layBand(Band &band, double x0, const std::string &l
             break;
         }
         case ElementKind::Shape: {
-            auto *s = static_cast<Shape *>(e);
-            block.ops.emplace_back(ShapeOp{x, y, e->width, e->height, s->shape, s->fill, s->pen, s->penWidth});
+            auto* s = static_cast<Shape*>(e);
+            block.ops.emplace_back(ShapeOp {x, y, e->width, e->height, s->shape, s->fill, s->pen, s->penWidth});
             break;
         }
         case ElementKind::Image: {
-            auto *im = static_cast<Image *>(e);
+            auto* im = static_cast<Image*>(e);
             std::shared_ptr<const Picture> pic = im->picture();
             if (!im->field.empty()) {
-                RowSource *src = im->source ? im->source : rows;
-                if (!src) throw ReportError("image without rows: " + im->field);
+                RowSource* src = im->source ? im->source : rows;
+                if (!src)
+                    throw ReportError("image without rows: " + im->field);
                 Value v = src->value(im->field);
                 pic.reset();
                 if (v.isBlob() && v.asBlob() && !v.asBlob()->empty())
                     pic = std::make_shared<const Picture>(*v.asBlob());
             }
-            if (pic) block.ops.emplace_back(ImageOp{x, y, e->width, e->height, pic, im->fit});
+            if (pic)
+                block.ops.emplace_back(ImageOp {x, y, e->width, e->height, pic, im->fit});
             break;
         }
         default: {
-            auto *t = static_cast<TextElement *>(e);
+            auto* t = static_cast<TextElement*>(e);
             double lh = m_.lineHeight(t->font);
             double boxH = e->height + items[i].growth;
             if (t->background)
                 block.ops.emplace_back(
-                    ShapeOp{x, y, e->width, boxH, ShapeKind::Rectangle, t->background, std::nullopt, 0});
+                    ShapeOp {x, y, e->width, boxH, ShapeKind::Rectangle, t->background, std::nullopt, 0});
             if (t->wordWrap || items[i].lines.size() > 1) {
                 for (std::size_t k = 0; k < items[i].lines.size(); ++k) {
-                    if (items[i].lines[k].empty()) continue;
-                    block.ops.emplace_back(TextOp{x, y + static_cast<double>(k) * lh, e->width, lh, items[i].lines[k],
-                                                  t->font, t->alignment, VerticalAlignment::Top});
+                    if (items[i].lines[k].empty())
+                        continue;
+                    block.ops.emplace_back(TextOp {x, y + static_cast<double>(k) * lh, e->width, lh, items[i].lines[k],
+                                                   t->font, t->alignment, VerticalAlignment::Top});
                 }
             } else {
                 block.ops.emplace_back(
-                    TextOp{x, y, e->width, e->height, items[i].text, t->font, t->alignment, t->verticalAlignment});
+                    TextOp {x, y, e->width, e->height, items[i].text, t->font, t->alignment, t->verticalAlignment});
                 if (e->kind() == ElementKind::System) {
-                    auto *s = static_cast<SystemField *>(e);
+                    auto* s = static_cast<SystemField*>(e);
                     if (s->variable == SystemVariable::PageNumber || s->variable == SystemVariable::PageCount ||
                         s->variable == SystemVariable::PageNofM)
                         block.deferred.push_back({block.ops.size() - 1, s->variable, s->displayFormat});
@@ -471,47 +525,54 @@ std::optional<Block> Engine::layBand(Band &band, double x0, const std::string &l
     return block;
 }
 
-void Engine::flow(Report &r, double x0, Paginator &out) {
-    RowSource *rows = r.source;
-    const auto &groups = r.groups();
-    const std::string &rn = (&r == &main_) ? std::string() : r.name;
+void Engine::flow(Report& r, double x0, Paginator& out)
+{
+    RowSource* rows = r.source;
+    const auto& groups = r.groups();
+    const std::string& rn = (&r == &main_) ? std::string() : r.name;
 
     // Running totals and where each starts again (-1: never).
-    std::map<const AggregateField *, Accumulator> acc;
-    std::map<const AggregateField *, int> scope;
-    for (Band *b : r.bands()) {
-        if (b->kind() == BandKind::PageHeader || b->kind() == BandKind::PageFooter) continue;
+    std::map<const AggregateField*, Accumulator> acc;
+    std::map<const AggregateField*, int> scope;
+    for (Band* b : r.bands()) {
+        if (b->kind() == BandKind::PageHeader || b->kind() == BandKind::PageFooter)
+            continue;
         int level = -1;
         for (std::size_t g = 0; g < groups.size(); ++g)
-            if (&groups[g]->footer == b || &groups[g]->header == b) level = static_cast<int>(g);
-        for (auto &e : b->elements())
+            if (&groups[g]->footer == b || &groups[g]->header == b)
+                level = static_cast<int>(g);
+        for (auto& e : b->elements())
             if (e->kind() == ElementKind::Aggregate) {
-                auto *a = static_cast<AggregateField *>(e.get());
+                auto* a = static_cast<AggregateField*>(e.get());
                 int l = b->kind() == BandKind::GroupFooter ? level : -1;
                 if (!a->resetGroup.empty()) {
                     l = -1;
                     for (std::size_t g = 0; g < groups.size(); ++g)
-                        if (groups[g]->name == a->resetGroup) l = static_cast<int>(g);
+                        if (groups[g]->name == a->resetGroup)
+                            l = static_cast<int>(g);
                 }
                 acc[a];
                 scope[a] = l;
             }
     }
 
-    auto emit = [&](Band &band, const Group *group, int row, bool breakBefore) {
-        std::vector<SubReport *> subs;
+    auto emit = [&](Band& band, const Group* group, int row, bool breakBefore) {
+        std::vector<SubReport*> subs;
         auto block = layBand(band, x0, bandLabel(band, rn, group), rows, &subs, &acc);
         if (block) {
             block->row = row;
             block->breakBefore = breakBefore;
             out.add(std::move(*block));
         }
-        for (SubReport *s : subs) {
-            RowSource *sr = s->report.source;
-            if (sr && sr->isEmpty() && !s->report.printWhenEmpty) continue;
-            if (s->keepTogether) out.beginKeep();
+        for (SubReport* s : subs) {
+            RowSource* sr = s->report.source;
+            if (sr && sr->isEmpty() && !s->report.printWhenEmpty)
+                continue;
+            if (s->keepTogether)
+                out.beginKeep();
             flow(s->report, x0 + s->left, out);
-            if (s->keepTogether) out.endKeep();
+            if (s->keepTogether)
+                out.endKeep();
         }
         return block.has_value();
     };
@@ -526,24 +587,31 @@ void Engine::flow(Report &r, double x0, Paginator &out) {
         auto openGroups = [&](std::size_t from) {
             for (std::size_t g = from; g < groups.size(); ++g) {
                 keys[g] = groups[g]->key(*rows);
-                for (auto &[a, l] : scope)
-                    if (l >= static_cast<int>(g)) acc[a].reset();
-                if (groups[g]->keepTogether) out.beginKeep();
-                if (emit(groups[g]->header, groups[g].get(), row, pendingBreak)) pendingBreak = false;
+                for (auto& [a, l] : scope)
+                    if (l >= static_cast<int>(g))
+                        acc[a].reset();
+                if (groups[g]->keepTogether)
+                    out.beginKeep();
+                if (emit(groups[g]->header, groups[g].get(), row, pendingBreak))
+                    pendingBreak = false;
             }
         };
         auto closeGroups = [&](std::size_t downTo) {
             for (std::size_t g = groups.size(); g-- > downTo;) {
                 emit(groups[g]->footer, groups[g].get(), row, false);
-                if (groups[g]->keepTogether) out.endKeep();
+                if (groups[g]->keepTogether)
+                    out.endKeep();
             }
         };
         openGroups(0);
         for (;;) {
-            for (auto &[a, total] : acc) total.add(a->field.empty() ? Value(0) : rows->value(a->field));
-            if (emit(r.detail(), nullptr, row, pendingBreak)) pendingBreak = false;
+            for (auto& [a, total] : acc)
+                total.add(a->field.empty() ? Value(0) : rows->value(a->field));
+            if (emit(r.detail(), nullptr, row, pendingBreak))
+                pendingBreak = false;
             rows->next();
-            if (rows->eof()) break;
+            if (rows->eof())
+                break;
             std::size_t changed = groups.size();
             for (std::size_t g = 0; g < groups.size(); ++g)
                 if (groups[g]->key(*rows) != keys[g]) {
@@ -555,7 +623,8 @@ void Engine::flow(Report &r, double x0, Paginator &out) {
                 closeGroups(changed);
                 rows->next();
                 for (std::size_t g = changed; g < groups.size(); ++g)
-                    if (groups[g]->newPage) pendingBreak = true;
+                    if (groups[g]->newPage)
+                        pendingBreak = true;
                 ++row;
                 openGroups(changed);
             } else {
@@ -569,8 +638,10 @@ void Engine::flow(Report &r, double x0, Paginator &out) {
     emit(r.summary(), nullptr, -1, false);
 }
 
-Document Engine::run() {
-    if (main_.beforePrint) main_.beforePrint(main_);
+Document Engine::run()
+{
+    if (main_.beforePrint)
+        main_.beforePrint(main_);
     if (main_.page.bodyHeight() <= 0 || main_.page.bodyWidth() <= 0)
         throw ReportError("page margins leave no room to print");
     Paginator pages(*this, main_);
@@ -585,7 +656,8 @@ Document Engine::run() {
 
 // --- pagination ----------------------------------------------------------------------------------
 
-void Paginator::openPage() {
+void Paginator::openPage()
+{
     Page page;
     page.width = report_.page.width();
     page.height = report_.page.height();
@@ -594,10 +666,11 @@ void Paginator::openPage() {
     hasContent_ = hasContentBesidesTitle_ = false;
     y_ = report_.page.marginTop;
     double footer = 0;
-    Band &pf = report_.pageFooter();
-    if (!pf.isEmpty() && pf.visible) footer = pf.height;
+    Band& pf = report_.pageFooter();
+    if (!pf.isEmpty() && pf.visible)
+        footer = pf.height;
     bottom_ = report_.page.height() - report_.page.marginBottom - footer;
-    Band &ph = report_.pageHeader();
+    Band& ph = report_.pageHeader();
     if (doc_.pages.size() > 1 || ph.printOnFirstPage) {
         if (auto b = engine_.layBand(ph, report_.page.marginLeft, bandLabel(ph, {}, nullptr), report_.source, nullptr,
                                      nullptr)) {
@@ -612,8 +685,9 @@ void Paginator::openPage() {
         throw ReportError("the page header and footer leave no room for the report's bands");
 }
 
-void Paginator::closePage(bool last) {
-    Band &pf = report_.pageFooter();
+void Paginator::closePage(bool last)
+{
+    Band& pf = report_.pageFooter();
     if (!last || pf.printOnLastPage) {
         if (auto b = engine_.layBand(pf, report_.page.marginLeft, bandLabel(pf, {}, nullptr), report_.source, nullptr,
                                      nullptr)) {
@@ -625,16 +699,18 @@ void Paginator::closePage(bool last) {
     pageOpen_ = false;
 }
 
-void Paginator::copyOps(Block &block, double from, double to, double dy) {
-    Page &page = doc_.pages.back();
+void Paginator::copyOps(Block& block, double from, double to, double dy)
+{
+    Page& page = doc_.pages.back();
     int number = static_cast<int>(doc_.pages.size());
     for (std::size_t i = 0; i < block.ops.size(); ++i) {
         auto [top, bottom] = verticalExtent(block.ops[i]);
         (void)bottom;
-        if (top < from - 1e-9 || top >= to - 1e-9) continue;
+        if (top < from - 1e-9 || top >= to - 1e-9)
+            continue;
         DrawOp op = block.ops[i];
         shiftOp(op, dy - from);
-        for (auto &d : block.deferred)
+        for (auto& d : block.deferred)
             if (d.op == i) {
                 if (d.variable == SystemVariable::PageNumber)
                     std::get<TextOp>(op).text = std::to_string(number);
@@ -645,8 +721,10 @@ void Paginator::copyOps(Block &block, double from, double to, double dy) {
     }
 }
 
-void Paginator::place(Block block) {
-    if (!pageOpen_) openPage();
+void Paginator::place(Block block)
+{
+    if (!pageOpen_)
+        openPage();
     bool isTitle = block.kind == BandKind::Title;
     if (block.breakBefore && hasContentBesidesTitle_) {
         closePage(false);
@@ -666,11 +744,13 @@ void Paginator::place(Block block) {
         double sliceTop = 0;
         while (sliceTop < h - 1e-9) {
             double end = sliceTop + available();
-            for (auto &op : block.ops) {
+            for (auto& op : block.ops) {
                 auto [t, b] = verticalExtent(op);
-                if (t >= sliceTop + 1e-9 && t < end - 1e-9 && b > end + 1e-9) end = std::min(end, t);
+                if (t >= sliceTop + 1e-9 && t < end - 1e-9 && b > end + 1e-9)
+                    end = std::min(end, t);
             }
-            if (end <= sliceTop + 1e-9) end = sliceTop + available();
+            if (end <= sliceTop + 1e-9)
+                end = sliceTop + available();
             end = std::min(end, h);
             copyOps(block, sliceTop, end, y_);
             doc_.pages.back().bands.push_back({block.kind, block.name, y_, end - sliceTop, block.row});
@@ -683,22 +763,27 @@ void Paginator::place(Block block) {
         }
     }
     hasContent_ = true;
-    if (!isTitle) hasContentBesidesTitle_ = true;
+    if (!isTitle)
+        hasContentBesidesTitle_ = true;
 }
 
-void Paginator::flush() {
+void Paginator::flush()
+{
     std::vector<Block> blocks = std::move(buffer_);
     auto spans = std::move(spans_);
     buffer_.clear();
     spans_.clear();
     std::vector<double> heights(blocks.size() + 1, 0.0);
-    for (std::size_t i = 0; i < blocks.size(); ++i) heights[i + 1] = heights[i] + blocks[i].height;
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        heights[i + 1] = heights[i] + blocks[i].height;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         // Outer spans first: the first that fits on an empty page but not on this one breaks.
-        for (auto &[s, e] : spans) {
-            if (s != i || e <= s) continue;
+        for (auto& [s, e] : spans) {
+            if (s != i || e <= s)
+                continue;
             double total = heights[e] - heights[s];
-            if (!pageOpen_) openPage();
+            if (!pageOpen_)
+                openPage();
             if (total <= bodyAtTop() + 1e-9) {
                 if (total > available() + 1e-9 && hasContent_) {
                     closePage(false);
@@ -711,12 +796,14 @@ void Paginator::flush() {
     }
 }
 
-Document Paginator::finish() {
-    if (!pageOpen_) openPage();
+Document Paginator::finish()
+{
+    if (!pageOpen_)
+        openPage();
     closePage(true);
     int pages = static_cast<int>(doc_.pages.size());
-    for (auto &l : late_) {
-        auto &op = std::get<TextOp>(doc_.pages[l.page].ops[l.op]);
+    for (auto& l : late_) {
+        auto& op = std::get<TextOp>(doc_.pages[l.page].ops[l.op]);
         op.text = systemText(l.variable, l.format, static_cast<int>(l.page) + 1, pages, engine_.now());
     }
     doc_.title = report_.title;
@@ -725,7 +812,8 @@ Document Paginator::finish() {
 
 } // namespace
 
-Document layout(Report &report, const TextMeasurer &measurer, const LayoutOptions &options) {
+Document layout(Report& report, const TextMeasurer& measurer, const LayoutOptions& options)
+{
     Engine engine(report, measurer, options.printTime ? *options.printTime : sys::Clock::now());
     return engine.run();
 }

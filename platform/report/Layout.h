@@ -17,17 +17,20 @@ namespace platform::report {
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
-    virtual double width(const Font &font, std::string_view utf8) const = 0;
-    virtual double lineHeight(const Font &font) const = 0;
+    virtual double width(const Font& font, std::string_view utf8) const = 0;
+    virtual double lineHeight(const Font& font) const = 0;
 };
 
 // Every character as wide as `charWidth` times the font size over 10; lines 1.2 times the
 // font size. For tests that must not depend on the fonts of the machine.
 class FixedMeasurer : public TextMeasurer {
 public:
-    explicit FixedMeasurer(double charWidthAt10pt = 2.0) : charWidth_(charWidthAt10pt) {}
-    double width(const Font &font, std::string_view utf8) const override;
-    double lineHeight(const Font &font) const override;
+    explicit FixedMeasurer(double charWidthAt10pt = 2.0)
+        : charWidth_(charWidthAt10pt)
+    {
+    }
+    double width(const Font& font, std::string_view utf8) const override;
+    double lineHeight(const Font& font) const override;
 
 private:
     double charWidth_;
@@ -91,9 +94,9 @@ struct LayoutOptions {
 
 // Places the band's rows (Band::addRows) with the measurer's fonts and makes the band at least
 // as high as they are; the layout does it each time the band prints.
-void placeRows(Band &band, const TextMeasurer &measurer);
+void placeRows(Band& band, const TextMeasurer& measurer);
 
 // Throws ReportError for an inconsistent model; events' exceptions pass through.
-Document layout(Report &report, const TextMeasurer &measurer, const LayoutOptions &options = {});
+Document layout(Report& report, const TextMeasurer& measurer, const LayoutOptions& options = {});
 
 } // namespace platform::report

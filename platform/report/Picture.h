@@ -14,7 +14,7 @@ public:
     Format format() const { return format_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t> &bytes() const { return bytes_; }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
 private:
     std::vector<std::uint8_t> bytes_;

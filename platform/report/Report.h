@@ -17,7 +17,7 @@ namespace platform::report {
 
 struct Color {
     std::uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Color &) const = default;
+    bool operator==(const Color&) const = default;
     static constexpr Color black() { return {0, 0, 0}; }
     static constexpr Color white() { return {255, 255, 255}; }
     static constexpr Color silver() { return {192, 192, 192}; }
@@ -29,7 +29,7 @@ struct Font {
     double size = 10; // points
     bool bold = false, italic = false, underline = false;
     Color color = Color::black();
-    bool operator==(const Font &) const = default;
+    bool operator==(const Font&) const = default;
 };
 
 enum class Alignment { Left, Center, Right };
@@ -66,7 +66,8 @@ public:
     std::string name;
     double left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
-    void setBounds(double l, double t, double w, double h) {
+    void setBounds(double l, double t, double w, double h)
+    {
         left = l;
         top = t;
         width = w;
@@ -83,7 +84,7 @@ public:
     Font font;
     Alignment alignment = Alignment::Left;
     VerticalAlignment verticalAlignment = VerticalAlignment::Top; // single-line texts in their box
-    std::optional<Color> background;                              // none: transparent
+    std::optional<Color> background; // none: transparent
     bool wordWrap = false;
     bool stretch = false;
 };
@@ -102,20 +103,21 @@ public:
     std::string field;
     std::string displayFormat;
     bool blankWhenZero = false;
-    RowSource *source = nullptr;
+    RowSource* source = nullptr;
 };
 
 // A text that wraps and grows: its own text, or a field when `field` is set.
 class Memo : public TextElement {
 public:
-    Memo() {
+    Memo()
+    {
         wordWrap = true;
         stretch = true;
     }
     ElementKind kind() const override { return ElementKind::Memo; }
     std::string text;
     std::string field;
-    RowSource *source = nullptr;
+    RowSource* source = nullptr;
 };
 
 enum class AggregateFunction { Sum, Count, Average, Minimum, Maximum };
@@ -153,14 +155,14 @@ public:
     ElementKind kind() const override { return ElementKind::Image; }
     ImageFit fit = ImageFit::Stretch;
     std::string field; // blob field of the rows; empty: the picture set here
-    RowSource *source = nullptr;
+    RowSource* source = nullptr;
     // No bytes clear the picture. Throws ReportError when the bytes are not a picture this
     // layer reads.
     void setPicture(std::vector<std::uint8_t> bytes);
-    void loadFromFile(const std::string &path);
+    void loadFromFile(const std::string& path);
     void clear() { picture_.reset(); }
     bool hasPicture() const { return picture_ != nullptr; }
-    const std::shared_ptr<const Picture> &picture() const { return picture_; }
+    const std::shared_ptr<const Picture>& picture() const { return picture_; }
     int tag = 0; // free for the caller ("loaded once" markers)
 private:
     std::shared_ptr<const Picture> picture_;
@@ -196,16 +198,16 @@ public:
 // lies under them. Nothing is cut.
 struct BandRow {
     std::string caption = {}; // a label's text; empty: none
-    std::string field = {};   // a field of the rows; empty: none (a caption alone)
-    double width = 0;         // the field's width in mm; 0: the rest of its line
-    bool sameLine = false;    // on the line of the row before, after it
+    std::string field = {}; // a field of the rows; empty: none (a caption alone)
+    double width = 0; // the field's width in mm; 0: the rest of its line
+    bool sameLine = false; // on the line of the row before, after it
     std::string displayFormat = {};
-    Alignment alignment = Alignment::Left;        // the field's (a caption alone: the caption's)
-    bool memo = false;                            // the field wraps and grows (a memo) over its width
-    std::optional<double> column = {};            // a fixed left edge for the cell (a table's columns)
-    std::optional<SystemVariable> system = {};    // a system field in place of `field`
-    std::optional<Font> font = {};                // the field's font (a caption alone: the caption's)
-    bool ruleBelow = false;                       // a line under the row's line, across the rows' width
+    Alignment alignment = Alignment::Left; // the field's (a caption alone: the caption's)
+    bool memo = false; // the field wraps and grows (a memo) over its width
+    std::optional<double> column = {}; // a fixed left edge for the cell (a table's columns)
+    std::optional<SystemVariable> system = {}; // a system field in place of `field`
+    std::optional<Font> font = {}; // the field's font (a caption alone: the caption's)
+    bool ruleBelow = false; // a line under the row's line, across the rows' width
     std::string captionName = {}, fieldName = {}; // the elements' names
 };
 
@@ -215,42 +217,46 @@ struct RowStyle {
     double width = 0; // the width the rows fill (the page's body width, usually)
     Font caption = {"Arial", 8, true};
     Font field = {"Arial", 8, false};
-    double gap = 2;          // between a caption and its field, and between cells
+    double gap = 2; // between a caption and its field, and between cells
     double lineHeight = 4.5; // at least, per line (more when the fonts need it)
-    double lineGap = 0.5;    // between lines
+    double lineGap = 0.5; // between lines
 };
 
 enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
-const char *bandKindName(BandKind kind);
+const char* bandKindName(BandKind kind);
 
 class Band {
 public:
-    explicit Band(BandKind kind) : kind_(kind) {}
-    Band(const Band &) = delete;
-    Band &operator=(const Band &) = delete;
+    explicit Band(BandKind kind)
+        : kind_(kind)
+    {
+    }
+    Band(const Band&) = delete;
+    Band& operator=(const Band&) = delete;
 
     BandKind kind() const { return kind_; }
     std::string name;
     double height = 0;
     bool visible = true;
     bool printOnFirstPage = true; // page header
-    bool printOnLastPage = true;  // page footer
+    bool printOnLastPage = true; // page footer
     // Runs just before the band prints, with the rows on the band's row; may hide the band,
     // hide or change elements.
-    std::function<void(Band &)> beforePrint;
+    std::function<void(Band&)> beforePrint;
 
-    template <class T> T &add(std::string elementName = {}) {
+    template <class T> T& add(std::string elementName = {})
+    {
         auto e = std::make_unique<T>();
         e->name = std::move(elementName);
-        T &ref = *e;
+        T& ref = *e;
         elements_.push_back(std::move(e));
         return ref;
     }
-    Label &addLabel(std::string text, double left, double top, double width, double height);
-    DataField &addField(std::string field, double left, double top, double width, double height,
+    Label& addLabel(std::string text, double left, double top, double width, double height);
+    DataField& addField(std::string field, double left, double top, double width, double height,
                         std::string displayFormat = {});
-    class SubReport &addSubReport(std::string name, RowSource *source);
-    void remove(const Element &element);
+    class SubReport& addSubReport(std::string name, RowSource* source);
+    void remove(const Element& element);
 
     // Rows of captions and fields (BandRow): their elements are made now, named as the rows say,
     // so that events can reach them; the layout places them with the report's fonts each time
@@ -261,18 +267,18 @@ public:
         std::vector<BandRow> rows;
         RowStyle style;
         struct Cell {
-            Label *caption = nullptr;
-            TextElement *field = nullptr;
-            class Line *rule = nullptr;
+            Label* caption = nullptr;
+            TextElement* field = nullptr;
+            class Line* rule = nullptr;
         };
         std::vector<Cell> cells; // one per row
     };
-    const std::vector<RowBlock> &rowBlocks() const { return rowBlocks_; }
-    std::vector<RowBlock> &rowBlocks() { return rowBlocks_; }
+    const std::vector<RowBlock>& rowBlocks() const { return rowBlocks_; }
+    std::vector<RowBlock>& rowBlocks() { return rowBlocks_; }
     double declaredHeight = 0; // the height set before any rows were placed
 
-    const std::vector<std::unique_ptr<Element>> &elements() const { return elements_; }
-    Element *find(std::string_view elementName) const;
+    const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
+    Element* find(std::string_view elementName) const;
     // The band's rightmost element edge (0 when empty).
     double contentRight() const;
     bool isEmpty() const { return height <= 0 && elements_.empty(); }
@@ -287,65 +293,70 @@ private:
 // the break field. A field the rows do not have gives one group over all rows.
 class Group {
 public:
-    explicit Group(std::string groupName) : name(std::move(groupName)) {}
+    explicit Group(std::string groupName)
+        : name(std::move(groupName))
+    {
+    }
     std::string name;
     std::string breakField;
-    std::function<std::string(const RowSource &)> breakExpression;
-    bool newPage = false;      // every group but the first starts on a new page
+    std::function<std::string(const RowSource&)> breakExpression;
+    bool newPage = false; // every group but the first starts on a new page
     bool keepTogether = false; // the whole group on one page when it fits on one
-    Band header{BandKind::GroupHeader};
-    Band footer{BandKind::GroupFooter};
-    std::string key(const RowSource &rows) const;
+    Band header {BandKind::GroupHeader};
+    Band footer {BandKind::GroupFooter};
+    std::string key(const RowSource& rows) const;
 };
 
 class Report {
 public:
     Report();
-    Report(const Report &) = delete;
-    Report &operator=(const Report &) = delete;
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
     ~Report();
 
     std::string name;
     std::string title; // document title of the PDF and the print job
     PageSetup page;
-    RowSource *source = nullptr; // none: one pass of the detail band without rows
-    bool printWhenEmpty = true;  // false: a report over no rows produces no page
+    RowSource* source = nullptr; // none: one pass of the detail band without rows
+    bool printWhenEmpty = true; // false: a report over no rows produces no page
     // Runs once when the report starts, before any band.
-    std::function<void(Report &)> beforePrint;
+    std::function<void(Report&)> beforePrint;
 
-    Band &titleBand() { return title_; }
-    Band &pageHeader() { return pageHeader_; }
-    Band &detail() { return detail_; }
-    Band &summary() { return summary_; }
-    Band &pageFooter() { return pageFooter_; }
-    const Band &titleBand() const { return title_; }
-    const Band &pageHeader() const { return pageHeader_; }
-    const Band &detail() const { return detail_; }
-    const Band &summary() const { return summary_; }
-    const Band &pageFooter() const { return pageFooter_; }
+    Band& titleBand() { return title_; }
+    Band& pageHeader() { return pageHeader_; }
+    Band& detail() { return detail_; }
+    Band& summary() { return summary_; }
+    Band& pageFooter() { return pageFooter_; }
+    const Band& titleBand() const { return title_; }
+    const Band& pageHeader() const { return pageHeader_; }
+    const Band& detail() const { return detail_; }
+    const Band& summary() const { return summary_; }
+    const Band& pageFooter() const { return pageFooter_; }
 
     // Groups nest in the order added: the first is the outermost.
-    Group &addGroup(std::string groupName, std::string breakField = {});
-    const std::vector<std::unique_ptr<Group>> &groups() const { return groups_; }
-    Group *group(std::string_view groupName) const;
+    Group& addGroup(std::string groupName, std::string breakField = {});
+    const std::vector<std::unique_ptr<Group>>& groups() const { return groups_; }
+    Group* group(std::string_view groupName) const;
 
     void setOrientation(Orientation o) { page.orientation = o; }
 
     // Every band in print order: page header, title, group headers, detail, group footers,
     // summary, page footer.
-    std::vector<Band *> bands();
-    std::vector<const Band *> bands() const;
+    std::vector<Band*> bands();
+    std::vector<const Band*> bands() const;
     // An element by name in any band of this report (not of its sub-reports).
-    Element *find(std::string_view elementName) const;
-    template <class T> T &get(std::string_view elementName) const {
-        auto *e = dynamic_cast<T *>(find(elementName));
-        if (!e) throw ReportError("report element not found: " + std::string(elementName));
+    Element* find(std::string_view elementName) const;
+    template <class T> T& get(std::string_view elementName) const
+    {
+        auto* e = dynamic_cast<T*>(find(elementName));
+        if (!e)
+            throw ReportError("report element not found: " + std::string(elementName));
         return *e;
     }
 
 private:
-    Band title_{BandKind::Title}, pageHeader_{BandKind::PageHeader}, detail_{BandKind::Detail},
-        summary_{BandKind::Summary}, pageFooter_{BandKind::PageFooter};
+    Band title_ {BandKind::Title}, pageHeader_ {BandKind::PageHeader}, detail_ {BandKind::Detail},
+        summary_ {BandKind::Summary}, pageFooter_ {BandKind::PageFooter};
     std::vector<std::unique_ptr<Group>> groups_;
 };
 
@@ -355,7 +366,7 @@ class SubReport : public Element {
 public:
     SubReport() { report.printWhenEmpty = false; }
     ElementKind kind() const override { return ElementKind::SubReport; }
-    Report report;             // printWhenEmpty false: left out when it has no rows
+    Report report; // printWhenEmpty false: left out when it has no rows
     bool keepTogether = false; // on one page when it fits on one
 };
 

@@ -11,6 +11,6 @@ struct ReportError : std::runtime_error {
 
 // Writes a file of the layer (PDF, PNG, text) whole or not at all; a failure is a ReportError
 // that names the file and the cause.
-void writeWhole(const std::string &path, const std::string &bytes);
+void writeWhole(const std::string& path, const std::string& bytes);
 
 } // namespace platform::report

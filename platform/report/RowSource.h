@@ -19,19 +19,40 @@ class Value {
 public:
     struct Date {
         sys::DateTime value;
-        bool operator==(const Date &) const = default;
+        bool operator==(const Date&) const = default;
     };
     using Blob = std::shared_ptr<const std::vector<std::uint8_t>>;
 
     Value() = default;
-    Value(double v) : v_(v) {}
-    Value(int v) : v_(static_cast<std::int64_t>(v)) {}
-    Value(std::int64_t v) : v_(v) {}
-    Value(std::string v) : v_(std::move(v)) {}
-    Value(const char *v) : v_(std::string(v)) {}
-    Value(Date v) : v_(v) {}
-    Value(Blob v) : v_(std::move(v)) {}
-    static Value date(sys::DateTime d) { return Value(Date{d}); }
+    Value(double v)
+        : v_(v)
+    {
+    }
+    Value(int v)
+        : v_(static_cast<std::int64_t>(v))
+    {
+    }
+    Value(std::int64_t v)
+        : v_(v)
+    {
+    }
+    Value(std::string v)
+        : v_(std::move(v))
+    {
+    }
+    Value(const char* v)
+        : v_(std::string(v))
+    {
+    }
+    Value(Date v)
+        : v_(v)
+    {
+    }
+    Value(Blob v)
+        : v_(std::move(v))
+    {
+    }
+    static Value date(sys::DateTime d) { return Value(Date {d}); }
 
     bool isNull() const { return std::holds_alternative<std::monostate>(v_); }
     bool isNumber() const { return std::holds_alternative<double>(v_) || std::holds_alternative<std::int64_t>(v_); }
@@ -45,7 +66,7 @@ public:
     // The plain text of the value: texts as they are, numbers in the neutral "." form,
     // dates as "YYYY-MM-DD HH24:MI:SS"; null gives the empty text. Used for group keys.
     std::string asText() const;
-    const Blob &asBlob() const;
+    const Blob& asBlob() const;
 
 private:
     std::variant<std::monostate, double, std::int64_t, std::string, Date, Blob> v_;
@@ -70,7 +91,7 @@ public:
 class MemoryRowSource : public RowSource {
 public:
     explicit MemoryRowSource(std::vector<std::string> fields);
-    MemoryRowSource &addRow(std::vector<Value> row); // throws when the width differs
+    MemoryRowSource& addRow(std::vector<Value> row); // throws when the width differs
     std::size_t rowCount() const { return rows_.size(); }
     std::size_t position() const { return pos_; }
 

@@ -35,7 +35,7 @@ enum : unsigned {
 using TextStyles = unsigned;
 
 enum class TextEncoding { Utf8, Ascii }; // Ascii: accents transliterated, others as "?"
-enum class Pitch { Cpi10, Cpi12 };       // the document's default characters per inch
+enum class Pitch { Cpi10, Cpi12 }; // the document's default characters per inch
 
 class TextDocument {
 public:
@@ -59,7 +59,7 @@ public:
     TextStyles styleAt(int page, int line, int column) const;
 
     std::string fileText(TextEncoding encoding = TextEncoding::Utf8) const;
-    void writeTextFile(const std::string &path, TextEncoding encoding = TextEncoding::Utf8) const;
+    void writeTextFile(const std::string& path, TextEncoding encoding = TextEncoding::Utf8) const;
     std::string printerBytes() const;
     // Sends the printer bytes to the raw print queue.
     void printRaw() const;
@@ -67,7 +67,7 @@ public:
     // and its copies go to `ask` (the print dialog); confirmed, the choice is kept in `printer`
     // and `copies` and the document goes raw to that printer. False when cancelled: nothing is
     // sent. Throws ReportError when no printer is configured.
-    bool setup(const std::function<bool(PrinterChoice &)> &ask);
+    bool setup(const std::function<bool(PrinterChoice&)>& ask);
 
 private:
     struct Cell {

@@ -19,7 +19,7 @@ public:
 
     // The document to show; the viewer goes to its first page, scrolled to the top.
     void setDocument(Document document);
-    const Document &document() const { return document_; }
+    const Document& document() const { return document_; }
     int pageCount() const { return document_.pageCount(); }
     int page() const { return page_; } // 1-based; 0 when there is no page
 
@@ -55,7 +55,7 @@ public:
     std::string status() const; // "Página N de M"
 
     std::function<void(int page)> onPageChange;
-    std::function<void(const std::string &status)> onStatusChange;
+    std::function<void(const std::string& status)> onStatusChange;
 
 private:
     int maxV() const;

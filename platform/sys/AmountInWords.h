@@ -14,7 +14,7 @@ struct CurrencyWords {
 
 // Lower case; the value is rounded to centavos (halves away from zero). Zero is "zero reais";
 // a negative amount starts with "menos ". Throws std::invalid_argument from 10^15 on.
-std::string amountInWords(double value, const CurrencyWords &words = {});
+std::string amountInWords(double value, const CurrencyWords& words = {});
 
 // A whole number in words, masculine: 21 -> "vinte e um", 1000 -> "mil".
 std::string numberInWords(long long value);

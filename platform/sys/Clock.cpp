@@ -8,11 +8,12 @@ namespace platform::sys {
 
 namespace {
 
-DateTime systemNow() {
+DateTime systemNow()
+{
     const auto now = std::chrono::system_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     const std::time_t secs = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
+    std::tm local {};
     localtime_r(&secs, &local);
     CivilDateTime c;
     c.year = local.tm_year + 1900;
@@ -25,15 +26,17 @@ DateTime systemNow() {
     return encodeDateTime(c);
 }
 
-Clock::Source &currentSource() {
+Clock::Source& currentSource()
+{
     static Clock::Source source;
     return source;
 }
 
 } // namespace
 
-DateTime Clock::now() {
-    const Source &source = currentSource();
+DateTime Clock::now()
+{
+    const Source& source = currentSource();
     return source ? source() : systemNow();
 }
 
@@ -41,9 +44,16 @@ void Clock::setSource(Source source) { currentSource() = std::move(source); }
 
 bool Clock::replaced() { return static_cast<bool>(currentSource()); }
 
-ScopedClock::ScopedClock(Clock::Source source) : previous_(currentSource()) { Clock::setSource(std::move(source)); }
+ScopedClock::ScopedClock(Clock::Source source)
+    : previous_(currentSource())
+{
+    Clock::setSource(std::move(source));
+}
 
-ScopedClock::ScopedClock(DateTime fixed) : ScopedClock(Clock::Source([fixed] { return fixed; })) {}
+ScopedClock::ScopedClock(DateTime fixed)
+    : ScopedClock(Clock::Source([fixed] { return fixed; }))
+{
+}
 
 ScopedClock::~ScopedClock() { Clock::setSource(std::move(previous_)); }
 

@@ -23,8 +23,8 @@ public:
     explicit ScopedClock(Clock::Source source);
     explicit ScopedClock(DateTime fixed);
     ~ScopedClock();
-    ScopedClock(const ScopedClock &) = delete;
-    ScopedClock &operator=(const ScopedClock &) = delete;
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
 
 private:
     Clock::Source previous_;

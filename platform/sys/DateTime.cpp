@@ -11,7 +11,8 @@ namespace {
 constexpr long long kMsPerDay = 86400000LL;
 
 // Days from 1970-01-01 to the given civil date (H. Hinnant's algorithm).
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
+long long daysFromCivil(long long y, unsigned m, unsigned d)
+{
     y -= m <= 2;
     const long long era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -20,7 +21,8 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
-void civilFromDays(long long z, int &year, int &month, int &day) {
+void civilFromDays(long long z, int& year, int& month, int& day)
+{
     z += 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -36,21 +38,26 @@ void civilFromDays(long long z, int &year, int &month, int &day) {
 // 1899-12-30 counted from 1970-01-01.
 const long long kEpochOffset = daysFromCivil(1899, 12, 30);
 
-long long floorDiv(long long a, long long b) {
+long long floorDiv(long long a, long long b)
+{
     long long q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
     return q;
 }
 
 } // namespace
 
-bool isValidDate(int year, int month, int day) {
+bool isValidDate(int year, int month, int day)
+{
     return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
-int daysInMonth(int year, int month) {
+int daysInMonth(int year, int month)
+{
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) throw std::invalid_argument("Invalid month");
+    if (month < 1 || month > 12)
+        throw std::invalid_argument("Invalid month");
     if (month == 2) {
         const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         return leap ? 29 : 28;
@@ -58,13 +65,16 @@ int daysInMonth(int year, int month) {
     return days[month - 1];
 }
 
-DateTime encodeDate(int year, int month, int day) {
-    if (!isValidDate(year, month, day)) throw std::invalid_argument("Invalid date");
+DateTime encodeDate(int year, int month, int day)
+{
+    if (!isValidDate(year, month, day))
+        throw std::invalid_argument("Invalid date");
     return static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
                                kEpochOffset);
 }
 
-DateTime encodeDateTime(const CivilDateTime &c) {
+DateTime encodeDateTime(const CivilDateTime& c)
+{
     if (c.hour < 0 || c.hour > 23 || c.minute < 0 || c.minute > 59 || c.second < 0 || c.second > 59 ||
         c.millisecond < 0 || c.millisecond > 999)
         throw std::invalid_argument("Invalid time");
@@ -72,9 +82,11 @@ DateTime encodeDateTime(const CivilDateTime &c) {
     return encodeDate(c.year, c.month, c.day) + time;
 }
 
-CivilDateTime decodeDateTime(DateTime d) {
+CivilDateTime decodeDateTime(DateTime d)
+{
     // Years 1 to 9999 only.
-    if (!decodableDateTime(d)) throw std::invalid_argument("Invalid date");
+    if (!decodableDateTime(d))
+        throw std::invalid_argument("Invalid date");
     const long long totalMs = std::llround(d * static_cast<double>(kMsPerDay));
     const long long days = floorDiv(totalMs, kMsPerDay);
     long long ms = totalMs - days * kMsPerDay;
@@ -89,33 +101,39 @@ CivilDateTime decodeDateTime(DateTime d) {
     return c;
 }
 
-int dayOfWeek(DateTime d) {
+int dayOfWeek(DateTime d)
+{
     const long long days = static_cast<long long>(std::floor(dateOf(d)));
     // Day 0 (1899-12-30) was a Saturday.
     return static_cast<int>(((days + 6) % 7 + 7) % 7) + 1;
 }
 
-DateTime dateOf(DateTime d) {
+DateTime dateOf(DateTime d)
+{
     // Through the millisecond rounding, so 23:59:59.9999 of a day is the next day, as decoded.
     const CivilDateTime c = decodeDateTime(d);
     return encodeDate(c.year, c.month, c.day);
 }
 
-DateTime addMonths(DateTime d, int months) {
+DateTime addMonths(DateTime d, int months)
+{
     CivilDateTime c = decodeDateTime(d);
     const bool lastDay = c.day == daysInMonth(c.year, c.month);
     long long index = static_cast<long long>(c.year) * 12 + (c.month - 1) + months;
     const int year = static_cast<int>(floorDiv(index, 12));
     const int month = static_cast<int>(index - static_cast<long long>(year) * 12) + 1;
-    if (year < 1 || year > 9999) throw std::invalid_argument("Invalid date");
+    if (year < 1 || year > 9999)
+        throw std::invalid_argument("Invalid date");
     const int last = daysInMonth(year, month);
     c.year = year;
     c.month = month;
-    if (lastDay || c.day > last) c.day = last;
+    if (lastDay || c.day > last)
+        c.day = last;
     return encodeDateTime(c);
 }
 
-std::string isoText(DateTime d) {
+std::string isoText(DateTime d)
+{
     const CivilDateTime c = decodeDateTime(d);
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);

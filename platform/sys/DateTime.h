@@ -14,15 +14,15 @@ struct CivilDateTime {
 };
 
 // Proleptic Gregorian calendar. encode throws std::invalid_argument for an impossible date.
-DateTime encodeDateTime(const CivilDateTime &c);
+DateTime encodeDateTime(const CivilDateTime& c);
 DateTime encodeDate(int year, int month, int day);
 // Whether decodeDateTime takes it: a finite day number of the years 1 to 9999.
 inline bool decodableDateTime(DateTime d) { return d >= -693593.0 && d < 2958466.0; }
 CivilDateTime decodeDateTime(DateTime d); // rounds to the nearest millisecond; years 1-9999
 bool isValidDate(int year, int month, int day);
 int daysInMonth(int year, int month);
-int dayOfWeek(DateTime d);                  // 1 = Sunday ... 7 = Saturday
-DateTime dateOf(DateTime d);                // the day without its time
+int dayOfWeek(DateTime d); // 1 = Sunday ... 7 = Saturday
+DateTime dateOf(DateTime d); // the day without its time
 DateTime addMonths(DateTime d, int months); // month-end rule of the suite's ADD_MONTHS
 
 // "YYYY-MM-DD HH24:MI:SS", the neutral text form used by the shell and the logs.

@@ -9,10 +9,13 @@ namespace platform::sys::detail {
 
 namespace {
 
-void stripTrailingZeros(Decimal &d) {
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+void stripTrailingZeros(Decimal& d)
+{
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
     std::size_t lead = 0;
-    while (lead < d.digits.size() && d.digits[lead] == '0') ++lead;
+    while (lead < d.digits.size() && d.digits[lead] == '0')
+        ++lead;
     if (lead) {
         d.digits.erase(0, lead);
         d.point -= static_cast<int>(lead);
@@ -24,14 +27,17 @@ void stripTrailingZeros(Decimal &d) {
 }
 
 // Parses "d.ddde+xx" as written by to_chars in scientific form.
-Decimal fromScientific(const char *first, const char *last, bool negative) {
+Decimal fromScientific(const char* first, const char* last, bool negative)
+{
     Decimal d;
     d.negative = negative;
-    const char *p = first;
+    const char* p = first;
     for (; p != last && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+        if (*p >= '0' && *p <= '9')
+            d.digits.push_back(*p);
     int exponent = 0;
-    if (p != last) exponent = std::atoi(std::string(p + 1, last).c_str());
+    if (p != last)
+        exponent = std::atoi(std::string(p + 1, last).c_str());
     d.point = exponent + 1;
     stripTrailingZeros(d);
     return d;
@@ -39,28 +45,37 @@ Decimal fromScientific(const char *first, const char *last, bool negative) {
 
 } // namespace
 
-int Decimal::digitAt(int place) const {
+int Decimal::digitAt(int place) const
+{
     const int index = point + place - 1;
-    if (index < 0 || index >= static_cast<int>(digits.size())) return 0;
+    if (index < 0 || index >= static_cast<int>(digits.size()))
+        return 0;
     return digits[static_cast<std::size_t>(index)] - '0';
 }
 
-std::string Decimal::integerDigits() const {
+std::string Decimal::integerDigits() const
+{
     std::string out;
-    for (int place = -(point - 1); place <= 0; ++place) out.push_back(static_cast<char>('0' + digitAt(place)));
+    for (int place = -(point - 1); place <= 0; ++place)
+        out.push_back(static_cast<char>('0' + digitAt(place)));
     return out;
 }
 
-std::string Decimal::fractionDigits(int count) const {
+std::string Decimal::fractionDigits(int count) const
+{
     std::string out;
-    for (int place = 1; place <= count; ++place) out.push_back(static_cast<char>('0' + digitAt(place)));
+    for (int place = 1; place <= count; ++place)
+        out.push_back(static_cast<char>('0' + digitAt(place)));
     return out;
 }
 
-Decimal decimalOf(double value) {
-    if (!std::isfinite(value)) throw std::invalid_argument("Number is not finite");
+Decimal decimalOf(double value)
+{
+    if (!std::isfinite(value))
+        throw std::invalid_argument("Number is not finite");
     Decimal d;
-    if (value == 0) return d;
+    if (value == 0)
+        return d;
     const bool negative = value < 0;
     const double magnitude = std::fabs(value);
     char buf[64];
@@ -74,16 +89,20 @@ Decimal decimalOf(double value) {
     }
     auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     int significant = 0;
-    for (const char *p = buf; p != r.ptr && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') ++significant;
-    if (significant > 15) r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
+    for (const char* p = buf; p != r.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            ++significant;
+    if (significant > 15)
+        r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14);
     return fromScientific(buf, r.ptr, negative);
 }
 
-Decimal roundDecimal(Decimal d, int decimals, RoundMode mode) {
+Decimal roundDecimal(Decimal d, int decimals, RoundMode mode)
+{
     const int keep = d.point + decimals; // digits kept
     const int n = static_cast<int>(d.digits.size());
-    if (d.isZero() || keep >= n) return d;
+    if (d.isZero() || keep >= n)
+        return d;
     bool up = false;
     if (keep >= 0 && mode != RoundMode::TowardZero) {
         const int next = d.digits[static_cast<std::size_t>(keep)] - '0';
@@ -118,8 +137,10 @@ Decimal roundDecimal(Decimal d, int decimals, RoundMode mode) {
     return d;
 }
 
-double toDouble(const Decimal &d) {
-    if (d.isZero()) return 0.0;
+double toDouble(const Decimal& d)
+{
+    if (d.isZero())
+        return 0.0;
     std::string text = d.negative ? "-0." : "0.";
     text += d.digits;
     text += 'e';

@@ -24,6 +24,6 @@ enum class RoundMode { HalfAwayFromZero, HalfEven, TowardZero };
 
 Decimal decimalOf(double value); // value must be finite
 Decimal roundDecimal(Decimal d, int decimals, RoundMode mode);
-double toDouble(const Decimal &d);
+double toDouble(const Decimal& d);
 
 } // namespace platform::sys::detail

@@ -6,7 +6,7 @@
 namespace platform::sys {
 
 struct SilentAbort : std::exception {
-    const char *what() const noexcept override { return "Operation aborted"; }
+    const char* what() const noexcept override { return "Operation aborted"; }
 };
 
 // Raises the silent abort, as the module's rules do after showing their refusal message.

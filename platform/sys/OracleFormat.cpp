@@ -23,24 +23,31 @@ char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-std::string trim(const std::string &s) {
+std::string trim(const std::string& s)
+{
     std::size_t b = 0, e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
+    while (b < e && isSpace(s[b]))
+        ++b;
+    while (e > b && isSpace(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
-bool startsWithWord(const std::string &s, std::size_t pos, const char *word) {
+bool startsWithWord(const std::string& s, std::size_t pos, const char* word)
+{
     for (std::size_t i = 0; word[i]; ++i)
-        if (pos + i >= s.size() || upper(s[pos + i]) != word[i]) return false;
+        if (pos + i >= s.size() || upper(s[pos + i]) != word[i])
+            return false;
     return true;
 }
 
 // Number of UTF-8 code points.
-std::size_t characters(const std::string &s) {
+std::size_t characters(const std::string& s)
+{
     std::size_t n = 0;
     for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
+        if ((c & 0xC0) != 0x80)
+            ++n;
     return n;
 }
 
@@ -56,7 +63,8 @@ struct NumberMask {
     int integerPositions = 0;
 };
 
-NumberMask parseNumberMask(const std::string &text) {
+NumberMask parseNumberMask(const std::string& text)
+{
     NumberMask m;
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -79,10 +87,12 @@ NumberMask parseNumberMask(const std::string &text) {
                 ++m.integerPositions;
             }
         } else if (c == 'G' || c == ',') {
-            if (afterMark) invalidNumberModel();
+            if (afterMark)
+                invalidNumberModel();
             m.integer.push_back(c == 'G' ? 'G' : ',');
         } else if (c == 'D' || c == '.') {
-            if (afterMark) invalidNumberModel();
+            if (afterMark)
+                invalidNumberModel();
             afterMark = true;
             m.decimalMark = c;
         } else if (c == 'S' && i + 1 == n && m.sign == NumberMask::Sign::Default) {
@@ -94,22 +104,27 @@ NumberMask parseNumberMask(const std::string &text) {
             invalidNumberModel();
         }
     }
-    if (m.integerPositions == 0 && m.fraction.empty()) invalidNumberModel();
+    if (m.integerPositions == 0 && m.fraction.empty())
+        invalidNumberModel();
     return m;
 }
 
-std::string formatWithMask(double value, const NumberMask &m, const NlsSettings &nls) {
-    if (!std::isfinite(value)) invalidNumber();
+std::string formatWithMask(double value, const NumberMask& m, const NlsSettings& nls)
+{
+    if (!std::isfinite(value))
+        invalidNumber();
     const int decimals = static_cast<int>(m.fraction.size());
     const Decimal d = detail::roundDecimal(detail::decimalOf(value), decimals, detail::RoundMode::HalfAwayFromZero);
     const bool negative = d.negative;
     std::string digits = d.integerDigits();
-    if (digits == "0") digits.clear();
+    if (digits == "0")
+        digits.clear();
 
     // Width of the text without fill mode: the mask's characters plus the sign position.
     const std::size_t width = m.integer.size() + (m.decimalMark ? 1 : 0) + m.fraction.size() + 1 +
-                              (m.sign == NumberMask::Sign::TrailingMI ? 1 : 0);
-    if (static_cast<int>(digits.size()) > m.integerPositions) return std::string(width, '#');
+        (m.sign == NumberMask::Sign::TrailingMI ? 1 : 0);
+    if (static_cast<int>(digits.size()) > m.integerPositions)
+        return std::string(width, '#');
 
     // Integer part, right-aligned into the digit positions. Positions left of the number are
     // blank unless a '0' at or left of them forces zeros.
@@ -139,7 +154,8 @@ std::string formatWithMask(double value, const NumberMask &m, const NlsSettings 
     if (m.fillMode) {
         // Fill mode drops trailing zeros that stand in '9' positions.
         std::size_t keep = fraction.size();
-        while (keep > 0 && m.fraction[keep - 1] == '9' && fraction[keep - 1] == '0') --keep;
+        while (keep > 0 && m.fraction[keep - 1] == '9' && fraction[keep - 1] == '0')
+            --keep;
         fraction.resize(keep);
     }
     // A number always shows at least one digit.
@@ -148,7 +164,8 @@ std::string formatWithMask(double value, const NumberMask &m, const NlsSettings 
         printing = true;
     }
     std::string out = body;
-    if (m.decimalMark) out.push_back(m.decimalMark == 'D' ? nls.decimalSeparator : '.');
+    if (m.decimalMark)
+        out.push_back(m.decimalMark == 'D' ? nls.decimalSeparator : '.');
     out += fraction;
 
     // The sign goes next to the first printed character.
@@ -170,15 +187,16 @@ std::string formatWithMask(double value, const NumberMask &m, const NlsSettings 
         result = " " + leading + rest + (negative ? "-" : " ");
         break;
     }
-    if (m.fillMode) result = trim(result);
+    if (m.fillMode)
+        result = trim(result);
     return result;
 }
 
 // ---------------------------------------------------------------- date masks
 
 struct Names {
-    const char *upper;
-    const char *lower;
+    const char* upper;
+    const char* lower;
 };
 
 const Names kMonthsPt[] = {{"JANEIRO", "janeiro"}, {"FEVEREIRO", "fevereiro"}, {"MARÇO", "março"},
@@ -211,16 +229,19 @@ const Names kDaysEnShort[] = {{"SUN", "sun"}, {"MON", "mon"}, {"TUE", "tue"}, {"
                               {"THU", "thu"}, {"FRI", "fri"}, {"SAT", "sat"}};
 
 struct Language {
-    const Names *months;
-    const Names *monthsShort;
-    const Names *days;
-    const Names *daysShort;
+    const Names* months;
+    const Names* monthsShort;
+    const Names* days;
+    const Names* daysShort;
 };
 
-Language languageOf(const NlsSettings &nls) {
+Language languageOf(const NlsSettings& nls)
+{
     std::string l;
-    for (char c : nls.language) l.push_back(upper(c));
-    if (l == "PORTUGUESE" || l == "BRAZILIAN PORTUGUESE") return {kMonthsPt, kMonthsPtShort, kDaysPt, kDaysPtShort};
+    for (char c : nls.language)
+        l.push_back(upper(c));
+    if (l == "PORTUGUESE" || l == "BRAZILIAN PORTUGUESE")
+        return {kMonthsPt, kMonthsPtShort, kDaysPt, kDaysPtShort};
     return {kMonthsEn, kMonthsEnShort, kDaysEn, kDaysEnShort};
 }
 
@@ -256,9 +277,10 @@ struct DateToken {
     std::string text; // literal text, or the element as written (for the letter case of names)
 };
 
-std::vector<DateToken> parseDateMask(const std::string &mask) {
+std::vector<DateToken> parseDateMask(const std::string& mask)
+{
     struct Element {
-        const char *name;
+        const char* name;
         Tok kind;
     };
     // Longest names first.
@@ -297,14 +319,15 @@ std::vector<DateToken> parseDateMask(const std::string &mask) {
         const char c = mask[i];
         if (c == '"') {
             const std::size_t end = mask.find('"', i + 1);
-            if (end == std::string::npos) throw FormatError("ORA-01821: date format not recognized");
+            if (end == std::string::npos)
+                throw FormatError("ORA-01821: date format not recognized");
             out.push_back({Tok::Literal, mask.substr(i + 1, end - i - 1)});
             i = end + 1;
             continue;
         }
         if (std::isalnum(static_cast<unsigned char>(c))) {
             bool found = false;
-            for (const Element &e : elements) {
+            for (const Element& e : elements) {
                 if (startsWithWord(mask, i, e.name)) {
                     const std::size_t len = std::char_traits<char>::length(e.name);
                     out.push_back({e.kind, mask.substr(i, len)});
@@ -313,7 +336,8 @@ std::vector<DateToken> parseDateMask(const std::string &mask) {
                     break;
                 }
             }
-            if (!found) throw FormatError("ORA-01821: date format not recognized");
+            if (!found)
+                throw FormatError("ORA-01821: date format not recognized");
             continue;
         }
         // Punctuation and blanks are written as they are.
@@ -329,52 +353,65 @@ std::vector<DateToken> parseDateMask(const std::string &mask) {
 }
 
 // Letter case of a name element follows the element as written: "MONTH", "Month", "month".
-std::string caseAs(const Names &name, const std::string &written) {
+std::string caseAs(const Names& name, const std::string& written)
+{
     const bool firstUpper = !written.empty() && std::isupper(static_cast<unsigned char>(written[0]));
     const bool secondUpper = written.size() > 1 && std::isupper(static_cast<unsigned char>(written[1]));
-    if (firstUpper && secondUpper) return name.upper;
+    if (firstUpper && secondUpper)
+        return name.upper;
     std::string s = name.lower;
-    if (!firstUpper) return s;
+    if (!firstUpper)
+        return s;
     bool start = true;
-    for (char &ch : s) {
-        if (start && ch >= 'a' && ch <= 'z') ch = upper(ch);
+    for (char& ch : s) {
+        if (start && ch >= 'a' && ch <= 'z')
+            ch = upper(ch);
         start = ch == '-' || ch == ' ';
     }
     return s;
 }
 
-std::size_t longest(const Names *names, int count) {
+std::size_t longest(const Names* names, int count)
+{
     std::size_t n = 0;
-    for (int i = 0; i < count; ++i) n = std::max(n, characters(names[i].upper));
+    for (int i = 0; i < count; ++i)
+        n = std::max(n, characters(names[i].upper));
     return n;
 }
 
-std::string number(long long v, int width, bool fill) {
+std::string number(long long v, int width, bool fill)
+{
     std::string s = std::to_string(v < 0 ? -v : v);
-    if (!fill && static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
+    if (!fill && static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), '0');
     if (static_cast<int>(s.size()) > width && width > 0 && v >= 0)
         s = s.substr(s.size() - static_cast<std::size_t>(width));
     return v < 0 ? "-" + s : s;
 }
 
-std::string padName(std::string s, std::size_t width, bool fill) {
+std::string padName(std::string s, std::size_t width, bool fill)
+{
     if (!fill) {
         const std::size_t n = characters(s);
-        if (n < width) s.append(width - n, ' ');
+        if (n < width)
+            s.append(width - n, ' ');
     }
     return s;
 }
 
-int dayOfYear(const CivilDateTime &c) {
+int dayOfYear(const CivilDateTime& c)
+{
     return static_cast<int>(encodeDate(c.year, c.month, c.day) - encodeDate(c.year, 1, 1)) + 1;
 }
 
 // RR rule: a two-digit year is placed in the century that keeps it within 50 years of today.
-int centuryYear(int twoDigits) {
+int centuryYear(int twoDigits)
+{
     const int current = decodeDateTime(Clock::now()).year;
     const int century = current / 100 * 100;
     const int last = current % 100;
-    if (twoDigits < 50) return last < 50 ? century + twoDigits : century + 100 + twoDigits;
+    if (twoDigits < 50)
+        return last < 50 ? century + twoDigits : century + 100 + twoDigits;
     return last < 50 ? century - 100 + twoDigits : century + twoDigits;
 }
 
@@ -382,14 +419,18 @@ int centuryYear(int twoDigits) {
 
 // ---------------------------------------------------------------- numbers
 
-std::string toCharNumber(double value, const std::string &mask, const NlsSettings &nls) {
+std::string toCharNumber(double value, const std::string& mask, const NlsSettings& nls)
+{
     return formatWithMask(value, parseNumberMask(mask), nls);
 }
 
-std::string toCharNumber(double value, const NlsSettings &nls) {
-    if (!std::isfinite(value)) invalidNumber();
+std::string toCharNumber(double value, const NlsSettings& nls)
+{
+    if (!std::isfinite(value))
+        invalidNumber();
     const Decimal d = detail::decimalOf(value);
-    if (d.isZero()) return "0";
+    if (d.isZero())
+        return "0";
     std::string out = d.negative ? "-" : "";
     const int n = static_cast<int>(d.digits.size());
     std::string plain;
@@ -406,7 +447,8 @@ std::string toCharNumber(double value, const NlsSettings &nls) {
         plain.push_back(nls.decimalSeparator);
         plain += d.digits.substr(static_cast<std::size_t>(d.point));
     }
-    if (plain.size() <= 40) return out + plain;
+    if (plain.size() <= 40)
+        return out + plain;
     std::string sci(1, d.digits[0]);
     if (n > 1) {
         sci.push_back(nls.decimalSeparator);
@@ -419,11 +461,13 @@ std::string toCharNumber(double value, const NlsSettings &nls) {
     return out + sci;
 }
 
-double toNumber(const std::string &text, const NlsSettings &nls) {
+double toNumber(const std::string& text, const NlsSettings& nls)
+{
     const std::string s = trim(text);
     std::string normal;
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal.push_back(s[i++]);
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        normal.push_back(s[i++]);
     int digits = 0;
     bool mark = false;
     for (; i < s.size(); ++i) {
@@ -438,28 +482,36 @@ double toNumber(const std::string &text, const NlsSettings &nls) {
             break;
         }
     }
-    if (digits == 0) invalidNumber();
+    if (digits == 0)
+        invalidNumber();
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         normal.push_back('e');
         ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal.push_back(s[i++]);
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            normal.push_back(s[i++]);
         int expDigits = 0;
-        for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++expDigits) normal.push_back(s[i]);
-        if (expDigits == 0) invalidNumber();
+        for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++expDigits)
+            normal.push_back(s[i]);
+        if (expDigits == 0)
+            invalidNumber();
     }
-    if (i != s.size()) invalidNumber();
+    if (i != s.size())
+        invalidNumber();
     const double v = std::strtod(normal.c_str(), nullptr);
-    if (!std::isfinite(v)) invalidNumber();
+    if (!std::isfinite(v))
+        invalidNumber();
     return v == 0 ? 0.0 : v;
 }
 
-double toNumber(const std::string &text, const std::string &mask, const NlsSettings &nls) {
+double toNumber(const std::string& text, const std::string& mask, const NlsSettings& nls)
+{
     const NumberMask m = parseNumberMask(mask);
     const std::string s = trim(text);
     std::string normal;
     std::size_t i = 0;
     bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
     int integerDigits = 0, fractionDigits = 0;
     bool mark = false;
     const char markChar = m.decimalMark == 'D' ? nls.decimalSeparator : '.';
@@ -493,14 +545,15 @@ double toNumber(const std::string &text, const std::string &mask, const NlsSetti
 
 // ---------------------------------------------------------------- dates
 
-std::string toCharDate(DateTime value, const std::string &mask, const NlsSettings &nls) {
+std::string toCharDate(DateTime value, const std::string& mask, const NlsSettings& nls)
+{
     const std::vector<DateToken> tokens = parseDateMask(mask);
     const CivilDateTime c = decodeDateTime(value);
     const Language lang = languageOf(nls);
     const int dow = dayOfWeek(value);
     bool fill = false;
     std::string out;
-    for (const DateToken &t : tokens) {
+    for (const DateToken& t : tokens) {
         switch (t.kind) {
         case Tok::Literal:
             out += t.text;
@@ -559,7 +612,8 @@ std::string toCharDate(DateTime value, const std::string &mask, const NlsSetting
             const bool lower = std::islower(static_cast<unsigned char>(t.text[0]));
             std::string m = c.hour < 12 ? (dots ? "A.M." : "AM") : (dots ? "P.M." : "PM");
             if (lower)
-                for (char &ch : m) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                for (char& ch : m)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             out += m;
             break;
         }
@@ -580,41 +634,46 @@ std::string toCharDate(DateTime value, const std::string &mask, const NlsSetting
     return out;
 }
 
-std::string toCharDate(DateTime value, const NlsSettings &nls) { return toCharDate(value, nls.dateFormat, nls); }
+std::string toCharDate(DateTime value, const NlsSettings& nls) { return toCharDate(value, nls.dateFormat, nls); }
 
 namespace {
 
-bool isPunctuation(char c) {
+bool isPunctuation(char c)
+{
     const unsigned char u = static_cast<unsigned char>(c);
     return u < 0x80 && !std::isalnum(u);
 }
 
 // Matches one of the names at pos, ignoring letter case (ASCII letters; the accented letters
 // must be written in the same case as the name).
-int matchName(const std::string &s, std::size_t &pos, const Names *names, int count) {
+int matchName(const std::string& s, std::size_t& pos, const Names* names, int count)
+{
     int best = -1;
     std::size_t bestLen = 0;
     for (int i = 0; i < count; ++i) {
-        for (const char *candidate : {names[i].upper, names[i].lower}) {
+        for (const char* candidate : {names[i].upper, names[i].lower}) {
             const std::size_t len = std::char_traits<char>::length(candidate);
-            if (len <= bestLen || pos + len > s.size()) continue;
+            if (len <= bestLen || pos + len > s.size())
+                continue;
             bool same = true;
             for (std::size_t k = 0; k < len && same; ++k)
                 same = std::tolower(static_cast<unsigned char>(s[pos + k])) ==
-                       std::tolower(static_cast<unsigned char>(candidate[k]));
+                    std::tolower(static_cast<unsigned char>(candidate[k]));
             if (same) {
                 best = i;
                 bestLen = len;
             }
         }
     }
-    if (best >= 0) pos += bestLen;
+    if (best >= 0)
+        pos += bestLen;
     return best;
 }
 
 } // namespace
 
-DateTime toDate(const std::string &text, const std::string &mask, const NlsSettings &nls) {
+DateTime toDate(const std::string& text, const std::string& mask, const NlsSettings& nls)
+{
     const std::vector<DateToken> tokens = parseDateMask(mask);
     const Language lang = languageOf(nls);
     const CivilDateTime today = decodeDateTime(Clock::now());
@@ -623,13 +682,16 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
     int pm = -1; // -1 no meridian, 0 AM, 1 PM
     bool hour12 = false;
     int secondsOfDay = -1;
-    const std::string &s = text;
+    const std::string& s = text;
     std::size_t pos = 0;
-    while (pos < s.size() && isSpace(s[pos])) ++pos;
-    if (pos == s.size()) throw FormatError("ORA-01840: input value not long enough for date format");
+    while (pos < s.size() && isSpace(s[pos]))
+        ++pos;
+    if (pos == s.size())
+        throw FormatError("ORA-01840: input value not long enough for date format");
 
     auto skipSeparators = [&] {
-        while (pos < s.size() && isPunctuation(s[pos])) ++pos;
+        while (pos < s.size() && isPunctuation(s[pos]))
+            ++pos;
     };
     auto readNumber = [&](int maxDigits) -> int {
         skipSeparators();
@@ -640,30 +702,35 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
             ++pos;
             ++n;
         }
-        if (n == 0) throw FormatError("ORA-01858: a non-numeric character was found where a numeric was expected");
+        if (n == 0)
+            throw FormatError("ORA-01858: a non-numeric character was found where a numeric was expected");
         return static_cast<int>(v);
     };
 
-    for (const DateToken &t : tokens) {
-        if (t.kind == Tok::FillMode || t.kind == Tok::Exact) continue;
+    for (const DateToken& t : tokens) {
+        if (t.kind == Tok::FillMode || t.kind == Tok::Exact)
+            continue;
         if (t.kind == Tok::Literal) {
             // Punctuation matches any punctuation; quoted words must be there.
             bool word = false;
-            for (char ch : t.text) word = word || std::isalnum(static_cast<unsigned char>(ch));
+            for (char ch : t.text)
+                word = word || std::isalnum(static_cast<unsigned char>(ch));
             if (!word) {
                 skipSeparators();
                 continue;
             }
             skipSeparators();
             std::string word_;
-            for (char ch : trim(t.text)) word_.push_back(upper(ch));
+            for (char ch : trim(t.text))
+                word_.push_back(upper(ch));
             if (!startsWithWord(s, pos, word_.c_str()))
                 throw FormatError("ORA-01861: literal does not match format string");
             pos += word_.size();
             continue;
         }
         skipSeparators();
-        if (pos >= s.size()) break; // the rest of the mask keeps its defaults
+        if (pos >= s.size())
+            break; // the rest of the mask keeps its defaults
         switch (t.kind) {
         case Tok::Year4:
             year = readNumber(4);
@@ -682,20 +749,24 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
             const std::size_t start = pos;
             const int v = readNumber(4);
             std::size_t digitsRead = 0;
-            for (std::size_t k = start; k < pos; ++k) digitsRead += isAsciiDigit(s[k]) ? 1 : 0;
+            for (std::size_t k = start; k < pos; ++k)
+                digitsRead += isAsciiDigit(s[k]) ? 1 : 0;
             year = digitsRead <= 2 ? centuryYear(v) : v;
             break;
         }
         case Tok::Month: {
             month = readNumber(2);
-            if (month < 1 || month > 12) throw FormatError("ORA-01843: not a valid month");
+            if (month < 1 || month > 12)
+                throw FormatError("ORA-01843: not a valid month");
             break;
         }
         case Tok::MonthName:
         case Tok::MonthShort: {
             int m = matchName(s, pos, lang.months, 12);
-            if (m < 0) m = matchName(s, pos, lang.monthsShort, 12);
-            if (m < 0) throw FormatError("ORA-01843: not a valid month");
+            if (m < 0)
+                m = matchName(s, pos, lang.monthsShort, 12);
+            if (m < 0)
+                throw FormatError("ORA-01843: not a valid month");
             month = m + 1;
             break;
         }
@@ -713,38 +784,46 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
         }
         case Tok::DayOfWeek: {
             const int v = readNumber(1);
-            if (v < 1 || v > 7) throw FormatError("ORA-01846: not a valid day of the week");
+            if (v < 1 || v > 7)
+                throw FormatError("ORA-01846: not a valid day of the week");
             break;
         }
         case Tok::DayName:
         case Tok::DayShort: {
             int d = matchName(s, pos, lang.days, 7);
-            if (d < 0) d = matchName(s, pos, lang.daysShort, 7);
-            if (d < 0) throw FormatError("ORA-01846: not a valid day of the week");
+            if (d < 0)
+                d = matchName(s, pos, lang.daysShort, 7);
+            if (d < 0)
+                throw FormatError("ORA-01846: not a valid day of the week");
             break;
         }
         case Tok::Quarter:
             throw FormatError("ORA-01820: format code cannot appear in date input format");
         case Tok::Hour24:
             hour = readNumber(2);
-            if (hour > 23) throw FormatError("ORA-01850: hour must be between 0 and 23");
+            if (hour > 23)
+                throw FormatError("ORA-01850: hour must be between 0 and 23");
             break;
         case Tok::Hour12:
             hour12 = true;
             hour = readNumber(2);
-            if (hour < 1 || hour > 12) throw FormatError("ORA-01849: hour must be between 1 and 12");
+            if (hour < 1 || hour > 12)
+                throw FormatError("ORA-01849: hour must be between 1 and 12");
             break;
         case Tok::Minute:
             minute = readNumber(2);
-            if (minute > 59) throw FormatError("ORA-01851: minutes must be between 0 and 59");
+            if (minute > 59)
+                throw FormatError("ORA-01851: minutes must be between 0 and 59");
             break;
         case Tok::Second:
             second = readNumber(2);
-            if (second > 59) throw FormatError("ORA-01852: seconds must be between 0 and 59");
+            if (second > 59)
+                throw FormatError("ORA-01852: seconds must be between 0 and 59");
             break;
         case Tok::SecondsOfDay:
             secondsOfDay = readNumber(5);
-            if (secondsOfDay > 86399) throw FormatError("ORA-01853: seconds in day must be between 0 and 86399");
+            if (secondsOfDay > 86399)
+                throw FormatError("ORA-01853: seconds in day must be between 0 and 86399");
             break;
         case Tok::Meridian:
             if (startsWithWord(s, pos, "AM") || startsWithWord(s, pos, "A.M."))
@@ -759,13 +838,17 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
             break;
         }
     }
-    while (pos < s.size() && isSpace(s[pos])) ++pos;
-    if (pos != s.size()) throw FormatError("ORA-01830: date format picture ends before converting entire input string");
+    while (pos < s.size() && isSpace(s[pos]))
+        ++pos;
+    if (pos != s.size())
+        throw FormatError("ORA-01830: date format picture ends before converting entire input string");
     if (year < 1 || year > 9999)
         throw FormatError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     if (hour12 || pm >= 0) {
-        if (hour12 && hour == 12) hour = 0;
-        if (pm == 1) hour += 12;
+        if (hour12 && hour == 12)
+            hour = 0;
+        if (pm == 1)
+            hour += 12;
     }
     if (secondsOfDay >= 0) {
         hour = secondsOfDay / 3600;
@@ -775,8 +858,10 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
     if (month < 0) {
         int yday = -month;
         const int length = daysInMonth(year, 2) == 29 ? 366 : 365;
-        if (yday > length) throw FormatError("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
-        for (month = 1; yday > daysInMonth(year, month); ++month) yday -= daysInMonth(year, month);
+        if (yday > length)
+            throw FormatError("ORA-01848: day of year must be between 1 and 365 (366 for leap year)");
+        for (month = 1; yday > daysInMonth(year, month); ++month)
+            yday -= daysInMonth(year, month);
         day = yday;
     }
     if (day > daysInMonth(year, month))
@@ -791,6 +876,6 @@ DateTime toDate(const std::string &text, const std::string &mask, const NlsSetti
     return encodeDateTime(c);
 }
 
-DateTime toDate(const std::string &text, const NlsSettings &nls) { return toDate(text, nls.dateFormat, nls); }
+DateTime toDate(const std::string& text, const NlsSettings& nls) { return toDate(text, nls.dateFormat, nls); }
 
 } // namespace platform::sys

@@ -7,10 +7,12 @@
 
 namespace platform::sys {
 
-std::string passwordFor(const std::string &user) {
-    if (const char *p = std::getenv("ZEPTA_PASSWORD")) return p;
+std::string passwordFor(const std::string& user)
+{
+    if (const char* p = std::getenv("ZEPTA_PASSWORD"))
+        return p;
     const bool tty = isatty(STDIN_FILENO);
-    termios old{};
+    termios old {};
     if (tty) {
         std::cerr << "Password for " << user << ": " << std::flush;
         tcgetattr(STDIN_FILENO, &old);
@@ -24,7 +26,8 @@ std::string passwordFor(const std::string &user) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
         std::cerr << '\n';
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
     return line;
 }
 

@@ -35,8 +35,8 @@ inline bool centsExceed(double a, double b) { return compareAtCents(a, b) > 0; }
 class PercentageSum {
 public:
     PercentageSum() = default;
-    PercentageSum &add(double percentage);
-    PercentageSum &subtract(double percentage);
+    PercentageSum& add(double percentage);
+    PercentageSum& subtract(double percentage);
     // -1, 0 or 1 as the sum is below, exactly at or above 100 per cent.
     int compareWithHundred() const;
     bool isHundred() const { return compareWithHundred() == 0; }

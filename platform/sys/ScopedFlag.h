@@ -7,13 +7,17 @@ namespace platform::sys {
 
 class ScopedFlag {
 public:
-    explicit ScopedFlag(bool &flag) : flag_(flag) { flag_ = true; }
+    explicit ScopedFlag(bool& flag)
+        : flag_(flag)
+    {
+        flag_ = true;
+    }
     ~ScopedFlag() { flag_ = false; }
-    ScopedFlag(const ScopedFlag &) = delete;
-    ScopedFlag &operator=(const ScopedFlag &) = delete;
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
 
 private:
-    bool &flag_;
+    bool& flag_;
 };
 
 } // namespace platform::sys

@@ -13,7 +13,8 @@ namespace platform::sys {
 
 namespace {
 
-speed_t speedOf(int baud) {
+speed_t speedOf(int baud)
+{
     switch (baud) {
     case 1200:
         return B1200;
@@ -37,39 +38,49 @@ speed_t speedOf(int baud) {
     throw std::runtime_error("Unsupported serial speed " + std::to_string(baud));
 }
 
-[[noreturn]] void fail(const std::string &what, const std::string &device) {
+[[noreturn]] void fail(const std::string& what, const std::string& device)
+{
     throw std::runtime_error(what + " " + device + ": " + std::strerror(errno));
 }
 
 } // namespace
 
-std::string serialDevicePath(const std::string &portName) {
+std::string serialDevicePath(const std::string& portName)
+{
     if (portName.size() > 3 && (portName.compare(0, 3, "COM") == 0 || portName.compare(0, 3, "com") == 0)) {
         int n = 0;
         for (std::size_t i = 3; i < portName.size(); ++i) {
-            if (portName[i] < '0' || portName[i] > '9' || n > 255) return portName;
+            if (portName[i] < '0' || portName[i] > '9' || n > 255)
+                return portName;
             n = n * 10 + (portName[i] - '0');
         }
-        if (n >= 1) return "/dev/ttyS" + std::to_string(n - 1);
+        if (n >= 1)
+            return "/dev/ttyS" + std::to_string(n - 1);
     }
     return portName;
 }
 
-SerialPort::~SerialPort() {
-    if (fd_ >= 0) ::close(fd_);
+SerialPort::~SerialPort()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
-void SerialPort::open(const std::string &device, const SerialSettings &s) {
+void SerialPort::open(const std::string& device, const SerialSettings& s)
+{
     close();
-    if (s.baudRate == 14400) throw std::runtime_error("Unsupported serial speed 14400");
+    if (s.baudRate == 14400)
+        throw std::runtime_error("Unsupported serial speed 14400");
     const speed_t speed = speedOf(s.baudRate);
-    if (s.dataBits < 5 || s.dataBits > 8) throw std::runtime_error("Unsupported data bits");
+    if (s.dataBits < 5 || s.dataBits > 8)
+        throw std::runtime_error("Unsupported data bits");
     if (s.stopBits == SerialSettings::StopBits::OneAndHalf)
         throw std::runtime_error("Unsupported stop bits 1.5 (a serial line here has 1 or 2)");
     const std::string path = serialDevicePath(device);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) fail("Cannot open", path);
-    termios t{};
+    if (fd < 0)
+        fail("Cannot open", path);
+    termios t {};
     if (tcgetattr(fd, &t) != 0) {
         const int saved = errno;
         ::close(fd);
@@ -105,8 +116,10 @@ void SerialPort::open(const std::string &device, const SerialSettings &s) {
         break;
     }
     t.c_cflag &= ~CRTSCTS;
-    if (s.flowControl == SerialSettings::FlowControl::Hardware) t.c_cflag |= CRTSCTS;
-    if (s.flowControl == SerialSettings::FlowControl::Software) t.c_iflag |= IXON | IXOFF;
+    if (s.flowControl == SerialSettings::FlowControl::Hardware)
+        t.c_cflag |= CRTSCTS;
+    if (s.flowControl == SerialSettings::FlowControl::Software)
+        t.c_iflag |= IXON | IXOFF;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
     if (tcsetattr(fd, TCSANOW, &t) != 0) {
@@ -117,28 +130,39 @@ void SerialPort::open(const std::string &device, const SerialSettings &s) {
     }
     fd_ = fd;
     device_ = path;
-    if (listener_) listener_(true);
+    if (listener_)
+        listener_(true);
 }
 
-void SerialPort::close() {
-    if (fd_ < 0) return;
+void SerialPort::close()
+{
+    if (fd_ < 0)
+        return;
     ::close(fd_);
     fd_ = -1;
     device_.clear();
-    if (listener_) listener_(false);
+    if (listener_)
+        listener_(false);
 }
 
-std::string SerialPort::read(int timeoutMs, std::size_t maxBytes) {
-    if (fd_ < 0) throw std::runtime_error("The serial port is not open");
-    pollfd p{fd_, POLLIN, 0};
+std::string SerialPort::read(int timeoutMs, std::size_t maxBytes)
+{
+    if (fd_ < 0)
+        throw std::runtime_error("The serial port is not open");
+    pollfd p {fd_, POLLIN, 0};
     int r;
-    do { r = poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs); } while (r < 0 && errno == EINTR);
-    if (r < 0) fail("Cannot read", device_);
-    if (r == 0) return {};
+    do {
+        r = poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    } while (r < 0 && errno == EINTR);
+    if (r < 0)
+        fail("Cannot read", device_);
+    if (r == 0)
+        return {};
     std::string out(maxBytes, '\0');
     const ssize_t n = ::read(fd_, out.data(), maxBytes);
     if (n < 0) {
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return {};
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return {};
         fail("Cannot read", device_);
     }
     if (n == 0 && (p.revents & (POLLHUP | POLLERR)))
@@ -147,16 +171,20 @@ std::string SerialPort::read(int timeoutMs, std::size_t maxBytes) {
     return out;
 }
 
-void SerialPort::write(const std::string &bytes) {
-    if (fd_ < 0) throw std::runtime_error("The serial port is not open");
+void SerialPort::write(const std::string& bytes)
+{
+    if (fd_ < 0)
+        throw std::runtime_error("The serial port is not open");
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             if (errno == EAGAIN) {
-                pollfd p{fd_, POLLOUT, 0};
-                if (poll(&p, 1, 1000) <= 0) throw std::runtime_error("Timed out writing to " + device_);
+                pollfd p {fd_, POLLOUT, 0};
+                if (poll(&p, 1, 1000) <= 0)
+                    throw std::runtime_error("Timed out writing to " + device_);
                 continue;
             }
             fail("Cannot write", device_);
@@ -165,11 +193,16 @@ void SerialPort::write(const std::string &bytes) {
     }
 }
 
-PacketSplitter::PacketSplitter(std::string stop, std::string start) : stop_(std::move(stop)), start_(std::move(start)) {
-    if (stop_.empty()) throw std::invalid_argument("A packet needs a stop text");
+PacketSplitter::PacketSplitter(std::string stop, std::string start)
+    : stop_(std::move(stop))
+    , start_(std::move(start))
+{
+    if (stop_.empty())
+        throw std::invalid_argument("A packet needs a stop text");
 }
 
-std::vector<std::string> PacketSplitter::feed(const std::string &bytes) {
+std::vector<std::string> PacketSplitter::feed(const std::string& bytes)
+{
     buffer_ += bytes;
     std::vector<std::string> packets;
     for (;;) {
@@ -177,14 +210,16 @@ std::vector<std::string> PacketSplitter::feed(const std::string &bytes) {
             const std::size_t s = buffer_.find(start_);
             if (s == std::string::npos) {
                 // Keep only what could still begin a start text.
-                if (buffer_.size() >= start_.size()) buffer_.erase(0, buffer_.size() - start_.size() + 1);
+                if (buffer_.size() >= start_.size())
+                    buffer_.erase(0, buffer_.size() - start_.size() + 1);
                 break;
             }
             buffer_.erase(0, s);
         }
         const std::size_t from = start_.size();
         const std::size_t e = buffer_.find(stop_, from);
-        if (e == std::string::npos) break;
+        if (e == std::string::npos)
+            break;
         packets.push_back(buffer_.substr(from, e - from));
         buffer_.erase(0, e + stop_.size());
     }

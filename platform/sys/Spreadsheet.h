@@ -16,25 +16,29 @@ struct Cell {
     long long integer = 0;
 
     static Cell blank() { return {}; }
-    static Cell ofText(std::string t) {
+    static Cell ofText(std::string t)
+    {
         Cell c;
         c.kind = Kind::Text;
         c.text = std::move(t);
         return c;
     }
-    static Cell ofNumber(double v) {
+    static Cell ofNumber(double v)
+    {
         Cell c;
         c.kind = Kind::Number;
         c.number = v;
         return c;
     }
-    static Cell ofInteger(long long v) {
+    static Cell ofInteger(long long v)
+    {
         Cell c;
         c.kind = Kind::Integer;
         c.integer = v;
         return c;
     }
-    static Cell ofDate(DateTime v) {
+    static Cell ofDate(DateTime v)
+    {
         Cell c;
         c.kind = Kind::Date;
         c.number = v;
@@ -46,12 +50,12 @@ class SpreadsheetWriter;
 
 class Worksheet {
 public:
-    const std::string &name() const { return name_; }
+    const std::string& name() const { return name_; }
     // Rows and columns count from 0. Dates show as "dd/mm/yyyy", with " hh:mm:ss" when they
     // carry a time. Throws std::runtime_error when the cell cannot be written (a text beyond the
     // format's 32767 characters, a row or column out of range).
-    void write(int row, int column, const Cell &cell);
-    void writeText(int row, int column, const std::string &text) { write(row, column, Cell::ofText(text)); }
+    void write(int row, int column, const Cell& cell);
+    void writeText(int row, int column, const std::string& text) { write(row, column, Cell::ofText(text)); }
     void writeNumber(int row, int column, double v) { write(row, column, Cell::ofNumber(v)); }
     void writeInteger(int row, int column, long long v) { write(row, column, Cell::ofInteger(v)); }
     void writeDate(int row, int column, DateTime v) { write(row, column, Cell::ofDate(v)); }
@@ -59,13 +63,13 @@ public:
     void setColumnWidth(int column, double width);
     double columnWidth(int column) const;
     // Row 0 holds the titles, the rows below the values.
-    void writeTable(const std::vector<std::string> &titles, const std::vector<std::vector<Cell>> &rows);
+    void writeTable(const std::vector<std::string>& titles, const std::vector<std::vector<Cell>>& rows);
 
 private:
     friend class SpreadsheetWriter;
-    Worksheet(SpreadsheetWriter &owner, void *sheet, std::string name);
-    SpreadsheetWriter &owner_;
-    void *sheet_;
+    Worksheet(SpreadsheetWriter& owner, void* sheet, std::string name);
+    SpreadsheetWriter& owner_;
+    void* sheet_;
     std::string name_;
     std::vector<double> widths_;
 };
@@ -73,16 +77,16 @@ private:
 class SpreadsheetWriter {
 public:
     // Starts a workbook that save() writes to the path.
-    explicit SpreadsheetWriter(const std::string &path);
+    explicit SpreadsheetWriter(const std::string& path);
     // A workbook that was never saved leaves no file behind.
     ~SpreadsheetWriter();
-    SpreadsheetWriter(const SpreadsheetWriter &) = delete;
-    SpreadsheetWriter &operator=(const SpreadsheetWriter &) = delete;
+    SpreadsheetWriter(const SpreadsheetWriter&) = delete;
+    SpreadsheetWriter& operator=(const SpreadsheetWriter&) = delete;
 
     // Appends a sheet; an empty name gives "Sheet1", "Sheet2" ... Throws std::runtime_error for
     // a name the format refuses (more than 31 characters, one of []:*?/\, a repeated name).
-    Worksheet &addSheet(const std::string &name = "");
-    Worksheet &sheet(std::size_t index) { return *sheets_.at(index); }
+    Worksheet& addSheet(const std::string& name = "");
+    Worksheet& sheet(std::size_t index) { return *sheets_.at(index); }
     std::size_t sheetCount() const { return sheets_.size(); }
     // Writes the file; throws std::runtime_error with the reason when it cannot.
     void save();

@@ -15,8 +15,8 @@ std::string leftCharacters(std::string_view text, std::size_t count);
 std::string upperCase(std::string_view text);
 std::string lowerCase(std::string_view text);
 // The same written into out, which holds text.size() bytes.
-void upperCaseInto(std::string_view text, char *out);
-void lowerCaseInto(std::string_view text, char *out);
+void upperCaseInto(std::string_view text, char* out);
+void lowerCaseInto(std::string_view text, char* out);
 // The same for one code point; anything without a counterpart comes back as it is.
 char32_t upperLetter(char32_t c);
 char32_t lowerLetter(char32_t c);

@@ -26,12 +26,12 @@ struct Picture {
     std::string fileName;
     std::vector<unsigned char> data;
     bool Empty() const { return fileName.empty() && data.empty(); }
-    bool operator==(const Picture &) const = default;
+    bool operator==(const Picture&) const = default;
 };
 
 struct Rect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool operator==(const Rect &) const = default;
+    bool operator==(const Rect&) const = default;
 };
 
 class TFont {
@@ -41,8 +41,8 @@ public:
     FontStyles Style() const { return style_; }
     void SetStyle(FontStyles s);
     bool Bold() const { return style_ & fsBold; }
-    const std::string &Name() const { return name_; }
-    void SetName(const std::string &n);
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& n);
     int Size() const { return size_; }
     void SetSize(int s);
 
@@ -53,19 +53,19 @@ private:
     FontStyles style_ = 0;
     std::string name_ = "MS Sans Serif";
     int size_ = 8;
-    TControl *owner_ = nullptr;
+    TControl* owner_ = nullptr;
 };
 
 class TControl : public Component {
 public:
     ZEPTA_UI_CLASS(TControl, Component)
-    explicit TControl(Component *owner);
+    explicit TControl(Component* owner);
     ~TControl() override;
 
-    TWinControl *Parent() const { return parent_; }
-    virtual void SetParent(TWinControl *parent);
+    TWinControl* Parent() const { return parent_; }
+    virtual void SetParent(TWinControl* parent);
     // The form this control sits on (through its parents); a form answers itself.
-    TForm *ParentForm() const;
+    TForm* ParentForm() const;
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -93,23 +93,23 @@ public:
     bool EnabledInParents() const;
 
     // Caption and Text are the same text of a control, as in the original.
-    const std::string &Caption() const { return text_; }
-    void SetCaption(const std::string &s) { SetText(s); }
+    const std::string& Caption() const { return text_; }
+    void SetCaption(const std::string& s) { SetText(s); }
     virtual std::string Text() const { return text_; }
-    virtual void SetText(const std::string &s);
+    virtual void SetText(const std::string& s);
 
-    const std::string &Hint() const { return hint_; }
-    void SetHint(const std::string &s);
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& s);
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool v);
     Color GetColor() const { return color_; }
     void SetColor(Color c);
-    TFont &Font() { return font_; }
-    const TFont &Font() const { return font_; }
+    TFont& Font() { return font_; }
+    const TFont& Font() const { return font_; }
     Cursor GetCursor() const { return cursor_; }
     void SetCursor(Cursor c);
-    TPopupMenu *PopupMenu() const { return popupMenu_; }
-    void SetPopupMenu(TPopupMenu *m);
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* m);
 
     // Programmatic click: runs OnClick; does nothing while the control is disabled.
     virtual void Click();
@@ -131,7 +131,7 @@ public:
     void Repaint() { Changed(Prop::Other); }
     void Refresh() { Changed(Prop::Other); }
     void Invalidate() { Changed(Prop::Other); }
-    void Update() {}
+    void Update() { }
 
     virtual bool IsWindowed() const { return false; }
 
@@ -142,7 +142,7 @@ public:
 
 protected:
     void BeforeDestruction() override;
-    void Notification(Component *removed) override;
+    void Notification(Component* removed) override;
     // Sets the own Visible flag without any other effect (forms start hidden).
     void InitVisible(bool v) { visible_ = v; }
     friend class TFont;
@@ -151,7 +151,7 @@ protected:
     std::string text_;
 
 private:
-    TWinControl *parent_ = nullptr;
+    TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool hasBounds_ = false;
     Align align_ = Align::None;
@@ -160,7 +160,7 @@ private:
     Color color_ = clBtnFace;
     TFont font_;
     Cursor cursor_ = crDefault;
-    TPopupMenu *popupMenu_ = nullptr;
+    TPopupMenu* popupMenu_ = nullptr;
 };
 
 // A control without a window of its own: labels, speed buttons, bevels, images.
@@ -173,15 +173,15 @@ public:
 class TWinControl : public TControl {
 public:
     ZEPTA_UI_CLASS(TWinControl, TControl)
-    explicit TWinControl(Component *owner);
+    explicit TWinControl(Component* owner);
     ~TWinControl() override;
 
     bool IsWindowed() const override { return true; }
 
     int ControlCount() const { return int(controls_.size()); }
-    TControl *Controls(int i) const { return controls_.at(size_t(i)); }
-    const std::vector<TControl *> &ControlList() const { return controls_; }
-    bool ContainsControl(const TControl *c) const;
+    TControl* Controls(int i) const { return controls_.at(size_t(i)); }
+    const std::vector<TControl*>& ControlList() const { return controls_; }
+    bool ContainsControl(const TControl* c) const;
 
     // Position among the parent's windowed children in tab order.
     int TabOrder() const;
@@ -189,12 +189,12 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool v);
     // Windowed children sorted by tab order.
-    const std::vector<TWinControl *> &TabList() const { return tabList_; }
+    const std::vector<TWinControl*>& TabList() const { return tabList_; }
     // Every windowed control below this one in tab order, depth first.
-    void GetTabOrderList(std::vector<TWinControl *> &list) const;
-    TWinControl *FindNextControl(TWinControl *current, bool forward, bool checkTabStop, bool checkParent) const;
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop, bool checkParent) const;
     // Moves the focus to the next (or previous) control after `current` in tab order.
-    void SelectNext(TWinControl *current, bool forward, bool checkTabStop);
+    void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
 
     // Visible and enabled here and in every parent, on a form that is shown.
     virtual bool CanFocus() const;
@@ -206,13 +206,13 @@ public:
 
     // Steps run on focus changes. FinishEdit hands a pending edit over (data-aware controls
     // write their field; an exception keeps the focus); DoExit runs FinishEdit then OnExit.
-    virtual void FinishEdit() {}
+    virtual void FinishEdit() { }
     virtual void DoEnter();
     virtual void DoExit();
     // Key steps: run the control's own handler, then its default handling of the key.
-    virtual void KeyDown(Key &key, ShiftState shift);
-    virtual void KeyUp(Key &key, ShiftState shift);
-    virtual void KeyPress(char32_t &key);
+    virtual void KeyDown(Key& key, ShiftState shift);
+    virtual void KeyUp(Key& key, ShiftState shift);
+    virtual void KeyPress(char32_t& key);
     // Whether the control takes Tab / Enter / Escape itself (memos, grids).
     virtual bool WantsTab() const { return false; }
     virtual bool WantsReturn() const { return false; }
@@ -226,7 +226,7 @@ public:
     // (std::logic_error otherwise); a child that leaves drops out of it.
     void SetLayout(LayoutItem root);
     void ClearLayout();
-    const std::optional<LayoutItem> &GetLayout() const { return layout_; }
+    const std::optional<LayoutItem>& GetLayout() const { return layout_; }
 
     NotifyEvent OnEnter;
     NotifyEvent OnExit;
@@ -235,17 +235,17 @@ public:
     KeyPressEvent OnKeyPress;
 
 protected:
-    virtual void DefaultKeyDown(Key &key, ShiftState shift) {}
-    virtual void DefaultKeyPress(char32_t &key) {}
+    virtual void DefaultKeyDown(Key& key, ShiftState shift) { }
+    virtual void DefaultKeyPress(char32_t& key) { }
     void BeforeDestruction() override;
 
 private:
     friend class TControl;
-    void InsertControl(TControl *c);
-    void RemoveControl(TControl *c);
+    void InsertControl(TControl* c);
+    void RemoveControl(TControl* c);
 
-    std::vector<TControl *> controls_;
-    std::vector<TWinControl *> tabList_;
+    std::vector<TControl*> controls_;
+    std::vector<TWinControl*> tabList_;
     bool tabStop_ = false;
     std::optional<LayoutItem> layout_;
 };
@@ -259,9 +259,10 @@ public:
 
 // Creates a control of class T owned by `owner`, named `name` and placed in `parent`.
 template <class T, class P>
-requires std::derived_from<T, TControl> && std::derived_from<P, TWinControl> T *
-Make(Component *owner, const std::string &name, P *parent) {
-    T *c = Make<T>(owner, name);
+requires std::derived_from<T, TControl> && std::derived_from<P, TWinControl> T* Make(Component* owner,
+                                                                                     const std::string& name, P* parent)
+{
+    T* c = Make<T>(owner, name);
     c->SetParent(parent);
     return c;
 }

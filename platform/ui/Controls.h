@@ -14,7 +14,7 @@ namespace platform::ui {
 class TLabel : public TGraphicControl {
 public:
     ZEPTA_UI_CLASS(TLabel, TGraphicControl)
-    explicit TLabel(Component *owner);
+    explicit TLabel(Component* owner);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
     Alignment GetAlignment() const { return alignment_; }
@@ -23,16 +23,16 @@ public:
     void SetTransparent(bool v);
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
-    TWinControl *FocusControl() const { return focusControl_; }
-    void SetFocusControl(TWinControl *c) { focusControl_ = c; }
+    TWinControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TWinControl* c) { focusControl_ = c; }
 
 protected:
-    void Notification(Component *removed) override;
+    void Notification(Component* removed) override;
 
 private:
     bool autoSize_ = true, transparent_ = false, wordWrap_ = false;
     Alignment alignment_ = Alignment::LeftJustify;
-    TWinControl *focusControl_ = nullptr;
+    TWinControl* focusControl_ = nullptr;
 };
 
 class TBevel : public TGraphicControl {
@@ -55,8 +55,8 @@ class TImage : public TGraphicControl {
 public:
     ZEPTA_UI_CLASS(TImage, TGraphicControl)
     using TGraphicControl::TGraphicControl;
-    const Picture &GetPicture() const { return picture_; }
-    void SetPicture(const Picture &p);
+    const Picture& GetPicture() const { return picture_; }
+    void SetPicture(const Picture& p);
     bool Stretch() const { return stretch_; }
     void SetStretch(bool v);
     bool Center() const { return center_; }
@@ -77,7 +77,7 @@ class TScrollImage : public TCustomControl {
 public:
     ZEPTA_UI_CLASS(TScrollImage, TCustomControl)
     using TCustomControl::TCustomControl;
-    const Picture &GetPicture() const { return picture_; }
+    const Picture& GetPicture() const { return picture_; }
     void SetPicture(Picture p);
     int Margin() const { return margin_; }
     // The scrolled extent (the picture with its margin on each side) and the margin.
@@ -106,8 +106,8 @@ class TSpeedButton : public TGraphicControl {
 public:
     ZEPTA_UI_CLASS(TSpeedButton, TGraphicControl)
     using TGraphicControl::TGraphicControl;
-    const Picture &Glyph() const { return glyph_; }
-    void SetGlyph(const Picture &p);
+    const Picture& Glyph() const { return glyph_; }
+    void SetGlyph(const Picture& p);
     bool Flat() const { return flat_; }
     void SetFlat(bool v);
     int GroupIndex() const { return groupIndex_; }
@@ -133,8 +133,8 @@ public:
     void SetStyle(Style s);
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int i);
-    const Picture &Glyph() const { return glyph_; }
-    void SetGlyph(const Picture &p);
+    const Picture& Glyph() const { return glyph_; }
+    void SetGlyph(const Picture& p);
     bool Down() const { return down_; }
     void SetDown(bool v);
 
@@ -150,7 +150,7 @@ class TPanel : public TCustomControl {
 public:
     ZEPTA_UI_CLASS(TPanel, TCustomControl)
     enum class Bevel { None, Lowered, Raised, Space };
-    explicit TPanel(Component *owner);
+    explicit TPanel(Component* owner);
     Bevel BevelInner() const { return bevelInner_; }
     void SetBevelInner(Bevel b);
     Bevel BevelOuter() const { return bevelOuter_; }
@@ -193,15 +193,15 @@ class TTabSheet : public TWinControl {
 public:
     ZEPTA_UI_CLASS(TTabSheet, TWinControl)
     using TWinControl::TWinControl;
-    TPageControl *PageControl() const;
-    void SetPageControl(TPageControl *pc);
+    TPageControl* PageControl() const;
+    void SetPageControl(TPageControl* pc);
     int PageIndex() const;
     // Whether the tab shows in the tab strip (the sheet's own Visible flag is separate).
     bool TabVisible() const { return tabVisible_; }
     void SetTabVisible(bool v);
     // Shown when it is the active page of a showing page control.
     bool Showing() const override;
-    void SetParent(TWinControl *parent) override;
+    void SetParent(TWinControl* parent) override;
 
 protected:
     void BeforeDestruction() override;
@@ -213,16 +213,16 @@ private:
 class TPageControl : public TWinControl {
 public:
     ZEPTA_UI_CLASS(TPageControl, TWinControl)
-    explicit TPageControl(Component *owner);
+    explicit TPageControl(Component* owner);
     int PageCount() const;
-    TTabSheet *Pages(int i) const;
-    TTabSheet *ActivePage() const { return activePage_; }
+    TTabSheet* Pages(int i) const;
+    TTabSheet* ActivePage() const { return activePage_; }
     // In code: no change events.
-    void SetActivePage(TTabSheet *p);
+    void SetActivePage(TTabSheet* p);
     int ActivePageIndex() const;
     void SetActivePageIndex(int i);
     // A person clicked a tab: OnChanging may refuse, then the page changes and OnChange runs.
-    bool UserSelectPage(TTabSheet *p);
+    bool UserSelectPage(TTabSheet* p);
     // Ctrl+Tab (Ctrl+Shift+Tab back): the next page whose tab shows, chosen as a person's click;
     // the focus goes to the first control of the page that can take it.
     bool UserSelectNextPage(bool forward);
@@ -235,11 +235,11 @@ public:
     TabChangingEvent OnChanging;
 
 protected:
-    void Notification(Component *removed) override;
+    void Notification(Component* removed) override;
 
 private:
     friend class TTabSheet;
-    TTabSheet *activePage_ = nullptr;
+    TTabSheet* activePage_ = nullptr;
     bool fitsLargestPage_ = false;
 };
 
@@ -249,9 +249,9 @@ enum class CharCase { Normal, UpperCase, LowerCase };
 class TCustomEdit : public TWinControl {
 public:
     ZEPTA_UI_CLASS(TCustomEdit, TWinControl)
-    explicit TCustomEdit(Component *owner);
+    explicit TCustomEdit(Component* owner);
 
-    void SetText(const std::string &s) override;
+    void SetText(const std::string& s) override;
     int MaxLength() const { return maxLength_; } // characters; 0 = no limit (typing only)
     void SetMaxLength(int n);
     char32_t PasswordChar() const { return passwordChar_; }
@@ -273,7 +273,7 @@ public:
     int SelLength() const { return selLength_; }
     void SetSelLength(int n);
     std::string SelText() const;
-    void SetSelText(const std::string &s);
+    void SetSelText(const std::string& s);
     void SelectAll();
     void ClearSelection() { SetSelText(""); }
     void Clear() { SetText(""); }
@@ -294,7 +294,7 @@ public:
     void PasteFromClipboard();
 
     // What a person does: replaces the whole text (OnChange runs), moves the selection.
-    virtual void UserSetText(const std::string &s);
+    virtual void UserSetText(const std::string& s);
     void UserSetSelection(int start, int length);
 
     NotifyEvent OnChange;
@@ -302,10 +302,10 @@ public:
     void DoEnter() override;
 
 protected:
-    void DefaultKeyPress(char32_t &key) override;
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyPress(char32_t& key) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
     // Changes the text as a person's edit would (case rule applied; OnChange when different).
-    void ReplaceText(const std::u32string &text, int caret);
+    void ReplaceText(const std::u32string& text, int caret);
     virtual void Change();
     std::u32string Text32() const;
     std::u32string ApplyCase(std::u32string s) const;
@@ -332,22 +332,22 @@ class TMaskEdit : public TCustomEdit {
 public:
     ZEPTA_UI_CLASS(TMaskEdit, TCustomEdit)
     using TCustomEdit::TCustomEdit;
-    const std::string &EditMask() const { return editMask_; }
-    void SetEditMask(const std::string &mask);
+    const std::string& EditMask() const { return editMask_; }
+    void SetEditMask(const std::string& mask);
     bool IsMasked() const { return !editMask_.empty(); }
     // The text as shown, literals and blanks included.
     std::string EditText() const { return TCustomEdit::Text(); }
-    void SetEditText(const std::string &s) { TCustomEdit::SetText(s); }
+    void SetEditText(const std::string& s) { TCustomEdit::SetText(s); }
     // The value: without the literals when the mask says so, trailing blanks trimmed.
     std::string Text() const override;
-    void SetText(const std::string &s) override;
+    void SetText(const std::string& s) override;
     // Throws std::runtime_error when a required place is empty (on exit, keeping the focus).
     void ValidateEdit() const;
     void FinishEdit() override;
-    void UserSetText(const std::string &s) override;
+    void UserSetText(const std::string& s) override;
 
 protected:
-    void DefaultKeyPress(char32_t &key) override;
+    void DefaultKeyPress(char32_t& key) override;
 
 private:
     struct Place {
@@ -358,7 +358,7 @@ private:
     std::vector<Place> Places() const;
     bool SaveLiterals() const;
     char32_t Blank() const;
-    std::u32string Format(const std::u32string &value) const;
+    std::u32string Format(const std::u32string& value) const;
     std::string editMask_;
 };
 
@@ -366,11 +366,11 @@ class TMemo : public TCustomEdit {
 public:
     ZEPTA_UI_CLASS(TMemo, TCustomEdit)
     enum class ScrollBars { None, Horizontal, Vertical, Both };
-    explicit TMemo(Component *owner);
+    explicit TMemo(Component* owner);
     // Lines of the text (split at \r\n, \n or \r); Text joins them with \r\n.
     std::vector<std::string> Lines() const;
-    void SetLines(const std::vector<std::string> &lines);
-    void AddLine(const std::string &line);
+    void SetLines(const std::vector<std::string>& lines);
+    void AddLine(const std::string& line);
     bool WantReturns() const { return wantReturns_; }
     void SetWantReturns(bool v) { wantReturns_ = v; }
     bool WantTabsFlag() const { return wantTabs_; }
@@ -383,7 +383,7 @@ public:
     bool WantsReturn() const override { return wantReturns_; }
 
 protected:
-    void DefaultKeyPress(char32_t &key) override;
+    void DefaultKeyPress(char32_t& key) override;
 
 private:
     bool wantReturns_ = true, wantTabs_ = false, wordWrap_ = true;
@@ -394,7 +394,7 @@ private:
 class TSpinEdit : public TCustomEdit {
 public:
     ZEPTA_UI_CLASS(TSpinEdit, TCustomEdit)
-    explicit TSpinEdit(Component *owner);
+    explicit TSpinEdit(Component* owner);
     long Value() const;
     void SetValue(long v);
     long MinValue() const { return min_; }
@@ -406,8 +406,8 @@ public:
     void UserStep(bool up);
 
 protected:
-    void DefaultKeyPress(char32_t &key) override;
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyPress(char32_t& key) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
 
 private:
     long Clamp(long v) const;
@@ -421,7 +421,7 @@ class TCustomDateEdit : public TCustomEdit {
 public:
     ZEPTA_UI_CLASS(TCustomDateEdit, TCustomEdit)
     enum class Kind { Date, Time, DateTime };
-    explicit TCustomDateEdit(Component *owner, Kind kind);
+    explicit TCustomDateEdit(Component* owner, Kind kind);
     Kind GetKind() const { return kind_; }
     void SetKind(Kind k);
     // nullopt while empty. Throws sys::ConvertError for a text that is not a date.
@@ -429,14 +429,14 @@ public:
     void SetValue(std::optional<sys::DateTime> v);
     bool Empty() const;
     std::string FormatValue(sys::DateTime v) const;
-    std::optional<sys::DateTime> ParseText(const std::string &text) const;
+    std::optional<sys::DateTime> ParseText(const std::string& text) const;
     void FinishEdit() override;
     // The calendar button or drop-down chose a date.
     void UserSetValue(std::optional<sys::DateTime> v);
 
 protected:
     // Takes the digits and separators of a date or time only, as its mask does.
-    void DefaultKeyPress(char32_t &key) override;
+    void DefaultKeyPress(char32_t& key) override;
 
 private:
     Kind kind_;
@@ -446,7 +446,10 @@ private:
 class TDateEdit : public TCustomDateEdit {
 public:
     ZEPTA_UI_CLASS(TDateEdit, TCustomDateEdit)
-    explicit TDateEdit(Component *owner) : TCustomDateEdit(owner, Kind::Date) {}
+    explicit TDateEdit(Component* owner)
+        : TCustomDateEdit(owner, Kind::Date)
+    {
+    }
     sys::DateTime Date() const { return Value().value_or(0.0); }
     void SetDate(sys::DateTime d) { SetValue(d == 0.0 ? std::nullopt : std::optional(d)); }
 };
@@ -454,14 +457,17 @@ public:
 class TDateTimeEdit : public TCustomDateEdit {
 public:
     ZEPTA_UI_CLASS(TDateTimeEdit, TCustomDateEdit)
-    explicit TDateTimeEdit(Component *owner) : TCustomDateEdit(owner, Kind::DateTime) {}
+    explicit TDateTimeEdit(Component* owner)
+        : TCustomDateEdit(owner, Kind::DateTime)
+    {
+    }
 };
 
 // ---- Buttons and choices ------------------------------------------------------------------------
 class TButtonControl : public TWinControl {
 public:
     ZEPTA_UI_CLASS(TButtonControl, TWinControl)
-    explicit TButtonControl(Component *owner);
+    explicit TButtonControl(Component* owner);
 };
 
 class TButton : public TButtonControl {
@@ -486,8 +492,8 @@ class TBitBtn : public TButton {
 public:
     ZEPTA_UI_CLASS(TBitBtn, TButton)
     using TButton::TButton;
-    const Picture &Glyph() const { return glyph_; }
-    void SetGlyph(const Picture &p);
+    const Picture& Glyph() const { return glyph_; }
+    void SetGlyph(const Picture& p);
 
 private:
     Picture glyph_;
@@ -511,7 +517,7 @@ public:
     void UserClick() override;
 
 protected:
-    void DefaultKeyPress(char32_t &key) override;
+    void DefaultKeyPress(char32_t& key) override;
 
 private:
     CheckState state_ = CheckState::Unchecked;
@@ -523,7 +529,7 @@ private:
 class TRadioButton : public TButtonControl {
 public:
     ZEPTA_UI_CLASS(TRadioButton, TButtonControl)
-    explicit TRadioButton(Component *owner);
+    explicit TRadioButton(Component* owner);
     bool Checked() const { return checked_; }
     void SetChecked(bool v);
     void UserClick() override;
@@ -536,16 +542,16 @@ private:
 class TItemsControl : public TWinControl {
 public:
     ZEPTA_UI_CLASS(TItemsControl, TWinControl)
-    explicit TItemsControl(Component *owner);
-    const std::vector<std::string> &Items() const { return items_; }
-    virtual void SetItems(const std::vector<std::string> &items);
-    virtual void AddItem(const std::string &s);
-    void InsertItem(int index, const std::string &s);
+    explicit TItemsControl(Component* owner);
+    const std::vector<std::string>& Items() const { return items_; }
+    virtual void SetItems(const std::vector<std::string>& items);
+    virtual void AddItem(const std::string& s);
+    void InsertItem(int index, const std::string& s);
     void DeleteItem(int index);
     void ClearItems() { SetItems({}); }
     int ItemCount() const { return int(items_.size()); }
     // Case-insensitive, as the original's string lists; -1 when absent.
-    int IndexOf(const std::string &s) const;
+    int IndexOf(const std::string& s) const;
     int ItemIndex() const { return itemIndex_; }
     virtual void SetItemIndex(int i);
     bool Sorted() const { return sorted_; }
@@ -561,9 +567,9 @@ protected:
 class TRadioGroup : public TItemsControl {
 public:
     ZEPTA_UI_CLASS(TRadioGroup, TItemsControl)
-    explicit TRadioGroup(Component *owner);
-    void SetItems(const std::vector<std::string> &items) override;
-    void AddItem(const std::string &s) override;
+    explicit TRadioGroup(Component* owner);
+    void SetItems(const std::vector<std::string>& items) override;
+    void AddItem(const std::string& s) override;
     int Columns() const { return columns_; }
     void SetColumns(int c);
     // Each item can be enabled on its own (a chosen item may sit on a disabled one).
@@ -573,7 +579,7 @@ public:
     virtual bool UserSelect(int i);
 
 protected:
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
 
 private:
     std::vector<bool> itemEnabled_;
@@ -584,13 +590,13 @@ class TComboBox : public TItemsControl {
 public:
     ZEPTA_UI_CLASS(TComboBox, TItemsControl)
     enum class Style { DropDown, Simple, DropDownList };
-    explicit TComboBox(Component *owner);
+    explicit TComboBox(Component* owner);
     Style GetStyle() const { return style_; }
     void SetStyle(Style s);
     void SetItemIndex(int i) override;
-    void SetItems(const std::vector<std::string> &items) override;
+    void SetItems(const std::vector<std::string>& items) override;
     // Drop-down list: selects the item with this text (none when absent).
-    void SetText(const std::string &s) override;
+    void SetText(const std::string& s) override;
     int DropDownCount() const { return dropDownCount_; }
     void SetDropDownCount(int n) { dropDownCount_ = n; }
     int MaxLength() const { return maxLength_; }
@@ -599,7 +605,7 @@ public:
     // A person picked item i from the list: OnChange, OnSelect, OnClick, then OnCloseUp.
     virtual void UserSelect(int i);
     // A person typed a text (editable style only): OnChange.
-    virtual void UserSetText(const std::string &s);
+    virtual void UserSetText(const std::string& s);
     void UserDropDown();
     void UserCloseUp();
 
@@ -609,8 +615,8 @@ public:
     NotifyEvent OnCloseUp;
 
 protected:
-    void DefaultKeyPress(char32_t &key) override;
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyPress(char32_t& key) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
 
 private:
     Style style_ = Style::DropDown;
@@ -621,9 +627,9 @@ private:
 class TListBox : public TItemsControl {
 public:
     ZEPTA_UI_CLASS(TListBox, TItemsControl)
-    explicit TListBox(Component *owner);
-    void SetItems(const std::vector<std::string> &items) override;
-    void AddItem(const std::string &s) override;
+    explicit TListBox(Component* owner);
+    void SetItems(const std::vector<std::string>& items) override;
+    void AddItem(const std::string& s) override;
     void SetItemIndex(int i) override;
     bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool v);
@@ -635,7 +641,7 @@ public:
     void UserDblClickItem(int i);
 
 protected:
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
 
 private:
     std::vector<bool> selected_;
@@ -661,7 +667,7 @@ private:
 class TTimer : public Component {
 public:
     ZEPTA_UI_CLASS(TTimer, Component)
-    explicit TTimer(Component *owner);
+    explicit TTimer(Component* owner);
     ~TTimer() override;
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
@@ -680,7 +686,10 @@ private:
 class TOpenDialog : public Component {
 public:
     ZEPTA_UI_CLASS(TOpenDialog, Component)
-    explicit TOpenDialog(Component *owner) : Component(owner) {}
+    explicit TOpenDialog(Component* owner)
+        : Component(owner)
+    {
+    }
     std::string FileName, DefaultExt, Filter, InitialDir, Title;
     int FilterIndex = 1;
     bool OverwritePrompt = false;
@@ -704,10 +713,13 @@ protected:
 class TPrintDialog : public Component {
 public:
     ZEPTA_UI_CLASS(TPrintDialog, Component)
-    explicit TPrintDialog(Component *owner) : Component(owner) {}
+    explicit TPrintDialog(Component* owner)
+        : Component(owner)
+    {
+    }
     int FromPage = 0, ToPage = 0, MinPage = 0, MaxPage = 0, Copies = 1;
     bool PageRange = false;
-    std::string Printer;               // the printer proposed and then chosen (empty: the default)
+    std::string Printer; // the printer proposed and then chosen (empty: the default)
     std::vector<std::string> Printers; // the printers offered
     // Asks the driver; true when the person confirmed (the fields hold the choices).
     bool Execute();

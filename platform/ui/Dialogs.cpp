@@ -3,7 +3,8 @@
 
 namespace platform::ui {
 
-ModalResult MessageDlg(const std::string &text, MsgDlgType type, MsgDlgButtons buttons, int) {
+ModalResult MessageDlg(const std::string& text, MsgDlgType type, MsgDlgButtons buttons, int)
+{
     MessageRequest r;
     r.style = MessageRequest::Style::Dialog;
     r.type = type;
@@ -12,7 +13,8 @@ ModalResult MessageDlg(const std::string &text, MsgDlgType type, MsgDlgButtons b
     return Application().GetDriver().Message(r);
 }
 
-void ShowMessage(const std::string &text) {
+void ShowMessage(const std::string& text)
+{
     MessageRequest r;
     r.style = MessageRequest::Style::Dialog;
     r.type = MsgDlgType::Custom;
@@ -21,7 +23,8 @@ void ShowMessage(const std::string &text) {
     Application().GetDriver().Message(r);
 }
 
-int MessageBox(const std::string &text, const std::string &title, unsigned flags) {
+int MessageBox(const std::string& text, const std::string& title, unsigned flags)
+{
     MessageRequest r;
     r.style = MessageRequest::Style::Box;
     r.title = title;
@@ -66,16 +69,19 @@ int MessageBox(const std::string &text, const std::string &title, unsigned flags
     return Application().GetDriver().Message(r);
 }
 
-std::string InputBox(const std::string &title, const std::string &prompt, const std::string &defaultValue) {
+std::string InputBox(const std::string& title, const std::string& prompt, const std::string& defaultValue)
+{
     std::string value = defaultValue;
     InputQuery(title, prompt, value);
     return value;
 }
 
-bool InputQuery(const std::string &title, const std::string &prompt, std::string &value) {
-    InputRequest r{title, prompt, value};
+bool InputQuery(const std::string& title, const std::string& prompt, std::string& value)
+{
+    InputRequest r {title, prompt, value};
     std::optional<std::string> answer = Application().GetDriver().Input(r);
-    if (!answer) return false;
+    if (!answer)
+        return false;
     value = *answer;
     return true;
 }
@@ -84,9 +90,10 @@ void Beep() { Application().GetDriver().Beep(); }
 
 std::string TClipboard::AsText() const { return Application().GetDriver().ClipboardText(); }
 
-void TClipboard::SetAsText(const std::string &text) { Application().GetDriver().SetClipboardText(text); }
+void TClipboard::SetAsText(const std::string& text) { Application().GetDriver().SetClipboardText(text); }
 
-TClipboard &Clipboard() {
+TClipboard& Clipboard()
+{
     static TClipboard clipboard;
     return clipboard;
 }

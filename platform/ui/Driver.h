@@ -45,7 +45,7 @@ struct MessageRequest {
     MsgDlgType type = MsgDlgType::Information;
     MsgDlgButtons buttons = mbOK;
     std::string title; // Box: its caption; Dialog: empty (the front end uses its own)
-    std::string text;  // exactly as given, line breaks (\r, \r\n, \n) included
+    std::string text; // exactly as given, line breaks (\r, \r\n, \n) included
     ModalResult defaultButton = mrNone;
 };
 
@@ -63,8 +63,8 @@ struct FileDialogRequest {
 
 struct PrintDialogRequest {
     int fromPage = 0, toPage = 0, minPage = 0, maxPage = 0, copies = 1; // no page range offered when maxPage is 0
-    bool pageRange = false;            // the person chose a page range rather than all pages
-    std::string printer;               // proposed, then chosen (empty: the system's default)
+    bool pageRange = false; // the person chose a page range rather than all pages
+    std::string printer; // proposed, then chosen (empty: the system's default)
     std::vector<std::string> printers; // the printers offered
 };
 
@@ -73,41 +73,41 @@ public:
     virtual ~Driver() = default;
 
     // A message; returns the button chosen (mrOk, mrYes, ...).
-    virtual ModalResult Message(const MessageRequest &request) = 0;
+    virtual ModalResult Message(const MessageRequest& request) = 0;
     // An input box; nullopt when cancelled.
-    virtual std::optional<std::string> Input(const InputRequest &request) = 0;
+    virtual std::optional<std::string> Input(const InputRequest& request) = 0;
     // An open or save dialog; the chosen path, nullopt when cancelled.
-    virtual std::optional<std::string> FileDialog(const FileDialogRequest &request) = 0;
+    virtual std::optional<std::string> FileDialog(const FileDialogRequest& request) = 0;
 
     // The printer dialog; false when cancelled. The request comes back with the choices.
-    virtual bool PrintDialog(PrintDialogRequest &request) { return false; }
+    virtual bool PrintDialog(PrintDialogRequest& request) { return false; }
 
     // Runs a modal form until the model calls EndModal for it (the model has already shown it:
     // OnShow and OnActivate ran). A driver that cannot go on returns early; the model then ends
     // the form with its modal result or Cancel.
-    virtual void RunModal(TForm &form) = 0;
-    virtual void EndModal(TForm &form) = 0;
+    virtual void RunModal(TForm& form) = 0;
+    virtual void EndModal(TForm& form) = 0;
     // A form became visible (modeless or before RunModal) or was hidden.
-    virtual void FormShown(TForm &form) {}
-    virtual void FormHidden(TForm &form) {}
+    virtual void FormShown(TForm& form) { }
+    virtual void FormHidden(TForm& form) { }
     // A form is being freed (its observer has been told too).
-    virtual void FormDestroying(TForm &form) {}
+    virtual void FormDestroying(TForm& form) { }
 
     // The screens' language changed (1 Portuguese, 2 Spanish, 3 English).
-    virtual void LanguageChanged(int language) {}
+    virtual void LanguageChanged(int language) { }
 
-    virtual void ProcessMessages() {}
+    virtual void ProcessMessages() { }
     // A request to another computer is running: the screen shows that it waits and for what
     // (text), and WaitTick, called often meanwhile, lets it repaint without taking input.
-    virtual void WaitBegin(const std::string &text) {}
-    virtual void WaitTick() {}
-    virtual void WaitEnd() {}
-    virtual void CursorChanged(int cursor) {}
-    virtual void Beep() {}
+    virtual void WaitBegin(const std::string& text) { }
+    virtual void WaitTick() { }
+    virtual void WaitEnd() { }
+    virtual void CursorChanged(int cursor) { }
+    virtual void Beep() { }
     virtual std::string ClipboardText() { return clipboard_; }
-    virtual void SetClipboardText(const std::string &text) { clipboard_ = text; }
+    virtual void SetClipboardText(const std::string& text) { clipboard_ = text; }
     // A timer was enabled, disabled or its interval changed; the driver calls TTimer::Fire.
-    virtual void TimerChanged(TTimer &timer) {}
+    virtual void TimerChanged(TTimer& timer) { }
 
 private:
     std::string clipboard_;

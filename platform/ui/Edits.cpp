@@ -12,8 +12,10 @@ namespace platform::ui {
 
 namespace {
 
-void Fire(const NotifyEvent &slot, Component *sender) {
-    if (!slot) return;
+void Fire(const NotifyEvent& slot, Component* sender)
+{
+    if (!slot)
+        return;
     NotifyEvent handler = slot; // a handler may replace the slot while it runs
     Application().Event(sender, [&] { handler(sender); });
 }
@@ -22,24 +24,31 @@ void Fire(const NotifyEvent &slot, Component *sender) {
 
 // ---- TCustomEdit ----------------------------------------------------------------------------
 
-TCustomEdit::TCustomEdit(Component *owner) : TWinControl(owner) {
+TCustomEdit::TCustomEdit(Component* owner)
+    : TWinControl(owner)
+{
     SetTabStop(true);
     SetColor(clWindow);
 }
 
 std::u32string TCustomEdit::Text32() const { return text::Decode(Text()); }
 
-std::u32string TCustomEdit::ApplyCase(std::u32string s) const {
-    if (charCase_ == CharCase::UpperCase) return text::Upper(std::move(s));
-    if (charCase_ == CharCase::LowerCase) return text::Lower(std::move(s));
+std::u32string TCustomEdit::ApplyCase(std::u32string s) const
+{
+    if (charCase_ == CharCase::UpperCase)
+        return text::Upper(std::move(s));
+    if (charCase_ == CharCase::LowerCase)
+        return text::Lower(std::move(s));
     return s;
 }
 
 int TCustomEdit::TextLength() const { return text::Length(text_); }
 
-void TCustomEdit::SetText(const std::string &s) {
+void TCustomEdit::SetText(const std::string& s)
+{
     std::string t = charCase_ == CharCase::Normal ? s : text::Encode(ApplyCase(text::Decode(s)));
-    if (t == text_) return;
+    if (t == text_)
+        return;
     text_ = t;
     selStart_ = 0; // as the original's edit: the caret goes to the start
     selLength_ = 0;
@@ -47,12 +56,14 @@ void TCustomEdit::SetText(const std::string &s) {
     Change();
 }
 
-void TCustomEdit::Change() {
+void TCustomEdit::Change()
+{
     modified_ = true;
     Fire(OnChange, this);
 }
 
-void TCustomEdit::ReplaceText(const std::u32string &t, int caret) {
+void TCustomEdit::ReplaceText(const std::u32string& t, int caret)
+{
     std::string s = text::Encode(ApplyCase(t));
     int length = text::Length(s);
     selStart_ = std::clamp(caret, 0, length);
@@ -67,126 +78,156 @@ void TCustomEdit::ReplaceText(const std::u32string &t, int caret) {
     }
 }
 
-void TCustomEdit::SetMaxLength(int n) {
+void TCustomEdit::SetMaxLength(int n)
+{
     if (maxLength_ != n) {
         maxLength_ = n;
         Changed(Prop::MaxLength);
     }
 }
-void TCustomEdit::SetPasswordChar(char32_t c) {
+void TCustomEdit::SetPasswordChar(char32_t c)
+{
     if (passwordChar_ != c) {
         passwordChar_ = c;
         Changed(Prop::PasswordChar);
     }
 }
-void TCustomEdit::SetReadOnly(bool v) {
+void TCustomEdit::SetReadOnly(bool v)
+{
     if (readOnly_ != v) {
         readOnly_ = v;
         Changed(Prop::ReadOnly);
     }
 }
-void TCustomEdit::SetAlignment(Alignment a) {
+void TCustomEdit::SetAlignment(Alignment a)
+{
     if (alignment_ != a) {
         alignment_ = a;
         Changed(Prop::Alignment);
     }
 }
 
-void TCustomEdit::SetCharCase(CharCase c) {
-    if (charCase_ == c) return;
+void TCustomEdit::SetCharCase(CharCase c)
+{
+    if (charCase_ == c)
+        return;
     charCase_ = c;
     Changed(Prop::CharCase);
-    if (c != CharCase::Normal) SetText(text_);
+    if (c != CharCase::Normal)
+        SetText(text_);
 }
 
-void TCustomEdit::SetSelStart(int p) {
+void TCustomEdit::SetSelStart(int p)
+{
     p = std::clamp(p, 0, TextLength());
-    if (selStart_ == p && selLength_ == 0) return;
+    if (selStart_ == p && selLength_ == 0)
+        return;
     selStart_ = p;
     selLength_ = 0;
     Changed(Prop::Selection);
 }
 
-void TCustomEdit::SetSelLength(int n) {
+void TCustomEdit::SetSelLength(int n)
+{
     n = std::clamp(n, 0, TextLength() - selStart_);
-    if (selLength_ == n) return;
+    if (selLength_ == n)
+        return;
     selLength_ = n;
     Changed(Prop::Selection);
 }
 
-std::string TCustomEdit::SelText() const {
+std::string TCustomEdit::SelText() const
+{
     std::u32string t = Text32();
     return text::Encode(t.substr(size_t(selStart_), size_t(selLength_)));
 }
 
-void TCustomEdit::SetSelText(const std::string &s) {
+void TCustomEdit::SetSelText(const std::string& s)
+{
     std::u32string t = text::Decode(text_);
     std::u32string ins = text::Decode(s);
     t.replace(size_t(selStart_), size_t(selLength_), ins);
     ReplaceText(t, selStart_ + int(ins.size()));
 }
 
-void TCustomEdit::SelectAll() {
+void TCustomEdit::SelectAll()
+{
     selStart_ = 0;
     selLength_ = TextLength();
     Changed(Prop::Selection);
 }
 
-void TCustomEdit::UserSetText(const std::string &s) {
-    if (readOnly_ || !EnabledInParents()) return;
+void TCustomEdit::UserSetText(const std::string& s)
+{
+    if (readOnly_ || !EnabledInParents())
+        return;
     Application().Guard(this, [&] {
         std::u32string t = text::Decode(s);
         ReplaceText(t, int(t.size()));
     });
 }
 
-void TCustomEdit::UserSetSelection(int start, int length) {
+void TCustomEdit::UserSetSelection(int start, int length)
+{
     int n = TextLength();
     selStart_ = std::clamp(start, 0, n);
     selLength_ = std::clamp(length, 0, n - selStart_);
     Changed(Prop::Selection);
 }
 
-void TCustomEdit::DoEnter() {
-    if (autoSelect_) SelectAll();
+void TCustomEdit::DoEnter()
+{
+    if (autoSelect_)
+        SelectAll();
     TWinControl::DoEnter();
 }
 
-void TCustomEdit::SetBorderSingle(bool v) {
+void TCustomEdit::SetBorderSingle(bool v)
+{
     if (borderSingle_ != v) {
         borderSingle_ = v;
         Changed(Prop::Layout);
     }
 }
-void TCustomEdit::SetCtl3D(bool v) {
+void TCustomEdit::SetCtl3D(bool v)
+{
     if (ctl3D_ != v) {
         ctl3D_ = v;
         Changed(Prop::Layout);
     }
 }
 
-void TCustomEdit::CopyToClipboard() const {
-    if (passwordChar_ == 0 && selLength_ > 0) Clipboard().SetAsText(SelText());
+void TCustomEdit::CopyToClipboard() const
+{
+    if (passwordChar_ == 0 && selLength_ > 0)
+        Clipboard().SetAsText(SelText());
 }
 
-void TCustomEdit::CutToClipboard() {
-    if (readOnly_ || passwordChar_ != 0 || selLength_ == 0) return;
+void TCustomEdit::CutToClipboard()
+{
+    if (readOnly_ || passwordChar_ != 0 || selLength_ == 0)
+        return;
     Clipboard().SetAsText(SelText());
     SetSelText("");
 }
 
-void TCustomEdit::PasteFromClipboard() {
-    if (readOnly_) return;
+void TCustomEdit::PasteFromClipboard()
+{
+    if (readOnly_)
+        return;
     std::u32string add = text::Decode(Clipboard().AsText());
     if (maxLength_ > 0) {
         int room = maxLength_ - (TextLength() - selLength_);
-        if (room <= 0) return;
-        if (int(add.size()) > room) add.resize(size_t(room));
+        if (room <= 0)
+            return;
+        if (int(add.size()) > room)
+            add.resize(size_t(room));
     }
     SetSelText(text::Encode(add));
 }
 
-void TCustomEdit::DefaultKeyPress(char32_t &key) {
+void TCustomEdit::DefaultKeyPress(char32_t& key)
+{
     if (key == 3) {
         CopyToClipboard();
         return;
@@ -199,7 +240,8 @@ void TCustomEdit::DefaultKeyPress(char32_t &key) {
         PasteFromClipboard();
         return;
     }
-    if (readOnly_) return;
+    if (readOnly_)
+        return;
     std::u32string t = text::Decode(text_);
     if (key == 8) {
         if (selLength_ > 0) {
@@ -211,13 +253,16 @@ void TCustomEdit::DefaultKeyPress(char32_t &key) {
         }
         return;
     }
-    if (key < 32 || key == 127) return;
-    if (maxLength_ > 0 && int(t.size()) - selLength_ >= maxLength_) return; // the limit stops typing only
+    if (key < 32 || key == 127)
+        return;
+    if (maxLength_ > 0 && int(t.size()) - selLength_ >= maxLength_)
+        return; // the limit stops typing only
     t.replace(size_t(selStart_), size_t(selLength_), 1, key);
     ReplaceText(t, selStart_ + 1);
 }
 
-void TCustomEdit::DefaultKeyDown(Key &key, ShiftState shift) {
+void TCustomEdit::DefaultKeyDown(Key& key, ShiftState shift)
+{
     int n = TextLength();
     switch (key) {
     case VK_LEFT:
@@ -251,13 +296,15 @@ void TCustomEdit::DefaultKeyDown(Key &key, ShiftState shift) {
 
 namespace {
 
-bool IsPlaceKind(char c) {
+bool IsPlaceKind(char c)
+{
     return c == '0' || c == '9' || c == 'L' || c == 'l' || c == 'A' || c == 'a' || c == 'C' || c == 'c' || c == '#';
 }
 
 bool Required(char kind) { return kind == '0' || kind == 'L' || kind == 'A' || kind == 'C'; }
 
-bool Fits(char kind, char32_t c) {
+bool Fits(char kind, char32_t c)
+{
     bool digit = c >= '0' && c <= '9';
     bool letter =
         (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
@@ -280,27 +327,32 @@ bool Fits(char kind, char32_t c) {
 
 } // namespace
 
-void TMaskEdit::SetEditMask(const std::string &mask) {
-    if (mask == editMask_) return;
+void TMaskEdit::SetEditMask(const std::string& mask)
+{
+    if (mask == editMask_)
+        return;
     std::string value = Text();
     editMask_ = mask;
     Changed(Prop::EditMask);
     SetText(value);
 }
 
-std::vector<TMaskEdit::Place> TMaskEdit::Places() const {
+std::vector<TMaskEdit::Place> TMaskEdit::Places() const
+{
     std::vector<Place> places;
     std::u32string m = text::Decode(editMask_);
     // The mask proper ends at the first ';' that is not quoted.
     char caseRule = 0;
     for (size_t i = 0; i < m.size(); ++i) {
         char32_t c = m[i];
-        if (c == ';') break;
+        if (c == ';')
+            break;
         if (c == '\\' && i + 1 < m.size()) {
             places.push_back({m[++i], 0, 0});
             continue;
         }
-        if (c == '!') continue;
+        if (c == '!')
+            continue;
         if (c == '>') {
             caseRule = caseRule == 0 ? '>' : caseRule;
             if (i + 1 < m.size() && m[i + 1] == '<') {
@@ -322,7 +374,8 @@ std::vector<TMaskEdit::Place> TMaskEdit::Places() const {
     return places;
 }
 
-bool TMaskEdit::SaveLiterals() const {
+bool TMaskEdit::SaveLiterals() const
+{
     std::u32string m = text::Decode(editMask_);
     size_t first = std::u32string::npos;
     for (size_t i = 0; i < m.size(); ++i) {
@@ -335,11 +388,13 @@ bool TMaskEdit::SaveLiterals() const {
             break;
         }
     }
-    if (first == std::u32string::npos || first + 1 >= m.size()) return true;
+    if (first == std::u32string::npos || first + 1 >= m.size())
+        return true;
     return m[first + 1] != '0';
 }
 
-char32_t TMaskEdit::Blank() const {
+char32_t TMaskEdit::Blank() const
+{
     std::u32string m = text::Decode(editMask_);
     int seen = 0;
     for (size_t i = 0; i < m.size(); ++i) {
@@ -347,36 +402,44 @@ char32_t TMaskEdit::Blank() const {
             ++i;
             continue;
         }
-        if (m[i] == ';' && ++seen == 2) return i + 1 < m.size() ? m[i + 1] : U' ';
+        if (m[i] == ';' && ++seen == 2)
+            return i + 1 < m.size() ? m[i + 1] : U' ';
     }
     return U'_';
 }
 
 // Lays a value out on the mask: `value` holds either every place (literals included) or only
 // the characters of the places, as SaveLiterals says.
-std::u32string TMaskEdit::Format(const std::u32string &value) const {
+std::u32string TMaskEdit::Format(const std::u32string& value) const
+{
     std::vector<Place> places = Places();
     std::u32string out;
     char32_t blank = Blank();
     bool withLiterals = value.size() == places.size();
     size_t v = 0;
-    for (const Place &p : places) {
+    for (const Place& p : places) {
         if (p.kind == 0) {
             out.push_back(p.literal);
-            if (withLiterals) ++v;
+            if (withLiterals)
+                ++v;
             continue;
         }
         char32_t c = v < value.size() ? value[v++] : blank;
-        if (c != blank && !Fits(p.kind, c)) c = blank;
-        if (p.caseRule == '>') c = text::Upper(c);
-        if (p.caseRule == '<') c = text::Lower(c);
+        if (c != blank && !Fits(p.kind, c))
+            c = blank;
+        if (p.caseRule == '>')
+            c = text::Upper(c);
+        if (p.caseRule == '<')
+            c = text::Lower(c);
         out.push_back(c);
     }
     return out;
 }
 
-std::string TMaskEdit::Text() const {
-    if (!IsMasked()) return TCustomEdit::Text();
+std::string TMaskEdit::Text() const
+{
+    if (!IsMasked())
+        return TCustomEdit::Text();
     std::vector<Place> places = Places();
     std::u32string shown = text::Decode(text_);
     char32_t blank = Blank();
@@ -384,16 +447,19 @@ std::string TMaskEdit::Text() const {
     std::u32string out;
     for (size_t i = 0; i < places.size() && i < shown.size(); ++i) {
         if (places[i].kind == 0) {
-            if (keep) out.push_back(shown[i]);
+            if (keep)
+                out.push_back(shown[i]);
         } else {
             out.push_back(shown[i] == blank ? U' ' : shown[i]);
         }
     }
-    while (!out.empty() && out.back() == U' ') out.pop_back();
+    while (!out.empty() && out.back() == U' ')
+        out.pop_back();
     return text::Encode(out);
 }
 
-void TMaskEdit::SetText(const std::string &s) {
+void TMaskEdit::SetText(const std::string& s)
+{
     if (!IsMasked()) {
         TCustomEdit::SetText(s);
         return;
@@ -401,7 +467,8 @@ void TMaskEdit::SetText(const std::string &s) {
     TCustomEdit::SetText(text::Encode(Format(text::Decode(s))));
 }
 
-void TMaskEdit::UserSetText(const std::string &s) {
+void TMaskEdit::UserSetText(const std::string& s)
+{
     if (!IsMasked()) {
         TCustomEdit::UserSetText(s);
         return;
@@ -409,116 +476,147 @@ void TMaskEdit::UserSetText(const std::string &s) {
     TCustomEdit::UserSetText(text::Encode(Format(text::Decode(s))));
 }
 
-void TMaskEdit::ValidateEdit() const {
-    if (!IsMasked()) return;
+void TMaskEdit::ValidateEdit() const
+{
+    if (!IsMasked())
+        return;
     std::vector<Place> places = Places();
     std::u32string shown = text::Decode(text_);
     char32_t blank = Blank();
     bool empty = true, missing = false;
     for (size_t i = 0; i < places.size(); ++i) {
-        if (places[i].kind == 0) continue;
+        if (places[i].kind == 0)
+            continue;
         bool filled = i < shown.size() && shown[i] != blank && shown[i] != U' ';
         if (filled)
             empty = false;
         else if (Required(places[i].kind))
             missing = true;
     }
-    if (missing && !empty) throw std::runtime_error("Invalid input value. Use escape key to abandon changes");
+    if (missing && !empty)
+        throw std::runtime_error("Invalid input value. Use escape key to abandon changes");
 }
 
 void TMaskEdit::FinishEdit() { ValidateEdit(); }
 
-void TMaskEdit::DefaultKeyPress(char32_t &key) {
+void TMaskEdit::DefaultKeyPress(char32_t& key)
+{
     if (!IsMasked()) {
         TCustomEdit::DefaultKeyPress(key);
         return;
     }
-    if (ReadOnly()) return;
+    if (ReadOnly())
+        return;
     std::vector<Place> places = Places();
     std::u32string shown = text::Decode(text_);
-    if (shown.size() != places.size()) shown = Format(text::Decode(Text()));
+    if (shown.size() != places.size())
+        shown = Format(text::Decode(Text()));
     char32_t blank = Blank();
     int pos = SelStart();
     if (key == 8) {
         int p = pos - 1;
-        while (p >= 0 && places[size_t(p)].kind == 0) --p;
+        while (p >= 0 && places[size_t(p)].kind == 0)
+            --p;
         if (p >= 0) {
             shown[size_t(p)] = blank;
             ReplaceText(shown, p);
         }
         return;
     }
-    if (key < 32) return;
+    if (key < 32)
+        return;
     size_t p = size_t(std::max(pos, 0));
-    while (p < places.size() && places[p].kind == 0) ++p;
-    if (p >= places.size() || !Fits(places[p].kind, key)) return;
+    while (p < places.size() && places[p].kind == 0)
+        ++p;
+    if (p >= places.size() || !Fits(places[p].kind, key))
+        return;
     char32_t c = key;
-    if (places[p].caseRule == '>') c = text::Upper(c);
-    if (places[p].caseRule == '<') c = text::Lower(c);
+    if (places[p].caseRule == '>')
+        c = text::Upper(c);
+    if (places[p].caseRule == '<')
+        c = text::Lower(c);
     shown[p] = c;
     size_t next = p + 1;
-    while (next < places.size() && places[next].kind == 0) ++next;
+    while (next < places.size() && places[next].kind == 0)
+        ++next;
     ReplaceText(shown, int(next));
 }
 
 // ---- TMemo ----------------------------------------------------------------------------------
 
-TMemo::TMemo(Component *owner) : TCustomEdit(owner) { SetAutoSelect(false); }
+TMemo::TMemo(Component* owner)
+    : TCustomEdit(owner)
+{
+    SetAutoSelect(false);
+}
 
-std::vector<std::string> TMemo::Lines() const {
+std::vector<std::string> TMemo::Lines() const
+{
     std::vector<std::string> lines;
-    const std::string &t = text_;
-    if (t.empty()) return lines;
+    const std::string& t = text_;
+    if (t.empty())
+        return lines;
     std::string cur;
     for (size_t i = 0; i < t.size(); ++i) {
         char c = t[i];
         if (c == '\r' || c == '\n') {
             lines.push_back(cur);
             cur.clear();
-            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < t.size() && t[i + 1] == '\n')
+                ++i;
         } else {
             cur.push_back(c);
         }
     }
-    if (!cur.empty() || (t.back() != '\r' && t.back() != '\n')) lines.push_back(cur);
+    if (!cur.empty() || (t.back() != '\r' && t.back() != '\n'))
+        lines.push_back(cur);
     return lines;
 }
 
-void TMemo::SetLines(const std::vector<std::string> &lines) {
+void TMemo::SetLines(const std::vector<std::string>& lines)
+{
     std::string t;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) t += "\r\n";
+        if (i)
+            t += "\r\n";
         t += lines[i];
     }
     SetText(t);
 }
 
-void TMemo::AddLine(const std::string &line) {
+void TMemo::AddLine(const std::string& line)
+{
     std::string t = text_;
-    if (!t.empty()) t += "\r\n";
+    if (!t.empty())
+        t += "\r\n";
     SetText(t + line);
 }
 
-void TMemo::SetWordWrap(bool v) {
+void TMemo::SetWordWrap(bool v)
+{
     if (wordWrap_ != v) {
         wordWrap_ = v;
         Changed(Prop::Layout);
     }
 }
-void TMemo::SetScrollBars(ScrollBars s) {
+void TMemo::SetScrollBars(ScrollBars s)
+{
     if (scrollBars_ != s) {
         scrollBars_ = s;
         Changed(Prop::Layout);
     }
 }
 
-void TMemo::DefaultKeyPress(char32_t &key) {
+void TMemo::DefaultKeyPress(char32_t& key)
+{
     if (key == 13) {
-        if (!wantReturns_ || ReadOnly()) return;
+        if (!wantReturns_ || ReadOnly())
+            return;
         SetSelText("\r\n");
         return;
     }
-    if (key == 9 && !wantTabs_) return;
+    if (key == 9 && !wantTabs_)
+        return;
     if (key == 9) {
         SetSelText("\t");
         return;
@@ -528,37 +626,52 @@ void TMemo::DefaultKeyPress(char32_t &key) {
 
 // ---- TSpinEdit ------------------------------------------------------------------------------
 
-TSpinEdit::TSpinEdit(Component *owner) : TCustomEdit(owner) { TCustomEdit::SetText("0"); }
+TSpinEdit::TSpinEdit(Component* owner)
+    : TCustomEdit(owner)
+{
+    TCustomEdit::SetText("0");
+}
 
-long TSpinEdit::Clamp(long v) const {
-    if (max_ != 0 || min_ != 0) v = std::clamp(v, min_, std::max(min_, max_));
+long TSpinEdit::Clamp(long v) const
+{
+    if (max_ != 0 || min_ != 0)
+        v = std::clamp(v, min_, std::max(min_, max_));
     return v;
 }
 
-long TSpinEdit::Value() const {
+long TSpinEdit::Value() const
+{
     try {
         size_t used = 0;
         std::string t = Text();
         long v = std::stol(t, &used);
         return Clamp(v);
-    } catch (const std::exception &) { return min_; }
+    } catch (const std::exception&) {
+        return min_;
+    }
 }
 
 void TSpinEdit::SetValue(long v) { SetText(std::to_string(Clamp(v))); }
 
-void TSpinEdit::UserStep(bool up) {
-    if (ReadOnly() || !EnabledInParents()) return;
+void TSpinEdit::UserStep(bool up)
+{
+    if (ReadOnly() || !EnabledInParents())
+        return;
     Application().Guard(this, [&] { SetValue(Value() + (up ? increment_ : -increment_)); });
 }
 
-void TSpinEdit::DefaultKeyPress(char32_t &key) {
-    if (key >= 32 && !(key >= '0' && key <= '9') && key != '-' && key != '+') return;
+void TSpinEdit::DefaultKeyPress(char32_t& key)
+{
+    if (key >= 32 && !(key >= '0' && key <= '9') && key != '-' && key != '+')
+        return;
     TCustomEdit::DefaultKeyPress(key);
 }
 
-void TSpinEdit::DefaultKeyDown(Key &key, ShiftState shift) {
+void TSpinEdit::DefaultKeyDown(Key& key, ShiftState shift)
+{
     if (key == VK_UP || key == VK_DOWN) {
-        if (!ReadOnly()) SetValue(Value() + (key == VK_UP ? increment_ : -increment_));
+        if (!ReadOnly())
+            SetValue(Value() + (key == VK_UP ? increment_ : -increment_));
         key = 0;
         return;
     }
@@ -567,20 +680,28 @@ void TSpinEdit::DefaultKeyDown(Key &key, ShiftState shift) {
 
 // ---- Date edits -----------------------------------------------------------------------------
 
-TCustomDateEdit::TCustomDateEdit(Component *owner, Kind kind) : TCustomEdit(owner), kind_(kind) {}
+TCustomDateEdit::TCustomDateEdit(Component* owner, Kind kind)
+    : TCustomEdit(owner)
+    , kind_(kind)
+{
+}
 
-void TCustomDateEdit::SetKind(Kind k) {
-    if (kind_ == k) return;
+void TCustomDateEdit::SetKind(Kind k)
+{
+    if (kind_ == k)
+        return;
     std::optional<sys::DateTime> v;
     try {
         v = Value();
-    } catch (const std::exception &) {}
+    } catch (const std::exception&) {
+    }
     kind_ = k;
     SetValue(v);
 }
 
-std::string TCustomDateEdit::FormatValue(sys::DateTime v) const {
-    const sys::FormatSettings &f = sys::formatSettings();
+std::string TCustomDateEdit::FormatValue(sys::DateTime v) const
+{
+    const sys::FormatSettings& f = sys::formatSettings();
     switch (kind_) {
     case Kind::Date:
         return sys::formatDateTime(f.shortDateFormat, v);
@@ -596,16 +717,19 @@ namespace {
 bool DateSeparator(char32_t c) { return c == ' ' || c == '/' || c == ':' || c == '_' || c == '-' || c == '.'; }
 } // namespace
 
-void TCustomDateEdit::DefaultKeyPress(char32_t &key) {
+void TCustomDateEdit::DefaultKeyPress(char32_t& key)
+{
     if (key >= 32 && !(key >= '0' && key <= '9') && !DateSeparator(key)) {
         key = 0; // a letter is no part of a date
-        if (Application().HasDriver()) Application().GetDriver().Beep();
+        if (Application().HasDriver())
+            Application().GetDriver().Beep();
         return;
     }
     TCustomEdit::DefaultKeyPress(key);
 }
 
-std::optional<sys::DateTime> TCustomDateEdit::ParseText(const std::string &t) const {
+std::optional<sys::DateTime> TCustomDateEdit::ParseText(const std::string& t) const
+{
     bool digits = false, other = false;
     for (char c : t) {
         if (c >= '0' && c <= '9')
@@ -613,7 +737,8 @@ std::optional<sys::DateTime> TCustomDateEdit::ParseText(const std::string &t) co
         else if (!DateSeparator(static_cast<unsigned char>(c)))
             other = true;
     }
-    if (!digits && !other) return std::nullopt; // empty, or only the blanks of a mask
+    if (!digits && !other)
+        return std::nullopt; // empty, or only the blanks of a mask
     switch (kind_) {
     case Kind::Date:
         return sys::strToDate(t);
@@ -627,21 +752,26 @@ std::optional<sys::DateTime> TCustomDateEdit::ParseText(const std::string &t) co
 
 std::optional<sys::DateTime> TCustomDateEdit::Value() const { return ParseText(Text()); }
 
-bool TCustomDateEdit::Empty() const {
+bool TCustomDateEdit::Empty() const
+{
     for (char c : Text())
-        if (c >= '0' && c <= '9') return false;
+        if (c >= '0' && c <= '9')
+            return false;
     return true;
 }
 
 void TCustomDateEdit::SetValue(std::optional<sys::DateTime> v) { SetText(v ? FormatValue(*v) : std::string()); }
 
-void TCustomDateEdit::FinishEdit() {
+void TCustomDateEdit::FinishEdit()
+{
     if (auto v = Value()) // throws for a text that is not a date: the focus stays
         SetText(FormatValue(*v));
 }
 
-void TCustomDateEdit::UserSetValue(std::optional<sys::DateTime> v) {
-    if (ReadOnly() || !EnabledInParents()) return;
+void TCustomDateEdit::UserSetValue(std::optional<sys::DateTime> v)
+{
+    if (ReadOnly() || !EnabledInParents())
+        return;
     Application().Guard(this, [&] { SetValue(v); });
 }
 

@@ -5,11 +5,15 @@
 
 namespace platform::ui {
 
-ShortCut MakeShortCut(Key key, ShiftState shift) {
+ShortCut MakeShortCut(Key key, ShiftState shift)
+{
     ShortCut sc = key & 0xFF;
-    if (shift & ssShift) sc |= scShift;
-    if (shift & ssCtrl) sc |= scCtrl;
-    if (shift & ssAlt) sc |= scAlt;
+    if (shift & ssShift)
+        sc |= scShift;
+    if (shift & ssCtrl)
+        sc |= scCtrl;
+    if (shift & ssAlt)
+        sc |= scAlt;
     return sc;
 }
 
@@ -17,7 +21,7 @@ namespace {
 
 struct KeyName {
     Key key;
-    const char *name;
+    const char* name;
 };
 const KeyName kKeyNames[] = {
     {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"}, {VK_SPACE, "Space"},
@@ -29,43 +33,55 @@ const KeyName kKeyAliases[] = {
     {VK_PRIOR, "PageUp"},  {VK_NEXT, "PageDown"}, {VK_BACK, "Backspace"},
 };
 
-std::string KeyText(Key k) {
-    for (auto &n : kKeyNames)
-        if (n.key == k) return n.name;
-    if (k >= VK_F1 && k <= VK_F12) return "F" + std::to_string(k - VK_F1 + 1);
-    if ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z')) return std::string(1, char(k));
+std::string KeyText(Key k)
+{
+    for (auto& n : kKeyNames)
+        if (n.key == k)
+            return n.name;
+    if (k >= VK_F1 && k <= VK_F12)
+        return "F" + std::to_string(k - VK_F1 + 1);
+    if ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z'))
+        return std::string(1, char(k));
     return {};
 }
 
-Key KeyFromText(const std::string &t) {
-    for (auto &n : kKeyNames)
-        if (text::SameText(t, n.name)) return n.key;
-    for (auto &n : kKeyAliases)
-        if (text::SameText(t, n.name)) return n.key;
+Key KeyFromText(const std::string& t)
+{
+    for (auto& n : kKeyNames)
+        if (text::SameText(t, n.name))
+            return n.key;
+    for (auto& n : kKeyAliases)
+        if (text::SameText(t, n.name))
+            return n.key;
     if (t.size() >= 2 && (t[0] == 'F' || t[0] == 'f')) {
         int n = 0;
         for (size_t i = 1; i < t.size(); ++i) {
-            if (t[i] < '0' || t[i] > '9') return 0;
+            if (t[i] < '0' || t[i] > '9')
+                return 0;
             n = n * 10 + (t[i] - '0');
         }
-        if (n >= 1 && n <= 12) return Key(VK_F1 + n - 1);
+        if (n >= 1 && n <= 12)
+            return Key(VK_F1 + n - 1);
         return 0;
     }
     if (t.size() == 1) {
         char c = t[0];
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return Key(c);
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 32);
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))
+            return Key(c);
     }
     return 0;
 }
 
 } // namespace
 
-ShortCut TextToShortCut(const std::string &textIn) {
+ShortCut TextToShortCut(const std::string& textIn)
+{
     ShortCut flags = 0;
     std::string t = textIn;
     for (;;) {
-        auto take = [&](const char *prefix, ShortCut f) {
+        auto take = [&](const char* prefix, ShortCut f) {
             size_t n = std::char_traits<char>::length(prefix);
             if (t.size() > n && text::SameText(t.substr(0, n), prefix)) {
                 flags |= f;
@@ -74,20 +90,26 @@ ShortCut TextToShortCut(const std::string &textIn) {
             }
             return false;
         };
-        if (take("Shift+", scShift) || take("Ctrl+", scCtrl) || take("Alt+", scAlt)) continue;
+        if (take("Shift+", scShift) || take("Ctrl+", scCtrl) || take("Alt+", scAlt))
+            continue;
         break;
     }
     Key k = KeyFromText(t);
     return k ? ShortCut(k | flags) : 0;
 }
 
-std::string ShortCutToText(ShortCut sc) {
+std::string ShortCutToText(ShortCut sc)
+{
     std::string k = KeyText(Key(sc & 0xFF));
-    if (k.empty()) return {};
+    if (k.empty())
+        return {};
     std::string out;
-    if (sc & scShift) out += "Shift+";
-    if (sc & scCtrl) out += "Ctrl+";
-    if (sc & scAlt) out += "Alt+";
+    if (sc & scShift)
+        out += "Shift+";
+    if (sc & scCtrl)
+        out += "Ctrl+";
+    if (sc & scAlt)
+        out += "Alt+";
     return out + k;
 }
 
@@ -95,7 +117,7 @@ namespace {
 
 struct ColorName {
     Color c;
-    const char *name;
+    const char* name;
 };
 const ColorName kColorNames[] = {
     {clBlack, "clBlack"},
@@ -142,8 +164,10 @@ const ColorName kColorNames[] = {
 
 } // namespace
 
-Color ColorToRGB(Color c) {
-    if (c >= 0) return c;
+Color ColorToRGB(Color c)
+{
+    if (c >= 0)
+        return c;
     switch (c) {
     case clScrollBar:
         return 0xC8C8C8;
@@ -186,9 +210,11 @@ Color ColorToRGB(Color c) {
     }
 }
 
-Color StringToColor(const std::string &t) {
-    for (auto &n : kColorNames)
-        if (text::SameText(t, n.name)) return n.c;
+Color StringToColor(const std::string& t)
+{
+    for (auto& n : kColorNames)
+        if (text::SameText(t, n.name))
+            return n.c;
     try {
         size_t used = 0;
         long long v;
@@ -198,14 +224,18 @@ Color StringToColor(const std::string &t) {
         } else {
             v = std::stoll(t, &used, 10);
         }
-        if (used == t.size()) return Color(std::uint32_t(v));
-    } catch (const std::exception &) {}
+        if (used == t.size())
+            return Color(std::uint32_t(v));
+    } catch (const std::exception&) {
+    }
     throw std::invalid_argument("'" + t + "' is not a valid colour");
 }
 
-std::string ColorToString(Color c) {
-    for (auto &n : kColorNames)
-        if (n.c == c) return n.name;
+std::string ColorToString(Color c)
+{
+    for (auto& n : kColorNames)
+        if (n.c == c)
+            return n.name;
     char buf[16];
     std::snprintf(buf, sizeof buf, "$%08X", unsigned(c));
     return buf;

@@ -28,7 +28,7 @@ using ShortCut = std::uint16_t;
 inline constexpr ShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0;
 ShortCut MakeShortCut(Key key, ShiftState shift);
 // "Ctrl+S", "Esc", "F3", "Ctrl+Shift+F12", "Alt+Enter", "Ins", "Ctrl+Del"; 0 for an unknown text.
-ShortCut TextToShortCut(const std::string &text);
+ShortCut TextToShortCut(const std::string& text);
 std::string ShortCutToText(ShortCut sc);
 
 // ---- Modal results (the original's numbers) --------------------------------------------------
@@ -55,7 +55,7 @@ inline constexpr Color clScrollBar = Color(0x80000000), clBackground = Color(0x8
 // A system colour resolved to its usual BGR value (plain colours are returned as they are).
 Color ColorToRGB(Color c);
 // "clRed", "clBtnFace", "$00FF00" or a decimal number; throws std::invalid_argument otherwise.
-Color StringToColor(const std::string &text);
+Color StringToColor(const std::string& text);
 std::string ColorToString(Color c);
 inline constexpr Color RGB(int r, int g, int b) { return Color(r | (g << 8) | (b << 16)); }
 
@@ -70,12 +70,12 @@ enum class MouseButton { Left, Right, Middle };
 // ---- Event slots -------------------------------------------------------------------------------
 enum class CloseAction { None, Hide, Free, Minimize };
 
-using NotifyEvent = std::function<void(Component *Sender)>;
-using KeyEvent = std::function<void(Component *Sender, Key &key, ShiftState shift)>;
-using KeyPressEvent = std::function<void(Component *Sender, char32_t &key)>;
-using CloseEvent = std::function<void(Component *Sender, CloseAction &action)>;
-using CloseQueryEvent = std::function<void(Component *Sender, bool &canClose)>;
-using MouseEvent = std::function<void(Component *Sender, MouseButton button, ShiftState shift, int x, int y)>;
-using TabChangingEvent = std::function<void(Component *Sender, bool &allowChange)>;
+using NotifyEvent = std::function<void(Component* Sender)>;
+using KeyEvent = std::function<void(Component* Sender, Key& key, ShiftState shift)>;
+using KeyPressEvent = std::function<void(Component* Sender, char32_t& key)>;
+using CloseEvent = std::function<void(Component* Sender, CloseAction& action)>;
+using CloseQueryEvent = std::function<void(Component* Sender, bool& canClose)>;
+using MouseEvent = std::function<void(Component* Sender, MouseButton button, ShiftState shift, int x, int y)>;
+using TabChangingEvent = std::function<void(Component* Sender, bool& allowChange)>;
 
 } // namespace platform::ui

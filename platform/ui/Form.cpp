@@ -7,15 +7,19 @@
 
 namespace platform::ui {
 
-TForm::TForm(Component *owner) : TWinControl(owner) {
+TForm::TForm(Component* owner)
+    : TWinControl(owner)
+{
     InitVisible(false);
     Application().RegisterForm(this);
 }
 
 TForm::~TForm() { Application().UnregisterForm(this); }
 
-void TForm::AfterConstruction() {
-    if (created_) return;
+void TForm::AfterConstruction()
+{
+    if (created_)
+        return;
     created_ = true;
     creating_ = false;
     Application().Guard(this, [&] {
@@ -26,8 +30,9 @@ void TForm::AfterConstruction() {
     });
 }
 
-void TForm::BeforeDestruction() {
-    TApplication &app = Application();
+void TForm::BeforeDestruction()
+{
+    TApplication& app = Application();
     app.CancelDeferred(this);
     app.Guard(this, [&] {
         if (OnDestroy) {
@@ -40,18 +45,24 @@ void TForm::BeforeDestruction() {
         Deactivate();
         app.FormHidden(this);
     }
-    if (app.HasDriver()) app.GetDriver().FormDestroying(*this);
+    if (app.HasDriver())
+        app.GetDriver().FormDestroying(*this);
     TWinControl::BeforeDestruction();
 }
 
-void TForm::Notification(Component *removed) {
+void TForm::Notification(Component* removed)
+{
     TWinControl::Notification(removed);
-    if (removed == menu_) menu_ = nullptr;
-    if (removed == acceleratorMark_) acceleratorMark_ = nullptr;
-    if (auto *w = dynamic_cast<TWinControl *>(removed)) ForgetControl(w);
+    if (removed == menu_)
+        menu_ = nullptr;
+    if (removed == acceleratorMark_)
+        acceleratorMark_ = nullptr;
+    if (auto* w = dynamic_cast<TWinControl*>(removed))
+        ForgetControl(w);
 }
 
-void TForm::ForgetControl(TWinControl *c) {
+void TForm::ForgetControl(TWinControl* c)
+{
     bool changed = false;
     if (activeControl_ && c && c->ContainsControl(activeControl_)) {
         activeControl_ = nullptr;
@@ -61,61 +72,72 @@ void TForm::ForgetControl(TWinControl *c) {
         focused_ = nullptr;
         changed = true;
     }
-    if (exiting_ == c) exiting_ = nullptr;
-    if (changed) Changed(Prop::Focus);
+    if (exiting_ == c)
+        exiting_ = nullptr;
+    if (changed)
+        Changed(Prop::Focus);
 }
 
 // ---- Appearance -----------------------------------------------------------------------------
 
-void TForm::SetBorderStyle(BorderStyle b) {
+void TForm::SetBorderStyle(BorderStyle b)
+{
     if (borderStyle_ != b) {
         borderStyle_ = b;
         Changed(Prop::BorderStyle);
     }
 }
-void TForm::SetBorderIcons(BorderIcons b) {
+void TForm::SetBorderIcons(BorderIcons b)
+{
     if (borderIcons_ != b) {
         borderIcons_ = b;
         Changed(Prop::BorderIcons);
     }
 }
-void TForm::SetPosition(FormPosition p) {
+void TForm::SetPosition(FormPosition p)
+{
     if (position_ != p) {
         position_ = p;
         Changed(Prop::Position);
     }
 }
-void TForm::SetWindowState(WindowState s) {
+void TForm::SetWindowState(WindowState s)
+{
     if (windowState_ != s) {
         windowState_ = s;
         Changed(Prop::WindowState);
     }
 }
-void TForm::SetFormStyle(FormStyle s) {
+void TForm::SetFormStyle(FormStyle s)
+{
     if (formStyle_ != s) {
         formStyle_ = s;
         Changed(Prop::FormStyle);
     }
 }
-void TForm::SetWindowRegion(std::optional<Rect> r) {
+void TForm::SetWindowRegion(std::optional<Rect> r)
+{
     if (region_ != r) {
         region_ = r;
         Changed(Prop::WindowRegion);
     }
 }
-void TForm::SetIcon(const Picture &p) {
+void TForm::SetIcon(const Picture& p)
+{
     if (!(icon_ == p)) {
         icon_ = p;
         Changed(Prop::Picture);
     }
 }
-void TForm::SetMenu(TMainMenu *m) {
+void TForm::SetMenu(TMainMenu* m)
+{
     if (menu_ != m) {
         menu_ = m;
         Changed(Prop::Popup);
     }
 }
-void TForm::SetKeyPreview(bool v) {
+void TForm::SetKeyPreview(bool v)
+{
     if (keyPreview_ != v) {
         keyPreview_ = v;
         Changed(Prop::KeyPreview);
@@ -124,9 +146,11 @@ void TForm::SetKeyPreview(bool v) {
 
 // ---- Showing and closing --------------------------------------------------------------------
 
-void TForm::SetVisible(bool v) {
-    if (v == Visible()) return;
-    TApplication &app = Application();
+void TForm::SetVisible(bool v)
+{
+    if (v == Visible())
+        return;
+    TApplication& app = Application();
     if (v) {
         TControl::SetVisible(true);
         app.Guard(this, [&] {
@@ -135,14 +159,17 @@ void TForm::SetVisible(bool v) {
                 handler(this);
             }
         });
-        if (!Visible()) return; // the show step hid it again
-        if (app.HasDriver()) app.GetDriver().FormShown(*this);
+        if (!Visible())
+            return; // the show step hid it again
+        if (app.HasDriver())
+            app.GetDriver().FormShown(*this);
         Activate();
     } else {
         // Hiding a modal form ends its modal show (Cancel unless a result is set), so that no
         // loop is left running for a window nobody sees.
         if (modal_ && !modalEnded_) {
-            if (modalResult_ == mrNone) modalResult_ = mrCancel;
+            if (modalResult_ == mrNone)
+                modalResult_ = mrCancel;
             modalEnded_ = true;
             app.GetDriver().EndModal(*this);
         }
@@ -150,9 +177,11 @@ void TForm::SetVisible(bool v) {
     }
 }
 
-void TForm::HideForm() {
-    if (!Visible()) return;
-    TApplication &app = Application();
+void TForm::HideForm()
+{
+    if (!Visible())
+        return;
+    TApplication& app = Application();
     app.Guard(this, [&] {
         if (OnHide) {
             NotifyEvent handler = OnHide;
@@ -162,12 +191,15 @@ void TForm::HideForm() {
     TControl::SetVisible(false);
     Deactivate();
     app.FormHidden(this);
-    if (app.HasDriver()) app.GetDriver().FormHidden(*this);
+    if (app.HasDriver())
+        app.GetDriver().FormHidden(*this);
 }
 
-void TForm::Activate() {
-    if (active_ || !Visible()) return;
-    TApplication &app = Application();
+void TForm::Activate()
+{
+    if (active_ || !Visible())
+        return;
+    TApplication& app = Application();
     app.FormActivated(this);
     active_ = true;
     app.Guard(this, [&] {
@@ -176,14 +208,19 @@ void TForm::Activate() {
             handler(this);
         }
     });
-    if (!active_) return;
-    TWinControl *target = activeControl_;
-    if (!target || !target->CanFocus()) target = FindNextControl(nullptr, true, true, false);
-    if (target != focused_ || activeControl_ != target) ChangeFocus(target);
+    if (!active_)
+        return;
+    TWinControl* target = activeControl_;
+    if (!target || !target->CanFocus())
+        target = FindNextControl(nullptr, true, true, false);
+    if (target != focused_ || activeControl_ != target)
+        ChangeFocus(target);
 }
 
-void TForm::Deactivate() {
-    if (!active_) return;
+void TForm::Deactivate()
+{
+    if (!active_)
+        return;
     active_ = false;
     Application().Guard(this, [&] {
         if (OnDeactivate) {
@@ -193,39 +230,49 @@ void TForm::Deactivate() {
     });
 }
 
-ModalResult TForm::ShowModal() {
-    if (Visible() || modal_) throw std::logic_error("Cannot make a visible window modal");
-    TApplication &app = Application();
-    Driver &driver = app.GetDriver();
+ModalResult TForm::ShowModal()
+{
+    if (Visible() || modal_)
+        throw std::logic_error("Cannot make a visible window modal");
+    TApplication& app = Application();
+    Driver& driver = app.GetDriver();
     modal_ = true;
     modalEnded_ = false;
     modalResult_ = mrNone;
     app.PushModal(this);
     struct Cleanup {
-        TForm *f;
-        TApplication &app;
-        ~Cleanup() {
+        TForm* f;
+        TApplication& app;
+        ~Cleanup()
+        {
             f->HideForm();
             f->modal_ = false;
             app.PopModal(f);
         }
-    } cleanup{this, app};
+    } cleanup {this, app};
     SetVisible(true);
-    if (!modalEnded_ && modalResult_ != mrNone) CheckModalEnd();
-    if (!modalEnded_) driver.RunModal(*this);
-    if (!modalEnded_ && modalResult_ == mrNone) modalResult_ = mrCancel;
+    if (!modalEnded_ && modalResult_ != mrNone)
+        CheckModalEnd();
+    if (!modalEnded_)
+        driver.RunModal(*this);
+    if (!modalEnded_ && modalResult_ == mrNone)
+        modalResult_ = mrCancel;
     return modalResult_;
 }
 
-void TForm::SetModalResult(ModalResult r) {
+void TForm::SetModalResult(ModalResult r)
+{
     modalResult_ = r;
     Changed(Prop::ModalResult);
-    if (modal_ && r != mrNone && !Application().InEvent()) CheckModalEnd();
+    if (modal_ && r != mrNone && !Application().InEvent())
+        CheckModalEnd();
 }
 
-void TForm::CheckModalEnd() {
-    if (!modal_ || modalEnded_ || modalResult_ == mrNone) return;
-    TApplication &app = Application();
+void TForm::CheckModalEnd()
+{
+    if (!modal_ || modalEnded_ || modalResult_ == mrNone)
+        return;
+    TApplication& app = Application();
     bool ok = app.Guard(this, [&] {
         CloseAction action = CloseAction::None;
         if (CloseQuery()) {
@@ -237,14 +284,16 @@ void TForm::CheckModalEnd() {
         else if (action == CloseAction::Free)
             Release();
     });
-    if (!ok) modalResult_ = mrNone;
+    if (!ok)
+        modalResult_ = mrNone;
     if (modalResult_ != mrNone) {
         modalEnded_ = true;
         app.GetDriver().EndModal(*this);
     }
 }
 
-bool TForm::CloseQuery() {
+bool TForm::CloseQuery()
+{
     bool canClose = true;
     if (OnCloseQuery) {
         CloseQueryEvent handler = OnCloseQuery;
@@ -253,19 +302,22 @@ bool TForm::CloseQuery() {
     return canClose;
 }
 
-void TForm::DoClose(CloseAction &action) {
+void TForm::DoClose(CloseAction& action)
+{
     if (OnClose) {
         CloseEvent handler = OnClose;
         handler(this, action);
     }
 }
 
-void TForm::Close() {
+void TForm::Close()
+{
     if (modal_) {
         SetModalResult(mrCancel);
         return;
     }
-    if (!CloseQuery()) return;
+    if (!CloseQuery())
+        return;
     CloseAction action = formStyle_ == FormStyle::MDIChild ? CloseAction::Minimize : CloseAction::Hide;
     DoClose(action);
     switch (action) {
@@ -284,21 +336,26 @@ void TForm::Close() {
     }
 }
 
-void TForm::Release() {
+void TForm::Release()
+{
     Application().Defer([this] { Free(); }, this);
 }
 
 // ---- Focus ----------------------------------------------------------------------------------
 
-void TForm::SetActiveControl(TWinControl *c) {
+void TForm::SetActiveControl(TWinControl* c)
+{
     if (c && !creating_ && (c->ParentForm() != this || !c->CanFocus()))
         throw std::logic_error("Cannot focus a disabled or invisible window");
     FocusControl(c);
 }
 
-bool TForm::FocusControl(TWinControl *c) {
-    if (c == this) c = nullptr;
-    if (c && c->ParentForm() != this) throw std::logic_error("Cannot focus a control of another form");
+bool TForm::FocusControl(TWinControl* c)
+{
+    if (c == this)
+        c = nullptr;
+    if (c && c->ParentForm() != this)
+        throw std::logic_error("Cannot focus a control of another form");
     if (!active_) {
         if (activeControl_ != c) {
             activeControl_ = c;
@@ -309,8 +366,9 @@ bool TForm::FocusControl(TWinControl *c) {
     return ChangeFocus(c);
 }
 
-bool TForm::ChangeFocus(TWinControl *target) {
-    TApplication &app = Application();
+bool TForm::ChangeFocus(TWinControl* target)
+{
+    TApplication& app = Application();
     acceleratorMark_ = nullptr; // the focus moving ends a shared letter's mark
     if (target == focused_) {
         if (activeControl_ != target) {
@@ -324,14 +382,16 @@ bool TForm::ChangeFocus(TWinControl *target) {
         // Asked from inside an exit step: that exit is already running, go straight on.
         focused_ = activeControl_ = target;
         Changed(Prop::Focus);
-        if (target) app.Guard(target, [&] { target->DoEnter(); });
+        if (target)
+            app.Guard(target, [&] { target->DoEnter(); });
         return activeControl_ == target;
     }
-    if (TWinControl *old = focused_) {
+    if (TWinControl* old = focused_) {
         exiting_ = old;
         bool ok = app.Guard(old, [&] { old->DoExit(); });
         exiting_ = nullptr;
-        if (focusCount_ != count) return activeControl_ == target; // the exit step moved the focus itself
+        if (focusCount_ != count)
+            return activeControl_ == target; // the exit step moved the focus itself
         if (!ok) {
             // An aborted exit keeps the focus; the front end puts it back.
             activeControl_ = focused_;
@@ -341,41 +401,51 @@ bool TForm::ChangeFocus(TWinControl *target) {
     }
     focused_ = activeControl_ = target;
     Changed(Prop::Focus);
-    if (target) app.Guard(target, [&] { target->DoEnter(); });
+    if (target)
+        app.Guard(target, [&] { target->DoEnter(); });
     return activeControl_ == target;
 }
 
-void TForm::SetFocus() {
-    if (!CanFocus()) throw std::logic_error("Cannot focus a disabled or invisible window");
+void TForm::SetFocus()
+{
+    if (!CanFocus())
+        throw std::logic_error("Cannot focus a disabled or invisible window");
     Activate();
 }
 
-bool TForm::UserFocus(TWinControl *c) {
+bool TForm::UserFocus(TWinControl* c)
+{
     bool result = false;
     Application().Guard(this, [&] {
-        if (!active_) Activate();
-        if (c && !c->CanFocus()) return;
+        if (!active_)
+            Activate();
+        if (c && !c->CanFocus())
+            return;
         result = FocusControl(c);
     });
     return result;
 }
 
-void TForm::UserClose() {
+void TForm::UserClose()
+{
     Application().Guard(this, [&] { Close(); });
 }
 
-void TForm::UserActivate() {
+void TForm::UserActivate()
+{
     Application().Guard(this, [&] { Activate(); });
 }
 
 // ---- Keys -----------------------------------------------------------------------------------
 
-TMenuItem *TForm::FindShortCut(TWinControl *target, Key key, ShiftState shift) {
-    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == 0) return nullptr;
+TMenuItem* TForm::FindShortCut(TWinControl* target, Key key, ShiftState shift)
+{
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == 0)
+        return nullptr;
     ShortCut sc = MakeShortCut(key, shift);
-    for (TControl *c = target; c; c = c->Parent()) {
-        if (TPopupMenu *m = c->PopupMenu()) {
-            if (TMenuItem *item = m->FindShortCut(sc)) {
+    for (TControl* c = target; c; c = c->Parent()) {
+        if (TPopupMenu* m = c->PopupMenu()) {
+            if (TMenuItem* item = m->FindShortCut(sc)) {
                 m->SetPopupComponent(target);
                 return item;
             }
@@ -387,18 +457,22 @@ TMenuItem *TForm::FindShortCut(TWinControl *target, Key key, ShiftState shift) {
 namespace {
 
 // The button of the form marked as default (Enter) or cancel (Esc) that can act now.
-TButton *DialogButton(const TWinControl *parent, bool isDefault) {
-    for (TControl *c : parent->ControlList()) {
-        if (auto *b = dynamic_cast<TButton *>(c))
-            if ((isDefault ? b->Default() : b->Cancel()) && b->Showing() && b->EnabledInParents()) return b;
+TButton* DialogButton(const TWinControl* parent, bool isDefault)
+{
+    for (TControl* c : parent->ControlList()) {
+        if (auto* b = dynamic_cast<TButton*>(c))
+            if ((isDefault ? b->Default() : b->Cancel()) && b->Showing() && b->EnabledInParents())
+                return b;
         if (c->IsWindowed())
-            if (TButton *b = DialogButton(static_cast<TWinControl *>(c), isDefault)) return b;
+            if (TButton* b = DialogButton(static_cast<TWinControl*>(c), isDefault))
+                return b;
     }
     return nullptr;
 }
 
 // The accelerator character of a caption ("&Sair" -> 'S'), 0 when none.
-char32_t AcceleratorOf(const std::string &caption) {
+char32_t AcceleratorOf(const std::string& caption)
+{
     std::u32string t = text::Decode(caption);
     for (size_t i = 0; i + 1 < t.size(); ++i) {
         if (t[i] == '&') {
@@ -413,26 +487,34 @@ char32_t AcceleratorOf(const std::string &caption) {
 }
 
 // Every shown, enabled control under `parent` whose caption marks `ch`, in the order they stand.
-void FindAccelerators(const TWinControl *parent, char32_t ch, std::vector<TControl *> &out) {
-    for (TControl *c : parent->ControlList()) {
-        if (!c->Showing() || !c->EnabledInParents()) continue;
-        bool clickable = dynamic_cast<TSpeedButton *>(c) || dynamic_cast<TButtonControl *>(c) ||
-                         dynamic_cast<TLabel *>(c) || dynamic_cast<TToolButton *>(c);
-        if (clickable && AcceleratorOf(c->Caption()) == ch) out.push_back(c);
-        if (c->IsWindowed()) FindAccelerators(static_cast<TWinControl *>(c), ch, out);
+void FindAccelerators(const TWinControl* parent, char32_t ch, std::vector<TControl*>& out)
+{
+    for (TControl* c : parent->ControlList()) {
+        if (!c->Showing() || !c->EnabledInParents())
+            continue;
+        bool clickable = dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TButtonControl*>(c) ||
+            dynamic_cast<TLabel*>(c) || dynamic_cast<TToolButton*>(c);
+        if (clickable && AcceleratorOf(c->Caption()) == ch)
+            out.push_back(c);
+        if (c->IsWindowed())
+            FindAccelerators(static_cast<TWinControl*>(c), ch, out);
     }
 }
 
 } // namespace
 
-std::vector<TControl *> TForm::FindAcceleratorControls(Key key) const {
-    std::vector<TControl *> out;
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) FindAccelerators(this, char32_t(key), out);
+std::vector<TControl*> TForm::FindAcceleratorControls(Key key) const
+{
+    std::vector<TControl*> out;
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        FindAccelerators(this, char32_t(key), out);
     return out;
 }
 
-void TForm::SetAcceleratorMark(TControl *c) {
-    if (acceleratorMark_ == c) return;
+void TForm::SetAcceleratorMark(TControl* c)
+{
+    if (acceleratorMark_ == c)
+        return;
     acceleratorMark_ = c;
     Changed(Prop::Focus);
 }
@@ -440,20 +522,24 @@ void TForm::SetAcceleratorMark(TControl *c) {
 // A letter several controls share activates none: it goes to the one after the control it stands
 // on now (the focused one or the marked one), round the list. A control that takes the focus gets
 // it; one that cannot (a speed button, a label's control aside) is marked.
-void TForm::MoveAmongAccelerators(const std::vector<TControl *> &sharing) {
-    auto standsOn = [&](TControl *c) {
-        if (c == acceleratorMark_) return true;
-        if (auto *l = dynamic_cast<TLabel *>(c); l && l->FocusControl()) return l->FocusControl() == activeControl_;
+void TForm::MoveAmongAccelerators(const std::vector<TControl*>& sharing)
+{
+    auto standsOn = [&](TControl* c) {
+        if (c == acceleratorMark_)
+            return true;
+        if (auto* l = dynamic_cast<TLabel*>(c); l && l->FocusControl())
+            return l->FocusControl() == activeControl_;
         return c == activeControl_;
     };
     size_t next = 0;
     for (size_t i = 0; i < sharing.size(); ++i)
-        if (standsOn(sharing[i])) next = (i + 1) % sharing.size();
-    TControl *c = sharing[next];
-    TWinControl *target = nullptr;
-    if (auto *l = dynamic_cast<TLabel *>(c))
+        if (standsOn(sharing[i]))
+            next = (i + 1) % sharing.size();
+    TControl* c = sharing[next];
+    TWinControl* target = nullptr;
+    if (auto* l = dynamic_cast<TLabel*>(c))
         target = l->FocusControl();
-    else if (auto *w = dynamic_cast<TWinControl *>(c))
+    else if (auto* w = dynamic_cast<TWinControl*>(c))
         target = w;
     if (target && target->CanFocus()) {
         SetAcceleratorMark(nullptr);
@@ -463,24 +549,28 @@ void TForm::MoveAmongAccelerators(const std::vector<TControl *> &sharing) {
     SetAcceleratorMark(c);
 }
 
-void TForm::RunAccelerator(TControl *c) {
-    if (auto *l = dynamic_cast<TLabel *>(c)) {
-        if (l->FocusControl() && l->FocusControl()->CanFocus()) l->FocusControl()->SetFocus();
+void TForm::RunAccelerator(TControl* c)
+{
+    if (auto* l = dynamic_cast<TLabel*>(c)) {
+        if (l->FocusControl() && l->FocusControl()->CanFocus())
+            l->FocusControl()->SetFocus();
         return;
     }
-    if (auto *w = dynamic_cast<TWinControl *>(c); w && w->CanFocus())
-        if (!FocusControl(w)) return;
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->CanFocus())
+        if (!FocusControl(w))
+            return;
     c->Click();
 }
 
-bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
+bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
+{
     bool consumed = false;
     Application().Guard(this, [&] {
-        TWinControl *target = activeControl_ ? activeControl_ : this;
+        TWinControl* target = activeControl_ ? activeControl_ : this;
         // Whatever the key runs, it is consumed even when the handler fails.
         const bool plain = !(shift & (ssCtrl | ssAlt));
         const bool altLetter = (shift & ssAlt) && !(shift & ssCtrl);
-        if (TControl *marked = acceleratorMark_;
+        if (TControl* marked = acceleratorMark_;
             marked && !altLetter && key != VK_SHIFT && key != VK_CONTROL && key != VK_MENU) {
             SetAcceleratorMark(nullptr);
             if (plain && (key == VK_SPACE || key == VK_RETURN)) {
@@ -492,7 +582,7 @@ bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
         // A control editing in place keeps its plain keys, and one with something to cancel its Esc,
         // from the window's shortcuts (a form's "Sair" on Esc).
         const bool keeps = plain && (target->EditingInPlace() || (key == VK_ESCAPE && target->WantsEscape()));
-        if (TMenuItem *item = keeps ? nullptr : FindShortCut(target, key, shift)) {
+        if (TMenuItem* item = keeps ? nullptr : FindShortCut(target, key, shift)) {
             consumed = true;
             item->Click();
             return;
@@ -505,15 +595,15 @@ bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
         }
         // Ctrl+Tab turns the pages of the innermost page control around the focus.
         if (key == VK_TAB && (shift & ssCtrl) && !(shift & ssAlt)) {
-            for (TControl *c = activeControl_; c; c = c->Parent())
-                if (auto *pc = dynamic_cast<TPageControl *>(c)) {
+            for (TControl* c = activeControl_; c; c = c->Parent())
+                if (auto* pc = dynamic_cast<TPageControl*>(c)) {
                     consumed = true;
                     pc->UserSelectNextPage(!(shift & ssShift));
                     return;
                 }
         }
         if ((key == VK_RETURN && !target->WantsReturn()) || (key == VK_ESCAPE && !target->WantsEscape())) {
-            if (TButton *b = DialogButton(this, key == VK_RETURN)) {
+            if (TButton* b = DialogButton(this, key == VK_RETURN)) {
                 consumed = true;
                 b->Click();
                 return;
@@ -522,11 +612,12 @@ bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
         if (keyPreview_ && target != this && OnKeyDown) {
             KeyEvent handler = OnKeyDown;
             handler(this, key, shift);
-            if (key == 0) return;
+            if (key == 0)
+                return;
         }
         target->KeyDown(key, shift);
         if (key != 0 && (shift & ssAlt) && !(shift & ssCtrl)) {
-            const std::vector<TControl *> sharing = FindAcceleratorControls(key);
+            const std::vector<TControl*> sharing = FindAcceleratorControls(key);
             if (sharing.size() == 1) {
                 consumed = true;
                 SetAcceleratorMark(nullptr);
@@ -540,26 +631,30 @@ bool TForm::DispatchKeyDown(Key &key, ShiftState shift) {
     return consumed;
 }
 
-bool TForm::DispatchKeyUp(Key &key, ShiftState shift) {
+bool TForm::DispatchKeyUp(Key& key, ShiftState shift)
+{
     Application().Guard(this, [&] {
-        TWinControl *target = activeControl_ ? activeControl_ : this;
+        TWinControl* target = activeControl_ ? activeControl_ : this;
         if (keyPreview_ && target != this && OnKeyUp) {
             KeyEvent handler = OnKeyUp;
             handler(this, key, shift);
-            if (key == 0) return;
+            if (key == 0)
+                return;
         }
         target->KeyUp(key, shift);
     });
     return key == 0;
 }
 
-void TForm::DispatchKeyPress(char32_t &key) {
+void TForm::DispatchKeyPress(char32_t& key)
+{
     Application().Guard(this, [&] {
-        TWinControl *target = activeControl_ ? activeControl_ : this;
+        TWinControl* target = activeControl_ ? activeControl_ : this;
         if (keyPreview_ && target != this && OnKeyPress) {
             KeyPressEvent handler = OnKeyPress;
             handler(this, key);
-            if (key == 0) return;
+            if (key == 0)
+                return;
         }
         target->KeyPress(key);
     });
@@ -567,8 +662,10 @@ void TForm::DispatchKeyPress(char32_t &key) {
 
 namespace {
 
-char32_t CharOfKey(Key key, ShiftState shift) {
-    if (shift & ssAlt) return 0;
+char32_t CharOfKey(Key key, ShiftState shift)
+{
+    if (shift & ssAlt)
+        return 0;
     if (shift & ssCtrl) // Ctrl+letter gives the control character, as the system does
         return key >= 'A' && key <= 'Z' ? char32_t(key - 'A' + 1) : 0;
     switch (key) {
@@ -585,14 +682,17 @@ char32_t CharOfKey(Key key, ShiftState shift) {
     default:
         break;
     }
-    if (key >= 'A' && key <= 'Z') return (shift & ssShift) ? char32_t(key) : char32_t(key + 32);
-    if (key >= '0' && key <= '9' && !(shift & ssShift)) return char32_t(key);
+    if (key >= 'A' && key <= 'Z')
+        return (shift & ssShift) ? char32_t(key) : char32_t(key + 32);
+    if (key >= '0' && key <= '9' && !(shift & ssShift))
+        return char32_t(key);
     return 0;
 }
 
 } // namespace
 
-void TForm::PressKey(Key key, ShiftState shift) {
+void TForm::PressKey(Key key, ShiftState shift)
+{
     Key down = key;
     bool consumed = DispatchKeyDown(down, shift);
     if (!consumed) {
@@ -605,7 +705,8 @@ void TForm::PressKey(Key key, ShiftState shift) {
     DispatchKeyUp(up, shift);
 }
 
-void TForm::TypeText(const std::string &utf8) {
+void TForm::TypeText(const std::string& utf8)
+{
     for (char32_t c : text::Decode(utf8)) {
         char32_t ch = c;
         DispatchKeyPress(ch);

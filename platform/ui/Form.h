@@ -20,14 +20,15 @@ enum class FormStyle { Normal, StayOnTop, MDIChild, MDIForm };
 class TForm : public TWinControl {
 public:
     ZEPTA_UI_CLASS(TForm, TWinControl)
-    explicit TForm(Component *owner);
+    explicit TForm(Component* owner);
     ~TForm() override;
 
     // Constructs a form of class T and runs its create step. Module forms are made this way
     // (or through TApplication::CreateForm); their constructors build the controls and bind
     // the handlers, OnCreate then runs once the whole object exists.
-    template <class T, class... Args> static T *Create(Component *owner, Args &&...args) {
-        T *f = new T(owner, std::forward<Args>(args)...);
+    template <class T, class... Args> static T* Create(Component* owner, Args&&... args)
+    {
+        T* f = new T(owner, std::forward<Args>(args)...);
         f->AfterConstruction();
         return f;
     }
@@ -51,12 +52,12 @@ public:
     void SetClientWidth(int w) { SetWidth(w); }
     void SetClientHeight(int h) { SetHeight(h); }
     // A window cut to a region (a strip of the form); nullopt for the whole window.
-    const std::optional<Rect> &WindowRegion() const { return region_; }
+    const std::optional<Rect>& WindowRegion() const { return region_; }
     void SetWindowRegion(std::optional<Rect> r);
-    const Picture &Icon() const { return icon_; }
-    void SetIcon(const Picture &p);
-    TMainMenu *Menu() const { return menu_; }
-    void SetMenu(TMainMenu *m);
+    const Picture& Icon() const { return icon_; }
+    void SetIcon(const Picture& p);
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* m);
 
     // ---- Showing and closing ---------------------------------------------------------------
     void SetVisible(bool v) override;
@@ -80,16 +81,16 @@ public:
     bool Active() const { return active_; }
 
     // ---- Focus ---------------------------------------------------------------------------------
-    TWinControl *ActiveControl() const { return activeControl_; }
+    TWinControl* ActiveControl() const { return activeControl_; }
     // Setting a control runs the exit step of the focused control (an abort keeps the focus
     // there and the new control's enter step does not run), then the new control's enter step.
     // Setting nullptr makes the focused control finish its edit and run its exit step.
-    void SetActiveControl(TWinControl *c);
+    void SetActiveControl(TWinControl* c);
     // Moves the focus; true when the focus is now on `c`.
-    bool FocusControl(TWinControl *c);
+    bool FocusControl(TWinControl* c);
     // The control an Alt letter shared by several controls stands on (the letter moves among
     // them and activates none); Space or Enter then activates it. Nullptr when none.
-    TControl *AcceleratorMark() const { return acceleratorMark_; }
+    TControl* AcceleratorMark() const { return acceleratorMark_; }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v);
     bool CanFocus() const override { return Visible() && Enabled(); }
@@ -100,17 +101,17 @@ public:
     // then key preview (OnKeyDown of the form), then the control. Returns true when a shortcut,
     // Tab or an accelerator consumed the key (no character follows); `key` comes back changed
     // or 0 when a handler dropped it.
-    bool DispatchKeyDown(Key &key, ShiftState shift = 0);
-    bool DispatchKeyUp(Key &key, ShiftState shift = 0);
+    bool DispatchKeyDown(Key& key, ShiftState shift = 0);
+    bool DispatchKeyUp(Key& key, ShiftState shift = 0);
     // A character was typed: key preview (OnKeyPress of the form), then the control, then the
     // control's own handling (an edit inserts it). `key` comes back changed or 0.
-    void DispatchKeyPress(char32_t &key);
+    void DispatchKeyPress(char32_t& key);
     // A whole keystroke: key down, then (unless consumed) the character it produces.
     void PressKey(Key key, ShiftState shift = 0);
     // Types a text character by character into the active control (key presses only).
-    void TypeText(const std::string &utf8);
+    void TypeText(const std::string& utf8);
     // A person focused `c` (click, Tab in the front end). False when an exit kept the focus.
-    bool UserFocus(TWinControl *c);
+    bool UserFocus(TWinControl* c);
     // The window's close button.
     void UserClose();
     // The window was activated by a person (another window of the application was before).
@@ -128,23 +129,23 @@ public:
 
     // Used by the application and the controls.
     // The control (or one containing it) stops showing or leaves: forget it without exit step.
-    void ForgetControl(TWinControl *c);
+    void ForgetControl(TWinControl* c);
     void Activate();
     void Deactivate();
     void CheckModalEnd();
 
 protected:
     void BeforeDestruction() override;
-    void Notification(Component *removed) override;
+    void Notification(Component* removed) override;
 
 private:
-    bool ChangeFocus(TWinControl *target);
-    TMenuItem *FindShortCut(TWinControl *target, Key key, ShiftState shift);
-    std::vector<TControl *> FindAcceleratorControls(Key key) const;
-    void RunAccelerator(TControl *c);
-    void MoveAmongAccelerators(const std::vector<TControl *> &sharing);
-    void SetAcceleratorMark(TControl *c);
-    void DoClose(CloseAction &action);
+    bool ChangeFocus(TWinControl* target);
+    TMenuItem* FindShortCut(TWinControl* target, Key key, ShiftState shift);
+    std::vector<TControl*> FindAcceleratorControls(Key key) const;
+    void RunAccelerator(TControl* c);
+    void MoveAmongAccelerators(const std::vector<TControl*>& sharing);
+    void SetAcceleratorMark(TControl* c);
+    void DoClose(CloseAction& action);
     void HideForm();
 
     BorderStyle borderStyle_ = BorderStyle::Sizeable;
@@ -154,12 +155,12 @@ private:
     FormStyle formStyle_ = FormStyle::Normal;
     std::optional<Rect> region_;
     Picture icon_;
-    TMainMenu *menu_ = nullptr;
+    TMainMenu* menu_ = nullptr;
 
-    TWinControl *activeControl_ = nullptr; // the control that has (or will get) the focus
-    TWinControl *focused_ = nullptr;       // the control whose enter step ran last
-    TWinControl *exiting_ = nullptr;       // the control whose exit step is running
-    TControl *acceleratorMark_ = nullptr;  // see AcceleratorMark()
+    TWinControl* activeControl_ = nullptr; // the control that has (or will get) the focus
+    TWinControl* focused_ = nullptr; // the control whose enter step ran last
+    TWinControl* exiting_ = nullptr; // the control whose exit step is running
+    TControl* acceleratorMark_ = nullptr; // see AcceleratorMark()
     unsigned focusCount_ = 0;
     bool keyPreview_ = false;
     bool creating_ = true;

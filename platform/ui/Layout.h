@@ -16,16 +16,16 @@ class TWinControl;
 
 struct LayoutItem {
     enum class Kind {
-        Control,    // one child control
-        Row,        // items left to right
-        Column,     // items top to bottom
-        Fields,     // caption + editor pairs, one pair a line, the captions in a column of their own
-        Bar,        // the container's own children left to right, in their order (tool bars)
-        Spring,     // empty space: what is left over, or a fixed gap of `chars` characters
+        Control, // one child control
+        Row, // items left to right
+        Column, // items top to bottom
+        Fields, // caption + editor pairs, one pair a line, the captions in a column of their own
+        Bar, // the container's own children left to right, in their order (tool bars)
+        Spring, // empty space: what is left over, or a fixed gap of `chars` characters
         Background, // a control that fills the whole container behind the others (a picture)
     };
     Kind kind = Kind::Control;
-    TControl *control = nullptr;
+    TControl* control = nullptr;
     // Row, Column: the items; Fields: caption, editor, caption, editor, ...
     std::vector<LayoutItem> items;
     // Share of the space left over along the direction of the enclosing row or column (0: the
@@ -41,36 +41,39 @@ struct LayoutItem {
     bool margins = true;
 
     LayoutItem() = default;
-    LayoutItem(TControl *c) : control(c) {} // NOLINT: a control stands for itself in a list
+    LayoutItem(TControl* c)
+        : control(c)
+    {
+    } // NOLINT: a control stands for itself in a list
 
     // Every control the item names, depth first.
-    void CollectControls(std::vector<TControl *> &out) const;
-    bool Names(const TControl *c) const;
+    void CollectControls(std::vector<TControl*>& out) const;
+    bool Names(const TControl* c) const;
     // Drops a control from the description (it left the container).
-    void Remove(const TControl *c);
+    void Remove(const TControl* c);
 };
 
 // The caption a caption + editor pair of its containers' layouts puts before `editor` (or before
 // the group that holds it), without its accelerator mark; empty when none does.
-std::string CaptionBeside(const TControl &editor);
+std::string CaptionBeside(const TControl& editor);
 
 namespace layout {
 
 // A control at its natural size; `chars` sets its width in average characters.
-LayoutItem Item(TControl *c, int chars = 0);
+LayoutItem Item(TControl* c, int chars = 0);
 // A control that takes the space left over; it asks for at least `lines` editor lines of height
 // and `chars` characters of width.
-LayoutItem Fill(TControl *c, int lines = 0, int chars = 0);
+LayoutItem Fill(TControl* c, int lines = 0, int chars = 0);
 LayoutItem Row(std::vector<LayoutItem> items);
 LayoutItem Column(std::vector<LayoutItem> items);
 // Caption + editor pairs.
-LayoutItem Fields(std::vector<std::pair<TControl *, LayoutItem>> pairs);
+LayoutItem Fields(std::vector<std::pair<TControl*, LayoutItem>> pairs);
 // The container's children in a row, in their order (a tool bar, a row of buttons).
 LayoutItem Bar();
 LayoutItem Spring();
 // A fixed gap as wide as `chars` average characters (lines a row up with the one below).
 LayoutItem Gap(int chars);
-LayoutItem Background(TControl *c);
+LayoutItem Background(TControl* c);
 // The same item sharing the space left over (weight `stretch`).
 LayoutItem Stretched(LayoutItem item, int stretch = 1);
 // The same group reaching the container's edges (no margin): tool bars and panels stacked on a form.

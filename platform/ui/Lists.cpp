@@ -9,24 +9,34 @@ namespace platform::ui {
 
 // ---- TItemsControl -------------------------------------------------------------------------
 
-TItemsControl::TItemsControl(Component *owner) : TWinControl(owner) { SetTabStop(true); }
+TItemsControl::TItemsControl(Component* owner)
+    : TWinControl(owner)
+{
+    SetTabStop(true);
+}
 
-int TItemsControl::IndexOf(const std::string &s) const {
+int TItemsControl::IndexOf(const std::string& s) const
+{
     for (size_t i = 0; i < items_.size(); ++i)
-        if (text::SameText(items_[i], s)) return int(i);
+        if (text::SameText(items_[i], s))
+            return int(i);
     return -1;
 }
 
-void TItemsControl::Sort() {
-    if (!sorted_) return;
+void TItemsControl::Sort()
+{
+    if (!sorted_)
+        return;
     std::string current = itemIndex_ >= 0 ? items_[size_t(itemIndex_)] : std::string();
-    std::stable_sort(items_.begin(), items_.end(), [](const std::string &a, const std::string &b) {
+    std::stable_sort(items_.begin(), items_.end(), [](const std::string& a, const std::string& b) {
         return text::Upper(text::Decode(a)) < text::Upper(text::Decode(b));
     });
-    if (itemIndex_ >= 0) itemIndex_ = int(std::find(items_.begin(), items_.end(), current) - items_.begin());
+    if (itemIndex_ >= 0)
+        itemIndex_ = int(std::find(items_.begin(), items_.end(), current) - items_.begin());
 }
 
-void TItemsControl::SetItems(const std::vector<std::string> &items) {
+void TItemsControl::SetItems(const std::vector<std::string>& items)
+{
     items_ = items;
     itemIndex_ = -1;
     Sort();
@@ -34,21 +44,25 @@ void TItemsControl::SetItems(const std::vector<std::string> &items) {
     Changed(Prop::ItemIndex);
 }
 
-void TItemsControl::AddItem(const std::string &s) {
+void TItemsControl::AddItem(const std::string& s)
+{
     items_.push_back(s);
     Sort();
     Changed(Prop::Items);
 }
 
-void TItemsControl::InsertItem(int index, const std::string &s) {
+void TItemsControl::InsertItem(int index, const std::string& s)
+{
     if (index < 0 || size_t(index) > items_.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     items_.insert(items_.begin() + index, s);
-    if (itemIndex_ >= index) ++itemIndex_;
+    if (itemIndex_ >= index)
+        ++itemIndex_;
     Changed(Prop::Items);
 }
 
-void TItemsControl::DeleteItem(int index) {
+void TItemsControl::DeleteItem(int index)
+{
     if (index < 0 || size_t(index) >= items_.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     items_.erase(items_.begin() + index);
@@ -60,15 +74,20 @@ void TItemsControl::DeleteItem(int index) {
     Changed(Prop::ItemIndex);
 }
 
-void TItemsControl::SetItemIndex(int i) {
-    if (i < -1 || i >= int(items_.size())) i = -1;
-    if (itemIndex_ == i) return;
+void TItemsControl::SetItemIndex(int i)
+{
+    if (i < -1 || i >= int(items_.size()))
+        i = -1;
+    if (itemIndex_ == i)
+        return;
     itemIndex_ = i;
     Changed(Prop::ItemIndex);
 }
 
-void TItemsControl::SetSorted(bool v) {
-    if (sorted_ == v) return;
+void TItemsControl::SetSorted(bool v)
+{
+    if (sorted_ == v)
+        return;
     sorted_ = v;
     Sort();
     Changed(Prop::Items);
@@ -76,61 +95,77 @@ void TItemsControl::SetSorted(bool v) {
 
 // ---- TRadioGroup ----------------------------------------------------------------------------
 
-TRadioGroup::TRadioGroup(Component *owner) : TItemsControl(owner) {}
+TRadioGroup::TRadioGroup(Component* owner)
+    : TItemsControl(owner)
+{
+}
 
-void TRadioGroup::SetItems(const std::vector<std::string> &items) {
+void TRadioGroup::SetItems(const std::vector<std::string>& items)
+{
     itemEnabled_.assign(items.size(), true);
     TItemsControl::SetItems(items);
 }
 
-void TRadioGroup::AddItem(const std::string &s) {
+void TRadioGroup::AddItem(const std::string& s)
+{
     itemEnabled_.push_back(true);
     TItemsControl::AddItem(s);
 }
 
-void TRadioGroup::SetColumns(int c) {
+void TRadioGroup::SetColumns(int c)
+{
     if (columns_ != c) {
         columns_ = c;
         Changed(Prop::Layout);
     }
 }
 
-bool TRadioGroup::ItemEnabled(int i) const {
+bool TRadioGroup::ItemEnabled(int i) const
+{
     if (i < 0 || size_t(i) >= items_.size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
     return size_t(i) >= itemEnabled_.size() || itemEnabled_[size_t(i)];
 }
 
-void TRadioGroup::SetItemEnabled(int i, bool v) {
+void TRadioGroup::SetItemEnabled(int i, bool v)
+{
     ItemEnabled(i);
     itemEnabled_.resize(items_.size(), true);
-    if (itemEnabled_[size_t(i)] == v) return;
+    if (itemEnabled_[size_t(i)] == v)
+        return;
     itemEnabled_[size_t(i)] = v;
     Changed(Prop::ItemEnabled);
 }
 
-bool TRadioGroup::UserSelect(int i) {
-    if (!EnabledInParents() || i < 0 || i >= ItemCount() || !ItemEnabled(i)) return false;
+bool TRadioGroup::UserSelect(int i)
+{
+    if (!EnabledInParents() || i < 0 || i >= ItemCount() || !ItemEnabled(i))
+        return false;
     bool done = false;
     Application().Guard(this, [&] {
         if (CanFocus() && ParentForm() && ParentForm()->Active() && !Focused())
-            if (!ParentForm()->FocusControl(this)) return;
+            if (!ParentForm()->FocusControl(this))
+                return;
         bool changed = ItemIndex() != i;
         SetItemIndex(i);
         done = true;
-        if (changed) Click();
+        if (changed)
+            Click();
     });
     return done;
 }
 
-void TRadioGroup::DefaultKeyDown(Key &key, ShiftState shift) {
-    if (key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT) return;
+void TRadioGroup::DefaultKeyDown(Key& key, ShiftState shift)
+{
+    if (key != VK_UP && key != VK_DOWN && key != VK_LEFT && key != VK_RIGHT)
+        return;
     int step = (key == VK_DOWN || key == VK_RIGHT) ? 1 : -1;
     for (int i = ItemIndex() + step; i >= 0 && i < ItemCount(); i += step)
         if (ItemEnabled(i)) {
             bool changed = ItemIndex() != i;
             SetItemIndex(i);
-            if (changed) Click();
+            if (changed)
+                Click();
             break;
         }
     key = 0;
@@ -138,16 +173,22 @@ void TRadioGroup::DefaultKeyDown(Key &key, ShiftState shift) {
 
 // ---- TComboBox ------------------------------------------------------------------------------
 
-TComboBox::TComboBox(Component *owner) : TItemsControl(owner) { SetColor(clWindow); }
+TComboBox::TComboBox(Component* owner)
+    : TItemsControl(owner)
+{
+    SetColor(clWindow);
+}
 
-void TComboBox::SetStyle(Style s) {
+void TComboBox::SetStyle(Style s)
+{
     if (style_ != s) {
         style_ = s;
         Changed(Prop::Layout);
     }
 }
 
-void TComboBox::SetItemIndex(int i) {
+void TComboBox::SetItemIndex(int i)
+{
     TItemsControl::SetItemIndex(i);
     std::string t = itemIndex_ >= 0 ? items_[size_t(itemIndex_)] : std::string();
     if (t != text_) {
@@ -156,7 +197,8 @@ void TComboBox::SetItemIndex(int i) {
     }
 }
 
-void TComboBox::SetItems(const std::vector<std::string> &items) {
+void TComboBox::SetItems(const std::vector<std::string>& items)
+{
     std::string keep = text_;
     TItemsControl::SetItems(items);
     if (style_ == Style::DropDownList) {
@@ -167,7 +209,8 @@ void TComboBox::SetItems(const std::vector<std::string> &items) {
     }
 }
 
-void TComboBox::SetText(const std::string &s) {
+void TComboBox::SetText(const std::string& s)
+{
     int i = IndexOf(s);
     if (style_ == Style::DropDownList) {
         SetItemIndex(i);
@@ -183,8 +226,10 @@ void TComboBox::SetText(const std::string &s) {
     }
 }
 
-void TComboBox::UserSelect(int i) {
-    if (!EnabledInParents() || i < -1 || i >= ItemCount()) return;
+void TComboBox::UserSelect(int i)
+{
+    if (!EnabledInParents() || i < -1 || i >= ItemCount())
+        return;
     Application().Guard(this, [&] {
         SetItemIndex(i);
         if (OnChange) {
@@ -206,10 +251,13 @@ void TComboBox::UserSelect(int i) {
     });
 }
 
-void TComboBox::UserSetText(const std::string &s) {
-    if (style_ == Style::DropDownList || !EnabledInParents()) return;
+void TComboBox::UserSetText(const std::string& s)
+{
+    if (style_ == Style::DropDownList || !EnabledInParents())
+        return;
     Application().Guard(this, [&] {
-        if (s == text_) return;
+        if (s == text_)
+            return;
         text_ = s;
         int i = IndexOf(s);
         TItemsControl::SetItemIndex(i >= 0 && items_[size_t(i)] == s ? i : -1);
@@ -221,8 +269,10 @@ void TComboBox::UserSetText(const std::string &s) {
     });
 }
 
-void TComboBox::UserDropDown() {
-    if (!EnabledInParents() || droppedDown_) return;
+void TComboBox::UserDropDown()
+{
+    if (!EnabledInParents() || droppedDown_)
+        return;
     Application().Guard(this, [&] {
         droppedDown_ = true;
         if (OnDropDown) {
@@ -232,8 +282,10 @@ void TComboBox::UserDropDown() {
     });
 }
 
-void TComboBox::UserCloseUp() {
-    if (!droppedDown_) return;
+void TComboBox::UserCloseUp()
+{
+    if (!droppedDown_)
+        return;
     Application().Guard(this, [&] {
         droppedDown_ = false;
         if (OnCloseUp) {
@@ -243,10 +295,12 @@ void TComboBox::UserCloseUp() {
     });
 }
 
-void TComboBox::DefaultKeyPress(char32_t &key) {
+void TComboBox::DefaultKeyPress(char32_t& key)
+{
     if (style_ == Style::DropDownList) {
         // Typing picks the next item that starts with the character.
-        if (key < 32) return;
+        if (key < 32)
+            return;
         char32_t up = text::Upper(key);
         int n = ItemCount();
         for (int k = 1; k <= n; ++k) {
@@ -272,9 +326,11 @@ void TComboBox::DefaultKeyPress(char32_t &key) {
     }
     std::u32string t = text::Decode(text_);
     if (key == 8) {
-        if (!t.empty()) t.pop_back();
+        if (!t.empty())
+            t.pop_back();
     } else if (key >= 32) {
-        if (maxLength_ > 0 && int(t.size()) >= maxLength_) return;
+        if (maxLength_ > 0 && int(t.size()) >= maxLength_)
+            return;
         t.push_back(key);
     } else {
         return;
@@ -290,7 +346,8 @@ void TComboBox::DefaultKeyPress(char32_t &key) {
     }
 }
 
-void TComboBox::DefaultKeyDown(Key &key, ShiftState shift) {
+void TComboBox::DefaultKeyDown(Key& key, ShiftState shift)
+{
     if ((key == VK_UP || key == VK_DOWN) && !(shift & ssAlt)) {
         int i = std::clamp(ItemIndex() + (key == VK_DOWN ? 1 : -1), 0, ItemCount() - 1);
         if (ItemCount() > 0 && i != ItemIndex()) {
@@ -311,40 +368,53 @@ void TComboBox::DefaultKeyDown(Key &key, ShiftState shift) {
 
 // ---- TListBox -------------------------------------------------------------------------------
 
-TListBox::TListBox(Component *owner) : TItemsControl(owner) { SetColor(clWindow); }
+TListBox::TListBox(Component* owner)
+    : TItemsControl(owner)
+{
+    SetColor(clWindow);
+}
 
-void TListBox::SetItems(const std::vector<std::string> &items) {
+void TListBox::SetItems(const std::vector<std::string>& items)
+{
     selected_.assign(items.size(), false);
     TItemsControl::SetItems(items);
 }
 
-void TListBox::AddItem(const std::string &s) {
+void TListBox::AddItem(const std::string& s)
+{
     selected_.push_back(false);
     TItemsControl::AddItem(s);
 }
 
-void TListBox::SetItemIndex(int i) {
+void TListBox::SetItemIndex(int i)
+{
     TItemsControl::SetItemIndex(i);
     if (!multiSelect_) {
         selected_.assign(items_.size(), false);
-        if (itemIndex_ >= 0) selected_[size_t(itemIndex_)] = true;
+        if (itemIndex_ >= 0)
+            selected_[size_t(itemIndex_)] = true;
     }
 }
 
-void TListBox::SetMultiSelect(bool v) {
+void TListBox::SetMultiSelect(bool v)
+{
     if (multiSelect_ != v) {
         multiSelect_ = v;
         Changed(Prop::Layout);
     }
 }
 
-bool TListBox::Selected(int i) const {
-    if (i < 0 || i >= ItemCount()) throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
-    if (!multiSelect_) return i == itemIndex_;
+bool TListBox::Selected(int i) const
+{
+    if (i < 0 || i >= ItemCount())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(i) + ")");
+    if (!multiSelect_)
+        return i == itemIndex_;
     return size_t(i) < selected_.size() && selected_[size_t(i)];
 }
 
-void TListBox::SetSelected(int i, bool v) {
+void TListBox::SetSelected(int i, bool v)
+{
     Selected(i);
     if (!multiSelect_) {
         SetItemIndex(v ? i : (i == itemIndex_ ? -1 : itemIndex_));
@@ -355,36 +425,46 @@ void TListBox::SetSelected(int i, bool v) {
     Changed(Prop::ItemIndex);
 }
 
-int TListBox::SelCount() const {
-    if (!multiSelect_) return -1;
+int TListBox::SelCount() const
+{
+    if (!multiSelect_)
+        return -1;
     return int(std::count(selected_.begin(), selected_.end(), true));
 }
 
-void TListBox::UserSelect(int i, ShiftState shift) {
-    if (!EnabledInParents() || i < 0 || i >= ItemCount()) return;
+void TListBox::UserSelect(int i, ShiftState shift)
+{
+    if (!EnabledInParents() || i < 0 || i >= ItemCount())
+        return;
     Application().Guard(this, [&] {
         if (CanFocus() && ParentForm() && ParentForm()->Active() && !Focused())
-            if (!ParentForm()->FocusControl(this)) return;
+            if (!ParentForm()->FocusControl(this))
+                return;
         if (multiSelect_ && (shift & ssCtrl)) {
             selected_.resize(items_.size(), false);
             selected_[size_t(i)] = !selected_[size_t(i)];
             TItemsControl::SetItemIndex(i);
         } else {
-            if (multiSelect_) selected_.assign(items_.size(), false), selected_[size_t(i)] = true;
+            if (multiSelect_)
+                selected_.assign(items_.size(), false), selected_[size_t(i)] = true;
             SetItemIndex(i);
         }
         Click();
     });
 }
 
-void TListBox::UserDblClickItem(int i) {
+void TListBox::UserDblClickItem(int i)
+{
     UserSelect(i);
     UserDblClick();
 }
 
-void TListBox::DefaultKeyDown(Key &key, ShiftState shift) {
-    if (key != VK_UP && key != VK_DOWN) return;
-    if (ItemCount() == 0) return;
+void TListBox::DefaultKeyDown(Key& key, ShiftState shift)
+{
+    if (key != VK_UP && key != VK_DOWN)
+        return;
+    if (ItemCount() == 0)
+        return;
     int i = std::clamp(ItemIndex() + (key == VK_DOWN ? 1 : -1), 0, ItemCount() - 1);
     if (i != ItemIndex()) {
         SetItemIndex(i);

@@ -8,7 +8,8 @@ namespace platform::ui {
 
 namespace {
 
-const char *TypeName(MsgDlgType t) {
+const char* TypeName(MsgDlgType t)
+{
     switch (t) {
     case MsgDlgType::Warning:
         return "Warning";
@@ -24,21 +25,24 @@ const char *TypeName(MsgDlgType t) {
     return "?";
 }
 
-std::string ButtonsText(MsgDlgButtons b) {
-    static const std::pair<MsgDlgBtn, const char *> names[] = {
+std::string ButtonsText(MsgDlgButtons b)
+{
+    static const std::pair<MsgDlgBtn, const char*> names[] = {
         {mbYes, "Yes"},     {mbNo, "No"},         {mbOK, "OK"},   {mbCancel, "Cancel"},   {mbAbort, "Abort"},
         {mbRetry, "Retry"}, {mbIgnore, "Ignore"}, {mbAll, "All"}, {mbNoToAll, "NoToAll"}, {mbYesToAll, "YesToAll"},
         {mbHelp, "Help"},   {mbClose, "Close"}};
     std::string out;
-    for (auto &[flag, name] : names)
+    for (auto& [flag, name] : names)
         if (b & flag) {
-            if (!out.empty()) out += "/";
+            if (!out.empty())
+                out += "/";
             out += name;
         }
     return out;
 }
 
-ModalResult ResultOf(MsgDlgBtn b) {
+ModalResult ResultOf(MsgDlgBtn b)
+{
     switch (b) {
     case mbYes:
         return mrYes;
@@ -67,41 +71,55 @@ ModalResult ResultOf(MsgDlgBtn b) {
     }
 }
 
-bool Offers(MsgDlgButtons buttons, ModalResult r) {
+bool Offers(MsgDlgButtons buttons, ModalResult r)
+{
     for (MsgDlgBtn b : {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbClose})
-        if ((buttons & b) && ResultOf(b) == r) return true;
+        if ((buttons & b) && ResultOf(b) == r)
+            return true;
     return false;
 }
 
 // What closing the dialog without choosing gives: Cancel, else No, else the first button.
-ModalResult Dismissed(MsgDlgButtons buttons) {
-    if (buttons & mbCancel) return mrCancel;
-    if (buttons & mbNo) return mrNo;
+ModalResult Dismissed(MsgDlgButtons buttons)
+{
+    if (buttons & mbCancel)
+        return mrCancel;
+    if (buttons & mbNo)
+        return mrNo;
     for (MsgDlgBtn b : {mbOK, mbYes, mbAbort, mbRetry, mbIgnore, mbClose})
-        if (buttons & b) return ResultOf(b);
+        if (buttons & b)
+            return ResultOf(b);
     return mrCancel;
 }
 
-ModalResult FirstButton(MsgDlgButtons buttons) {
+ModalResult FirstButton(MsgDlgButtons buttons)
+{
     for (MsgDlgBtn b : {mbYes, mbOK, mbNo, mbCancel, mbAbort, mbRetry, mbIgnore, mbClose})
-        if (buttons & b) return ResultOf(b);
+        if (buttons & b)
+            return ResultOf(b);
     return mrOk;
 }
 
 } // namespace
 
-std::string Describe(const MessageRequest &r) {
+std::string Describe(const MessageRequest& r)
+{
     std::string out = TypeName(r.type);
     out += " [" + ButtonsText(r.buttons) + "]";
-    if (!r.title.empty()) out += " titled '" + r.title + "'";
+    if (!r.title.empty())
+        out += " titled '" + r.title + "'";
     return out + " '" + r.text + "'";
 }
 
-ScriptedDriver::ScriptedDriver(Failure failure) : failure_(std::move(failure)) {}
+ScriptedDriver::ScriptedDriver(Failure failure)
+    : failure_(std::move(failure))
+{
+}
 
 ScriptedDriver::~ScriptedDriver() = default;
 
-void ScriptedDriver::Fail(const std::string &what) {
+void ScriptedDriver::Fail(const std::string& what)
+{
     failures_.push_back(what);
     if (failure_)
         failure_(what);
@@ -109,54 +127,68 @@ void ScriptedDriver::Fail(const std::string &what) {
         std::cerr << "ScriptedDriver: " << what << "\n";
 }
 
-ScriptedDriver &ScriptedDriver::Answer(ModalResult answer, std::string textContains) {
+ScriptedDriver& ScriptedDriver::Answer(ModalResult answer, std::string textContains)
+{
     replies_.push_back({answer, std::move(textContains)});
     return *this;
 }
 
-ScriptedDriver &ScriptedDriver::AnswerInput(std::optional<std::string> value) {
+ScriptedDriver& ScriptedDriver::AnswerInput(std::optional<std::string> value)
+{
     inputReplies_.push_back(std::move(value));
     return *this;
 }
 
-ScriptedDriver &ScriptedDriver::AnswerFile(std::optional<std::string> path) {
+ScriptedDriver& ScriptedDriver::AnswerFile(std::optional<std::string> path)
+{
     fileReplies_.push_back(std::move(path));
     return *this;
 }
 
-ScriptedDriver &ScriptedDriver::AnswerPrint(bool confirm, PrintChoice choose) {
+ScriptedDriver& ScriptedDriver::AnswerPrint(bool confirm, PrintChoice choose)
+{
     printReplies_.emplace_back(confirm, std::move(choose));
     return *this;
 }
 
-ScriptedDriver &ScriptedDriver::OnModal(std::string form, std::function<void(TForm &)> script) {
+ScriptedDriver& ScriptedDriver::OnModal(std::string form, std::function<void(TForm&)> script)
+{
     modalScripts_.push_back({std::move(form), std::move(script)});
     return *this;
 }
 
-ScriptedDriver &ScriptedDriver::ModalResultFor(std::string form, ModalResult result) {
-    return OnModal(std::move(form), [result](TForm &f) { f.SetModalResult(result); });
+ScriptedDriver& ScriptedDriver::ModalResultFor(std::string form, ModalResult result)
+{
+    return OnModal(std::move(form), [result](TForm& f) { f.SetModalResult(result); });
 }
 
-ScriptedDriver &ScriptedDriver::AllowUnscripted(MsgDlgType type) {
+ScriptedDriver& ScriptedDriver::AllowUnscripted(MsgDlgType type)
+{
     allowed_.push_back(type);
     return *this;
 }
 
-std::vector<std::string> ScriptedDriver::MessageTexts() const {
+std::vector<std::string> ScriptedDriver::MessageTexts() const
+{
     std::vector<std::string> out;
-    for (auto &m : messages_) out.push_back(m.request.text);
+    for (auto& m : messages_)
+        out.push_back(m.request.text);
     return out;
 }
 
-void ScriptedDriver::VerifyAllUsed() {
-    for (auto &r : replies_)
+void ScriptedDriver::VerifyAllUsed()
+{
+    for (auto& r : replies_)
         Fail("scripted answer " + std::to_string(r.answer) +
              (r.textContains.empty() ? std::string() : " for '" + r.textContains + "'") + " was not used");
-    for (auto &s : modalScripts_) Fail("modal form " + s.form + " was never shown");
-    if (!inputReplies_.empty()) Fail(std::to_string(inputReplies_.size()) + " scripted input answers were not used");
-    if (!fileReplies_.empty()) Fail(std::to_string(fileReplies_.size()) + " scripted file answers were not used");
-    if (!printReplies_.empty()) Fail(std::to_string(printReplies_.size()) + " scripted print answers were not used");
+    for (auto& s : modalScripts_)
+        Fail("modal form " + s.form + " was never shown");
+    if (!inputReplies_.empty())
+        Fail(std::to_string(inputReplies_.size()) + " scripted input answers were not used");
+    if (!fileReplies_.empty())
+        Fail(std::to_string(fileReplies_.size()) + " scripted file answers were not used");
+    if (!printReplies_.empty())
+        Fail(std::to_string(printReplies_.size()) + " scripted print answers were not used");
     replies_.clear();
     printReplies_.clear();
     modalScripts_.clear();
@@ -164,7 +196,8 @@ void ScriptedDriver::VerifyAllUsed() {
     fileReplies_.clear();
 }
 
-void ScriptedDriver::ClearRecord() {
+void ScriptedDriver::ClearRecord()
+{
     messages_.clear();
     inputs_.clear();
     files_.clear();
@@ -175,7 +208,8 @@ void ScriptedDriver::ClearRecord() {
     beeps_ = cursorChanges_ = waitTicks_ = 0;
 }
 
-ModalResult ScriptedDriver::Message(const MessageRequest &request) {
+ModalResult ScriptedDriver::Message(const MessageRequest& request)
+{
     ModalResult answer;
     if (!replies_.empty()) {
         Reply reply = replies_.front();
@@ -197,7 +231,8 @@ ModalResult ScriptedDriver::Message(const MessageRequest &request) {
     return answer;
 }
 
-std::optional<std::string> ScriptedDriver::Input(const InputRequest &request) {
+std::optional<std::string> ScriptedDriver::Input(const InputRequest& request)
+{
     inputs_.push_back(request);
     if (inputReplies_.empty()) {
         Fail("unexpected input box '" + request.title + "': '" + request.prompt + "'");
@@ -208,7 +243,8 @@ std::optional<std::string> ScriptedDriver::Input(const InputRequest &request) {
     return v;
 }
 
-std::optional<std::string> ScriptedDriver::FileDialog(const FileDialogRequest &request) {
+std::optional<std::string> ScriptedDriver::FileDialog(const FileDialogRequest& request)
+{
     files_.push_back(request);
     if (fileReplies_.empty()) {
         Fail("unexpected file dialog '" + request.title + "'");
@@ -219,7 +255,8 @@ std::optional<std::string> ScriptedDriver::FileDialog(const FileDialogRequest &r
     return v;
 }
 
-bool ScriptedDriver::PrintDialog(PrintDialogRequest &request) {
+bool ScriptedDriver::PrintDialog(PrintDialogRequest& request)
+{
     prints_.push_back(request);
     if (printReplies_.empty()) {
         Fail("unexpected print dialog for pages " + std::to_string(request.minPage) + " to " +
@@ -228,21 +265,23 @@ bool ScriptedDriver::PrintDialog(PrintDialogRequest &request) {
     }
     auto [confirm, choose] = std::move(printReplies_.front());
     printReplies_.pop_front();
-    if (confirm && choose) choose(request);
+    if (confirm && choose)
+        choose(request);
     return confirm;
 }
 
-void ScriptedDriver::RunModal(TForm &form) {
+void ScriptedDriver::RunModal(TForm& form)
+{
     std::string id = form.Name().empty() ? form.ClassName() : form.Name();
     modalForms_.push_back(id);
-    auto it = std::find_if(modalScripts_.begin(), modalScripts_.end(), [&](const ModalScript &s) {
+    auto it = std::find_if(modalScripts_.begin(), modalScripts_.end(), [&](const ModalScript& s) {
         return text::SameText(s.form, form.Name()) || s.form == form.ClassName();
     });
     if (it == modalScripts_.end()) {
         // What the form says, so that a failure shows the message a test did not expect.
         std::string texts;
         for (int i = 0; i < form.ComponentCount() && texts.size() < 400; ++i)
-            if (auto *c = dynamic_cast<TControl *>(form.Components(i)); c && !c->Text().empty())
+            if (auto* c = dynamic_cast<TControl*>(form.Components(i)); c && !c->Text().empty())
                 texts += " | " + c->Text();
         Fail("unexpected modal form " + id + " '" + form.Caption() + "'" + texts.substr(0, 400));
         return; // the model ends it with Cancel
@@ -254,6 +293,6 @@ void ScriptedDriver::RunModal(TForm &form) {
         Fail("modal form " + id + " is still open after its script");
 }
 
-void ScriptedDriver::EndModal(TForm &) {}
+void ScriptedDriver::EndModal(TForm&) { }
 
 } // namespace platform::ui

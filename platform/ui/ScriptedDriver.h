@@ -13,7 +13,7 @@ namespace platform::ui {
 
 class ScriptedDriver : public Driver {
 public:
-    using Failure = std::function<void(const std::string &what)>;
+    using Failure = std::function<void(const std::string& what)>;
     // `failure` reports a problem (a test installs its framework's failure call). Without one
     // problems are kept in Failures() and printed to standard error.
     explicit ScriptedDriver(Failure failure = nullptr);
@@ -22,62 +22,63 @@ public:
     // ---- Script ------------------------------------------------------------------------------
     // The next message is answered with `answer`. When `textContains` is given, the message must
     // contain it, else it is a failure.
-    ScriptedDriver &Answer(ModalResult answer, std::string textContains = {});
+    ScriptedDriver& Answer(ModalResult answer, std::string textContains = {});
     // The next input box returns this (nullopt: cancelled).
-    ScriptedDriver &AnswerInput(std::optional<std::string> value);
+    ScriptedDriver& AnswerInput(std::optional<std::string> value);
     // The next file dialog returns this path (nullopt: cancelled).
-    ScriptedDriver &AnswerFile(std::optional<std::string> path);
+    ScriptedDriver& AnswerFile(std::optional<std::string> path);
     // The next print dialog: confirmed with the choices `choose` makes on the request (pages,
     // copies, printer), or cancelled.
-    using PrintChoice = std::function<void(PrintDialogRequest &)>;
-    ScriptedDriver &AnswerPrint(bool confirm, PrintChoice choose = nullptr);
+    using PrintChoice = std::function<void(PrintDialogRequest&)>;
+    ScriptedDriver& AnswerPrint(bool confirm, PrintChoice choose = nullptr);
     // When a form whose Name or ClassName is `form` is next shown modally, `script` runs with the
     // form shown; the script ends it (a button, SetModalResult, Close). A form still open after
     // its script is a failure.
-    ScriptedDriver &OnModal(std::string form, std::function<void(TForm &)> script);
+    ScriptedDriver& OnModal(std::string form, std::function<void(TForm&)> script);
     // Shorthand: the form ends with `result` (its close steps run).
-    ScriptedDriver &ModalResultFor(std::string form, ModalResult result);
+    ScriptedDriver& ModalResultFor(std::string form, ModalResult result);
     // Messages of these kinds that nobody scripted are answered with their first button without
     // a failure (for example information messages in a test that does not care).
-    ScriptedDriver &AllowUnscripted(MsgDlgType type);
+    ScriptedDriver& AllowUnscripted(MsgDlgType type);
 
     // ---- Record ---------------------------------------------------------------------------------
     struct Shown {
         MessageRequest request;
         ModalResult answer;
     };
-    const std::vector<Shown> &Messages() const { return messages_; }
+    const std::vector<Shown>& Messages() const { return messages_; }
     // The texts of the messages, in order.
     std::vector<std::string> MessageTexts() const;
-    const std::vector<InputRequest> &Inputs() const { return inputs_; }
-    const std::vector<FileDialogRequest> &FileDialogs() const { return files_; }
+    const std::vector<InputRequest>& Inputs() const { return inputs_; }
+    const std::vector<FileDialogRequest>& FileDialogs() const { return files_; }
     // The print dialogs as the program asked for them (before the choices).
-    const std::vector<PrintDialogRequest> &PrintDialogs() const { return prints_; }
+    const std::vector<PrintDialogRequest>& PrintDialogs() const { return prints_; }
     // Names (or class names when unnamed) of the forms shown modally, in order.
-    const std::vector<std::string> &ModalForms() const { return modalForms_; }
+    const std::vector<std::string>& ModalForms() const { return modalForms_; }
     // The texts of the waits shown (a request to another computer), in order, and how often
     // the screen was let repaint during them.
-    const std::vector<std::string> &Waits() const { return waits_; }
+    const std::vector<std::string>& Waits() const { return waits_; }
     int WaitTicks() const { return waitTicks_; }
     bool Waiting() const { return waiting_; }
     int Beeps() const { return beeps_; }
     int CursorChanges() const { return cursorChanges_; }
-    const std::vector<std::string> &Failures() const { return failures_; }
+    const std::vector<std::string>& Failures() const { return failures_; }
     // Fails for every scripted answer that was not used; clears the script.
     void VerifyAllUsed();
     void ClearRecord();
 
     // ---- Driver ---------------------------------------------------------------------------------
-    ModalResult Message(const MessageRequest &request) override;
-    std::optional<std::string> Input(const InputRequest &request) override;
-    std::optional<std::string> FileDialog(const FileDialogRequest &request) override;
-    bool PrintDialog(PrintDialogRequest &request) override;
-    void RunModal(TForm &form) override;
-    void EndModal(TForm &form) override;
-    void ProcessMessages() override {}
+    ModalResult Message(const MessageRequest& request) override;
+    std::optional<std::string> Input(const InputRequest& request) override;
+    std::optional<std::string> FileDialog(const FileDialogRequest& request) override;
+    bool PrintDialog(PrintDialogRequest& request) override;
+    void RunModal(TForm& form) override;
+    void EndModal(TForm& form) override;
+    void ProcessMessages() override { }
     void CursorChanged(int cursor) override { ++cursorChanges_; }
     void Beep() override { ++beeps_; }
-    void WaitBegin(const std::string &text) override {
+    void WaitBegin(const std::string& text) override
+    {
         waits_.push_back(text);
         waiting_ = true;
     }
@@ -85,14 +86,14 @@ public:
     void WaitEnd() override { waiting_ = false; }
 
 private:
-    void Fail(const std::string &what);
+    void Fail(const std::string& what);
     struct Reply {
         ModalResult answer;
         std::string textContains;
     };
     struct ModalScript {
         std::string form;
-        std::function<void(TForm &)> script;
+        std::function<void(TForm&)> script;
     };
     Failure failure_;
     std::deque<Reply> replies_;
@@ -112,6 +113,6 @@ private:
 };
 
 // A short description of a message for failure texts: "Confirmation [Yes/No] 'Deseja ...'".
-std::string Describe(const MessageRequest &request);
+std::string Describe(const MessageRequest& request);
 
 } // namespace platform::ui

@@ -8,8 +8,8 @@
 
 namespace platform::ui {
 
-inline constexpr const char *kPrefixoFiguraPadrao = "standard:";
+inline constexpr const char* kPrefixoFiguraPadrao = "standard:";
 
-inline Picture StandardPicture(const std::string &name) { return Picture{kPrefixoFiguraPadrao + name, {}}; }
+inline Picture StandardPicture(const std::string& name) { return Picture {kPrefixoFiguraPadrao + name, {}}; }
 
 } // namespace platform::ui

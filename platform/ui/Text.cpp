@@ -3,7 +3,8 @@
 
 namespace platform::ui::text {
 
-std::u32string Decode(std::string_view s) {
+std::u32string Decode(std::string_view s)
+{
     std::u32string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
@@ -51,7 +52,8 @@ std::u32string Decode(std::string_view s) {
     return out;
 }
 
-std::string Encode(char32_t c) {
+std::string Encode(char32_t c)
+{
     std::string out;
     if (c < 0x80)
         out.push_back(char(c));
@@ -71,41 +73,53 @@ std::string Encode(char32_t c) {
     return out;
 }
 
-std::string Encode(std::u32string_view t) {
+std::string Encode(std::u32string_view t)
+{
     std::string out;
     out.reserve(t.size());
-    for (char32_t c : t) out += Encode(c);
+    for (char32_t c : t)
+        out += Encode(c);
     return out;
 }
 
 char32_t Upper(char32_t c) { return sys::upperLetter(c); }
 char32_t Lower(char32_t c) { return sys::lowerLetter(c); }
 
-std::u32string Upper(std::u32string s) {
-    for (auto &c : s) c = Upper(c);
+std::u32string Upper(std::u32string s)
+{
+    for (auto& c : s)
+        c = Upper(c);
     return s;
 }
 
-std::u32string Lower(std::u32string s) {
-    for (auto &c : s) c = Lower(c);
+std::u32string Lower(std::u32string s)
+{
+    for (auto& c : s)
+        c = Lower(c);
     return s;
 }
 
-bool SameText(std::string_view a, std::string_view b) {
+bool SameText(std::string_view a, std::string_view b)
+{
     // Changing case keeps byte lengths, so texts of different lengths never match.
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         const unsigned char x = a[i], y = b[i];
-        if (x >= 0x80 || y >= 0x80) return sys::upperCase(a.substr(i)) == sys::upperCase(b.substr(i));
-        if (x != y && sys::upperLetter(x) != sys::upperLetter(y)) return false;
+        if (x >= 0x80 || y >= 0x80)
+            return sys::upperCase(a.substr(i)) == sys::upperCase(b.substr(i));
+        if (x != y && sys::upperLetter(x) != sys::upperLetter(y))
+            return false;
     }
     return true;
 }
 
-int Length(std::string_view s) {
+int Length(std::string_view s)
+{
     int n = 0;
     for (unsigned char c : s)
-        if ((c >> 6) != 2) ++n;
+        if ((c >> 6) != 2)
+            ++n;
     return n;
 }
 

@@ -10,7 +10,8 @@
 
 namespace platform::db::detail {
 
-std::string valueToText(const Value &v) {
+std::string valueToText(const Value& v)
+{
     switch (v.kind()) {
     case Value::Kind::Null:
         return {};
@@ -23,14 +24,15 @@ std::string valueToText(const Value &v) {
     case Value::Kind::Text:
         return v.asText();
     case Value::Kind::Blob: {
-        const Blob &b = v.asBlob();
+        const Blob& b = v.asBlob();
         return std::string(b.begin(), b.end());
     }
     }
     return {};
 }
 
-double valueToFloat(const Value &v) {
+double valueToFloat(const Value& v)
+{
     switch (v.kind()) {
     case Value::Kind::Null:
         return 0;
@@ -48,17 +50,21 @@ double valueToFloat(const Value &v) {
     return 0;
 }
 
-std::int64_t valueToInteger(const Value &v) {
-    if (v.kind() == Value::Kind::Integer) return v.asInteger();
+std::int64_t valueToInteger(const Value& v)
+{
+    if (v.kind() == Value::Kind::Integer)
+        return v.asInteger();
     if (v.kind() == Value::Kind::Text) {
         double d = textToFloat(v.asText());
-        if (d != std::floor(d)) throw ConversionError("'" + v.asText() + "' is not a valid integer value");
+        if (d != std::floor(d))
+            throw ConversionError("'" + v.asText() + "' is not a valid integer value");
         return static_cast<std::int64_t>(d);
     }
     return sys::roundToInteger(valueToFloat(v));
 }
 
-sys::DateTime valueToDateTime(const Value &v) {
+sys::DateTime valueToDateTime(const Value& v)
+{
     switch (v.kind()) {
     case Value::Kind::Null:
         return 0;
@@ -75,14 +81,18 @@ sys::DateTime valueToDateTime(const Value &v) {
     return 0;
 }
 
-Blob valueToBlob(const Value &v) {
-    if (v.kind() == Value::Kind::Blob) return v.asBlob();
+Blob valueToBlob(const Value& v)
+{
+    if (v.kind() == Value::Kind::Blob)
+        return v.asBlob();
     std::string s = valueToText(v);
     return Blob(s.begin(), s.end());
 }
 
-Value convertValue(const Value &v, FieldType t) {
-    if (v.isNull()) return Value();
+Value convertValue(const Value& v, FieldType t)
+{
+    if (v.isNull())
+        return Value();
     switch (t) {
     case FieldType::Unknown:
         return v;
@@ -113,7 +123,8 @@ Value convertValue(const Value &v, FieldType t) {
     return v;
 }
 
-FieldType typeOfValue(const Value &v) {
+FieldType typeOfValue(const Value& v)
+{
     switch (v.kind()) {
     case Value::Kind::Null:
         return FieldType::Unknown;
@@ -131,14 +142,18 @@ FieldType typeOfValue(const Value &v) {
     return FieldType::Unknown;
 }
 
-Blob readFileValue(const std::filesystem::path &file) {
+Blob readFileValue(const std::filesystem::path& file)
+{
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataSetError("Cannot open file \"" + file.string() + "\"");
+    if (!in)
+        throw DataSetError("Cannot open file \"" + file.string() + "\"");
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > static_cast<std::uintmax_t>(limits::kMaxValueBytes)) throw valueTooLarge(size);
+    if (!ec && size > static_cast<std::uintmax_t>(limits::kMaxValueBytes))
+        throw valueTooLarge(size);
     Blob b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw DataSetError("Cannot read file \"" + file.string() + "\"");
+    if (in.bad())
+        throw DataSetError("Cannot read file \"" + file.string() + "\"");
     return b;
 }
 

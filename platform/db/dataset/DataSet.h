@@ -37,17 +37,17 @@ using LocateOptions = unsigned;
 struct Bookmark {
     std::uint64_t id = 0;
     bool empty() const { return id == 0; }
-    bool operator==(const Bookmark &) const = default;
+    bool operator==(const Bookmark&) const = default;
 };
 
 class DataSet {
 public:
-    using Event = std::function<void(DataSet &)>;
+    using Event = std::function<void(DataSet&)>;
 
     DataSet();
     virtual ~DataSet();
-    DataSet(const DataSet &) = delete;
-    DataSet &operator=(const DataSet &) = delete;
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
 
     std::string Name; // the component's name, for messages
 
@@ -64,14 +64,14 @@ public:
 
     // ---- fields ----
     int FieldCount() const { return static_cast<int>(fields_.size() + declared_.size()); }
-    Field &Fields(int i) const;
-    Field &FieldByName(std::string_view name) const; // throws DataSetError "<ds>: Field 'X' not found"
-    Field *FindField(std::string_view name) const;
-    Field &operator[](std::string_view name) const { return FieldByName(name); }
+    Field& Fields(int i) const;
+    Field& FieldByName(std::string_view name) const; // throws DataSetError "<ds>: Field 'X' not found"
+    Field* FindField(std::string_view name) const;
+    Field& operator[](std::string_view name) const { return FieldByName(name); }
     std::vector<std::string> FieldNames() const;
     // Calculated and lookup fields, declared before opening; they survive Close.
-    Field &AddCalculatedField(std::string name, FieldType type, int size = 0);
-    Field &AddLookupField(std::string name, FieldType type, int size, std::string keyFields, DataSet &lookupDataSet,
+    Field& AddCalculatedField(std::string name, FieldType type, int size = 0);
+    Field& AddLookupField(std::string name, FieldType type, int size, std::string keyFields, DataSet& lookupDataSet,
                           std::string lookupKeyFields, std::string lookupResultField);
 
     // ---- navigation ----
@@ -86,18 +86,20 @@ public:
     void SetRecNo(int recNo);
     int RecordCount() const;
     bool IsEmpty() const;
-    bool Locate(std::string_view keyFields, const std::vector<Variant> &values, LocateOptions options = 0);
-    bool Locate(std::string_view keyFields, const Variant &value, LocateOptions options = 0) {
-        return Locate(keyFields, std::vector<Variant>{value}, options);
+    bool Locate(std::string_view keyFields, const std::vector<Variant>& values, LocateOptions options = 0);
+    bool Locate(std::string_view keyFields, const Variant& value, LocateOptions options = 0)
+    {
+        return Locate(keyFields, std::vector<Variant> {value}, options);
     }
     // The result fields' value (one field) of the row found, without moving; NULL when none.
-    Variant Lookup(std::string_view keyFields, const std::vector<Variant> &values, std::string_view resultField);
-    Variant Lookup(std::string_view keyFields, const Variant &value, std::string_view resultField) {
-        return Lookup(keyFields, std::vector<Variant>{value}, resultField);
+    Variant Lookup(std::string_view keyFields, const std::vector<Variant>& values, std::string_view resultField);
+    Variant Lookup(std::string_view keyFields, const Variant& value, std::string_view resultField)
+    {
+        return Lookup(keyFields, std::vector<Variant> {value}, resultField);
     }
     Bookmark GetBookmark() const;
-    void GotoBookmark(const Bookmark &b);
-    bool BookmarkValid(const Bookmark &b) const;
+    void GotoBookmark(const Bookmark& b);
+    bool BookmarkValid(const Bookmark& b) const;
 
     void DisableControls();
     void EnableControls();
@@ -116,7 +118,7 @@ public:
     // Posts a pending edit (when something changed) or cancels it.
     void CheckBrowseMode();
     // Appends a row with the values given in field order (for rows built in code).
-    void AppendRecord(const std::vector<Variant> &values);
+    void AppendRecord(const std::vector<Variant>& values);
 
     // ---- filters ----
     std::string Filter;
@@ -127,8 +129,8 @@ public:
     // ---- cached updates ----
     bool CachedUpdates() const { return cachedUpdates_; }
     void SetCachedUpdates(bool on);
-    UpdateSQL *UpdateObject() const { return updateObject_; }
-    void SetUpdateObject(UpdateSQL *u);
+    UpdateSQL* UpdateObject() const { return updateObject_; }
+    void SetUpdateObject(UpdateSQL* u);
     // Runs every cached change (in the order they were made); they stay cached until
     // CommitUpdates, so applying again after a rollback runs them again.
     void ApplyUpdates();
@@ -142,54 +144,56 @@ public:
     // statement: they become those fields' current and old values (in the edit buffer too), so
     // that a later apply neither writes them again nor sees them as changed; the row's other
     // changes stay pending.
-    void TakeStoredValues(const std::vector<std::pair<std::string, Variant>> &values);
+    void TakeStoredValues(const std::vector<std::pair<std::string, Variant>>& values);
     // For update objects: whether the row being written was read from the database, so that its
     // old values are what the database held. A row this dataset inserted is not: its insert may
     // have left columns to their defaults.
     bool RowStoredAsRead() const { return !writingInserted_; }
     // Whether a field holds a table's column as read, rather than a value the statement computed
     // (a sum, a constant, a function): only such a field can be checked against the stored row.
-    virtual bool ReadFromColumn(const Field &) const { return true; }
+    virtual bool ReadFromColumn(const Field&) const { return true; }
     // For a field the statement computes from the columns of one table only: its expression over
     // that table's columns as an update of the table names them (table as written there, e.g.
     // "ZEPTA_PEC.LOTE_ABATE_PRECO"), so that a save can see what the stored row would show now.
     // Empty when the expression reads anything else.
-    virtual std::string ComputedOver(const Field &, const std::string & /*table*/) const { return {}; }
+    virtual std::string ComputedOver(const Field&, const std::string& /*table*/) const { return {}; }
 
     // ---- events ----
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost,
         AfterPost, BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll, BeforeRefresh,
         AfterRefresh, OnNewRecord, OnCalcFields;
-    std::function<void(DataSet &, bool &accept)> OnFilterRecord;
-    std::function<void(DataSet &, UpdateKind, UpdateAction &)> OnUpdateRecord;
-    std::function<void(DataSet &, const std::exception &, UpdateKind, UpdateAction &)> OnUpdateError;
+    std::function<void(DataSet&, bool& accept)> OnFilterRecord;
+    std::function<void(DataSet&, UpdateKind, UpdateAction&)> OnUpdateRecord;
+    std::function<void(DataSet&, const std::exception&, UpdateKind, UpdateAction&)> OnUpdateError;
 
     // ---- rows as stored (the filter ignored), for views that read rows without moving ----
     // No events run and the current row stays. While a row is inserted it is not among them:
     // insertRow() tells where it will go.
     int rowCount() const { return Active() ? static_cast<int>(records_.size()) : 0; }
-    bool rowAccepted(int row);                  // passes Filter / OnFilterRecord
+    bool rowAccepted(int row); // passes Filter / OnFilterRecord
     Variant rowValue(int row, int field) const; // the edit buffer for the row being edited
     int currentRow() const { return Active() && state_ != DataSetState::Insert ? cur_ : -1; }
     int insertRow() const { return state_ == DataSetState::Insert ? insertAt_ : -1; }
     Bookmark rowBookmark(int row) const;
 
     // ---- for data sources, update objects and derived datasets ----
-    void attachDataSource(DataSource *ds);
-    void detachDataSource(DataSource *ds);
+    void attachDataSource(DataSource* ds);
+    void detachDataSource(DataSource* ds);
     // The session update objects run their statements on (nullptr: no database).
-    virtual Session *updateSession() { return nullptr; }
+    virtual Session* updateSession() { return nullptr; }
     // The database component this dataset used is being destroyed.
-    virtual void databaseGone() {}
+    virtual void databaseGone() { }
     Variant fieldValue(int index) const;
     bool fieldIsNull(int index) const;
     Variant fieldOldValue(int index) const;
     Variant fieldCurValue(int index) const;
-    void setFieldValue(Field &f, const Variant &v);
+    void setFieldValue(Field& f, const Variant& v);
     void noteFieldModified() { blobFlags_ = true; }
     // A field's way of showing its value changed: the controls that show it are told.
-    void fieldLookChanged(Field &f) {
-        if (Active()) dataChanged(&f);
+    void fieldLookChanged(Field& f)
+    {
+        if (Active())
+            dataChanged(&f);
     }
 
 protected:
@@ -197,23 +201,26 @@ protected:
     // with newRowCells (width() NULL cells) and fill them. When openData returns, the rows taken
     // become the dataset's rows in that order.
     virtual void openData() = 0;
-    virtual void closeData() {}
+    virtual void closeData() { }
     // Called before a non-cached change is kept, to write it to the database.
     virtual void writeChange(UpdateKind kind);
 
-    Field &addDataField(std::string name, FieldType type, int size);
-    detail::Cell *newRowCells();
+    Field& addDataField(std::string name, FieldType type, int size);
+    detail::Cell* newRowCells();
     // One row from its values, in field order (missing ones NULL): for datasets with few rows.
-    void addRow(const std::vector<Variant> &values) { cellsOf(values); }
+    void addRow(const std::vector<Variant>& values) { cellsOf(values); }
     // Fills a cell of a row just taken with newRowCells (see detail::RowStore::assignRead).
-    void readCell(detail::Cell *cells, std::size_t column, const ValueView &v) {
+    void readCell(detail::Cell* cells, std::size_t column, const ValueView& v)
+    {
         rows_.assignRead(cells[column], column, v);
     }
-    void dataChanged(Field *field); // to data sources
+    void dataChanged(Field* field); // to data sources
 
     // Closes without running the close events (a dataset being destroyed).
-    void closeWithoutEvents() {
-        if (Active()) closeInternal(false);
+    void closeWithoutEvents()
+    {
+        if (Active())
+            closeInternal(false);
     }
     bool isCachedOrMemory() const;
     virtual bool memoryOnly() const { return false; }
@@ -222,7 +229,7 @@ private:
     // The cells of a row lie in the dataset's row store; cells a row no longer uses are
     // cleared and their room stays until the rows go.
     struct Record {
-        detail::Cell *cells = nullptr; // one per field, declared fields included
+        detail::Cell* cells = nullptr; // one per field, declared fields included
         std::uint64_t id : 56 = 0;
         std::uint64_t status_ : 8 = 0;
         UpdateStatus status() const { return static_cast<UpdateStatus>(status_); }
@@ -231,7 +238,7 @@ private:
     // What a cached change keeps beside its row: the cells as read or committed (modified
     // rows) and the order of the first change.
     struct Change {
-        detail::Cell *old = nullptr;
+        detail::Cell* old = nullptr;
         std::uint64_t seq = 0;
     };
 
@@ -244,54 +251,56 @@ private:
     void setState(DataSetState s);
     void stateChanged();
     void beginInsert(bool append);
-    void calculate(std::vector<Variant> &values);
+    void calculate(std::vector<Variant>& values);
     bool hasCalculated() const;
     void calculateAll();
-    void applyOne(Record &r, UpdateKind kind);
+    void applyOne(Record& r, UpdateKind kind);
     void runUpdateObject(UpdateKind kind);
     void resetModifiedFlags();
-    void doEvent(const Event &e) {
-        if (e) e(*this);
+    void doEvent(const Event& e)
+    {
+        if (e)
+            e(*this);
     }
     void scrolled();
-    std::vector<Variant> valuesOf(const detail::Cell *cells) const;
-    detail::Cell *cellsOf(const std::vector<Variant> &values);
-    void dropCells(detail::Cell *cells);
+    std::vector<Variant> valuesOf(const detail::Cell* cells) const;
+    detail::Cell* cellsOf(const std::vector<Variant>& values);
+    void dropCells(detail::Cell* cells);
     void adoptReadRows();
-    const detail::Cell *oldCells(const Record &r) const;
-    std::vector<Variant> oldValuesOf(const Record &r) const { return valuesOf(oldCells(r)); }
+    const detail::Cell* oldCells(const Record& r) const;
+    std::vector<Variant> oldValuesOf(const Record& r) const { return valuesOf(oldCells(r)); }
     std::size_t width() const { return fields_.size() + declared_.size(); }
     void clearRows();
-    bool matches(const Record &r, const std::vector<Field *> &keys, const std::vector<Variant> &values,
+    bool matches(const Record& r, const std::vector<Field*>& keys, const std::vector<Variant>& values,
                  LocateOptions options);
-    std::vector<Field *> fieldList(std::string_view names) const;
+    std::vector<Field*> fieldList(std::string_view names) const;
     bool evalFilter();
     void closeInternal(bool events);
 
-    std::vector<std::unique_ptr<Field>> fields_;   // data fields, then declared ones
+    std::vector<std::unique_ptr<Field>> fields_; // data fields, then declared ones
     std::vector<std::unique_ptr<Field>> declared_; // calculated and lookup, kept across Close
     std::vector<Record> records_;
-    detail::RowStore rows_;                             // cells of every row
+    detail::RowStore rows_; // cells of every row
     std::unordered_map<std::uint64_t, Change> changes_; // by record id
-    std::vector<Record> deleted_;                       // cached deletes
-    std::unordered_set<std::uint64_t> insertedHere_;    // rows this dataset inserted, by record id
-    bool writingInserted_ = false;                      // the row being written is one of them
+    std::vector<Record> deleted_; // cached deletes
+    std::unordered_set<std::uint64_t> insertedHere_; // rows this dataset inserted, by record id
+    bool writingInserted_ = false; // the row being written is one of them
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;
     std::vector<Variant> buffer_; // the row being edited or inserted
     int insertAt_ = -1;
     bool modified_ = false;
-    bool blobFlags_ = false;                        // a BLOB field's Modified flag is set
-    const std::vector<Variant> *special_ = nullptr; // row shown while calculating or applying
-    const std::vector<Variant> *specialOld_ = nullptr;
+    bool blobFlags_ = false; // a BLOB field's Modified flag is set
+    const std::vector<Variant>* special_ = nullptr; // row shown while calculating or applying
+    const std::vector<Variant>* specialOld_ = nullptr;
     DataSetState specialState_ = DataSetState::Inactive;
     bool cachedUpdates_ = false;
-    UpdateSQL *updateObject_ = nullptr;
+    UpdateSQL* updateObject_ = nullptr;
     std::uint64_t seq_ = 0;
     int disableCount_ = 0;
     bool stateChangedWhileDisabled_ = false;
-    std::vector<DataSource *> sources_;
+    std::vector<DataSource*> sources_;
 };
 
 } // namespace platform::db

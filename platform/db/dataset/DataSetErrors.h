@@ -17,7 +17,10 @@ public:
 // changed one of the columns it writes, or removed the row. Nothing of it was written.
 class RecordChangedError : public DataSetError {
 public:
-    RecordChangedError() : DataSetError("Registro alterado por outro usuário. Reabra o registro.") {}
+    RecordChangedError()
+        : DataSetError("Registro alterado por outro usuário. Reabra o registro.")
+    {
+    }
 };
 
 // A text that does not convert to the type asked for: "'abc' is not a valid floating point

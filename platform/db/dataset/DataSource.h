@@ -14,54 +14,55 @@ class DataLink {
 public:
     DataLink() = default;
     virtual ~DataLink();
-    DataLink(const DataLink &) = delete;
-    DataLink &operator=(const DataLink &) = delete;
+    DataLink(const DataLink&) = delete;
+    DataLink& operator=(const DataLink&) = delete;
 
-    void SetDataSource(DataSource *s);
-    DataSource *GetDataSource() const { return source_; }
-    DataSet *GetDataSet() const;
+    void SetDataSource(DataSource* s);
+    DataSource* GetDataSource() const { return source_; }
+    DataSet* GetDataSet() const;
     bool Active() const;
 
-    virtual void DataChanged(Field *field) {}
-    virtual void StateChanged() {}
-    virtual void UpdateData() {}
+    virtual void DataChanged(Field* field) { }
+    virtual void StateChanged() { }
+    virtual void UpdateData() { }
 
 private:
     friend class DataSource;
-    DataSource *source_ = nullptr;
+    DataSource* source_ = nullptr;
 };
 
 class DataSource {
 public:
     std::string Name;
     DataSource() = default;
-    explicit DataSource(DataSet *ds) { SetDataSet(ds); }
+    explicit DataSource(DataSet* ds) { SetDataSet(ds); }
     ~DataSource();
-    DataSource(const DataSource &) = delete;
-    DataSource &operator=(const DataSource &) = delete;
+    DataSource(const DataSource&) = delete;
+    DataSource& operator=(const DataSource&) = delete;
 
-    DataSet *GetDataSet() const { return dataSet_; }
-    void SetDataSet(DataSet *ds);
+    DataSet* GetDataSet() const { return dataSet_; }
+    void SetDataSet(DataSet* ds);
     DataSetState State() const { return dataSet_ ? dataSet_->State() : DataSetState::Inactive; }
     bool Enabled = true;
 
-    std::function<void(DataSource &, Field *)> OnDataChange;
-    std::function<void(DataSource &)> OnStateChange;
-    std::function<void(DataSource &)> OnUpdateData;
+    std::function<void(DataSource&, Field*)> OnDataChange;
+    std::function<void(DataSource&)> OnStateChange;
+    std::function<void(DataSource&)> OnUpdateData;
 
     // Called by the dataset.
-    void notifyDataChange(Field *field);
+    void notifyDataChange(Field* field);
     void notifyStateChange();
     void notifyUpdateData();
-    void dataSetGone() {
+    void dataSetGone()
+    {
         dataSet_ = nullptr;
         notifyStateChange();
     }
 
 private:
     friend class DataLink;
-    DataSet *dataSet_ = nullptr;
-    std::vector<DataLink *> links_;
+    DataSet* dataSet_ = nullptr;
+    std::vector<DataLink*> links_;
 };
 
 } // namespace platform::db

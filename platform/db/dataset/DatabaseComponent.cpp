@@ -10,94 +10,119 @@
 namespace platform::db {
 
 namespace {
-std::vector<DatabaseComponent *> &registry() {
-    static std::vector<DatabaseComponent *> r;
+std::vector<DatabaseComponent*>& registry()
+{
+    static std::vector<DatabaseComponent*> r;
     return r;
 }
 } // namespace
 
 DatabaseComponent::DatabaseComponent() { registry().push_back(this); }
 
-DatabaseComponent::DatabaseComponent(std::string databaseName) : databaseName_(std::move(databaseName)) {
+DatabaseComponent::DatabaseComponent(std::string databaseName)
+    : databaseName_(std::move(databaseName))
+{
     registry().push_back(this);
 }
 
-DatabaseComponent::~DatabaseComponent() {
+DatabaseComponent::~DatabaseComponent()
+{
     try {
         CloseDataSets();
-    } catch (...) {}
-    std::vector<DataSet *> copy = dataSets_;
+    } catch (...) {
+    }
+    std::vector<DataSet*> copy = dataSets_;
     dataSets_.clear();
-    for (DataSet *ds : copy) ds->databaseGone();
+    for (DataSet* ds : copy)
+        ds->databaseGone();
     session_.reset();
     std::erase(registry(), this);
 }
 
 void DatabaseComponent::SetDatabaseName(std::string name) { databaseName_ = std::move(name); }
 
-DatabaseComponent *DatabaseComponent::FindDatabase(std::string_view name) {
-    for (DatabaseComponent *d : registry())
-        if (detail::equalsNoCase(d->databaseName_, name)) return d;
+DatabaseComponent* DatabaseComponent::FindDatabase(std::string_view name)
+{
+    for (DatabaseComponent* d : registry())
+        if (detail::equalsNoCase(d->databaseName_, name))
+            return d;
     return nullptr;
 }
 
-Connection *DatabaseComponent::Handle() const { return handle_; }
+Connection* DatabaseComponent::Handle() const { return handle_; }
 
-void DatabaseComponent::SetSession(std::unique_ptr<Session> s) {
+void DatabaseComponent::SetSession(std::unique_ptr<Session> s)
+{
     Close();
     session_ = std::move(s);
 }
 
-void DatabaseComponent::Close() {
+void DatabaseComponent::Close()
+{
     if (!session_) {
         handle_ = nullptr;
         return;
     }
-    if (BeforeDisconnect) BeforeDisconnect(*this);
+    if (BeforeDisconnect)
+        BeforeDisconnect(*this);
     CloseDataSets();
     session_.reset();
     handle_ = nullptr;
-    if (AfterDisconnect) AfterDisconnect(*this);
+    if (AfterDisconnect)
+        AfterDisconnect(*this);
 }
 
-void DatabaseComponent::CloseDataSets() {
-    std::vector<DataSet *> copy = dataSets_;
-    for (DataSet *ds : copy) ds->Close();
+void DatabaseComponent::CloseDataSets()
+{
+    std::vector<DataSet*> copy = dataSets_;
+    for (DataSet* ds : copy)
+        ds->Close();
 }
 
-void DatabaseComponent::registerDataSet(DataSet *ds) {
-    if (std::find(dataSets_.begin(), dataSets_.end(), ds) == dataSets_.end()) dataSets_.push_back(ds);
+void DatabaseComponent::registerDataSet(DataSet* ds)
+{
+    if (std::find(dataSets_.begin(), dataSets_.end(), ds) == dataSets_.end())
+        dataSets_.push_back(ds);
 }
-void DatabaseComponent::unregisterDataSet(DataSet *ds) { std::erase(dataSets_, ds); }
+void DatabaseComponent::unregisterDataSet(DataSet* ds) { std::erase(dataSets_, ds); }
 
-void DatabaseComponent::requireConnected() const {
-    if (!session_) throw DataSetError("Database " + databaseName_ + " is not connected");
+void DatabaseComponent::requireConnected() const
+{
+    if (!session_)
+        throw DataSetError("Database " + databaseName_ + " is not connected");
 }
 
-Session &DatabaseComponent::session() {
+Session& DatabaseComponent::session()
+{
     // a component that can connect by itself does so when a dataset first needs it
-    if (!session_ && (!params_.Values("SERVER NAME").empty() || !aliasName_.empty())) Open();
+    if (!session_ && (!params_.Values("SERVER NAME").empty() || !aliasName_.empty()))
+        Open();
     requireConnected();
     return *session_;
 }
 
-void DatabaseComponent::StartTransaction() {
+void DatabaseComponent::StartTransaction()
+{
     requireConnected();
     runAfterCommitWhenEnded();
-    if (session_->inTransaction()) throw DataSetError("A transaction is already active");
+    if (session_->inTransaction())
+        throw DataSetError("A transaction is already active");
     session_->begin();
 }
-void DatabaseComponent::Commit() {
+void DatabaseComponent::Commit()
+{
     requireConnected();
     session_->commit();
     runPending();
 }
-void DatabaseComponent::Rollback() {
+void DatabaseComponent::Rollback()
+{
     afterCommit_.clear();
     requireConnected();
     session_->rollback();
 }
-void DatabaseComponent::AfterCommit(std::function<void()> fn) {
+void DatabaseComponent::AfterCommit(std::function<void()> fn)
+{
     runAfterCommitWhenEnded();
     if (!InTransaction()) {
         fn();
@@ -107,49 +132,64 @@ void DatabaseComponent::AfterCommit(std::function<void()> fn) {
 }
 // A transaction a statement's own COMMIT ended (an anonymous block that commits) was committed:
 // what waited for it runs now.
-void DatabaseComponent::runAfterCommitWhenEnded() {
-    if (afterCommit_.empty() || InTransaction()) return;
+void DatabaseComponent::runAfterCommitWhenEnded()
+{
+    if (afterCommit_.empty() || InTransaction())
+        return;
     runPending();
 }
 // Every step runs, also after one that fails (a question, a write of its own): the others settle
 // what was stored (a dataset's cached updates), which must not stay pending to be applied again.
 // The first failure is reported once all ran.
-void DatabaseComponent::runPending() {
+void DatabaseComponent::runPending()
+{
     auto pending = std::move(afterCommit_);
     afterCommit_.clear();
     std::exception_ptr first;
-    for (auto &fn : pending) {
+    for (auto& fn : pending) {
         try {
             fn();
         } catch (...) {
-            if (!first) first = std::current_exception();
+            if (!first)
+                first = std::current_exception();
         }
     }
-    if (first) std::rethrow_exception(first);
+    if (first)
+        std::rethrow_exception(first);
 }
 bool DatabaseComponent::InTransaction() const { return session_ && session_->inTransaction(); }
 
-OwnTransaction::OwnTransaction(DatabaseComponent &db) : db_(db) {
-    if (db_.InTransaction()) return;
+OwnTransaction::OwnTransaction(DatabaseComponent& db)
+    : db_(db)
+{
+    if (db_.InTransaction())
+        return;
     db_.StartTransaction();
     began_ = open_ = true;
 }
 
-OwnTransaction::~OwnTransaction() {
-    if (!open_ || !db_.InTransaction()) return;
+OwnTransaction::~OwnTransaction()
+{
+    if (!open_ || !db_.InTransaction())
+        return;
     try {
         db_.Rollback();
-    } catch (...) {} // the error that left the scope is the one to report
+    } catch (...) {
+    } // the error that left the scope is the one to report
 }
 
-void OwnTransaction::commit() {
-    if (!open_) return;
+void OwnTransaction::commit()
+{
+    if (!open_)
+        return;
     db_.Commit(); // a commit that fails stays open for the rollback at scope exit
     open_ = false;
 }
 
-void OwnTransaction::rollback() {
-    if (!open_) return;
+void OwnTransaction::rollback()
+{
+    if (!open_)
+        return;
     open_ = false;
     db_.Rollback();
 }

@@ -19,23 +19,23 @@ public:
     DatabaseComponent();
     explicit DatabaseComponent(std::string databaseName);
     ~DatabaseComponent();
-    DatabaseComponent(const DatabaseComponent &) = delete;
-    DatabaseComponent &operator=(const DatabaseComponent &) = delete;
+    DatabaseComponent(const DatabaseComponent&) = delete;
+    DatabaseComponent& operator=(const DatabaseComponent&) = delete;
 
     std::string Name; // the component's name
-    const std::string &DatabaseName() const { return databaseName_; }
+    const std::string& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(std::string name);
     // Where a component without "SERVER NAME" connects: the folder of the component with this
     // database name.
-    const std::string &AliasName() const { return aliasName_; }
+    const std::string& AliasName() const { return aliasName_; }
     void SetAliasName(std::string a) { aliasName_ = std::move(a); }
-    StringList &Params() { return params_; }
-    const StringList &Params() const { return params_; }
+    StringList& Params() { return params_; }
+    const StringList& Params() const { return params_; }
 
     // Attaches the host's open connection (not owned); nullptr detaches. Attaching opens
     // nothing and runs no after-connect step.
-    void SetHandle(Connection *handle);
-    Connection *Handle() const;
+    void SetHandle(Connection* handle);
+    Connection* Handle() const;
     // Attaches a session of another kind (a scripted one in tests).
     void SetSession(std::unique_ptr<Session> s);
 
@@ -48,11 +48,11 @@ public:
     void Close();
     bool Connected() const { return session_ != nullptr; }
     void SetConnected(bool c) { c ? Open() : Close(); }
-    std::function<void(DatabaseComponent &)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+    std::function<void(DatabaseComponent&)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
     void CloseDataSets();
     int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
-    DataSet *DataSets(int i) const { return dataSets_.at(static_cast<size_t>(i)); }
+    DataSet* DataSets(int i) const { return dataSets_.at(static_cast<size_t>(i)); }
 
     // Outside a transaction every statement commits as it runs.
     void StartTransaction();
@@ -66,14 +66,14 @@ public:
 
     // The session, connecting first when the component has a server (or alias) to connect to;
     // throws DataSetError when it is not connected.
-    Session &session();
-    Connection *connection() const { return session_ ? session_->connection() : nullptr; }
+    Session& session();
+    Connection* connection() const { return session_ ? session_->connection() : nullptr; }
 
     // The component with that database name, compared without regard to case; nullptr when none.
-    static DatabaseComponent *FindDatabase(std::string_view name);
+    static DatabaseComponent* FindDatabase(std::string_view name);
 
-    void registerDataSet(DataSet *ds);
-    void unregisterDataSet(DataSet *ds);
+    void registerDataSet(DataSet* ds);
+    void unregisterDataSet(DataSet* ds);
 
 private:
     void requireConnected() const;
@@ -81,9 +81,9 @@ private:
     void runPending();
     std::string databaseName_, aliasName_;
     StringList params_;
-    Connection *handle_ = nullptr;
+    Connection* handle_ = nullptr;
     std::unique_ptr<Session> session_;
-    std::vector<DataSet *> dataSets_;
+    std::vector<DataSet*> dataSets_;
     std::vector<std::function<void()>> afterCommit_;
 };
 
@@ -93,17 +93,17 @@ private:
 // owner: neither committed nor rolled back here.
 class OwnTransaction {
 public:
-    explicit OwnTransaction(DatabaseComponent &db);
+    explicit OwnTransaction(DatabaseComponent& db);
     ~OwnTransaction();
-    OwnTransaction(const OwnTransaction &) = delete;
-    OwnTransaction &operator=(const OwnTransaction &) = delete;
+    OwnTransaction(const OwnTransaction&) = delete;
+    OwnTransaction& operator=(const OwnTransaction&) = delete;
     void commit();
     void rollback();
     // Whether this object began the transaction (false inside one already open).
     bool began() const { return began_; }
 
 private:
-    DatabaseComponent &db_;
+    DatabaseComponent& db_;
     bool began_ = false;
     bool open_ = false; // began here and not yet committed or rolled back
 };

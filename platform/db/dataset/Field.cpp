@@ -11,7 +11,8 @@
 
 namespace platform::db {
 
-const char *fieldTypeName(FieldType t) {
+const char* fieldTypeName(FieldType t)
+{
     switch (t) {
     case FieldType::Unknown:
         return "Unknown";
@@ -47,40 +48,56 @@ const char *fieldTypeName(FieldType t) {
     return "Unknown";
 }
 
-bool isIntegerType(FieldType t) {
+bool isIntegerType(FieldType t)
+{
     return t == FieldType::Smallint || t == FieldType::Integer || t == FieldType::Word || t == FieldType::Largeint;
 }
-bool isNumericType(FieldType t) {
+bool isNumericType(FieldType t)
+{
     return isIntegerType(t) || t == FieldType::Float || t == FieldType::Currency || t == FieldType::BCD;
 }
 bool isDateType(FieldType t) { return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime; }
 bool isBlobType(FieldType t) { return t == FieldType::Memo || t == FieldType::Blob; }
 
-Field::Field(DataSet &dataSet, std::string name, FieldType type, int size, FieldKind kind)
-    : dataSet_(&dataSet), name_(std::move(name)), type_(type), size_(size), kind_(kind) {}
+Field::Field(DataSet& dataSet, std::string name, FieldType type, int size, FieldKind kind)
+    : dataSet_(&dataSet)
+    , name_(std::move(name))
+    , type_(type)
+    , size_(size)
+    , kind_(kind)
+{
+}
 
 bool Field::IsNull() const { return dataSet_->fieldIsNull(index_); }
 Variant Field::Value() const { return dataSet_->fieldValue(index_); }
-void Field::SetValue(const Variant &v) { dataSet_->setFieldValue(*this, v); }
-void Field::SetDisplayFormat(std::string s) {
-    if (s == displayFormat_) return;
+void Field::SetValue(const Variant& v) { dataSet_->setFieldValue(*this, v); }
+void Field::SetDisplayFormat(std::string s)
+{
+    if (s == displayFormat_)
+        return;
     displayFormat_ = std::move(s);
-    if (dataSet_) dataSet_->fieldLookChanged(*this);
+    if (dataSet_)
+        dataSet_->fieldLookChanged(*this);
 }
 Variant Field::OldValue() const { return dataSet_->fieldOldValue(index_); }
 Variant Field::CurValue() const { return dataSet_->fieldCurValue(index_); }
 
-std::string Field::AsString() const {
-    const Variant &v = dataSet_->fieldValue(index_);
-    if (v.isNull()) return {};
-    if (type_ == FieldType::Date && v.kind() == Value::Kind::Date) return detail::dateToText(v.asDate());
+std::string Field::AsString() const
+{
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (v.isNull())
+        return {};
+    if (type_ == FieldType::Date && v.kind() == Value::Kind::Date)
+        return detail::dateToText(v.asDate());
     if (type_ == FieldType::Time && v.kind() == Value::Kind::Date)
         return detail::formatDateTime("hh:nn:ss", v.asDate());
-    if (type_ == FieldType::Boolean) return detail::valueToInteger(v) ? "True" : "False";
+    if (type_ == FieldType::Boolean)
+        return detail::valueToInteger(v) ? "True" : "False";
     return detail::valueToText(v);
 }
 
-void Field::SetAsString(std::string_view s) {
+void Field::SetAsString(std::string_view s)
+{
     if (type_ == FieldType::Boolean && !s.empty()) {
         std::string f = detail::foldCase(s);
         SetValue(Variant(static_cast<std::int64_t>(f == "true" || f == "t" || f == "1" || f == "s" || f == "sim")));
@@ -96,7 +113,8 @@ void Field::SetAsFloat(double v) { SetValue(Variant(v)); }
 sys::DateTime Field::AsDateTime() const { return detail::valueToDateTime(dataSet_->fieldValue(index_)); }
 void Field::SetAsDateTime(sys::DateTime d) { SetValue(Variant::date(d)); }
 Blob Field::AsBlob() const { return detail::valueToBlob(dataSet_->fieldValue(index_)); }
-void Field::SetAsBlob(Blob b) {
+void Field::SetAsBlob(Blob b)
+{
     if (type_ == FieldType::Memo)
         SetValue(Variant(std::string(b.begin(), b.end())));
     else
@@ -105,27 +123,32 @@ void Field::SetAsBlob(Blob b) {
 bool Field::AsBoolean() const { return AsInteger() != 0; }
 void Field::SetAsBoolean(bool b) { SetValue(Variant(static_cast<std::int64_t>(b))); }
 
-std::string Field::Text() const {
+std::string Field::Text() const
+{
     std::string t;
     if (OnGetText) {
-        OnGetText(const_cast<Field &>(*this), t, false);
+        OnGetText(const_cast<Field&>(*this), t, false);
         return t;
     }
-    const Variant &v = dataSet_->fieldValue(index_);
-    if (!v.isNull() && isNumericType(type_) && !editFormat_.empty()) return detail::formatFloat(editFormat_, AsFloat());
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (!v.isNull() && isNumericType(type_) && !editFormat_.empty())
+        return detail::formatFloat(editFormat_, AsFloat());
     return AsString();
 }
 
 namespace {
 // The largest value NUMBER(p,s) holds, as a person writes it: "99999,99".
-std::string largestOf(int precision, int scale) {
+std::string largestOf(int precision, int scale)
+{
     std::string t(static_cast<size_t>(std::max(precision - scale, 1)), precision > scale ? '9' : '0');
-    if (scale > 0) t += "," + std::string(static_cast<size_t>(scale), '9');
+    if (scale > 0)
+        t += "," + std::string(static_cast<size_t>(scale), '9');
     return t;
 }
 } // namespace
 
-void Field::SetText(std::string_view s) {
+void Field::SetText(std::string_view s)
+{
     if (OnSetText) {
         OnSetText(*this, std::string(s));
         return;
@@ -134,43 +157,55 @@ void Field::SetText(std::string_view s) {
         // The column's own rule: the value rounded to its scale must have at most p - s digits
         // before the point.
         const Variant v = detail::convertValue(Variant(std::string(s)), type_);
-        if (!v.isNull() && std::fabs(sys::roundHalfAwayFromZero(detail::valueToFloat(v), scale_)) >=
-                               std::pow(10.0, precision_ - scale_))
+        if (!v.isNull() &&
+            std::fabs(sys::roundHalfAwayFromZero(detail::valueToFloat(v), scale_)) >=
+                std::pow(10.0, precision_ - scale_))
             throw sys::ConvertError("Valor maior que o permitido (máximo " + largestOf(precision_, scale_) +
                                     "): " + std::string(s));
     }
     SetAsString(s);
 }
 
-std::string Field::DisplayText() const {
+std::string Field::DisplayText() const
+{
     std::string t;
     if (OnGetText) {
-        OnGetText(const_cast<Field &>(*this), t, true);
+        OnGetText(const_cast<Field&>(*this), t, true);
         return t;
     }
-    const Variant &v = dataSet_->fieldValue(index_);
-    if (v.isNull()) return {};
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (v.isNull())
+        return {};
     if (!displayFormat_.empty()) {
-        if (isNumericType(type_)) return detail::formatFloat(displayFormat_, AsFloat());
-        if (isDateType(type_)) return detail::formatDateTime(displayFormat_, AsDateTime());
+        if (isNumericType(type_))
+            return detail::formatFloat(displayFormat_, AsFloat());
+        if (isDateType(type_))
+            return detail::formatDateTime(displayFormat_, AsDateTime());
     }
-    if (type_ == FieldType::Memo) return "(MEMO)";
-    if (type_ == FieldType::Blob) return "(BLOB)";
+    if (type_ == FieldType::Memo)
+        return "(MEMO)";
+    if (type_ == FieldType::Blob)
+        return "(BLOB)";
     return AsString();
 }
 
-void Field::SetModified(bool m) {
+void Field::SetModified(bool m)
+{
     modified_ = m;
-    if (m) dataSet_->noteFieldModified();
+    if (m)
+        dataSet_->noteFieldModified();
 }
 
-void Field::LoadFromFile(const std::filesystem::path &file) { SetAsBlob(detail::readFileValue(file)); }
+void Field::LoadFromFile(const std::filesystem::path& file) { SetAsBlob(detail::readFileValue(file)); }
 
-void Field::SaveToFile(const std::filesystem::path &file) const {
+void Field::SaveToFile(const std::filesystem::path& file) const
+{
     Blob b = AsBlob();
     try {
         sys::writeFile(file.string(), std::string(b.begin(), b.end())); // whole or not at all
-    } catch (const std::runtime_error &e) { throw DataSetError(e.what()); }
+    } catch (const std::runtime_error& e) {
+        throw DataSetError(e.what());
+    }
 }
 
 } // namespace platform::db

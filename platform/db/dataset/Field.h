@@ -15,20 +15,21 @@ enum class FieldKind { Data, Calculated, Lookup };
 
 class Field {
 public:
-    Field(DataSet &dataSet, std::string name, FieldType type, int size, FieldKind kind = FieldKind::Data);
-    Field(const Field &) = delete;
-    Field &operator=(const Field &) = delete;
+    Field(DataSet& dataSet, std::string name, FieldType type, int size, FieldKind kind = FieldKind::Data);
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
 
-    DataSet &GetDataSet() const { return *dataSet_; }
+    DataSet& GetDataSet() const { return *dataSet_; }
     // The name exactly as the database reports it (quoted aliases with blanks and accents kept).
-    const std::string &FieldName() const { return name_; }
+    const std::string& FieldName() const { return name_; }
     int Index() const { return index_; } // 0-based position
     FieldType DataType() const { return type_; }
     int Size() const { return size_; }
     // NUMBER(p,s) of the column read: p digits, s of them after the point; 0 when not known.
     int Precision() const { return precision_; }
     int Scale() const { return scale_; }
-    void SetPrecision(int precision, int scale) {
+    void SetPrecision(int precision, int scale)
+    {
         precision_ = precision;
         scale_ = scale;
     }
@@ -39,14 +40,14 @@ public:
     // The current row's value.
     bool IsNull() const;
     Variant Value() const;
-    void SetValue(const Variant &v);
+    void SetValue(const Variant& v);
     // The value when the row was read, and after its changes were applied and committed, the
     // saved value. NULL on an inserted row.
     Variant OldValue() const;
     // The value in the row as it stood before the current edit began.
     Variant CurValue() const;
 
-    std::string AsString() const;         // numbers and dates in pt-BR form; NULL -> ""
+    std::string AsString() const; // numbers and dates in pt-BR form; NULL -> ""
     void SetAsString(std::string_view s); // converted to the field's type; "" is NULL
     std::int64_t AsInteger() const;
     void SetAsInteger(std::int64_t v);
@@ -69,15 +70,15 @@ public:
     void SetText(std::string_view s);
     std::string DisplayText() const;
 
-    const std::string &DisplayLabel() const { return label_.empty() ? name_ : label_; }
+    const std::string& DisplayLabel() const { return label_.empty() ? name_ : label_; }
     void SetDisplayLabel(std::string s) { label_ = std::move(s); }
-    const std::string &DisplayName() const { return DisplayLabel(); }
-    const std::string &DisplayFormat() const { return displayFormat_; }
+    const std::string& DisplayName() const { return DisplayLabel(); }
+    const std::string& DisplayFormat() const { return displayFormat_; }
     // The controls showing the field follow a new format at once.
     void SetDisplayFormat(std::string s);
-    const std::string &EditFormat() const { return editFormat_; }
+    const std::string& EditFormat() const { return editFormat_; }
     void SetEditFormat(std::string s) { editFormat_ = std::move(s); }
-    const std::string &EditMask() const { return editMask_; }
+    const std::string& EditMask() const { return editMask_; }
     void SetEditMask(std::string s) { editMask_ = std::move(s); }
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool b) { readOnly_ = b; }
@@ -91,22 +92,22 @@ public:
     // BLOB and memo fields: written since the row was last read or saved.
     bool Modified() const { return modified_; }
     void SetModified(bool m);
-    void LoadFromFile(const std::filesystem::path &file);
-    void SaveToFile(const std::filesystem::path &file) const;
+    void LoadFromFile(const std::filesystem::path& file);
+    void SaveToFile(const std::filesystem::path& file) const;
 
     // Lookup fields: the value of LookupResultField in the row of LookupDataSet whose
     // LookupKeyFields equal this dataset's KeyFields ("A;B" lists).
     std::string KeyFields, LookupKeyFields, LookupResultField;
-    DataSet *LookupDataSet = nullptr;
+    DataSet* LookupDataSet = nullptr;
 
-    std::function<void(Field &, std::string &text, bool displayText)> OnGetText;
-    std::function<void(Field &, const std::string &text)> OnSetText;
-    std::function<void(Field &)> OnChange;
-    std::function<void(Field &)> OnValidate;
+    std::function<void(Field&, std::string& text, bool displayText)> OnGetText;
+    std::function<void(Field&, const std::string& text)> OnSetText;
+    std::function<void(Field&)> OnChange;
+    std::function<void(Field&)> OnValidate;
 
 private:
     friend class DataSet;
-    DataSet *dataSet_;
+    DataSet* dataSet_;
     std::string name_;
     FieldType type_;
     int size_;

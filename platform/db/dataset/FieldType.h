@@ -24,11 +24,11 @@ enum class FieldType {
     Boolean
 };
 
-const char *fieldTypeName(FieldType t); // "String", "Float", ...
-bool isNumericType(FieldType t);        // Smallint .. Largeint
-bool isIntegerType(FieldType t);        // Smallint, Integer, Word, Largeint
-bool isDateType(FieldType t);           // Date, Time, DateTime
-bool isBlobType(FieldType t);           // Memo, Blob
+const char* fieldTypeName(FieldType t); // "String", "Float", ...
+bool isNumericType(FieldType t); // Smallint .. Largeint
+bool isIntegerType(FieldType t); // Smallint, Integer, Word, Largeint
+bool isDateType(FieldType t); // Date, Time, DateTime
+bool isBlobType(FieldType t); // Memo, Blob
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
 

@@ -19,21 +19,31 @@ struct Tok {
 
 class FilterParser {
 public:
-    FilterParser(DataSet &ds, std::string_view src) : ds_(ds), s_(src) { advance(); }
+    FilterParser(DataSet& ds, std::string_view src)
+        : ds_(ds)
+        , s_(src)
+    {
+        advance();
+    }
 
-    bool parse() {
+    bool parse()
+    {
         bool v = expr();
-        if (tok_.kind != Tok::End) fail();
+        if (tok_.kind != Tok::End)
+            fail();
         return v;
     }
 
 private:
     [[noreturn]] void fail() { throw DataSetError("Invalid filter expression: " + std::string(s_)); }
 
-    void advance() {
-        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
-        tok_ = Tok{};
-        if (pos_ >= s_.size()) return;
+    void advance()
+    {
+        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_])))
+            ++pos_;
+        tok_ = Tok {};
+        if (pos_ >= s_.size())
+            return;
         char c = s_[pos_];
         if (c == '(') {
             tok_.kind = Tok::LParen;
@@ -59,7 +69,8 @@ private:
                 }
                 t += s_[pos_++];
             }
-            if (pos_ >= s_.size()) fail();
+            if (pos_ >= s_.size())
+                fail();
             ++pos_;
             tok_ = {Tok::Text, t};
             return;
@@ -67,7 +78,8 @@ private:
         if (c == '[' || c == '"') {
             char close = c == '[' ? ']' : '"';
             size_t e = s_.find(close, pos_ + 1);
-            if (e == std::string_view::npos) fail();
+            if (e == std::string_view::npos)
+                fail();
             tok_ = {Tok::Name, std::string(s_.substr(pos_ + 1, e - pos_ - 1))};
             pos_ = e + 1;
             return;
@@ -75,7 +87,8 @@ private:
         if (c == '=' || c == '<' || c == '>') {
             std::string op(1, c);
             ++pos_;
-            if (pos_ < s_.size() && (s_[pos_] == '=' || (c == '<' && s_[pos_] == '>'))) op += s_[pos_++];
+            if (pos_ < s_.size() && (s_[pos_] == '=' || (c == '<' && s_[pos_] == '>')))
+                op += s_[pos_++];
             tok_ = {Tok::Op, op};
             return;
         }
@@ -84,14 +97,17 @@ private:
             const auto digit = [this](size_t i) {
                 return i < s_.size() && std::isdigit(static_cast<unsigned char>(s_[i]));
             };
-            while (digit(pos_) || (pos_ < s_.size() && s_[pos_] == '.')) ++pos_;
+            while (digit(pos_) || (pos_ < s_.size() && s_[pos_] == '.'))
+                ++pos_;
             // an exponent: "1e5", "2.5E-3"
             if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
                 size_t e = pos_ + 1;
-                if (e < s_.size() && (s_[e] == '+' || s_[e] == '-')) ++e;
+                if (e < s_.size() && (s_[e] == '+' || s_[e] == '-'))
+                    ++e;
                 if (digit(e)) {
                     pos_ = e;
-                    while (digit(pos_)) ++pos_;
+                    while (digit(pos_))
+                        ++pos_;
                 }
             }
             tok_ = {Tok::Number, std::string(s_.substr(b, pos_ - b))};
@@ -106,17 +122,20 @@ private:
 
     // A number literal of the filter, written with a point whatever the locale; anything else
     // ("-", "..5", "1e999") is not a filter.
-    double number(const std::string &t) {
+    double number(const std::string& t)
+    {
         double v = 0;
         const char *b = t.data(), *e = b + t.size();
         const auto [end, ec] = std::from_chars(b, e, v);
-        if (ec != std::errc() || end != e || !std::isfinite(v)) fail();
+        if (ec != std::errc() || end != e || !std::isfinite(v))
+            fail();
         return v;
     }
 
-    bool isWord(const char *w) const { return tok_.kind == Tok::Name && detail::equalsNoCase(tok_.text, w); }
+    bool isWord(const char* w) const { return tok_.kind == Tok::Name && detail::equalsNoCase(tok_.text, w); }
 
-    bool expr() {
+    bool expr()
+    {
         bool v = term();
         while (isWord("OR")) {
             advance();
@@ -125,7 +144,8 @@ private:
         }
         return v;
     }
-    bool term() {
+    bool term()
+    {
         bool v = factor();
         while (isWord("AND")) {
             advance();
@@ -134,7 +154,8 @@ private:
         }
         return v;
     }
-    bool factor() {
+    bool factor()
+    {
         if (isWord("NOT")) {
             advance();
             return !factor();
@@ -142,12 +163,14 @@ private:
         if (tok_.kind == Tok::LParen) {
             advance();
             bool v = expr();
-            if (tok_.kind != Tok::RParen) fail();
+            if (tok_.kind != Tok::RParen)
+                fail();
             advance();
             return v;
         }
-        if (tok_.kind != Tok::Name) fail();
-        Field &f = ds_.FieldByName(tok_.text);
+        if (tok_.kind != Tok::Name)
+            fail();
+        Field& f = ds_.FieldByName(tok_.text);
         advance();
         Variant have = f.Value();
         if (isWord("IS")) {
@@ -157,19 +180,24 @@ private:
                 neg = true;
                 advance();
             }
-            if (!isWord("NULL")) fail();
+            if (!isWord("NULL"))
+                fail();
             advance();
             return have.isNull() != neg;
         }
-        if (tok_.kind != Tok::Op) fail();
+        if (tok_.kind != Tok::Op)
+            fail();
         std::string op = tok_.text;
         advance();
         Tok lit = tok_;
-        if (lit.kind != Tok::Text && lit.kind != Tok::Number && !isWord("NULL")) fail();
+        if (lit.kind != Tok::Text && lit.kind != Tok::Number && !isWord("NULL"))
+            fail();
         const double litNumber = lit.kind == Tok::Number ? number(lit.text) : 0; // checked on every row
         advance();
-        if (lit.kind == Tok::Name) return op == "=" ? have.isNull() : op == "<>" ? !have.isNull() : false;
-        if (have.isNull()) return false;
+        if (lit.kind == Tok::Name)
+            return op == "=" ? have.isNull() : op == "<>" ? !have.isNull() : false;
+        if (have.isNull())
+            return false;
         int cmp = 0;
         if (lit.kind == Tok::Text && !isNumericType(f.DataType()) && !isDateType(f.DataType())) {
             std::string a = detail::valueToText(have);
@@ -189,16 +217,22 @@ private:
                 b = isDateType(f.DataType()) ? detail::textToDateTime(lit.text) : detail::textToFloat(lit.text);
             cmp = a < b ? -1 : a > b ? 1 : 0;
         }
-        if (op == "=") return cmp == 0;
-        if (op == "<>") return cmp != 0;
-        if (op == "<") return cmp < 0;
-        if (op == ">") return cmp > 0;
-        if (op == "<=") return cmp <= 0;
-        if (op == ">=") return cmp >= 0;
+        if (op == "=")
+            return cmp == 0;
+        if (op == "<>")
+            return cmp != 0;
+        if (op == "<")
+            return cmp < 0;
+        if (op == ">")
+            return cmp > 0;
+        if (op == "<=")
+            return cmp <= 0;
+        if (op == ">=")
+            return cmp >= 0;
         fail();
     }
 
-    DataSet &ds_;
+    DataSet& ds_;
     std::string_view s_;
     size_t pos_ = 0;
     Tok tok_;

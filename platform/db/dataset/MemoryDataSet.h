@@ -15,16 +15,19 @@ struct FieldDef {
 class MemoryDataSet : public DataSet {
 public:
     std::vector<FieldDef> FieldDefs;
-    void AddFieldDef(std::string name, FieldType type, int size = 0, bool required = false) {
+    void AddFieldDef(std::string name, FieldType type, int size = 0, bool required = false)
+    {
         FieldDefs.push_back({std::move(name), type, size, required});
     }
     // Opens empty with the declared fields.
-    void CreateDataSet() {
+    void CreateDataSet()
+    {
         Close();
         Open();
     }
     // Removes every row, keeping the dataset open.
-    void EmptyDataSet() {
+    void EmptyDataSet()
+    {
         Close();
         Open();
     }

@@ -26,9 +26,13 @@ class Param {
 public:
     Param() = default;
     explicit Param(std::string name, FieldType type = FieldType::Unknown, ParamType pt = ParamType::Input)
-        : name_(std::move(name)), type_(type), paramType_(pt) {}
+        : name_(std::move(name))
+        , type_(type)
+        , paramType_(pt)
+    {
+    }
 
-    const std::string &Name() const { return name_; }
+    const std::string& Name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     FieldType DataType() const { return type_; }
     // Sets the type; a value already there is converted to it.
@@ -39,9 +43,9 @@ public:
     // Assigned since created or cleared (a NULL assigned counts).
     bool Bound() const { return bound_; }
     bool IsNull() const { return value_.isNull(); }
-    const Variant &Value() const { return value_; }
+    const Variant& Value() const { return value_; }
     // A value "with its own type": the data type follows the value when none was set.
-    void SetValue(const Variant &v);
+    void SetValue(const Variant& v);
 
     void SetAsString(std::string_view s); // converted when the type is a number or a date; "" is NULL
     void SetAsInteger(std::int64_t v);
@@ -51,7 +55,7 @@ public:
     void SetAsDateTime(sys::DateTime d);
     void SetAsBlob(Blob b);
     void SetAsMemo(std::string s);
-    void LoadFromFile(const std::filesystem::path &file, FieldType type = FieldType::Blob);
+    void LoadFromFile(const std::filesystem::path& file, FieldType type = FieldType::Blob);
     // NULL, keeping name and type; the parameter counts as bound.
     void Clear();
 
@@ -62,7 +66,7 @@ public:
     Blob AsBlob() const;
 
     // Name, type and value of another parameter.
-    void Assign(const Param &other);
+    void Assign(const Param& other);
 
 private:
     std::string name_;
@@ -75,24 +79,24 @@ private:
 class Params {
 public:
     Params() = default;
-    Params(const Params &o);
-    Params &operator=(const Params &o);
-    Params(Params &&) noexcept = default;
-    Params &operator=(Params &&) noexcept = default;
+    Params(const Params& o);
+    Params& operator=(const Params& o);
+    Params(Params&&) noexcept = default;
+    Params& operator=(Params&&) noexcept = default;
 
     int Count() const { return static_cast<int>(items_.size()); }
-    Param &operator[](int i);
-    const Param &operator[](int i) const;
-    Param &Items(int i) { return (*this)[i]; }
+    Param& operator[](int i);
+    const Param& operator[](int i) const;
+    Param& Items(int i) { return (*this)[i]; }
     // Case-insensitive; ParamByName throws DataSetError "Parameter 'X' not found".
-    Param &ParamByName(std::string_view name);
-    const Param &ParamByName(std::string_view name) const;
-    Param *FindParam(std::string_view name);
-    const Param *FindParam(std::string_view name) const;
-    Param &CreateParam(FieldType type, std::string_view name, ParamType pt = ParamType::Input);
+    Param& ParamByName(std::string_view name);
+    const Param& ParamByName(std::string_view name) const;
+    Param* FindParam(std::string_view name);
+    const Param* FindParam(std::string_view name) const;
+    Param& CreateParam(FieldType type, std::string_view name, ParamType pt = ParamType::Input);
     void Clear() { items_.clear(); }
     // Values (and types) of the parameters of `other` with the same names.
-    void AssignValues(const Params &other);
+    void AssignValues(const Params& other);
 
     // The parameters of a statement text, by the rule above.
     static std::vector<std::string> Parse(std::string_view sql);

@@ -17,22 +17,22 @@ class Cursor;
 class Query : public DataSet {
 public:
     Query();
-    explicit Query(DatabaseComponent *database);
+    explicit Query(DatabaseComponent* database);
     ~Query() override;
 
     // The database by its name ("Data_Base", "data_base": the same component).
-    const std::string &DatabaseName() const { return databaseName_; }
+    const std::string& DatabaseName() const { return databaseName_; }
     void SetDatabaseName(std::string name);
-    void SetDatabase(DatabaseComponent *db);
-    DatabaseComponent *GetDatabase() const;
+    void SetDatabase(DatabaseComponent* db);
+    DatabaseComponent* GetDatabase() const;
 
-    StringList &SQL() { return sql_; }
-    const StringList &SQL() const { return sql_; }
+    StringList& SQL() { return sql_; }
+    const StringList& SQL() const { return sql_; }
 
-    Params &GetParams() { return params_; }
-    const Params &GetParams() const { return params_; }
+    Params& GetParams() { return params_; }
+    const Params& GetParams() const { return params_; }
     int ParamCount() const { return params_.Count(); }
-    Param &ParamByName(std::string_view name) { return params_.ParamByName(name); }
+    Param& ParamByName(std::string_view name) { return params_.ParamByName(name); }
 
     void Prepare();
     void UnPrepare();
@@ -45,14 +45,14 @@ public:
 
     // Master-detail by parameters: parameters named as fields of the master take their values,
     // and the query reopens when the master moves.
-    void SetDataSource(DataSource *master);
-    DataSource *GetDataSource() const { return master_; }
+    void SetDataSource(DataSource* master);
+    DataSource* GetDataSource() const { return master_; }
 
-    Session *updateSession() override;
+    Session* updateSession() override;
     // False for a field its select list computes (an expression with an alias); true for a column
     // and for anything the select list does not name.
-    bool ReadFromColumn(const Field &field) const override;
-    std::string ComputedOver(const Field &field, const std::string &table) const override;
+    bool ReadFromColumn(const Field& field) const override;
+    std::string ComputedOver(const Field& field, const std::string& table) const override;
     void databaseGone() override;
 
 protected:
@@ -62,14 +62,14 @@ protected:
 private:
     class MasterLink;
     void sqlChanged();
-    void prepareCursor(Session &s);
+    void prepareCursor(Session& s);
     void bindParams();
     void masterChanged();
-    DatabaseComponent &database();
+    DatabaseComponent& database();
 
     std::string databaseName_;
-    DatabaseComponent *database_ = nullptr;
-    DatabaseComponent *registeredWith_ = nullptr;
+    DatabaseComponent* database_ = nullptr;
+    DatabaseComponent* registeredWith_ = nullptr;
     StringList sql_;
     Params params_;
     std::unique_ptr<Cursor> cursor_;
@@ -84,10 +84,10 @@ private:
         detail::Tokens expr;
         std::vector<std::pair<std::string, std::string>> from;
     };
-    const std::vector<Computed> &computed() const;
+    const std::vector<Computed>& computed() const;
     mutable std::vector<Computed> computed_; // the computed select items
     std::int64_t rowsAffected_ = 0;
-    DataSource *master_ = nullptr;
+    DataSource* master_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;
 };
 

@@ -12,17 +12,18 @@ namespace platform::db {
 class Cursor {
 public:
     virtual ~Cursor() = default;
-    virtual const std::vector<std::string> &parameterNames() const = 0;
-    virtual void bind(std::string_view name, const Value &value) = 0;
+    virtual const std::vector<std::string>& parameterNames() const = 0;
+    virtual void bind(std::string_view name, const Value& value) = 0;
     virtual bool step() = 0; // next row; a DML or block runs on the first call
     virtual void reset() = 0;
     virtual int columnCount() const = 0;
-    virtual const std::string &columnName(int i) const = 0;
+    virtual const std::string& columnName(int i) const = 0;
     virtual ColumnType columnType(int i) const = 0;
     virtual Value value(int i) const = 0;
     // Column i seen in place, valid until the next view or step. The engine's cursor reads the
     // row without copying; this default keeps one copy of the value.
-    virtual ValueView view(int i) const {
+    virtual ValueView view(int i) const
+    {
         viewed_ = value(i);
         ValueView v;
         v.kind = viewed_.kind();
@@ -40,8 +41,7 @@ public:
             v.bytes = viewed_.asTextRef();
             break;
         case Value::Kind::Blob:
-            v.bytes =
-                std::string_view(reinterpret_cast<const char *>(viewed_.asBlob().data()), viewed_.asBlob().size());
+            v.bytes = std::string_view(reinterpret_cast<const char*>(viewed_.asBlob().data()), viewed_.asBlob().size());
             break;
         case Value::Kind::Null:
             break;
@@ -64,11 +64,11 @@ public:
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
     // The engine connection underneath, or nullptr for a scripted session.
-    virtual Connection *connection() { return nullptr; }
+    virtual Connection* connection() { return nullptr; }
 };
 
 // A session over an engine connection (not owned), or owning one it opened.
-std::unique_ptr<Session> makeEngineSession(Connection &c);
+std::unique_ptr<Session> makeEngineSession(Connection& c);
 std::unique_ptr<Session> makeOwningEngineSession(Connection c);
 
 } // namespace platform::db

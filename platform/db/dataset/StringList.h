@@ -13,25 +13,29 @@ namespace platform::db {
 class StringList {
 public:
     StringList() = default;
-    StringList(std::initializer_list<std::string> lines) : lines_(lines) {}
+    StringList(std::initializer_list<std::string> lines)
+        : lines_(lines)
+    {
+    }
 
     int Count() const { return static_cast<int>(lines_.size()); }
-    const std::string &operator[](int i) const;
-    const std::string &Strings(int i) const { return (*this)[i]; }
+    const std::string& operator[](int i) const;
+    const std::string& Strings(int i) const { return (*this)[i]; }
     void SetStrings(int i, std::string line);
 
     int Add(std::string line);
     void Insert(int i, std::string line);
     void Delete(int i);
     void Clear();
-    void Assign(const StringList &other);
+    void Assign(const StringList& other);
     // Replaces every line at once: one change, however many lines.
     void SetLines(std::vector<std::string> lines);
     // The same, from a statement written as a table of literal lines.
-    template <std::size_t N> void SetLines(const char *const (&lines)[N]) {
+    template <std::size_t N> void SetLines(const char* const (&lines)[N])
+    {
         SetLines(std::vector<std::string>(lines, lines + N));
     }
-    bool operator==(const StringList &o) const { return lines_ == o.lines_; }
+    bool operator==(const StringList& o) const { return lines_ == o.lines_; }
 
     // Lines joined, each ended by a line break; SetText splits on "\n" (a "\r" before it is dropped).
     std::string Text() const;
@@ -47,16 +51,18 @@ public:
     std::string Names(int i) const;
     std::string ValueFromIndex(int i) const;
     int IndexOfName(std::string_view name) const;
-    std::string Values(std::string_view name) const;               // "" when missing
+    std::string Values(std::string_view name) const; // "" when missing
     void SetValues(std::string_view name, std::string_view value); // "" removes the line
 
-    const std::vector<std::string> &Lines() const { return lines_; }
+    const std::vector<std::string>& Lines() const { return lines_; }
 
     std::function<void()> OnChange;
 
 private:
-    void changed() {
-        if (OnChange) OnChange();
+    void changed()
+    {
+        if (OnChange)
+            OnChange();
     }
     std::vector<std::string> lines_;
 };

@@ -10,13 +10,17 @@ namespace platform::db::detail {
 std::string foldCase(std::string_view s) { return sys::lowerCase(s); }
 std::string upperCase(std::string_view s) { return sys::upperCase(s); }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x == y) continue;
+        if (x == y)
+            continue;
         if (x < 0x80 && y < 0x80) {
-            if ((x | 0x20) != (y | 0x20) || !((x | 0x20) >= 'a' && (x | 0x20) <= 'z')) return false;
+            if ((x | 0x20) != (y | 0x20) || !((x | 0x20) >= 'a' && (x | 0x20) <= 'z'))
+                return false;
             continue;
         }
         return foldCase(a) == foldCase(b);

@@ -14,10 +14,10 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 std::string upperCase(std::string_view s);
 
 // pt-BR conversions (decimal comma, dates "dd/mm/yyyy", times "hh:nn:ss").
-std::string floatToText(double v);                   // shortest text with up to 15 significant digits
-double textToFloat(std::string_view text);           // throws ConversionError
-std::string dateTimeToText(sys::DateTime d);         // "dd/mm/yyyy", plus " hh:nn:ss" when there is a time
-std::string dateToText(sys::DateTime d);             // "dd/mm/yyyy"
+std::string floatToText(double v); // shortest text with up to 15 significant digits
+double textToFloat(std::string_view text); // throws ConversionError
+std::string dateTimeToText(sys::DateTime d); // "dd/mm/yyyy", plus " hh:nn:ss" when there is a time
+std::string dateToText(sys::DateTime d); // "dd/mm/yyyy"
 sys::DateTime textToDateTime(std::string_view text); // "dd/mm/yyyy[ hh:nn[:ss]]"; throws ConversionError
 std::string formatFloat(std::string_view mask, double v);
 std::string formatDateTime(std::string_view mask, sys::DateTime d);

@@ -6,7 +6,8 @@
 
 namespace platform::db {
 
-StringList &UpdateSQL::SQL(UpdateKind kind) {
+StringList& UpdateSQL::SQL(UpdateKind kind)
+{
     switch (kind) {
     case UpdateKind::Modify:
         return modify_;
@@ -19,9 +20,11 @@ StringList &UpdateSQL::SQL(UpdateKind kind) {
 }
 
 namespace {
-bool blank(const StringList &l) {
-    for (const auto &line : l.Lines())
-        if (line.find_first_not_of(" \t\r\n") != std::string::npos) return false;
+bool blank(const StringList& l)
+{
+    for (const auto& line : l.Lines())
+        if (line.find_first_not_of(" \t\r\n") != std::string::npos)
+            return false;
     return true;
 }
 } // namespace
@@ -38,12 +41,13 @@ struct GuardedModify {
     bool recognised = false; // an UPDATE ... SET ... [WHERE ...] of the plain form
     bool nothingToWrite = false;
     std::string text;
-    std::vector<std::pair<std::string, Field *>> oldBinds; // engine name -> field whose old value it takes
-    std::vector<std::pair<std::string, Field *>> newBinds; // engine name -> field whose new value it takes
+    std::vector<std::pair<std::string, Field*>> oldBinds; // engine name -> field whose old value it takes
+    std::vector<std::pair<std::string, Field*>> newBinds; // engine name -> field whose new value it takes
 };
 
 // Tokens [b, e) split at commas outside parentheses.
-std::vector<std::pair<std::size_t, std::size_t>> splitTopLevel(const detail::Tokens &t, std::size_t b, std::size_t e) {
+std::vector<std::pair<std::size_t, std::size_t>> splitTopLevel(const detail::Tokens& t, std::size_t b, std::size_t e)
+{
     std::vector<std::pair<std::size_t, std::size_t>> parts;
     int depth = 0;
     std::size_t from = b;
@@ -61,12 +65,14 @@ std::vector<std::pair<std::size_t, std::size_t>> splitTopLevel(const detail::Tok
     return parts;
 }
 
-GuardedModify guardModify(const std::string &engineText, const std::function<Field *(const std::string &)> &fieldOfBind,
-                          bool guardValues, const std::function<bool(const Field &)> &checkable,
-                          const std::function<std::string(const Field &, const std::string &)> &computedOver) {
+GuardedModify guardModify(const std::string& engineText, const std::function<Field*(const std::string&)>& fieldOfBind,
+                          bool guardValues, const std::function<bool(const Field&)>& checkable,
+                          const std::function<std::string(const Field&, const std::string&)>& computedOver)
+{
     GuardedModify g;
     detail::Tokens t = detail::tokenize(engineText);
-    if (t.empty() || !t[0].isWord("UPDATE")) return g;
+    if (t.empty() || !t[0].isWord("UPDATE"))
+        return g;
     std::size_t set = 0, where = t.size();
     int depth = 0;
     for (std::size_t i = 1; i < t.size(); ++i) {
@@ -84,25 +90,31 @@ GuardedModify guardModify(const std::string &engineText, const std::function<Fie
                 return g;
         }
     }
-    if (set < 2 || set + 1 >= where) return g;
+    if (set < 2 || set + 1 >= where)
+        return g;
     for (std::size_t i = where; i < t.size(); ++i)
-        if (t[i].isWord("RETURNING")) return g;
+        if (t[i].isWord("RETURNING"))
+            return g;
 
     // the table written, without its alias
     std::size_t tableEnd = set;
-    if ((set == 3 || set == 5) && t[set - 1].kind != detail::Tok::Op) --tableEnd;
+    if ((set == 3 || set == 5) && t[set - 1].kind != detail::Tok::Op)
+        --tableEnd;
     const std::string table = detail::dialectText(t, 1, tableEnd);
     std::vector<std::string> kept, guards;
     bool fieldAssignments = false, otherAssignments = false, changed = false;
     int n = 0;
-    for (const auto &[b, e] : splitTopLevel(t, set + 1, where)) {
+    for (const auto& [b, e] : splitTopLevel(t, set + 1, where)) {
         std::size_t eq = b;
-        while (eq < e && !t[eq].isOp("=")) ++eq;
-        if (eq == b || eq + 1 >= e) return g; // not "column = expression"
+        while (eq < e && !t[eq].isOp("="))
+            ++eq;
+        if (eq == b || eq + 1 >= e)
+            return g; // not "column = expression"
         for (std::size_t i = b; i < eq; ++i)
-            if (t[i].isOp("(")) return g; // (a, b) = (...)
+            if (t[i].isOp("("))
+                return g; // (a, b) = (...)
         const std::string assignment = detail::dialectText(t, b, e);
-        Field *f = eq + 2 == e && t[eq + 1].kind == detail::Tok::Bind ? fieldOfBind(t[eq + 1].text) : nullptr;
+        Field* f = eq + 2 == e && t[eq + 1].kind == detail::Tok::Bind ? fieldOfBind(t[eq + 1].text) : nullptr;
         if (!f) {
             otherAssignments = true;
             kept.push_back(assignment);
@@ -110,7 +122,8 @@ GuardedModify guardModify(const std::string &engineText, const std::function<Fie
         }
         fieldAssignments = true;
         const bool computed = !checkable(*f), unchanged = f->Value() == f->OldValue();
-        if (!computed && unchanged) continue;
+        if (!computed && unchanged)
+            continue;
         if (!guardValues) {
             // a row this dataset inserted: its columns hold what its insert wrote
             kept.push_back(assignment);
@@ -122,7 +135,8 @@ GuardedModify guardModify(const std::string &engineText, const std::function<Fie
         // A value the select computed (a default in place of an empty column, say) is checked
         // through the select's expression: what the stored row would show now.
         const std::string over = computed ? computedOver(*f, table) : column;
-        if (over.empty() && unchanged) continue; // what the column holds cannot be seen: left alone
+        if (over.empty() && unchanged)
+            continue; // what the column holds cannot be seen: left alone
         if (over.empty() && computed) {
             // Computed from other tables too: what the row showed says nothing of what this column
             // held, so there is nothing to guard it with; a changed value is written.
@@ -153,32 +167,40 @@ GuardedModify guardModify(const std::string &engineText, const std::function<Fie
         return g;
     }
     std::string text = "UPDATE " + detail::dialectText(t, 1, set) + " SET ";
-    for (std::size_t i = 0; i < kept.size(); ++i) text += (i ? ", " : "") + kept[i];
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        text += (i ? ", " : "") + kept[i];
     std::string condition = where < t.size() ? "(" + detail::dialectText(t, where + 1, t.size()) + ")" : "";
-    for (const std::string &guard : guards) condition += (condition.empty() ? "" : " AND ") + guard;
-    if (!condition.empty()) text += " WHERE " + condition;
+    for (const std::string& guard : guards)
+        condition += (condition.empty() ? "" : " AND ") + guard;
+    if (!condition.empty())
+        text += " WHERE " + condition;
     g.text = std::move(text);
     return g;
 }
 
 } // namespace
 
-void UpdateSQL::Apply(DataSet &ds, UpdateKind kind) {
-    StringList &sql = SQL(kind);
-    if (blank(sql)) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "No SQL statement available");
+void UpdateSQL::Apply(DataSet& ds, UpdateKind kind)
+{
+    StringList& sql = SQL(kind);
+    if (blank(sql))
+        throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "No SQL statement available");
     std::string text = sql.Text();
-    if (detail::isOnlyComment(text)) return;
-    Session *s = ds.updateSession();
-    if (!s) throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "No database for the update statements");
+    if (detail::isOnlyComment(text))
+        return;
+    Session* s = ds.updateSession();
+    if (!s)
+        throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "No database for the update statements");
     detail::ParsedSql p = detail::parseSql(text);
     // The dataset's field for an engine parameter name, and whether it takes the old value.
-    const auto target = [&](const std::string &engineName, bool &old) -> Field * {
+    const auto target = [&](const std::string& engineName, bool& old) -> Field* {
         std::string name = engineName;
-        for (const auto &r : p.renamed)
-            if (detail::equalsNoCase(r.first, engineName)) name = r.second;
+        for (const auto& r : p.renamed)
+            if (detail::equalsNoCase(r.first, engineName))
+                name = r.second;
         old = false;
         if (name.size() > 4 && detail::equalsNoCase(std::string_view(name).substr(0, 4), "OLD_")) {
-            if (Field *f = ds.FindField(std::string_view(name).substr(4))) {
+            if (Field* f = ds.FindField(std::string_view(name).substr(4))) {
                 old = true;
                 return f;
             }
@@ -189,42 +211,46 @@ void UpdateSQL::Apply(DataSet &ds, UpdateKind kind) {
     if (kind == UpdateKind::Modify) {
         guarded = guardModify(
             p.text,
-            [&](const std::string &engineName) -> Field * {
+            [&](const std::string& engineName) -> Field* {
                 bool old = false;
-                Field *f = target(engineName, old);
+                Field* f = target(engineName, old);
                 return f && !old && !f->Calculated() ? f : nullptr;
             },
-            ds.RowStoredAsRead(), [&ds](const Field &f) { return ds.ReadFromColumn(f); },
-            [&ds](const Field &f, const std::string &table) { return ds.ComputedOver(f, table); });
-        if (guarded.nothingToWrite) return;
+            ds.RowStoredAsRead(), [&ds](const Field& f) { return ds.ReadFromColumn(f); },
+            [&ds](const Field& f, const std::string& table) { return ds.ComputedOver(f, table); });
+        if (guarded.nothingToWrite)
+            return;
     }
     std::unique_ptr<Cursor> c = s->prepare(guarded.recognised ? guarded.text : p.text);
-    for (const std::string &engineName : c->parameterNames()) {
+    for (const std::string& engineName : c->parameterNames()) {
         bool bound = false;
-        for (const auto &[oldName, f] : guarded.oldBinds)
+        for (const auto& [oldName, f] : guarded.oldBinds)
             if (detail::equalsNoCase(oldName, engineName)) {
                 c->bind(engineName, f->OldValue());
                 bound = true;
             }
-        for (const auto &[newName, f] : guarded.newBinds)
+        for (const auto& [newName, f] : guarded.newBinds)
             if (detail::equalsNoCase(newName, engineName)) {
                 c->bind(engineName, f->Value());
                 bound = true;
             }
-        if (bound) continue;
+        if (bound)
+            continue;
         bool old = false;
-        Field *f = target(engineName, old);
+        Field* f = target(engineName, old);
         if (!f) {
             std::string name = engineName;
-            for (const auto &r : p.renamed)
-                if (detail::equalsNoCase(r.first, engineName)) name = r.second;
+            for (const auto& r : p.renamed)
+                if (detail::equalsNoCase(r.first, engineName))
+                    name = r.second;
             throw DataSetError((Name.empty() ? std::string() : Name + ": ") + "No value for parameter '" + name + "'");
         }
         c->bind(engineName, old ? f->OldValue() : f->Value());
     }
-    while (c->step()) {}
+    while (c->step()) { }
     // No row left that still holds what this workstation read: another one changed or removed it.
-    if (guarded.recognised && c->rowsAffected() == 0) throw RecordChangedError();
+    if (guarded.recognised && c->rowsAffected() == 0)
+        throw RecordChangedError();
 }
 
 } // namespace platform::db

@@ -24,15 +24,15 @@ namespace platform::db {
 class UpdateSQL {
 public:
     std::string Name;
-    StringList &ModifySQL() { return modify_; }
-    StringList &InsertSQL() { return insert_; }
-    StringList &DeleteSQL() { return delete_; }
-    StringList &SQL(UpdateKind kind);
+    StringList& ModifySQL() { return modify_; }
+    StringList& InsertSQL() { return insert_; }
+    StringList& DeleteSQL() { return delete_; }
+    StringList& SQL(UpdateKind kind);
     // True when none of the three statements has any text.
     bool Empty() const;
     // Runs the statement of the kind for the dataset's row being applied. Throws DataSetError
     // "No SQL statement available" when the kind has no statement while others have one.
-    void Apply(DataSet &dataSet, UpdateKind kind);
+    void Apply(DataSet& dataSet, UpdateKind kind);
 
 private:
     StringList modify_, insert_, delete_;

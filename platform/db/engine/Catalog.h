@@ -21,15 +21,15 @@ class Connection;
 // routine's parameter list (missing trailing ones are NULL). A procedure gives an OUT parameter by
 // assigning args[i]; a bind or block variable passed in that place receives the value.
 struct RoutineCall {
-    Connection &connection;
+    Connection& connection;
     std::vector<Value> args;
-    const Value &arg(std::size_t i) const;
+    const Value& arg(std::size_t i) const;
 };
 
-using RoutineBody = std::function<Value(RoutineCall &)>;
+using RoutineBody = std::function<Value(RoutineCall&)>;
 
 struct Routine {
-    std::string name;                    // full upper-case name
+    std::string name; // full upper-case name
     std::vector<std::string> parameters; // upper-case names, for "=>" arguments
     bool isFunction = true;
     RoutineBody body;
@@ -37,17 +37,17 @@ struct Routine {
 
 class Catalog {
 public:
-    static Catalog &global();
+    static Catalog& global();
 
     // Names are case-insensitive; registering a name again replaces it.
     void addFunction(std::string_view name, std::vector<std::string> parameters, RoutineBody body);
     void addProcedure(std::string_view name, std::vector<std::string> parameters, RoutineBody body);
-    void addVariable(std::string_view name, const Value &initial);
+    void addVariable(std::string_view name, const Value& initial);
 
-    const Routine *find(std::string_view name) const;
-    const Value *variableDefault(std::string_view name) const;
+    const Routine* find(std::string_view name) const;
+    const Value* variableDefault(std::string_view name) const;
     // Names of every function registered, for the engine's SQL functions.
-    std::vector<const Routine *> routines() const;
+    std::vector<const Routine*> routines() const;
     std::uint64_t generation() const { return generation_; }
 
 private:
@@ -63,16 +63,19 @@ private:
 // when the cache is full.
 class StatementCache {
 public:
-    explicit StatementCache(std::size_t capacity = 64) : capacity_(capacity) {}
+    explicit StatementCache(std::size_t capacity = 64)
+        : capacity_(capacity)
+    {
+    }
     ~StatementCache() { close(); }
-    StatementCache(const StatementCache &) = delete;
-    StatementCache &operator=(const StatementCache &) = delete;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
 
     // A finished statement of this text on this handle, now the caller's; nullptr when none.
-    sqlite3_stmt *take(sqlite3 *h, std::string_view sql);
+    sqlite3_stmt* take(sqlite3* h, std::string_view sql);
     // Takes a statement back: kept for reuse, or finalized when one of that text is kept already
     // or the cache is closed.
-    void give(sqlite3 *h, std::string_view sql, sqlite3_stmt *st);
+    void give(sqlite3* h, std::string_view sql, sqlite3_stmt* st);
     // Finalizes every statement kept (the schema changed).
     void clear();
     // Clears and finalizes whatever is given back from now on (the session is closing).
@@ -81,13 +84,13 @@ public:
 
 private:
     struct Kept {
-        sqlite3 *handle;
-        sqlite3_stmt *statement;
+        sqlite3* handle;
+        sqlite3_stmt* statement;
         std::uint64_t lastUse;
     };
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
     };
     std::unordered_multimap<std::string, Kept, Hash, std::equal_to<>> kept_;
     std::size_t capacity_;

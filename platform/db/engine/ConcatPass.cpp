@@ -10,9 +10,10 @@ struct Unit {
     std::size_t b, e;
 };
 
-using Runner = std::function<void(std::size_t, std::size_t, Tokens &)>;
+using Runner = std::function<void(std::size_t, std::size_t, Tokens&)>;
 
-void copyUnit(const Tokens &t, std::size_t b, std::size_t e, Tokens &out, const Runner &run) {
+void copyUnit(const Tokens& t, std::size_t b, std::size_t e, Tokens& out, const Runner& run)
+{
     for (std::size_t i = b; i < e;) {
         if (t[i].isOp("(")) {
             std::size_t m = matchParen(t, i, e);
@@ -34,38 +35,43 @@ void copyUnit(const Tokens &t, std::size_t b, std::size_t e, Tokens &out, const 
 
 // End of the operand of || at i: a primary and what * and / join to it, which bind tighter
 // ('km ' || ID * 7 is 'km ' || (ID * 7)).
-std::size_t termEnd(const Tokens &t, std::size_t i, std::size_t e) {
+std::size_t termEnd(const Tokens& t, std::size_t i, std::size_t e)
+{
     std::size_t pe = primaryEnd(t, i, e);
-    while (pe + 1 < e && (t[pe].isOp("*") || t[pe].isOp("/"))) pe = primaryEnd(t, pe + 1, e);
+    while (pe + 1 < e && (t[pe].isOp("*") || t[pe].isOp("/")))
+        pe = primaryEnd(t, pe + 1, e);
     return pe;
 }
 
 // Operands of one ZCONCAT call, well below SQLite's limit of a function's arguments.
 constexpr std::size_t kOperands = 100;
 
-Token written(Token k, unsigned char how) {
+Token written(Token k, unsigned char how)
+{
     k.written = how;
     return k;
 }
 
 } // namespace
 
-Tokens concatPass(const Tokens &t, const Dictionary &dict) {
+Tokens concatPass(const Tokens& t, const Dictionary& dict)
+{
     bool any = false;
-    for (auto &k : t)
+    for (auto& k : t)
         if (k.isOp("||")) {
             any = true;
             break;
         }
-    if (!any) return t;
+    if (!any)
+        return t;
     // Recursive over the whole range: collect primaries at this level.
     Runner run;
-    run = [&](std::size_t b, std::size_t e, Tokens &out) {
+    run = [&](std::size_t b, std::size_t e, Tokens& out) {
         std::size_t i = b;
         while (i < e) {
             std::size_t pe = termEnd(t, i, e);
             if (pe < e && t[pe].isOp("||")) {
-                std::vector<Unit> ops{{i, pe}};
+                std::vector<Unit> ops {{i, pe}};
                 std::size_t j = pe;
                 while (j < e && t[j].isOp("||")) {
                     std::size_t ne = termEnd(t, j + 1, e);
@@ -76,11 +82,13 @@ Tokens concatPass(const Tokens &t, const Dictionary &dict) {
                 // function takes a bounded number of arguments
                 std::function<void(std::size_t, std::size_t)> write = [&](std::size_t lo, std::size_t hi) {
                     std::size_t step = 1;
-                    while (hi - lo > step * kOperands) step *= kOperands;
+                    while (hi - lo > step * kOperands)
+                        step *= kOperands;
                     out.push_back(written(word("ZCONCAT"), 1));
                     out.push_back(op("("));
                     for (std::size_t k = lo; k < hi; k += step) {
-                        if (k > lo) out.push_back(op(","));
+                        if (k > lo)
+                            out.push_back(op(","));
                         if (step > 1) {
                             write(k, std::min(hi, k + step));
                             continue;
@@ -91,7 +99,8 @@ Tokens concatPass(const Tokens &t, const Dictionary &dict) {
                             out.push_back(op("("));
                         }
                         copyUnit(t, ops[k].b, ops[k].e, out, run);
-                        if (date) out.push_back(op(")"));
+                        if (date)
+                            out.push_back(op(")"));
                     }
                     out.push_back(op(")"));
                 };

@@ -20,11 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char *const kSchemas[] = {"ZEPTA",      "ZEPTA_PEC", "ZEPTA_FIN", "ZEPTA_VEN", "ZEPTA_FIS",
+const char* const kSchemas[] = {"ZEPTA",      "ZEPTA_PEC", "ZEPTA_FIN", "ZEPTA_VEN", "ZEPTA_FIS",
                                 "ZEPTA_MAT",  "ZEPTA_GER", "ZEPTA_RH",  "ZEPTA_PCP", "ZEPTA_NFE",
                                 "ZEPTA_ACAD", "VEDU",      "SYS"};
 
-std::string uriPath(const fs::path &p) {
+std::string uriPath(const fs::path& p)
+{
     std::string s = fs::absolute(p).string(), r = "file:";
     for (char c : s) {
         if (c == '%' || c == '?' || c == '#' || c == ' ') {
@@ -38,48 +39,60 @@ std::string uriPath(const fs::path &p) {
 }
 
 // A text as an SQL literal.
-std::string quoteLiteral(const std::string &s) {
+std::string quoteLiteral(const std::string& s)
+{
     std::string r = "'";
-    for (char c : s) r += c == '\'' ? std::string("''") : std::string(1, c);
+    for (char c : s)
+        r += c == '\'' ? std::string("''") : std::string(1, c);
     return r + "'";
 }
 
 // A column as the statement names it: unquoted names upper case, a quoted one as written.
-DatabaseError invalidIdentifier(const std::string &name) {
+DatabaseError invalidIdentifier(const std::string& name)
+{
     std::string n = name;
     bool quoted = false;
     for (char ch : n)
-        if (std::islower(static_cast<unsigned char>(ch)) || ch == ' ') quoted = true;
+        if (std::islower(static_cast<unsigned char>(ch)) || ch == ' ')
+            quoted = true;
     return DatabaseError(904, "\"" + (quoted ? n : detail::upperAscii(n)) + "\": invalid identifier");
 }
 
 // SQLite's message with the engine's table names (SCHEMA__TABLE) written as the dialect's.
-std::string publicNames(std::string m, const detail::Dictionary &dict) {
+std::string publicNames(std::string m, const detail::Dictionary& dict)
+{
     for (std::size_t p = m.find("__"); p != std::string::npos; p = m.find("__", p + 1)) {
         std::size_t b = p;
-        while (b > 0 && (std::isalnum(static_cast<unsigned char>(m[b - 1])) || m[b - 1] == '_' || m[b - 1] == '$')) --b;
-        if (b == p || !dict.schemas.count(detail::upperAscii(m.substr(b, p - b)))) continue;
+        while (b > 0 && (std::isalnum(static_cast<unsigned char>(m[b - 1])) || m[b - 1] == '_' || m[b - 1] == '$'))
+            --b;
+        if (b == p || !dict.schemas.count(detail::upperAscii(m.substr(b, p - b))))
+            continue;
         m.replace(p, 2, ".");
     }
     return m;
 }
 
-std::string mappedToQualified(const std::string &m) {
+std::string mappedToQualified(const std::string& m)
+{
     auto p = m.find("__");
     return p == std::string::npos ? m : m.substr(0, p) + "." + m.substr(p + 2);
 }
 
-ColumnType parseDeclType(const char *d) {
+ColumnType parseDeclType(const char* d)
+{
     ColumnType t;
-    if (!d) return t;
+    if (!d)
+        return t;
     std::string s = detail::upperAscii(d);
-    auto num = [&](std::size_t at, int &a, int &b) {
+    auto num = [&](std::size_t at, int& a, int& b) {
         a = b = 0;
         auto o = s.find('(', at);
-        if (o == std::string::npos) return;
+        if (o == std::string::npos)
+            return;
         a = std::atoi(s.c_str() + o + 1);
         auto c = s.find(',', o);
-        if (c != std::string::npos) b = std::atoi(s.c_str() + c + 1);
+        if (c != std::string::npos)
+            b = std::atoi(s.c_str() + c + 1);
     };
     if (s.rfind("NUMBER", 0) == 0 || s.rfind("NUMERIC", 0) == 0 || s.rfind("DECIMAL", 0) == 0 || s == "FLOAT" ||
         s == "REAL" || s == "DOUBLE") {
@@ -103,22 +116,26 @@ ColumnType parseDeclType(const char *d) {
 
 // Verified (hash, password) pairs of this process, so that tests and reconnections do not pay
 // the key derivation again; only a keyed digest is kept, never the password.
-std::set<std::string> &verifiedLogins() {
+std::set<std::string>& verifiedLogins()
+{
     static std::set<std::string> s;
     return s;
 }
-std::string loginDigest(const std::string &hash, std::string_view password) {
+std::string loginDigest(const std::string& hash, std::string_view password)
+{
     unsigned char out[32];
     crypto_generichash_state st;
     crypto_generichash_init(&st, nullptr, 0, sizeof out);
-    crypto_generichash_update(&st, reinterpret_cast<const unsigned char *>(hash.data()), hash.size() + 1);
-    crypto_generichash_update(&st, reinterpret_cast<const unsigned char *>(password.data()), password.size());
+    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(hash.data()), hash.size() + 1);
+    crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(password.data()), password.size());
     crypto_generichash_final(&st, out, sizeof out);
-    return std::string(reinterpret_cast<char *>(out), sizeof out);
+    return std::string(reinterpret_cast<char*>(out), sizeof out);
 }
 
-bool startsWithNoCase(const char *s, std::string_view prefix) {
-    if (!s) return false;
+bool startsWithNoCase(const char* s, std::string_view prefix)
+{
+    if (!s)
+        return false;
     for (char c : prefix) {
         if (*s == '\0' || std::toupper(static_cast<unsigned char>(*s)) != std::toupper(static_cast<unsigned char>(c)))
             return false;
@@ -128,27 +145,32 @@ bool startsWithNoCase(const char *s, std::string_view prefix) {
 }
 
 // The SYS schema's tables and the objects of the database folder itself.
-bool engineObject(const char *name) {
+bool engineObject(const char* name)
+{
     return startsWithNoCase(name, "SYS__") || sqlite3_stricmp(name, "DUAL") == 0 ||
-           sqlite3_stricmp(name, "ALL_USERS") == 0 || sqlite3_stricmp(name, "ALL_TAB_COLUMNS") == 0;
+        sqlite3_stricmp(name, "ALL_USERS") == 0 || sqlite3_stricmp(name, "ALL_TAB_COLUMNS") == 0;
 }
 
 // SQLite's own tables and table functions: the schema, statistics, pages, pragmas.
-bool catalogObject(const char *name) {
+bool catalogObject(const char* name)
+{
     return startsWithNoCase(name, "sqlite_") || startsWithNoCase(name, "pragma_") ||
-           sqlite3_stricmp(name, "dbstat") == 0;
+        sqlite3_stricmp(name, "dbstat") == 0;
 }
 
 // The dictionary views a session may read; they show no password hash.
-bool dictionaryView(const char *name) {
+bool dictionaryView(const char* name)
+{
     return name && (std::strcmp(name, "ALL_USERS") == 0 || std::strcmp(name, "ALL_TAB_COLUMNS") == 0);
 }
 
 // The authorizer of a session's handles (see Connection::Impl::Access).
-int authorize(void *session, int action, const char *a, const char *b, const char * /*database*/, const char *view) {
+int authorize(void* session, int action, const char* a, const char* b, const char* /*database*/, const char* view)
+{
     using Access = Connection::Impl::Access;
-    const Access access = static_cast<Connection::Impl *>(session)->access;
-    if (access == Access::Engine) return SQLITE_OK;
+    const Access access = static_cast<Connection::Impl*>(session)->access;
+    if (access == Access::Engine)
+        return SQLITE_OK;
     const bool ddl = access == Access::Ddl;
     auto allowIf = [](bool ok) { return ok ? SQLITE_OK : SQLITE_DENY; };
     switch (action) {
@@ -161,13 +183,15 @@ int authorize(void *session, int action, const char *a, const char *b, const cha
         return SQLITE_OK;
     case SQLITE_READ:
         // SQLite reads its schema table itself while it changes the schema of a session's object
-        if (catalogObject(a)) return allowIf(ddl);
+        if (catalogObject(a))
+            return allowIf(ddl);
         // an empty column: the table is counted, no value of it read (SQLite names no view then)
         return allowIf(!startsWithNoCase(a, "SYS__") || dictionaryView(view) || (b && *b == '\0'));
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-        if (catalogObject(a)) return allowIf(ddl);
+        if (catalogObject(a))
+            return allowIf(ddl);
         return allowIf(!engineObject(a));
     case SQLITE_CREATE_TABLE:
     case SQLITE_CREATE_TEMP_TABLE:
@@ -192,22 +216,25 @@ int authorize(void *session, int action, const char *a, const char *b, const cha
     }
 }
 
-void ensureSodium() {
+void ensureSodium()
+{
     static const int ok = sodium_init();
-    if (ok < 0) throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
+    if (ok < 0)
+        throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
     // and SQLite's heap of the process, bounded once
     static const auto heap = sqlite3_hard_heap_limit64(limits::kHeapBytes);
     (void)heap;
 }
 
 // The progress handler: a call past its time or interrupted stops where it is.
-int stopHere(void *session) { return static_cast<Connection::Impl *>(session)->expired() ? 1 : 0; }
+int stopHere(void* session) { return static_cast<Connection::Impl*>(session)->expired() ? 1 : 0; }
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 
-Connection::Impl::~Impl() {
+Connection::Impl::~Impl()
+{
     statements->close();
     // Each file is attached to the other handle for reading; detached first, the handle that
     // writes a file is its last connection in this process, and its close folds the WAL into
@@ -217,27 +244,34 @@ Connection::Impl::~Impl() {
         sqlite3_exec(db, "DETACH auto", nullptr, nullptr, nullptr);
         sqlite3_exec(adb, "DETACH schemas", nullptr, nullptr, nullptr);
     }
-    if (db) sqlite3_close_v2(db);
-    if (adb) sqlite3_close_v2(adb);
+    if (db)
+        sqlite3_close_v2(db);
+    if (adb)
+        sqlite3_close_v2(adb);
 }
 
-void Connection::Impl::exec(sqlite3 *h, const char *sql) {
+void Connection::Impl::exec(sqlite3* h, const char* sql)
+{
     pending = nullptr;
-    char *err = nullptr;
+    char* err = nullptr;
     int rc = sqlite3_exec(h, sql, nullptr, nullptr, &err);
-    if (err) sqlite3_free(err);
-    if (rc != SQLITE_OK) fail(h, rc);
+    if (err)
+        sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        fail(h, rc);
 }
 
 namespace {
-bool fileMoved(sqlite3 *h) {
+bool fileMoved(sqlite3* h)
+{
     int moved = 0;
     return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 // The commit hook of both handles: a commit that writes a file of the folder (not only the
 // session's own tables in memory) is taken back when the files are gone.
-int refuseCommitOfGoneFiles(void *p) {
-    const auto *c = static_cast<const Connection::Impl *>(p);
+int refuseCommitOfGoneFiles(void* p)
+{
+    const auto* c = static_cast<const Connection::Impl*>(p);
     const bool writesFile =
         sqlite3_txn_state(c->db, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(c->adb, "main") == SQLITE_TXN_WRITE;
     return writesFile && c->filesGone() ? 1 : 0;
@@ -246,13 +280,17 @@ int refuseCommitOfGoneFiles(void *p) {
 
 bool Connection::Impl::filesGone() const { return !readOnlyMedia && (fileMoved(db) || fileMoved(adb)); }
 
-void Connection::Impl::refuseWriteIfGone() {
-    if (!filesGone()) return;
-    throw DatabaseError(1116, "error in opening database file " + folder.string() +
-                                  ": the database's files were removed or replaced while the session was open");
+void Connection::Impl::refuseWriteIfGone()
+{
+    if (!filesGone())
+        return;
+    throw DatabaseError(1116,
+                        "error in opening database file " + folder.string() +
+                            ": the database's files were removed or replaced while the session was open");
 }
 
-void Connection::Impl::fail(sqlite3 *h, int rc) {
+void Connection::Impl::fail(sqlite3* h, int rc)
+{
     if (explicitTxn && db && sqlite3_get_autocommit(db)) {
         // SQLite took the whole transaction back (a write stopped by the time limit, memory or
         // disk): the session goes on in a new one, and its commit says what happened
@@ -272,12 +310,13 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
     // the engine's names of tables (SCHEMA__TABLE) read as the statement's (SCHEMA.TABLE)
     std::string m = publicNames(sqlite3_errmsg(h), dict);
     int base = rc & 0xFF;
-    if (sqlite3_errcode(h) != SQLITE_OK && base == SQLITE_ERROR) base = sqlite3_errcode(h) & 0xFF;
+    if (sqlite3_errcode(h) != SQLITE_OK && base == SQLITE_ERROR)
+        base = sqlite3_errcode(h) & 0xFF;
     // SQLite's limits and failures as the suite's database names them
     struct Code {
         int sqlite;
         int ora;
-        const char *text;
+        const char* text;
     };
     static const Code codes[] = {
         {SQLITE_INTERRUPT, 1013, "user requested cancel of current operation"},
@@ -286,13 +325,14 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         {SQLITE_FULL, 1653, "unable to extend table"},
         {SQLITE_READONLY, 16000, "database open for read-only access"},
     };
-    for (const Code &k : codes)
-        if (base == k.sqlite) throw DatabaseError(k.ora, k.text);
+    for (const Code& k : codes)
+        if (base == k.sqlite)
+            throw DatabaseError(k.ora, k.text);
     // SQLite's limits on a statement's size, each said with its number
     struct Limit {
-        const char *part;
+        const char* part;
         int ora;
-        const char *text; // followed by the limit
+        const char* text; // followed by the limit
         int id;
     };
     static const Limit limitsHit[] = {
@@ -307,7 +347,7 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         {"pattern too complex", 1795, "maximum length of a LIKE pattern in bytes is ",
          SQLITE_LIMIT_LIKE_PATTERN_LENGTH},
     };
-    for (const Limit &k : limitsHit)
+    for (const Limit& k : limitsHit)
         if (m.find(k.part) != std::string::npos)
             throw DatabaseError(k.ora, k.text + std::to_string(sqlite3_limit(h, k.id, -1)));
     if (m.find("too many FROM clause terms") != std::string::npos || m.find("tables in a join") != std::string::npos)
@@ -316,7 +356,7 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         throw DatabaseError(1489, "result of string concatenation is too long");
     if (m.find("vtable constructor failed") != std::string::npos) // SQLite's table functions
         throw DatabaseError(942, "table or view does not exist");
-    auto after = [&](const char *prefix) -> std::string {
+    auto after = [&](const char* prefix) -> std::string {
         auto p = m.find(prefix);
         return p == std::string::npos ? std::string() : m.substr(p + std::strlen(prefix));
     };
@@ -328,11 +368,13 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         throw DatabaseError(942, "table or view does not exist");
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-    if (m.rfind("ORA-", 0) == 0) throw detail::errorFromText(m, 600);
+    if (m.rfind("ORA-", 0) == 0)
+        throw detail::errorFromText(m, 600);
     // a table dropped or emptied while rows of another table refer to its rows
     if (sqlite3_extended_errcode(h) == SQLITE_CONSTRAINT_FOREIGNKEY)
         throw DatabaseError(2292, "integrity constraint violated - child record found");
-    if (auto x = after("CHECK constraint failed: "); !x.empty()) throw detail::errorFromText(x, 2290);
+    if (auto x = after("CHECK constraint failed: "); !x.empty())
+        throw detail::errorFromText(x, 2290);
     if (auto x = after("UNIQUE constraint failed: "); !x.empty()) {
         const std::string first = x.substr(0, x.find(','));
         const std::string table = first.substr(0, first.rfind('.'));
@@ -349,10 +391,14 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
             }
         throw DatabaseError(1400, "cannot insert NULL into (" + r + ")");
     }
-    if (m.find("no such table") != std::string::npos) throw DatabaseError(942, "table or view does not exist");
-    if (auto x = after("no such column: "); !x.empty()) throw invalidIdentifier(x);
-    if (auto x = after(" has no column named "); !x.empty()) throw invalidIdentifier(x);
-    if (m.find("ambiguous column name") != std::string::npos) throw DatabaseError(918, "column ambiguously defined");
+    if (m.find("no such table") != std::string::npos)
+        throw DatabaseError(942, "table or view does not exist");
+    if (auto x = after("no such column: "); !x.empty())
+        throw invalidIdentifier(x);
+    if (auto x = after(" has no column named "); !x.empty())
+        throw invalidIdentifier(x);
+    if (m.find("ambiguous column name") != std::string::npos)
+        throw DatabaseError(918, "column ambiguously defined");
     // "2 values for 1 columns", "table T has 3 columns but 2 values were supplied"
     {
         long values = -1, columns = -1;
@@ -367,13 +413,14 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         if (values >= 0 && columns >= 0)
             throw values > columns ? DatabaseError(913, "too many values") : DatabaseError(947, "not enough values");
     }
-    if (auto x = after("no such function: "); !x.empty()) throw DatabaseError(904, "\"" + x + "\": invalid identifier");
+    if (auto x = after("no such function: "); !x.empty())
+        throw DatabaseError(904, "\"" + x + "\": invalid identifier");
     // mistakes of a statement's form that the translator lets through to SQLite, as the suite's
     // database names them (never with the translation's function names)
     struct Mistake {
-        const char *part;
+        const char* part;
         int ora;
-        const char *text;
+        const char* text;
     };
     static const Mistake mistakes[] = {
         {"misuse of aggregate", 934, "group function is not allowed here"},
@@ -389,60 +436,81 @@ void Connection::Impl::fail(sqlite3 *h, int rc) {
         {"may not be used as a window function", 923, "FROM keyword not found where expected"},
         {"unrecognized token", 911, "invalid character"},
     };
-    for (const Mistake &k : mistakes)
-        if (m.find(k.part) != std::string::npos) throw DatabaseError(k.ora, k.text);
+    for (const Mistake& k : mistakes)
+        if (m.find(k.part) != std::string::npos)
+            throw DatabaseError(k.ora, k.text);
     // SQLite's parser holds fewer levels than the translator lets through for some forms
-    if (m.find("parser stack overflow") != std::string::npos) throw nestedTooDeeply();
+    if (m.find("parser stack overflow") != std::string::npos)
+        throw nestedTooDeeply();
     if (m.find("syntax error") != std::string::npos || m.find("incomplete input") != std::string::npos)
         throw DatabaseError(900, "invalid SQL statement (" + m + ")");
-    if (m.find("readonly") != std::string::npos) throw DatabaseError(16000, "database open for read-only access");
+    if (m.find("readonly") != std::string::npos)
+        throw DatabaseError(16000, "database open for read-only access");
     throw DatabaseError(600, "internal error code, arguments: [" + m + "]");
 }
 
-EngineQuery::EngineQuery(Connection::Impl *c, sqlite3 *h, const char *sql) : c_(c), h_(h) {
-    if (int rc = sqlite3_prepare_v2(h, sql, -1, &st_, nullptr); rc != SQLITE_OK) failed(rc);
+EngineQuery::EngineQuery(Connection::Impl* c, sqlite3* h, const char* sql)
+    : c_(c)
+    , h_(h)
+{
+    if (int rc = sqlite3_prepare_v2(h, sql, -1, &st_, nullptr); rc != SQLITE_OK)
+        failed(rc);
 }
 
-void EngineQuery::failed(int rc) const {
-    if (c_) c_->fail(h_, rc);
+void EngineQuery::failed(int rc) const
+{
+    if (c_)
+        c_->fail(h_, rc);
     const int base = rc & 0xFF;
     if (base == SQLITE_BUSY || base == SQLITE_LOCKED)
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-    if (base == SQLITE_NOMEM) throw DatabaseError(4030, "out of process memory");
-    if (base == SQLITE_READONLY) throw DatabaseError(16000, "database open for read-only access");
-    throw DatabaseError(600, "internal error code, arguments: [" + std::string(sqlite3_errmsg(h_)) + "] (" +
-                                 (st_ ? sqlite3_sql(st_) : "") + ")");
+    if (base == SQLITE_NOMEM)
+        throw DatabaseError(4030, "out of process memory");
+    if (base == SQLITE_READONLY)
+        throw DatabaseError(16000, "database open for read-only access");
+    throw DatabaseError(600,
+                        "internal error code, arguments: [" + std::string(sqlite3_errmsg(h_)) + "] (" +
+                            (st_ ? sqlite3_sql(st_) : "") + ")");
 }
 
-EngineQuery &EngineQuery::bind(int i, std::string_view text) {
+EngineQuery& EngineQuery::bind(int i, std::string_view text)
+{
     if (int rc = sqlite3_bind_text(st_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         rc != SQLITE_OK)
         failed(rc);
     return *this;
 }
 
-EngineQuery &EngineQuery::bind(int i, std::int64_t number) {
-    if (int rc = sqlite3_bind_int64(st_, i, number); rc != SQLITE_OK) failed(rc);
+EngineQuery& EngineQuery::bind(int i, std::int64_t number)
+{
+    if (int rc = sqlite3_bind_int64(st_, i, number); rc != SQLITE_OK)
+        failed(rc);
     return *this;
 }
 
-bool EngineQuery::next() {
+bool EngineQuery::next()
+{
     const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
     failed(rc);
 }
 
-std::string EngineQuery::text(int i) const {
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st_, i));
+std::string EngineQuery::text(int i) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
     if (!p) {
-        if (sqlite3_column_type(st_, i) != SQLITE_NULL) detail::columnLost(st_);
+        if (sqlite3_column_type(st_, i) != SQLITE_NULL)
+            detail::columnLost(st_);
         return {};
     }
     return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st_, i)));
 }
 
-std::shared_ptr<const Translation> Connection::Impl::translation(std::string_view sql) {
+std::shared_ptr<const Translation> Connection::Impl::translation(std::string_view sql)
+{
     if (catalogGeneration != Catalog::global().generation()) {
         cache.clear();
         statements->clear();
@@ -450,18 +518,23 @@ std::shared_ptr<const Translation> Connection::Impl::translation(std::string_vie
     }
     std::string key(sql);
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
     auto tr = std::make_shared<const Translation>(detail::translate(sql, dict, Catalog::global()));
-    if (cache.size() > 4096) cache.clear();
+    if (cache.size() > 4096)
+        cache.clear();
     cache.emplace(std::move(key), tr);
     return tr;
 }
 
-void Connection::Impl::loadDictionary() {
+void Connection::Impl::loadDictionary()
+{
     AccessScope own(*this, Access::Engine);
-    dict = detail::Dictionary{};
-    if (!options.defaultSchema.empty()) dict.defaultSchema = detail::upperAscii(options.defaultSchema);
-    for (auto s : kSchemas) dict.schemas.insert(s);
+    dict = detail::Dictionary {};
+    if (!options.defaultSchema.empty())
+        dict.defaultSchema = detail::upperAscii(options.defaultSchema);
+    for (auto s : kSchemas)
+        dict.schemas.insert(s);
     {
         EngineQuery q(this, db, "SELECT OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE FROM main.SYS__OBJECTS");
         while (q.next()) {
@@ -485,103 +558,120 @@ void Connection::Impl::loadDictionary() {
             c.name = q.text(2);
             c.type = parseDeclType(q.text(3).c_str());
             c.id = static_cast<int>(dict.columns.size());
-            if (c.isDate()) dict.dateColumns.insert(c.name);
+            if (c.isDate())
+                dict.dateColumns.insert(c.name);
             auto it = dict.objects.find(c.owner + "." + c.table);
-            if (it != dict.objects.end()) it->second.columns.push_back(c.id);
+            if (it != dict.objects.end())
+                it->second.columns.push_back(c.id);
             dict.columns.push_back(std::move(c));
         }
     }
     std::unordered_set<std::string> other;
-    for (auto &c : dict.columns) {
+    for (auto& c : dict.columns) {
         bool num = c.type.kind == ColumnType::Kind::Number || c.type.kind == ColumnType::Kind::Integer;
         if (num)
             dict.numberColumns.insert(c.name);
         else
             other.insert(c.name);
     }
-    for (auto &n : other) dict.numberColumns.erase(n);
+    for (auto& n : other)
+        dict.numberColumns.erase(n);
     dict.dateColumns.insert("CREATED"); // ALL_USERS.CREATED, the dictionary view's date
     std::unordered_set<std::string> notInteger;
-    for (auto &c : dict.columns) {
+    for (auto& c : dict.columns) {
         if (c.type.kind == ColumnType::Kind::Integer)
             dict.integerColumns.insert(c.name);
         else
             notInteger.insert(c.name);
     }
-    for (auto &n : notInteger) dict.integerColumns.erase(n);
+    for (auto& n : notInteger)
+        dict.integerColumns.erase(n);
     std::unordered_set<std::string> notDate;
-    for (auto &c : dict.columns) {
+    for (auto& c : dict.columns) {
         if (c.isDate())
             dict.dateOnlyColumns.insert(c.name);
         else
             notDate.insert(c.name);
     }
-    for (auto &n : notDate) dict.dateOnlyColumns.erase(n);
+    for (auto& n : notDate)
+        dict.dateOnlyColumns.erase(n);
     cache.clear();
     statements->clear();
 }
 
 namespace {
-std::int64_t queryIncrement(Connection::Impl &c, sqlite3 *h, const std::string &seq) {
+std::int64_t queryIncrement(Connection::Impl& c, sqlite3* h, const std::string& seq)
+{
     EngineQuery q(&c, h, "SELECT INCREMENT_BY FROM SYS__SEQUENCES WHERE NAME = ?1");
     q.bind(1, seq);
     return q.next() ? q.integer(0) : 1;
 }
 } // namespace
 
-std::int64_t Connection::Impl::nextVal(const std::string &seq) {
+std::int64_t Connection::Impl::nextVal(const std::string& seq)
+{
     AccessScope own(*this, Access::Engine);
     // one statement, so that two sessions never take one value: the first call gives START WITH,
     // then each adds the increment; past a bound CYCLE starts again at the other, NOCYCLE has
     // no next value (NULL here). No sum can leave 64 bits: the bounds were checked at creation.
 #define ZLO "COALESCE(MIN_VALUE, CASE WHEN INCREMENT_BY > 0 THEN 1 ELSE -9223372036854775807 END)"
 #define ZHI "COALESCE(MAX_VALUE, CASE WHEN INCREMENT_BY > 0 THEN 9223372036854775807 ELSE -1 END)"
-    static const char *const kNext =
+    static const char* const kNext =
         "UPDATE SYS__SEQUENCES SET STARTED = 1, LAST_VALUE = CASE WHEN STARTED = 0 THEN LAST_VALUE"
         " WHEN INCREMENT_BY > 0 AND LAST_VALUE > " ZHI " - INCREMENT_BY THEN CASE WHEN CYCLE = 1 THEN " ZLO " END"
         " WHEN INCREMENT_BY < 0 AND LAST_VALUE < " ZLO " - INCREMENT_BY THEN CASE WHEN CYCLE = 1 THEN " ZHI " END"
         " ELSE LAST_VALUE + INCREMENT_BY END WHERE NAME = ?1 RETURNING LAST_VALUE";
 #undef ZLO
 #undef ZHI
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(adb, kNext, -1, &st, nullptr) != SQLITE_OK) fail(adb, SQLITE_ERROR);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
-    if (int rc = sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT); rc != SQLITE_OK) fail(adb, rc);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(adb, kNext, -1, &st, nullptr) != SQLITE_OK)
+        fail(adb, SQLITE_ERROR);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    if (int rc = sqlite3_bind_text(st, 1, seq.c_str(), -1, SQLITE_TRANSIENT); rc != SQLITE_OK)
+        fail(adb, rc);
     int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) throw DatabaseError(2289, "sequence does not exist");
+    if (rc == SQLITE_DONE)
+        throw DatabaseError(2289, "sequence does not exist");
     if ((rc & 0xFF) == SQLITE_CONSTRAINT) { // no next value within the bounds
         guard.reset();
         const bool up = queryIncrement(*this, adb, seq) > 0;
-        throw DatabaseError(8004, "sequence " + seq.substr(seq.find('.') + 1) + ".NEXTVAL " +
-                                      (up ? "exceeds MAXVALUE" : "goes below MINVALUE") +
-                                      " and cannot be instantiated");
+        throw DatabaseError(8004,
+                            "sequence " + seq.substr(seq.find('.') + 1) + ".NEXTVAL " +
+                                (up ? "exceeds MAXVALUE" : "goes below MINVALUE") + " and cannot be instantiated");
     }
-    if (rc != SQLITE_ROW) fail(adb, rc);
+    if (rc != SQLITE_ROW)
+        fail(adb, rc);
     std::int64_t v = sqlite3_column_int64(st, 0);
     rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) fail(adb, rc);
+    if (rc != SQLITE_DONE)
+        fail(adb, rc);
     currval[seq] = v;
     return v;
 }
 
 // A block's own COMMIT or ROLLBACK while a transaction object is open on the connection would
 // end the owner's work (a save in progress) behind its back: refused, the owner ends it.
-void Connection::Impl::refuseInsideOwnedTransaction(const char *what) const {
+void Connection::Impl::refuseInsideOwnedTransaction(const char* what) const
+{
     if (blockDepth > 0 && explicitTxn)
-        throw DatabaseError(2089, std::string(what) +
-                                      " inside a block is not allowed while a transaction is open on "
-                                      "this connection: the transaction's owner commits or rolls it back");
+        throw DatabaseError(2089,
+                            std::string(what) +
+                                " inside a block is not allowed while a transaction is open on "
+                                "this connection: the transaction's owner commits or rolls it back");
 }
 
-void Connection::Impl::commitWork() {
+void Connection::Impl::commitWork()
+{
     refuseInsideOwnedTransaction("COMMIT");
     if (blockDepth > 0) {
         exec(db, "COMMIT");
         exec(db, "BEGIN IMMEDIATE");
-        if (explicitTxn) exec(db, "SAVEPOINT ZBLK");
+        if (explicitTxn)
+            exec(db, "SAVEPOINT ZBLK");
         return;
     }
-    if (!explicitTxn) return;
+    if (!explicitTxn)
+        return;
     if (transactionLost) {
         self->rollback();
         throw DatabaseError(2091, "transaction rolled back");
@@ -594,15 +684,18 @@ void Connection::Impl::commitWork() {
     explicitTxn = false;
 }
 
-void Connection::Impl::rollbackWork() {
+void Connection::Impl::rollbackWork()
+{
     refuseInsideOwnedTransaction("ROLLBACK");
     if (blockDepth > 0) {
         exec(db, "ROLLBACK");
         exec(db, "BEGIN IMMEDIATE");
-        if (explicitTxn) exec(db, "SAVEPOINT ZBLK");
+        if (explicitTxn)
+            exec(db, "SAVEPOINT ZBLK");
         return;
     }
-    if (!explicitTxn) return;
+    if (!explicitTxn)
+        return;
     transactionLost = false;
     explicitTxn = false;
     exec(db, "ROLLBACK");
@@ -612,7 +705,8 @@ void Connection::Impl::rollbackWork() {
 
 namespace {
 
-std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Connection::Options &options) {
+std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Connection::Options& options)
+{
     auto impl = std::make_unique<Connection::Impl>();
     impl->folder = folder;
     impl->options = options;
@@ -631,7 +725,7 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
         impl->fail(impl->db, SQLITE_CANTOPEN);
     if (sqlite3_open_v2((uriPath(ap) + uriOptions).c_str(), &impl->adb, flags, nullptr) != SQLITE_OK)
         impl->fail(impl->adb, SQLITE_CANTOPEN);
-    for (sqlite3 *h : {impl->db, impl->adb}) {
+    for (sqlite3* h : {impl->db, impl->adb}) {
         // no statement rewrites SQLite's own schema or file, or hands out an address
         sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
@@ -652,12 +746,13 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
     }
     // the keys between stored tables (all in the schemas file) hold on every write
     impl->exec(impl->db, "PRAGMA foreign_keys = ON");
-    if (uriOptions.empty()) uriOptions = "?mode=ro";
+    if (uriOptions.empty())
+        uriOptions = "?mode=ro";
     std::string attachA = "ATTACH " + quoteLiteral(uriPath(ap) + uriOptions) + " AS auto";
     std::string attachS = "ATTACH " + quoteLiteral(uriPath(sp) + uriOptions) + " AS schemas";
     impl->exec(impl->db, attachA.c_str());
     impl->exec(impl->adb, attachS.c_str());
-    for (sqlite3 *h : {impl->db, impl->adb})
+    for (sqlite3* h : {impl->db, impl->adb})
         if (!detail::upgradeCatalog(h, impl->readOnlyMedia))
             throw DatabaseError(16000, "database open for read-only access");
     impl->loadDictionary();
@@ -667,38 +762,52 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path &folder, const Conn
 } // namespace
 
 // Whether a database folder can be written (its file system, its rights, its two files).
-bool detail::writableFolder(const fs::path &folder) {
-    struct statvfs vfs {};
-    if (::statvfs(folder.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY)) return false;
+bool detail::writableFolder(const fs::path& folder)
+{
+    struct statvfs vfs { };
+    if (::statvfs(folder.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY))
+        return false;
     return ::access(folder.c_str(), W_OK) == 0 && ::access((folder / "schemas.db").c_str(), W_OK) == 0 &&
-           ::access((folder / "autonomous.db").c_str(), W_OK) == 0;
+        ::access((folder / "autonomous.db").c_str(), W_OK) == 0;
 }
 
-Connection ownerSession(const fs::path &folder) {
-    auto impl = openHandles(folder, Connection::Options{});
+Connection ownerSession(const fs::path& folder)
+{
+    auto impl = openHandles(folder, Connection::Options {});
     impl->user = "SYS";
     impl->userId = 0;
     impl->createSessionTables();
     return Connection::Impl::wrap(std::move(impl));
 }
 
-Connection::Connection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->self = this; }
-Connection::Connection(Connection &&o) noexcept : impl_(std::move(o.impl_)) {
-    if (impl_) impl_->self = this;
+Connection::Connection(std::unique_ptr<Impl> impl)
+    : impl_(std::move(impl))
+{
+    impl_->self = this;
 }
-Connection &Connection::operator=(Connection &&o) noexcept {
+Connection::Connection(Connection&& o) noexcept
+    : impl_(std::move(o.impl_))
+{
+    if (impl_)
+        impl_->self = this;
+}
+Connection& Connection::operator=(Connection&& o) noexcept
+{
     impl_ = std::move(o.impl_);
-    if (impl_) impl_->self = this;
+    if (impl_)
+        impl_->self = this;
     return *this;
 }
 Connection::~Connection() = default;
 
-Connection Connection::open(const fs::path &folder, std::string_view user, std::string_view password) {
-    return open(folder, user, password, Options{});
+Connection Connection::open(const fs::path& folder, std::string_view user, std::string_view password)
+{
+    return open(folder, user, password, Options {});
 }
 
-Connection Connection::open(const fs::path &folder, std::string_view user, std::string_view password,
-                            const Options &options) {
+Connection Connection::open(const fs::path& folder, std::string_view user, std::string_view password,
+                            const Options& options)
+{
     ensureSodium();
     auto impl = openHandles(folder, options);
     std::string name = detail::upperAscii(user);
@@ -723,48 +832,56 @@ Connection Connection::open(const fs::path &folder, std::string_view user, std::
             }
         }
     }
-    if (!ok) throw DatabaseError(1017, "invalid username/password; logon denied");
+    if (!ok)
+        throw DatabaseError(1017, "invalid username/password; logon denied");
     impl->user = name;
     impl->password = std::string(password);
     // nothing a session made runs before its login has succeeded
     impl->createSessionTables();
     if (options.readOnly) {
         AccessScope engine(*impl, Connection::Impl::Access::Engine);
-        for (sqlite3 *h : {impl->db, impl->adb}) impl->exec(h, "PRAGMA query_only = 1");
+        for (sqlite3* h : {impl->db, impl->adb})
+            impl->exec(h, "PRAGMA query_only = 1");
     }
     return Connection(std::move(impl));
 }
 
 Connection Connection::openAnother() const { return open(impl_->folder, impl_->user, impl_->password, impl_->options); }
 
-Connection Connection::openReadOnly() const {
+Connection Connection::openReadOnly() const
+{
     Options o = impl_->options;
     o.readOnly = true;
     return open(impl_->folder, impl_->user, impl_->password, o);
 }
 
-const fs::path &Connection::folder() const { return impl_->folder; }
+const fs::path& Connection::folder() const { return impl_->folder; }
 std::uint64_t Connection::statementCount() const { return impl_->statementsRun; }
 
 std::string Connection::user() const { return impl_->user; }
 std::int64_t Connection::userId() const { return impl_->userId; }
-sys::NlsSettings &Connection::nls() { return impl_->nls; }
-const sys::NlsSettings &Connection::nls() const { return impl_->nls; }
+sys::NlsSettings& Connection::nls() { return impl_->nls; }
+const sys::NlsSettings& Connection::nls() const { return impl_->nls; }
 
-Value Connection::packageVariable(std::string_view name) const {
+Value Connection::packageVariable(std::string_view name) const
+{
     std::string n = detail::upperAscii(name);
     auto it = impl_->packageVars.find(n);
-    if (it != impl_->packageVars.end()) return it->second;
-    if (auto d = Catalog::global().variableDefault(n)) return *d;
+    if (it != impl_->packageVars.end())
+        return it->second;
+    if (auto d = Catalog::global().variableDefault(n))
+        return *d;
     return Value();
 }
 
-void Connection::setPackageVariable(std::string_view name, const Value &value) {
+void Connection::setPackageVariable(std::string_view name, const Value& value)
+{
     impl_->packageVars[detail::upperAscii(name)] = value;
 }
 
 namespace {
-std::function<void()> &beforeWrite() {
+std::function<void()>& beforeWrite()
+{
     static std::function<void()> hook;
     return hook;
 }
@@ -772,13 +889,17 @@ std::function<void()> &beforeWrite() {
 
 void Connection::setBeforeWrite(std::function<void()> hook) { beforeWrite() = std::move(hook); }
 
-void Connection::begin() {
-    if (impl_->explicitTxn) throw DatabaseError(1453, "SET TRANSACTION must be first statement of transaction");
+void Connection::begin()
+{
+    if (impl_->explicitTxn)
+        throw DatabaseError(1453, "SET TRANSACTION must be first statement of transaction");
     impl_->exec(impl_->db, "BEGIN IMMEDIATE");
     impl_->explicitTxn = true;
 }
-void Connection::commit() {
-    if (!impl_->explicitTxn) return;
+void Connection::commit()
+{
+    if (!impl_->explicitTxn)
+        return;
     if (impl_->transactionLost) {
         rollback();
         throw DatabaseError(2091, "transaction rolled back");
@@ -787,47 +908,58 @@ void Connection::commit() {
         rollback();
         impl_->refuseWriteIfGone();
     }
-    if (beforeWrite()) beforeWrite()();
+    if (beforeWrite())
+        beforeWrite()();
     impl_->exec(impl_->db, "COMMIT");
     impl_->explicitTxn = false;
 }
-void Connection::rollback() {
-    if (!impl_->explicitTxn) return;
+void Connection::rollback()
+{
+    if (!impl_->explicitTxn)
+        return;
     impl_->transactionLost = false;
     impl_->explicitTxn = false;
     impl_->exec(impl_->db, "ROLLBACK");
 }
-std::vector<std::string> Connection::queryPlan(std::string_view sql) {
+std::vector<std::string> Connection::queryPlan(std::string_view sql)
+{
     auto tr = impl_->translation(sql);
-    if (tr->kind != Translation::Kind::Query && tr->kind != Translation::Kind::Dml) return {};
+    if (tr->kind != Translation::Kind::Query && tr->kind != Translation::Kind::Dml)
+        return {};
     AccessScope own(*impl_, Impl::Access::Engine);
     EngineQuery q(impl_.get(), impl_->db, ("EXPLAIN QUERY PLAN " + tr->sql).c_str());
     std::vector<std::string> lines;
-    while (q.next()) lines.push_back(publicNames(q.text(3), impl_->dict));
+    while (q.next())
+        lines.push_back(publicNames(q.text(3), impl_->dict));
     return lines;
 }
 
 void Connection::interrupt() { impl_->interrupted.store(true, std::memory_order_relaxed); }
 bool Connection::inTransaction() const { return impl_->explicitTxn; }
 
-std::int64_t Connection::execute(std::string_view sql, const Binds &binds) {
+std::int64_t Connection::execute(std::string_view sql, const Binds& binds)
+{
     Statement st = prepare(sql);
-    for (auto &[k, v] : binds) {
+    for (auto& [k, v] : binds) {
         std::string n = detail::upperAscii(k[0] == ':' ? std::string_view(k).substr(1) : std::string_view(k));
-        auto &names = st.parameterNames();
-        if (std::find(names.begin(), names.end(), n) != names.end()) st.bind(n, v);
+        auto& names = st.parameterNames();
+        if (std::find(names.begin(), names.end(), n) != names.end())
+            st.bind(n, v);
     }
     return st.execute();
 }
 
-Value Connection::queryValue(std::string_view sql, const Binds &binds) {
+Value Connection::queryValue(std::string_view sql, const Binds& binds)
+{
     Statement st = prepare(sql);
-    for (auto &[k, v] : binds) {
+    for (auto& [k, v] : binds) {
         std::string n = detail::upperAscii(k[0] == ':' ? std::string_view(k).substr(1) : std::string_view(k));
-        auto &names = st.parameterNames();
-        if (std::find(names.begin(), names.end(), n) != names.end()) st.bind(n, v);
+        auto& names = st.parameterNames();
+        if (std::find(names.begin(), names.end(), n) != names.end())
+            st.bind(n, v);
     }
-    if (st.step() && st.columnCount() > 0) return st.value(0);
+    if (st.step() && st.columnCount() > 0)
+        return st.value(0);
     return Value();
 }
 
@@ -838,30 +970,36 @@ namespace {
 // Column i of the current row; a date column's number is a date. With checkDate a date outside the
 // years 1 to 9999 is refused as it is read (ORA-01841), before any caller formats it. Inline in
 // the fetch that reads every column through it: a call per column is a fair part of its cost.
-[[gnu::always_inline]] inline Value columnValue(sqlite3_stmt *st, int i, bool date, bool checkDate = false) {
+[[gnu::always_inline]] inline Value columnValue(sqlite3_stmt* st, int i, bool date, bool checkDate = false)
+{
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER: {
         const std::int64_t n = sqlite3_column_int64(st, i);
-        if (!date) return Value(n);
+        if (!date)
+            return Value(n);
         const double d = static_cast<double>(n);
-        if (checkDate && !sys::decodableDateTime(d)) throw dateOutOfRange();
+        if (checkDate && !sys::decodableDateTime(d))
+            throw dateOutOfRange();
         return Value::date(d);
     }
     case SQLITE_FLOAT: {
         const double d = sqlite3_column_double(st, i);
-        if (date && checkDate && !sys::decodableDateTime(d)) throw dateOutOfRange();
+        if (date && checkDate && !sys::decodableDateTime(d))
+            throw dateOutOfRange();
         return date ? Value::date(checkedNumber(d)) : Value(checkedNumber(d));
     }
     case SQLITE_TEXT: {
-        auto p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        if (!p) detail::columnLost(st); // an empty text still has its pointer
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        if (!p)
+            detail::columnLost(st); // an empty text still has its pointer
         return Value(std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i))));
     }
     case SQLITE_BLOB: {
-        auto p = static_cast<const std::uint8_t *>(sqlite3_column_blob(st, i));
+        auto p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, i));
         const int n = sqlite3_column_bytes(st, i);
-        if (!p && n == 0 && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM) detail::columnLost(st);
-        return p ? Value(Blob(p, p + n)) : Value(Blob{});
+        if (!p && n == 0 && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM)
+            detail::columnLost(st);
+        return p ? Value(Blob(p, p + n)) : Value(Blob {});
     }
     default:
         return Value();
@@ -870,13 +1008,13 @@ namespace {
 } // namespace
 
 struct Statement::Impl {
-    Connection::Impl *c = nullptr;
+    Connection::Impl* c = nullptr;
     std::shared_ptr<const Translation> tr;
-    sqlite3 *h = nullptr;
-    sqlite3_stmt *st = nullptr;
+    sqlite3* h = nullptr;
+    sqlite3_stmt* st = nullptr;
     std::vector<std::string> paramNames;
-    std::vector<Value> binds;   // by position in paramNames
-    std::vector<char> given;    // whether binds[i] was bound since prepare or clearBindings
+    std::vector<Value> binds; // by position in paramNames
+    std::vector<char> given; // whether binds[i] was bound since prepare or clearBindings
     std::vector<int> paramSlot; // sqlite parameter i+1 -> index in binds
     enum class State { Ready, Rows, Done } state = State::Ready;
     std::int64_t rows = 0;
@@ -888,18 +1026,23 @@ struct Statement::Impl {
     bool typesFromRow = false;
     std::shared_ptr<StatementCache> statements; // where st goes back when the statement goes
 
-    ~Impl() {
-        if (st) statements->give(h, tr->sql, st);
+    ~Impl()
+    {
+        if (st)
+            statements->give(h, tr->sql, st);
     }
 
-    int slot(std::string_view name) const {
+    int slot(std::string_view name) const
+    {
         std::string n = detail::upperAscii(!name.empty() && name[0] == ':' ? name.substr(1) : name);
         for (std::size_t i = 0; i < paramNames.size(); ++i)
-            if (paramNames[i] == n) return static_cast<int>(i);
+            if (paramNames[i] == n)
+                return static_cast<int>(i);
         return -1;
     }
 
-    void describe() {
+    void describe()
+    {
         int n = sqlite3_column_count(st);
         names.clear();
         types.clear();
@@ -908,14 +1051,15 @@ struct Statement::Impl {
         for (int i = 0; i < n; ++i) {
             names.emplace_back(sqlite3_column_name(st, i));
             ColumnType t = parseDeclType(sqlite3_column_decltype(st, i));
-            if (t.kind == ColumnType::Kind::Unknown && useHints) t = tr->hints[static_cast<std::size_t>(i)];
+            if (t.kind == ColumnType::Kind::Unknown && useHints)
+                t = tr->hints[static_cast<std::size_t>(i)];
             types.push_back(t);
             dateCol.push_back(t.kind == ColumnType::Kind::Date);
         }
         columns = static_cast<unsigned>(n);
         // SQLite tells apart two columns of one name of a sub-query as "A" and "A:1"; the suite's
         // database refuses to read such a pair through *
-        for (const std::string &name : names) {
+        for (const std::string& name : names) {
             const auto colon = name.rfind(':');
             if (colon == std::string::npos || colon == 0 || colon + 1 == name.size() ||
                 name.find_first_not_of("0123456789", colon + 1) != std::string::npos ||
@@ -926,30 +1070,38 @@ struct Statement::Impl {
     }
 
     // A column read needs a current row and a column of it.
-    void checkRead(int i) const {
+    void checkRead(int i) const
+    {
         if (state != State::Rows || static_cast<unsigned>(i) >= columns) [[unlikely]]
             refuseRead();
     }
-    [[noreturn, gnu::cold]] void refuseRead() const {
-        if (state != State::Rows) throw DatabaseError(1002, "fetch out of sequence");
+    [[noreturn, gnu::cold]] void refuseRead() const
+    {
+        if (state != State::Rows)
+            throw DatabaseError(1002, "fetch out of sequence");
         throw DatabaseError(1007, "variable not in select list");
     }
 
     // The next row of a query whose rows are being read.
-    bool nextRow() {
+    bool nextRow()
+    {
         EngineCall call(*c);
-        if (c->pending) c->pending = nullptr;
+        if (c->pending)
+            c->pending = nullptr;
         const int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_ROW)
+            return true;
         return ended(rc);
     }
 
     // A run of a query or DML that sqlite3_step ended with rc (done or failed).
-    bool ended(int rc) {
+    bool ended(int rc)
+    {
         state = State::Done;
         if (rc == SQLITE_DONE) {
             rows = tr->kind == Translation::Kind::Dml ? sqlite3_changes64(h) : 0;
-            if (int r = sqlite3_reset(st); r != SQLITE_OK) c->fail(h, r);
+            if (int r = sqlite3_reset(st); r != SQLITE_OK)
+                c->fail(h, r);
             return false;
         }
         sqlite3_reset(st);
@@ -962,16 +1114,20 @@ struct Statement::Impl {
         c->fail(h, rc);
     }
 
-    void bindAll() {
+    void bindAll()
+    {
         for (std::size_t i = 0; i < paramSlot.size(); ++i)
             detail::bindValue(st, static_cast<int>(i) + 1, binds[static_cast<std::size_t>(paramSlot[i])]);
     }
 
-    void typesFromFirstRow() {
-        if (typesFromRow) return;
+    void typesFromFirstRow()
+    {
+        if (typesFromRow)
+            return;
         typesFromRow = true;
         for (std::size_t i = 0; i < types.size(); ++i) {
-            if (types[i].kind != ColumnType::Kind::Unknown) continue;
+            if (types[i].kind != ColumnType::Kind::Unknown)
+                continue;
             switch (sqlite3_column_type(st, static_cast<int>(i))) {
             case SQLITE_INTEGER:
             case SQLITE_FLOAT:
@@ -990,16 +1146,20 @@ struct Statement::Impl {
     }
 };
 
-Statement::Statement(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Statement::Statement(Statement &&) noexcept = default;
-Statement &Statement::operator=(Statement &&) noexcept = default;
+Statement::Statement(std::unique_ptr<Impl> impl)
+    : impl_(std::move(impl))
+{
+}
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
 Statement::~Statement() = default;
 
-Statement Connection::prepare(std::string_view sql) {
+Statement Connection::prepare(std::string_view sql)
+{
     auto s = std::make_unique<Statement::Impl>();
     s->c = impl_.get();
     s->tr = impl_->translation(sql);
-    const Translation &tr = *s->tr;
+    const Translation& tr = *s->tr;
     if (tr.kind == Translation::Kind::Query || tr.kind == Translation::Kind::Dml) {
         // A query of the autonomous file alone runs on that file's own handle, which reads what
         // has committed there up to now: inside a transaction the other handle would go on
@@ -1012,13 +1172,15 @@ Statement Connection::prepare(std::string_view sql) {
         if (!s->st) {
             int rc = sqlite3_prepare_v3(s->h, tr.sql.c_str(), static_cast<int>(tr.sql.size()),
                                         SQLITE_PREPARE_PERSISTENT, &s->st, nullptr);
-            if (rc != SQLITE_OK) impl_->fail(s->h, rc);
+            if (rc != SQLITE_OK)
+                impl_->fail(s->h, rc);
         }
         s->paramNames = tr.paramNames;
-        for (auto &p : tr.params) s->paramSlot.push_back(s->slot(p));
+        for (auto& p : tr.params)
+            s->paramSlot.push_back(s->slot(p));
         s->describe();
     } else if (tr.kind == Translation::Kind::Block) {
-        for (auto &t : tr.tokens)
+        for (auto& t : tr.tokens)
             if (t.kind == detail::Tok::Bind &&
                 std::find(s->paramNames.begin(), s->paramNames.end(), t.text) == s->paramNames.end())
                 s->paramNames.push_back(t.text);
@@ -1028,50 +1190,61 @@ Statement Connection::prepare(std::string_view sql) {
     return Statement(std::move(s));
 }
 
-const std::vector<std::string> &Statement::parameterNames() const { return impl_->paramNames; }
+const std::vector<std::string>& Statement::parameterNames() const { return impl_->paramNames; }
 
-void Statement::bind(std::string_view name, const Value &value) {
+void Statement::bind(std::string_view name, const Value& value)
+{
     int i = impl_->slot(name);
-    if (i < 0) throw DatabaseError(1036, "illegal variable name/number (" + std::string(name) + ")");
+    if (i < 0)
+        throw DatabaseError(1036, "illegal variable name/number (" + std::string(name) + ")");
     impl_->binds[static_cast<std::size_t>(i)] = value;
     impl_->given[static_cast<std::size_t>(i)] = 1;
 }
 
-void Statement::clearBindings() {
-    for (auto &b : impl_->binds) b = Value();
-    for (auto &g : impl_->given) g = 0;
+void Statement::clearBindings()
+{
+    for (auto& b : impl_->binds)
+        b = Value();
+    for (auto& g : impl_->given)
+        g = 0;
 }
 
 namespace {
 // A step with no rows being read: a run starts, or nothing happens when the run is done.
-[[gnu::noinline]] bool startRun(Statement::Impl &s) {
+[[gnu::noinline]] bool startRun(Statement::Impl& s)
+{
     using Impl = Statement::Impl;
     using TK = Translation::Kind;
-    if (s.state == Impl::State::Done) return false;
+    if (s.state == Impl::State::Done)
+        return false;
     EngineCall call(*s.c);
-    const Translation &tr = *s.tr;
+    const Translation& tr = *s.tr;
     // a parameter never bound refuses the statement rather than reading as NULL (a block
     // refuses when it reads one: it may only write it, an OUT bind)
     if (s.state == Impl::State::Ready && tr.kind != TK::Block)
         for (std::size_t i = 0; i < s.given.size(); ++i)
-            if (!s.given[i]) throw notAllVariablesBound(s.paramNames[i]);
+            if (!s.given[i])
+                throw notAllVariablesBound(s.paramNames[i]);
     if (s.state == Impl::State::Ready) {
         ++s.c->statementsRun;
-        if (tr.kind == TK::Dml && beforeWrite()) beforeWrite()();
+        if (tr.kind == TK::Dml && beforeWrite())
+            beforeWrite()();
     }
     switch (tr.kind) {
     case TK::Query:
     case TK::Dml: {
         if (s.state == Impl::State::Ready) {
             // a write inside a transaction would answer its rows and be lost at the commit
-            if (tr.kind == TK::Dml && !sqlite3_get_autocommit(s.h)) s.c->refuseWriteIfGone();
+            if (tr.kind == TK::Dml && !sqlite3_get_autocommit(s.h))
+                s.c->refuseWriteIfGone();
             // what reset returns is the previous run's failure, already reported by that run
             (void)sqlite3_reset(s.st);
             s.bindAll();
             s.rows = 0;
             s.returned.clear();
         }
-        if (s.c->pending) s.c->pending = nullptr;
+        if (s.c->pending)
+            s.c->pending = nullptr;
         for (;;) {
             int rc = sqlite3_step(s.st);
             if (rc == SQLITE_ROW) {
@@ -1091,10 +1264,12 @@ namespace {
     case TK::Block: {
         Binds b;
         for (std::size_t i = 0; i < s.paramNames.size(); ++i)
-            if (s.given[i]) b[s.paramNames[i]] = s.binds[i];
+            if (s.given[i])
+                b[s.paramNames[i]] = s.binds[i];
         s.state = Impl::State::Done;
         s.c->runBlock(tr.tokens, b);
-        for (auto &[k, v] : b) s.returned[k] = v;
+        for (auto& [k, v] : b)
+            s.returned[k] = v;
         s.rows = 1;
         return false;
     }
@@ -1121,39 +1296,45 @@ namespace {
 
 // The next row of a query being read is the call that a fetch makes for every row: it goes
 // straight to its step.
-bool Statement::step() {
-    Impl &s = *impl_;
+bool Statement::step()
+{
+    Impl& s = *impl_;
     if (s.state == Impl::State::Rows) [[likely]]
         return s.nextRow();
     return startRun(s);
 }
 
-std::int64_t Statement::execute() {
+std::int64_t Statement::execute()
+{
     reset();
-    while (step()) {}
+    while (step()) { }
     return impl_->rows;
 }
 
-void Statement::reset() {
+void Statement::reset()
+{
     impl_->state = Impl::State::Ready;
     // what reset returns is the previous run's failure, already reported by that run
-    if (impl_->st) (void)sqlite3_reset(impl_->st);
+    if (impl_->st)
+        (void)sqlite3_reset(impl_->st);
 }
 
 int Statement::columnCount() const { return static_cast<int>(impl_->names.size()); }
-const std::string &Statement::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
+const std::string& Statement::columnName(int i) const { return impl_->names.at(static_cast<std::size_t>(i)); }
 ColumnType Statement::columnType(int i) const { return impl_->types.at(static_cast<std::size_t>(i)); }
 
-Value Statement::value(int i) const {
-    const Impl &s = *impl_;
+Value Statement::value(int i) const
+{
+    const Impl& s = *impl_;
     s.checkRead(i);
     return columnValue(s.st, i, s.dateCol[static_cast<std::size_t>(i)], true);
 }
 
-ValueView Statement::view(int i) const {
-    const Impl &s = *impl_;
+ValueView Statement::view(int i) const
+{
+    const Impl& s = *impl_;
     s.checkRead(i);
-    sqlite3_stmt *st = s.st;
+    sqlite3_stmt* st = s.st;
     const bool date = s.dateCol[static_cast<std::size_t>(i)];
     ValueView v;
     switch (sqlite3_column_type(st, i)) {
@@ -1161,7 +1342,8 @@ ValueView Statement::view(int i) const {
         if (date) {
             v.kind = Value::Kind::Date;
             v.number = static_cast<double>(sqlite3_column_int64(st, i));
-            if (!sys::decodableDateTime(v.number)) throw dateOutOfRange();
+            if (!sys::decodableDateTime(v.number))
+                throw dateOutOfRange();
         } else {
             v.kind = Value::Kind::Integer;
             v.integer = sqlite3_column_int64(st, i);
@@ -1170,14 +1352,16 @@ ValueView Statement::view(int i) const {
     case SQLITE_FLOAT: {
         v.kind = date ? Value::Kind::Date : Value::Kind::Number;
         const double d = sqlite3_column_double(st, i);
-        if (date && !sys::decodableDateTime(d)) throw dateOutOfRange();
+        if (date && !sys::decodableDateTime(d))
+            throw dateOutOfRange();
         // a number within 64 bits is in range; the call checks only the others
         v.number = std::fabs(d) < 0x1p63 ? d : checkedNumber(d);
         break;
     }
     case SQLITE_TEXT: {
-        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        if (!p) detail::columnLost(st); // an empty text still has its pointer
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        if (!p)
+            detail::columnLost(st); // an empty text still has its pointer
         auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, i));
         if (n > 0) {
             v.kind = Value::Kind::Text;
@@ -1186,8 +1370,9 @@ ValueView Statement::view(int i) const {
         break;
     }
     case SQLITE_BLOB: {
-        const char *p = static_cast<const char *>(sqlite3_column_blob(st, i));
-        if (!p && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM) detail::columnLost(st);
+        const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        if (!p && sqlite3_errcode(sqlite3_db_handle(st)) == SQLITE_NOMEM)
+            detail::columnLost(st);
         v.kind = Value::Kind::Blob;
         v.bytes = std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
         break;
@@ -1198,16 +1383,19 @@ ValueView Statement::view(int i) const {
     return v;
 }
 
-Value Statement::value(std::string_view name) const {
+Value Statement::value(std::string_view name) const
+{
     std::string n = detail::upperAscii(name);
     for (int i = 0; i < columnCount(); ++i)
-        if (detail::upperAscii(impl_->names[static_cast<std::size_t>(i)]) == n) return value(i);
+        if (detail::upperAscii(impl_->names[static_cast<std::size_t>(i)]) == n)
+            return value(i);
     throw DatabaseError(904, "\"" + std::string(name) + "\": invalid identifier");
 }
 
 std::int64_t Statement::rowsAffected() const { return impl_->rows; }
 
-Value Statement::returned(std::string_view name) const {
+Value Statement::returned(std::string_view name) const
+{
     std::string n = detail::upperAscii(!name.empty() && name[0] == ':' ? name.substr(1) : name);
     auto it = impl_->returned.find(n);
     return it == impl_->returned.end() ? Value() : it->second;

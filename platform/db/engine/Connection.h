@@ -19,9 +19,9 @@ namespace platform::db {
 struct ColumnType {
     enum class Kind { Unknown, Integer, Number, Text, Date, Blob, Clob };
     Kind kind = Kind::Unknown;
-    int size = 0;      // VARCHAR2(n)/CHAR(n): n; 0 when not known
+    int size = 0; // VARCHAR2(n)/CHAR(n): n; 0 when not known
     int precision = 0; // NUMBER(p,s): p; 0 when not given
-    int scale = 0;     // NUMBER(p,s): s; an integer column is NUMBER(p) or NUMBER(p,0)
+    int scale = 0; // NUMBER(p,s): s; an integer column is NUMBER(p) or NUMBER(p,0)
 };
 
 class Connection;
@@ -41,16 +41,16 @@ struct ValueView {
 // "::" outside literals and comments is a literal colon. Bound "" is NULL.
 class Statement {
 public:
-    Statement(Statement &&) noexcept;
-    Statement &operator=(Statement &&) noexcept;
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
     ~Statement();
 
     // Parameter names as upper-case texts, in order of first appearance.
-    const std::vector<std::string> &parameterNames() const;
+    const std::vector<std::string>& parameterNames() const;
     // Binds by name (with or without the leading colon); an unknown name throws DatabaseError.
     // Every parameter is bound before the statement runs (NULL is bound as a Value like any
     // other); one never bound refuses the run with ORA-01008.
-    void bind(std::string_view name, const Value &value);
+    void bind(std::string_view name, const Value& value);
     // Unbinds every parameter.
     void clearBindings();
 
@@ -64,7 +64,7 @@ public:
 
     int columnCount() const;
     // Column names as the database reports them: unquoted upper-case, quoted as written.
-    const std::string &columnName(int i) const;
+    const std::string& columnName(int i) const;
     ColumnType columnType(int i) const;
     // Value of column i of the current row.
     Value value(int i) const;
@@ -95,7 +95,7 @@ using Binds = std::map<std::string, Value>; // name (with or without ':') -> val
 class Connection {
 public:
     struct Options {
-        int busyTimeoutMs = 5000;  // a writer waits this long for another writer
+        int busyTimeoutMs = 5000; // a writer waits this long for another writer
         std::string defaultSchema; // schema of unqualified table names ("" = ZEPTA_PEC)
         // The time one call into the engine may take before it ends with ORA-01013 (0: no limit).
         int statementTimeoutMs = limits::kStatementTimeoutMs;
@@ -103,19 +103,19 @@ public:
     };
 
     // Opens a session; throws DatabaseError ORA-01017 for a wrong user or password.
-    static Connection open(const std::filesystem::path &folder, std::string_view user, std::string_view password);
-    static Connection open(const std::filesystem::path &folder, std::string_view user, std::string_view password,
-                           const Options &options);
+    static Connection open(const std::filesystem::path& folder, std::string_view user, std::string_view password);
+    static Connection open(const std::filesystem::path& folder, std::string_view user, std::string_view password,
+                           const Options& options);
 
-    Connection(Connection &&) noexcept;
-    Connection &operator=(Connection &&) noexcept;
+    Connection(Connection&&) noexcept;
+    Connection& operator=(Connection&&) noexcept;
     ~Connection();
 
     Statement prepare(std::string_view sql);
     // Prepares, binds and runs; returns rows affected.
-    std::int64_t execute(std::string_view sql, const Binds &binds = {});
+    std::int64_t execute(std::string_view sql, const Binds& binds = {});
     // First column of the first row, or NULL when there is none.
-    Value queryValue(std::string_view sql, const Binds &binds = {});
+    Value queryValue(std::string_view sql, const Binds& binds = {});
 
     // An explicit transaction across every schema. Outside one, each statement commits as it
     // runs. commit/rollback without a transaction do nothing.
@@ -143,17 +143,17 @@ public:
     // INDEX ..."), tables named as the dialect names them. Nothing runs.
     std::vector<std::string> queryPlan(std::string_view sql);
 
-    const std::filesystem::path &folder() const;
+    const std::filesystem::path& folder() const;
     std::string user() const; // upper case
     std::int64_t userId() const;
 
     // Package variables kept per session, by full upper-case name ("ZEPTA.PKG_ZEPTA.EMPRESA").
     // Reading one that was never set gives the default registered in the catalog (or NULL).
     Value packageVariable(std::string_view name) const;
-    void setPackageVariable(std::string_view name, const Value &value);
+    void setPackageVariable(std::string_view name, const Value& value);
 
-    sys::NlsSettings &nls();
-    const sys::NlsSettings &nls() const;
+    sys::NlsSettings& nls();
+    const sys::NlsSettings& nls() const;
 
     // For tests that stop the program at a write: called before every INSERT, UPDATE or DELETE
     // (a block's and a routine's included) and every commit, of any session of this process.
@@ -161,7 +161,7 @@ public:
     static void setBeforeWrite(std::function<void()> hook);
 
     struct Impl;
-    Impl &impl() { return *impl_; }
+    Impl& impl() { return *impl_; }
 
 private:
     explicit Connection(std::unique_ptr<Impl> impl);
@@ -171,27 +171,35 @@ private:
 // A transaction as an object: begins when made, rolls back when it leaves scope uncommitted.
 class Transaction {
 public:
-    explicit Transaction(Connection &c) : c_(c) { c_.begin(); }
-    ~Transaction() {
+    explicit Transaction(Connection& c)
+        : c_(c)
+    {
+        c_.begin();
+    }
+    ~Transaction()
+    {
         if (open_) {
             try {
                 c_.rollback();
-            } catch (...) {}
+            } catch (...) {
+            }
         }
     }
-    void commit() {
+    void commit()
+    {
         c_.commit();
         open_ = false;
     }
-    void rollback() {
+    void rollback()
+    {
         c_.rollback();
         open_ = false;
     }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
 
 private:
-    Connection &c_;
+    Connection& c_;
     bool open_ = true;
 };
 
@@ -205,15 +213,15 @@ struct Database {
     };
     // Creates an empty database folder (the dictionary, DUAL, the system user); throws when the
     // folder already holds a database.
-    static void create(const std::filesystem::path &folder);
-    static void create(const std::filesystem::path &folder, const CreateOptions &options);
+    static void create(const std::filesystem::path& folder);
+    static void create(const std::filesystem::path& folder, const CreateOptions& options);
     // Runs a script of statements separated by ";" lines or "/" lines (DDL and seed data) as
     // the system owner, with no login. Blocks end with "END;" followed by a "/" line.
-    static void runScript(const std::filesystem::path &folder, std::string_view script);
+    static void runScript(const std::filesystem::path& folder, std::string_view script);
     // Adds a user with a salted password hash, or changes its password. With admin the user gets
     // the administrator right (DDL and users), which it then keeps. The names SYS, SYSTEM and
     // PUBLIC are the engine's: ORA-01920.
-    static void setUser(const std::filesystem::path &folder, std::string_view user, std::string_view password,
+    static void setUser(const std::filesystem::path& folder, std::string_view user, std::string_view password,
                         bool admin = false);
     // SYS, SYSTEM and PUBLIC (any case): never made, never signed in.
     static bool reservedUser(std::string_view user);

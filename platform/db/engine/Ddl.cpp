@@ -21,10 +21,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // A text as an SQLite string literal.
-std::string literal(const std::string &s) {
+std::string literal(const std::string& s)
+{
     std::string r = "'";
     for (char c : s) {
-        if (c == '\'') r += '\'';
+        if (c == '\'')
+            r += '\'';
         r += c;
     }
     return r + "'";
@@ -37,24 +39,30 @@ struct Name {
 // The object named at tokens i.. (OWNER.NAME or NAME in the default schema). The SYS schema
 // belongs to the engine: only the owner's scripts name objects there. A name the engine reads as
 // its own (DUAL, the dictionary views, SQLite's catalogue) is never given to an object made here.
-Name objectName(const Connection::Impl &c, const Tokens &t, std::size_t &i, bool defining = false) {
-    if (i >= t.size() || !detail::isNameTok(t[i])) throw invalidTableName();
-    Name n{c.dict.defaultSchema, t[i].text};
+Name objectName(const Connection::Impl& c, const Tokens& t, std::size_t& i, bool defining = false)
+{
+    if (i >= t.size() || !detail::isNameTok(t[i]))
+        throw invalidTableName();
+    Name n {c.dict.defaultSchema, t[i].text};
     ++i;
     if (i + 1 < t.size() && t[i].isOp(".")) {
-        if (!detail::isNameTok(t[i + 1])) throw invalidTableName();
+        if (!detail::isNameTok(t[i + 1]))
+            throw invalidTableName();
         n.owner = n.name;
         n.name = t[i + 1].text;
         i += 2;
     }
-    if (detail::upperAscii(n.owner) == "SYS" && c.user != "SYS") throw DatabaseError(1031, "insufficient privileges");
-    if (defining && detail::engineName(n.name)) throw DatabaseError(955, "name is already used by an existing object");
+    if (detail::upperAscii(n.owner) == "SYS" && c.user != "SYS")
+        throw DatabaseError(1031, "insufficient privileges");
+    if (defining && detail::engineName(n.name))
+        throw DatabaseError(955, "name is already used by an existing object");
     return n;
 }
 
 // Names of a parenthesised column list [b, e), each quoted; with ordered, ASC or DESC may follow
 // a name (an index's columns).
-std::string nameList(const Tokens &t, std::size_t b, std::size_t e, bool ordered) {
+std::string nameList(const Tokens& t, std::size_t b, std::size_t e, bool ordered)
+{
     std::string r;
     for (auto [ib, ie] : detail::splitTop(t, b, e, ",")) {
         std::string dir;
@@ -66,12 +74,14 @@ std::string nameList(const Tokens &t, std::size_t b, std::size_t e, bool ordered
             throw DatabaseError(904, "invalid identifier");
         r += (r.empty() ? "" : ", ") + detail::quoteIdent(t[ib].text) + dir;
     }
-    if (r.empty()) throw DatabaseError(904, "invalid identifier");
+    if (r.empty())
+        throw DatabaseError(904, "invalid identifier");
     return r;
 }
 
 // The datatypes of the dialect, as a column declares them; any other is ORA-00902.
-const std::set<std::string, std::less<>> &datatypes() {
+const std::set<std::string, std::less<>>& datatypes()
+{
     static const std::set<std::string, std::less<>> d = {
         "NUMBER", "NUMERIC",  "DECIMAL", "FLOAT",     "INTEGER", "INT",     "SMALLINT", "REAL",
         "DOUBLE", "VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR",    "NCHAR",   "DATE",     "TIMESTAMP",
@@ -81,22 +91,28 @@ const std::set<std::string, std::less<>> &datatypes() {
 
 // Runs one statement of SQLite text that the engine wrote; a text that holds a second statement
 // is refused before anything of it runs.
-void runOne(Connection::Impl &c, sqlite3 *h, const std::string &sql) {
+void runOne(Connection::Impl& c, sqlite3* h, const std::string& sql)
+{
     c.pending = nullptr;
-    sqlite3_stmt *raw = nullptr;
-    const char *tail = nullptr;
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> st(raw, sqlite3_finalize);
-    if (rc != SQLITE_OK) c.fail(h, rc);
-    if (!st || (tail && tail[std::strspn(tail, " \t\r\n")] != '\0')) throw invalidCharacter();
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+    if (rc != SQLITE_OK)
+        c.fail(h, rc);
+    if (!st || (tail && tail[std::strspn(tail, " \t\r\n")] != '\0'))
+        throw invalidCharacter();
     // a write inside a transaction would be lost at the commit
-    if (!sqlite3_stmt_readonly(st.get()) && !sqlite3_get_autocommit(h)) c.refuseWriteIfGone();
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {}
-    if (rc != SQLITE_DONE) c.fail(h, rc);
+    if (!sqlite3_stmt_readonly(st.get()) && !sqlite3_get_autocommit(h))
+        c.refuseWriteIfGone();
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) { }
+    if (rc != SQLITE_DONE)
+        c.fail(h, rc);
 }
 
 // The dictionary's and the sequences' own rows, which no session statement reaches.
-void upkeep(Connection::Impl &c, sqlite3 *h, const std::string &sql) {
+void upkeep(Connection::Impl& c, sqlite3* h, const std::string& sql)
+{
     AccessScope own(c, Connection::Impl::Access::Engine);
     runOne(c, h, sql);
 }
@@ -110,24 +126,30 @@ struct ColumnSpec {
     bool notNull = false;
     bool primaryKey = false, unique = false;
     std::string defaultText; // the DEFAULT expression in the dialect, "" for none
-    std::string references;  // SQLite's REFERENCES clause, "" for none
+    std::string references; // SQLite's REFERENCES clause, "" for none
 
-    std::string decl() const {
-        if (base == "INTEGER" || base == "INT" || base == "SMALLINT") return "NUMBER(38)";
+    std::string decl() const
+    {
+        if (base == "INTEGER" || base == "INT" || base == "SMALLINT")
+            return "NUMBER(38)";
         return base + (hasP ? "(" + std::to_string(p) + (s ? "," + std::to_string(s) : "") + ")" : "");
     }
-    ColumnType::Kind kind() const {
+    ColumnType::Kind kind() const
+    {
         if (base == "NUMBER" || base == "NUMERIC" || base == "DECIMAL" || base == "FLOAT" || base == "INTEGER" ||
             base == "INT" || base == "SMALLINT")
             return ColumnType::Kind::Number;
-        if (base.find("CHAR") != std::string::npos) return ColumnType::Kind::Text;
-        if (base == "DATE" || base == "TIMESTAMP") return ColumnType::Kind::Date;
+        if (base.find("CHAR") != std::string::npos)
+            return ColumnType::Kind::Text;
+        if (base == "DATE" || base == "TIMESTAMP")
+            return ColumnType::Kind::Date;
         return ColumnType::Kind::Unknown;
     }
 };
 
 // The SQLite text of a DEFAULT expression in the dialect, translated as a select item is.
-std::string defaultSql(Connection::Impl &c, const Tokens &t, std::size_t b, std::size_t e) {
+std::string defaultSql(Connection::Impl& c, const Tokens& t, std::size_t b, std::size_t e)
+{
     int depth = 0;
     for (std::size_t k = b; k < e; ++k) {
         if (t[k].isOp("("))
@@ -136,14 +158,16 @@ std::string defaultSql(Connection::Impl &c, const Tokens &t, std::size_t b, std:
             break;
         else if (t[k].isOp(",") && depth == 0)
             depth = -1;
-        if (depth < 0) break;
+        if (depth < 0)
+            break;
     }
-    if (b >= e || depth != 0) throw DatabaseError(936, "missing expression");
-    Tokens q{Token{Tok::Ident, "SELECT", "SELECT"}, Token{Tok::Op, "(", {}}};
+    if (b >= e || depth != 0)
+        throw DatabaseError(936, "missing expression");
+    Tokens q {Token {Tok::Ident, "SELECT", "SELECT"}, Token {Tok::Op, "(", {}}};
     q.insert(q.end(), t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(e));
-    q.push_back(Token{Tok::Op, ")", {}});
-    q.push_back(Token{Tok::Ident, "FROM", "FROM"});
-    q.push_back(Token{Tok::Ident, "DUAL", "DUAL"});
+    q.push_back(Token {Tok::Op, ")", {}});
+    q.push_back(Token {Tok::Ident, "FROM", "FROM"});
+    q.push_back(Token {Tok::Ident, "DUAL", "DUAL"});
     auto tr = detail::translateTokens(q, c.dict, Catalog::global());
     auto as = tr.sql.rfind(" AS ");
     if (tr.kind != detail::Translation::Kind::Query || !tr.params.empty() || tr.sql.rfind("SELECT ", 0) != 0 ||
@@ -153,15 +177,17 @@ std::string defaultSql(Connection::Impl &c, const Tokens &t, std::size_t b, std:
     // what the default calls is checked as a session's statement would be: the rows the session
     // inserts compute it
     AccessScope session(c, Connection::Impl::Access::Session);
-    sqlite3_stmt *st = nullptr;
+    sqlite3_stmt* st = nullptr;
     const std::string check = "SELECT (" + expr + ")";
     const int rc = sqlite3_prepare_v2(c.db, check.c_str(), static_cast<int>(check.size()), &st, nullptr);
     sqlite3_finalize(st);
-    if (rc != SQLITE_OK) c.fail(c.db, rc);
+    if (rc != SQLITE_OK)
+        c.fail(c.db, rc);
     return expr;
 }
 
-std::string defaultSql(Connection::Impl &c, const std::string &dialect) {
+std::string defaultSql(Connection::Impl& c, const std::string& dialect)
+{
     Tokens t = detail::tokenize(dialect);
     return defaultSql(c, t, 0, t.size());
 }
@@ -170,11 +196,13 @@ std::string defaultSql(Connection::Impl &c, const std::string &dialect) {
 // SQLite's clause on the stored table; k moves past it. SQLite keeps a key within one file, so
 // the referenced table is a stored table of the schemas file (or one a later script makes: a
 // write then fails while it is missing).
-std::string references(const Connection::Impl &c, const Tokens &t, std::size_t &k, std::size_t e) {
+std::string references(const Connection::Impl& c, const Tokens& t, std::size_t& k, std::size_t e)
+{
     ++k;
     Name p = objectName(c, t, k);
-    const detail::ObjectDef *o = c.dict.find(p.owner, p.name);
-    if (o && (o->type != 'T' || o->storage != 'S')) throw DatabaseError(942, "table or view does not exist");
+    const detail::ObjectDef* o = c.dict.find(p.owner, p.name);
+    if (o && (o->type != 'T' || o->storage != 'S'))
+        throw DatabaseError(942, "table or view does not exist");
     std::string r = "REFERENCES " + detail::quoteIdent(detail::mappedName(p.owner, p.name));
     if (k < e && t[k].isOp("(")) {
         std::size_t m = detail::matchParen(t, k, e);
@@ -193,20 +221,25 @@ std::string references(const Connection::Impl &c, const Tokens &t, std::size_t &
 }
 
 // Reads one column of CREATE TABLE or ALTER TABLE ADD at tokens [k, e).
-ColumnSpec parseColumn(const Connection::Impl &db, const Tokens &t, std::size_t k, std::size_t e) {
+ColumnSpec parseColumn(const Connection::Impl& db, const Tokens& t, std::size_t k, std::size_t e)
+{
     ColumnSpec c;
-    if (!detail::isNameTok(t[k]) || detail::isReserved(t[k])) throw DatabaseError(904, "invalid identifier");
+    if (!detail::isNameTok(t[k]) || detail::isReserved(t[k]))
+        throw DatabaseError(904, "invalid identifier");
     c.name = t[k].text;
     ++k;
-    if (k >= e || t[k].kind != Tok::Ident) throw DatabaseError(902, "invalid datatype");
+    if (k >= e || t[k].kind != Tok::Ident)
+        throw DatabaseError(902, "invalid datatype");
     c.base = t[k].text;
     ++k;
     if (c.base == "LONG" && k < e && t[k].isWord("RAW")) {
         c.base = "LONG RAW";
         ++k;
     }
-    if (c.base == "DOUBLE" && k < e && t[k].isWord("PRECISION")) ++k;
-    if (!datatypes().count(c.base)) throw DatabaseError(902, "invalid datatype");
+    if (c.base == "DOUBLE" && k < e && t[k].isWord("PRECISION"))
+        ++k;
+    if (!datatypes().count(c.base))
+        throw DatabaseError(902, "invalid datatype");
     if (k < e && t[k].isOp("(")) {
         std::size_t m = detail::matchParen(t, k, e);
         auto number = [&](std::size_t at) {
@@ -216,7 +249,8 @@ ColumnSpec parseColumn(const Connection::Impl &db, const Tokens &t, std::size_t 
             return std::atoi(t[at].text.c_str());
         };
         // (p), (p, s), (n BYTE) or (n CHAR)
-        if (k + 1 >= m) throw DatabaseError(902, "invalid datatype");
+        if (k + 1 >= m)
+            throw DatabaseError(902, "invalid datatype");
         c.p = number(k + 1);
         c.hasP = true;
         std::size_t j = k + 2;
@@ -227,7 +261,8 @@ ColumnSpec parseColumn(const Connection::Impl &db, const Tokens &t, std::size_t 
         } else if (j < m && (t[j].isWord("BYTE") || t[j].isWord("CHAR"))) {
             ++j;
         }
-        if (j != m) throw DatabaseError(902, "invalid datatype");
+        if (j != m)
+            throw DatabaseError(902, "invalid datatype");
         k = m + 1;
     }
     while (k < e) {
@@ -239,12 +274,15 @@ ColumnSpec parseColumn(const Connection::Impl &db, const Tokens &t, std::size_t 
                     ++depth;
                 else if (t[de].isOp(")"))
                     --depth;
-                else if (depth == 0 && (t[de].isWord("NOT") || t[de].isWord("NULL") || t[de].isWord("PRIMARY") ||
-                                        t[de].isWord("UNIQUE") || t[de].isWord("CHECK") || t[de].isWord("CONSTRAINT") ||
-                                        t[de].isWord("REFERENCES")))
-                    if (de > d) break;
+                else if (depth == 0 &&
+                         (t[de].isWord("NOT") || t[de].isWord("NULL") || t[de].isWord("PRIMARY") ||
+                          t[de].isWord("UNIQUE") || t[de].isWord("CHECK") || t[de].isWord("CONSTRAINT") ||
+                          t[de].isWord("REFERENCES")))
+                    if (de > d)
+                        break;
             }
-            if (de == d) throw DatabaseError(936, "missing expression");
+            if (de == d)
+                throw DatabaseError(936, "missing expression");
             c.defaultText = detail::dialectText(t, d, de);
             k = de;
         } else if (t[k].isWord("NOT") && k + 1 < e && t[k + 1].isWord("NULL")) {
@@ -265,8 +303,10 @@ ColumnSpec parseColumn(const Connection::Impl &db, const Tokens &t, std::size_t 
         } else if (t[k].isWord("CHECK")) {
             // checks are the module's to keep
             ++k;
-            while (k < e && !t[k].isOp("(")) ++k;
-            if (k < e) k = detail::matchParen(t, k, e) + 1;
+            while (k < e && !t[k].isOp("("))
+                ++k;
+            if (k < e)
+                k = detail::matchParen(t, k, e) + 1;
         } else {
             ++k; // words that change nothing here (ENABLE, ...); none reaches SQLite
         }
@@ -276,17 +316,24 @@ ColumnSpec parseColumn(const Connection::Impl &db, const Tokens &t, std::size_t 
 
 // The SQLite definition of a column of table n: its declared type and the checks that keep the
 // dialect's type rules.
-std::string definition(Connection::Impl &c, const ColumnSpec &col, const Name &n) {
+std::string definition(Connection::Impl& c, const ColumnSpec& col, const Name& n)
+{
     std::string q = detail::quoteIdent(col.name);
     std::string def = q + " " + col.decl();
     // a CHAR value compares blank-padded, as the suite's database pads it: trailing blanks do not count
-    if (col.base == "CHAR" || col.base == "NCHAR") def += " COLLATE RTRIM";
-    if (!col.defaultText.empty()) def += " DEFAULT (" + defaultSql(c, col.defaultText) + ")";
-    if (col.notNull) def += " NOT NULL";
-    if (col.primaryKey) def += " PRIMARY KEY";
-    if (col.unique) def += " UNIQUE";
-    if (!col.references.empty()) def += " " + col.references;
-    auto constraint = [&](const std::string &message, const std::string &check) {
+    if (col.base == "CHAR" || col.base == "NCHAR")
+        def += " COLLATE RTRIM";
+    if (!col.defaultText.empty())
+        def += " DEFAULT (" + defaultSql(c, col.defaultText) + ")";
+    if (col.notNull)
+        def += " NOT NULL";
+    if (col.primaryKey)
+        def += " PRIMARY KEY";
+    if (col.unique)
+        def += " UNIQUE";
+    if (!col.references.empty())
+        def += " " + col.references;
+    auto constraint = [&](const std::string& message, const std::string& check) {
         def += " CONSTRAINT " + detail::quoteIdent(message) + " CHECK (" + check + ")";
     };
     switch (col.kind()) {
@@ -310,47 +357,55 @@ std::string definition(Connection::Impl &c, const ColumnSpec &col, const Name &n
 }
 
 // The dictionary row of a column (column number colId).
-std::string columnRow(const ColumnSpec &col, const Name &n, int colId) {
+std::string columnRow(const ColumnSpec& col, const Name& n, int colId)
+{
     const ColumnType::Kind kind = col.kind();
     std::string dataType = col.base == "INTEGER" || col.base == "INT" || col.base == "SMALLINT" ? "NUMBER" : col.base;
     return "INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, "
            "DATA_SCALE, NULLABLE, COLUMN_ID, DECL, DATA_DEFAULT) VALUES (" +
-           literal(n.owner) + ", " + literal(n.name) + ", " + literal(col.name) + ", " + literal(dataType) + ", " +
-           (kind == ColumnType::Kind::Text && col.hasP ? std::to_string(col.p)
-                                                       : (kind == ColumnType::Kind::Date ? "7" : "22")) +
-           ", " + (kind == ColumnType::Kind::Number && col.hasP ? std::to_string(col.p) : "NULL") + ", " +
-           (kind == ColumnType::Kind::Number && col.hasP ? std::to_string(col.s) : "NULL") + ", '" +
-           (col.notNull ? "N" : "Y") + "', " + std::to_string(colId) + ", " + literal(col.decl()) + ", " +
-           (col.defaultText.empty() ? std::string("NULL") : literal(col.defaultText)) + ")";
+        literal(n.owner) + ", " + literal(n.name) + ", " + literal(col.name) + ", " + literal(dataType) + ", " +
+        (kind == ColumnType::Kind::Text && col.hasP ? std::to_string(col.p)
+                                                    : (kind == ColumnType::Kind::Date ? "7" : "22")) +
+        ", " + (kind == ColumnType::Kind::Number && col.hasP ? std::to_string(col.p) : "NULL") + ", " +
+        (kind == ColumnType::Kind::Number && col.hasP ? std::to_string(col.s) : "NULL") + ", '" +
+        (col.notNull ? "N" : "Y") + "', " + std::to_string(colId) + ", " + literal(col.decl()) + ", " +
+        (col.defaultText.empty() ? std::string("NULL") : literal(col.defaultText)) + ")";
 }
 
 // Items of a parenthesised list [open, close], split at its top-level commas.
-detail::Ranges items(const Tokens &t, std::size_t open, std::size_t close) {
+detail::Ranges items(const Tokens& t, std::size_t open, std::size_t close)
+{
     return detail::splitTop(t, open + 1, close, ",");
 }
 
-void refuseExisting(const Connection::Impl &c, const Name &n) {
-    if (c.dict.find(n.owner, n.name)) throw DatabaseError(955, "name is already used by an existing object");
+void refuseExisting(const Connection::Impl& c, const Name& n)
+{
+    if (c.dict.find(n.owner, n.name))
+        throw DatabaseError(955, "name is already used by an existing object");
 }
 
-void createTable(Connection::Impl &c, const Tokens &t, std::size_t i, bool temporary) {
+void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool temporary)
+{
     Name n = objectName(c, t, i, true);
     refuseExisting(c, n);
-    if (i >= t.size() || !t[i].isOp("(")) throw DatabaseError(906, "missing left parenthesis");
+    if (i >= t.size() || !t[i].isOp("("))
+        throw DatabaseError(906, "missing left parenthesis");
     std::size_t close = detail::matchParen(t, i, t.size());
     bool autonomous = false;
     for (std::size_t k = close + 1; k < t.size(); ++k)
-        if (t[k].isWord("AUTONOMOUS")) autonomous = true;
+        if (t[k].isWord("AUTONOMOUS"))
+            autonomous = true;
     char storage = temporary ? 'T' : (autonomous ? 'A' : 'S');
     std::string body;
     std::vector<std::string> colRows;
     int colId = 0;
-    auto add = [&](const std::string &s) { body += (body.empty() ? "" : ", ") + s; };
+    auto add = [&](const std::string& s) { body += (body.empty() ? "" : ", ") + s; };
     // columns of a table-level primary key are NOT NULL, as in the suite's database
     std::set<std::string> keyColumns;
     for (auto [b, e] : items(t, i, close)) {
         std::size_t k = b;
-        if (k < e && t[k].isWord("CONSTRAINT")) k += 2;
+        if (k < e && t[k].isWord("CONSTRAINT"))
+            k += 2;
         if (k < e && t[k].isWord("PRIMARY"))
             for (std::size_t j = k; j < e; ++j)
                 if (detail::isNameTok(t[j]) && !t[j].isWord("PRIMARY") && !t[j].isWord("KEY"))
@@ -358,8 +413,10 @@ void createTable(Connection::Impl &c, const Tokens &t, std::size_t i, bool tempo
     }
     for (auto [b, e] : items(t, i, close)) {
         std::size_t k = b;
-        if (k < e && t[k].isWord("CONSTRAINT")) k += 2;
-        if (k >= e) throw DatabaseError(904, "invalid identifier");
+        if (k < e && t[k].isWord("CONSTRAINT"))
+            k += 2;
+        if (k >= e)
+            throw DatabaseError(904, "invalid identifier");
         if ((t[k].isWord("PRIMARY") && k + 1 < e && t[k + 1].isWord("KEY")) || t[k].isWord("UNIQUE")) {
             std::size_t o = k + (t[k].isWord("PRIMARY") ? 2 : 1);
             if (o >= e || !t[o].isOp("(") || detail::matchParen(t, o, e) + 1 != e)
@@ -371,38 +428,47 @@ void createTable(Connection::Impl &c, const Tokens &t, std::size_t i, bool tempo
         if (t[k].isWord("FOREIGN") && k + 2 < e && t[k + 1].isWord("KEY") && t[k + 2].isOp("(")) {
             std::size_t m = detail::matchParen(t, k + 2, e);
             std::size_t r = m + 1;
-            if (r >= e || !t[r].isWord("REFERENCES")) throw DatabaseError(905, "missing keyword");
+            if (r >= e || !t[r].isWord("REFERENCES"))
+                throw DatabaseError(905, "missing keyword");
             std::string clause = "FOREIGN KEY (" + nameList(t, k + 3, m, false) + ") " + references(c, t, r, e);
-            if (r != e) throw DatabaseError(907, "missing right parenthesis");
+            if (r != e)
+                throw DatabaseError(907, "missing right parenthesis");
             add(clause);
             continue;
         }
-        if (t[k].isWord("CHECK")) continue; // checks are the module's to keep
+        if (t[k].isWord("CHECK"))
+            continue; // checks are the module's to keep
         ColumnSpec col = parseColumn(c, t, k, e);
-        if (keyColumns.count(col.name)) col.notNull = true;
+        if (keyColumns.count(col.name))
+            col.notNull = true;
         add(definition(c, col, n));
         colRows.push_back(columnRow(col, n, ++colId));
     }
     std::string create = std::string(temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ") +
-                         detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")";
+        detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")";
     runOne(c, autonomous ? c.adb : c.db, create);
     upkeep(c, c.db,
            "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
                ", " + literal(n.name) + ", 'T', '" + std::string(1, storage) + "')");
-    for (auto &r : colRows) upkeep(c, c.db, r);
+    for (auto& r : colRows)
+        upkeep(c, c.db, r);
 }
 
 // ALTER TABLE name ADD (column, ...) | ADD column
-void alterTable(Connection::Impl &c, const Tokens &t, std::size_t i) {
+void alterTable(Connection::Impl& c, const Tokens& t, std::size_t i)
+{
     Name n = objectName(c, t, i);
-    const detail::ObjectDef *o = c.dict.find(n.owner, n.name);
-    if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
-    if (i >= t.size() || !t[i].isWord("ADD")) throw DatabaseError(1735, "invalid ALTER TABLE option");
+    const detail::ObjectDef* o = c.dict.find(n.owner, n.name);
+    if (!o || o->type != 'T')
+        throw DatabaseError(942, "table or view does not exist");
+    if (i >= t.size() || !t[i].isWord("ADD"))
+        throw DatabaseError(1735, "invalid ALTER TABLE option");
     ++i;
     detail::Ranges list;
     if (i < t.size() && t[i].isOp("(")) {
         std::size_t m = detail::matchParen(t, i, t.size());
-        if (m + 1 != t.size()) throw notProperlyEnded();
+        if (m + 1 != t.size())
+            throw notProperlyEnded();
         list = items(t, i, m);
     } else {
         list.push_back({i, t.size()});
@@ -411,17 +477,20 @@ void alterTable(Connection::Impl &c, const Tokens &t, std::size_t i) {
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
     char storage = o->storage;
     for (auto [b, e] : list) {
-        if (b >= e) throw DatabaseError(904, "invalid identifier");
+        if (b >= e)
+            throw DatabaseError(904, "invalid identifier");
         ColumnSpec col = parseColumn(c, t, b, e);
-        if (col.primaryKey || col.unique) throw DatabaseError(1735, "invalid ALTER TABLE option");
+        if (col.primaryKey || col.unique)
+            throw DatabaseError(1735, "invalid ALTER TABLE option");
         runOne(c, storage == 'A' ? c.adb : c.db, "ALTER TABLE " + mapped + " ADD COLUMN " + definition(c, col, n));
         upkeep(c, c.db, columnRow(col, n, ++colId));
     }
 }
 
-void createView(Connection::Impl &c, const Tokens &t, std::size_t i, bool orReplace) {
+void createView(Connection::Impl& c, const Tokens& t, std::size_t i, bool orReplace)
+{
     Name n = objectName(c, t, i, true);
-    if (const detail::ObjectDef *o = c.dict.find(n.owner, n.name); o && (o->type != 'V' || !orReplace))
+    if (const detail::ObjectDef* o = c.dict.find(n.owner, n.name); o && (o->type != 'V' || !orReplace))
         throw DatabaseError(955, "name is already used by an existing object");
     std::string cols;
     if (i < t.size() && t[i].isOp("(")) {
@@ -429,17 +498,20 @@ void createView(Connection::Impl &c, const Tokens &t, std::size_t i, bool orRepl
         cols = " (" + nameList(t, i + 1, m, false) + ")";
         i = m + 1;
     }
-    if (i >= t.size() || !t[i].isWord("AS")) throw DatabaseError(905, "missing keyword");
+    if (i >= t.size() || !t[i].isWord("AS"))
+        throw DatabaseError(905, "missing keyword");
     Tokens q(t.begin() + static_cast<long>(i + 1), t.end());
     auto tr = detail::translateTokens(q, c.dict, Catalog::global());
-    if (tr.kind != detail::Translation::Kind::Query) throw DatabaseError(928, "missing SELECT keyword");
-    if (!tr.params.empty()) throw DatabaseError(1027, "bind variables not allowed for data definition operations");
+    if (tr.kind != detail::Translation::Kind::Query)
+        throw DatabaseError(928, "missing SELECT keyword");
+    if (!tr.params.empty())
+        throw DatabaseError(1027, "bind variables not allowed for data definition operations");
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
     runOne(c, c.db, "DROP VIEW IF EXISTS " + mapped);
     runOne(c, c.db, "CREATE VIEW " + mapped + cols + " AS " + tr.sql);
     // the view's columns, with the declared types of the columns they come from; read as the
     // session reads, so that a view over what the session may not read is not kept
-    sqlite3_stmt *st = nullptr;
+    sqlite3_stmt* st = nullptr;
     std::string sql = "SELECT * FROM " + mapped;
     {
         AccessScope session(c, Connection::Impl::Access::Session);
@@ -464,7 +536,7 @@ void createView(Connection::Impl &c, const Tokens &t, std::size_t i, bool orRepl
                ", " + literal(n.name) + ", 'V', 'S')");
     std::vector<std::string> rows;
     for (int k = 0; k < sqlite3_column_count(st); ++k) {
-        const char *d = sqlite3_column_decltype(st, k);
+        const char* d = sqlite3_column_decltype(st, k);
         std::string decl = d ? d : "";
         std::string base = decl.substr(0, decl.find('('));
         rows.push_back("INSERT INTO main.SYS__TAB_COLUMNS (OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, NULLABLE, "
@@ -473,13 +545,15 @@ void createView(Connection::Impl &c, const Tokens &t, std::size_t i, bool orRepl
                        literal(base) + ", 'Y', " + std::to_string(k + 1) + ", " + literal(decl) + ")");
     }
     sqlite3_finalize(st);
-    for (auto &r : rows) upkeep(c, c.db, r);
+    for (auto& r : rows)
+        upkeep(c, c.db, r);
 }
 
 // CREATE SEQUENCE name [START WITH n] [INCREMENT BY n] [MINVALUE n | NOMINVALUE]
 // [MAXVALUE n | NOMAXVALUE] [CYCLE | NOCYCLE] [CACHE n | NOCACHE] [ORDER | NOORDER], with the
 // suite's database's checks of the bounds; a sequence starts unstarted at its START WITH.
-void createSequence(Connection::Impl &c, const Tokens &t, std::size_t i) {
+void createSequence(Connection::Impl& c, const Tokens& t, std::size_t i)
+{
     Name n = objectName(c, t, i, true);
     refuseExisting(c, n);
     using Big = __int128;
@@ -490,21 +564,25 @@ void createSequence(Connection::Impl &c, const Tokens &t, std::size_t i) {
     Big inc = 1;
     bool cycle = false;
     // a whole number at k (a sign may lead); one past 64 bits is ORA-01426
-    auto number = [&](std::size_t &k) {
+    auto number = [&](std::size_t& k) {
         const bool neg = k < t.size() && t[k].isOp("-");
-        if (k < t.size() && (t[k].isOp("-") || t[k].isOp("+"))) ++k;
-        if (k >= t.size() || t[k].kind != Tok::Number) throw DatabaseError(1722, "invalid number");
-        const std::string &d = t[k++].text;
-        if (d.find_first_not_of("0123456789") != std::string::npos) throw DatabaseError(1722, "invalid number");
+        if (k < t.size() && (t[k].isOp("-") || t[k].isOp("+")))
+            ++k;
+        if (k >= t.size() || t[k].kind != Tok::Number)
+            throw DatabaseError(1722, "invalid number");
+        const std::string& d = t[k++].text;
+        if (d.find_first_not_of("0123456789") != std::string::npos)
+            throw DatabaseError(1722, "invalid number");
         Big v = 0;
         for (char ch : d) {
             v = v * 10 + (ch - '0');
-            if (v > kMax) throw DatabaseError(1426, "numeric overflow");
+            if (v > kMax)
+                throw DatabaseError(1426, "numeric overflow");
         }
         return neg ? -v : v;
     };
     for (std::size_t k = i; k < t.size();) {
-        const Token &w = t[k++];
+        const Token& w = t[k++];
         if (w.isWord("START") && k < t.size() && t[k].isWord("WITH"))
             start = number(++k);
         else if (w.isWord("INCREMENT") && k < t.size() && t[k].isWord("BY"))
@@ -528,14 +606,18 @@ void createSequence(Connection::Impl &c, const Tokens &t, std::size_t i) {
         else if (!(w.isWord("NOCACHE") || w.isWord("ORDER") || w.isWord("NOORDER")))
             throw DatabaseError(933, "SQL command not properly ended");
     }
-    if (inc == 0) throw DatabaseError(4002, "INCREMENT must be a non-zero integer");
+    if (inc == 0)
+        throw DatabaseError(4002, "INCREMENT must be a non-zero integer");
     const Big low = hasMin ? minValue : (inc > 0 ? 1 : kMin), high = hasMax ? maxValue : (inc > 0 ? kMax : -1);
-    if (low >= high) throw DatabaseError(4004, "MINVALUE must be less than MAXVALUE");
+    if (low >= high)
+        throw DatabaseError(4004, "MINVALUE must be less than MAXVALUE");
     if ((inc > 0 ? inc : -inc) > high - low)
         throw DatabaseError(4005, "INCREMENT must be less than MAXVALUE minus MINVALUE");
     const Big first = start.value_or(inc > 0 ? low : high);
-    if (first < low) throw DatabaseError(4006, "START WITH cannot be less than MINVALUE");
-    if (first > high) throw DatabaseError(4008, "START WITH cannot be more than MAXVALUE");
+    if (first < low)
+        throw DatabaseError(4006, "START WITH cannot be less than MINVALUE");
+    if (first > high)
+        throw DatabaseError(4008, "START WITH cannot be more than MAXVALUE");
     if (cycle && cache && *cache > (high - low) / (inc > 0 ? inc : -inc) + 1)
         throw DatabaseError(4013, "number to CACHE must be less than one cycle");
     auto text = [](Big v) { return std::to_string(static_cast<std::int64_t>(v)); };
@@ -551,17 +633,22 @@ void createSequence(Connection::Impl &c, const Tokens &t, std::size_t i) {
                ", " + literal(n.name) + ", 'S', 'A')");
 }
 
-void createIndex(Connection::Impl &c, const Tokens &t, std::size_t i, bool unique) {
+void createIndex(Connection::Impl& c, const Tokens& t, std::size_t i, bool unique)
+{
     Name n = objectName(c, t, i, true);
-    if (i >= t.size() || !t[i].isWord("ON")) throw DatabaseError(969, "missing ON keyword");
+    if (i >= t.size() || !t[i].isWord("ON"))
+        throw DatabaseError(969, "missing ON keyword");
     ++i;
     Name tab = objectName(c, t, i);
-    if (i >= t.size() || !t[i].isOp("(")) throw DatabaseError(906, "missing left parenthesis");
+    if (i >= t.size() || !t[i].isOp("("))
+        throw DatabaseError(906, "missing left parenthesis");
     std::size_t m = detail::matchParen(t, i, t.size());
-    if (m + 1 != t.size()) throw notProperlyEnded();
-    const detail::ObjectDef *o = c.dict.find(tab.owner, tab.name);
-    if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
-    sqlite3 *h = o->storage == 'A' ? c.adb : c.db;
+    if (m + 1 != t.size())
+        throw notProperlyEnded();
+    const detail::ObjectDef* o = c.dict.find(tab.owner, tab.name);
+    if (!o || o->type != 'T')
+        throw DatabaseError(942, "table or view does not exist");
+    sqlite3* h = o->storage == 'A' ? c.adb : c.db;
     runOne(c, h,
            std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
                detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " ON " +
@@ -569,7 +656,8 @@ void createIndex(Connection::Impl &c, const Tokens &t, std::size_t i, bool uniqu
 }
 
 // Whether an index of this mapped name is in the file of handle h.
-bool hasIndex(Connection::Impl &c, sqlite3 *h, const std::string &mapped) {
+bool hasIndex(Connection::Impl& c, sqlite3* h, const std::string& mapped)
+{
     AccessScope own(c, Connection::Impl::Access::Engine);
     EngineQuery q(&c, h, "SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ?1");
     q.bind(1, mapped);
@@ -578,26 +666,31 @@ bool hasIndex(Connection::Impl &c, sqlite3 *h, const std::string &mapped) {
 
 // DROP TABLE | VIEW | SEQUENCE | INDEX name: an object of another kind than the one named is
 // not there for the statement, and nothing is dropped.
-void drop(Connection::Impl &c, const Tokens &t, std::size_t i) {
-    if (i >= t.size()) throw DatabaseError(950, "invalid DROP option");
+void drop(Connection::Impl& c, const Tokens& t, std::size_t i)
+{
+    if (i >= t.size())
+        throw DatabaseError(950, "invalid DROP option");
     std::string kind = t[i].text;
     ++i;
     Name n = objectName(c, t, i);
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
     if (kind == "INDEX") {
-        sqlite3 *h = hasIndex(c, c.db, detail::mappedName(n.owner, n.name))    ? c.db
-                     : hasIndex(c, c.adb, detail::mappedName(n.owner, n.name)) ? c.adb
-                                                                               : nullptr;
-        if (!h) throw DatabaseError(1418, "specified index does not exist");
+        sqlite3* h = hasIndex(c, c.db, detail::mappedName(n.owner, n.name)) ? c.db
+            : hasIndex(c, c.adb, detail::mappedName(n.owner, n.name))       ? c.adb
+                                                                            : nullptr;
+        if (!h)
+            throw DatabaseError(1418, "specified index does not exist");
         runOne(c, h, "DROP INDEX " + mapped);
         return;
     }
-    const detail::ObjectDef *o = c.dict.find(n.owner, n.name);
+    const detail::ObjectDef* o = c.dict.find(n.owner, n.name);
     if (kind == "SEQUENCE") {
-        if (!o || o->type != 'S') throw DatabaseError(2289, "sequence does not exist");
+        if (!o || o->type != 'S')
+            throw DatabaseError(2289, "sequence does not exist");
         upkeep(c, c.adb, "DELETE FROM SYS__SEQUENCES WHERE NAME = " + literal(n.owner + "." + n.name));
     } else if (kind == "TABLE" || kind == "VIEW") {
-        if (!o || o->type != kind[0]) throw DatabaseError(942, "table or view does not exist");
+        if (!o || o->type != kind[0])
+            throw DatabaseError(942, "table or view does not exist");
         if (o->type == 'V')
             runOne(c, c.db, "DROP VIEW " + mapped);
         else
@@ -615,7 +708,8 @@ void drop(Connection::Impl &c, const Tokens &t, std::size_t i) {
 } // namespace
 
 // The session-private tables, made in this session's memory from the catalog's columns.
-void Connection::Impl::createSessionTables() {
+void Connection::Impl::createSessionTables()
+{
     struct Col {
         std::string owner, table;
         ColumnSpec column;
@@ -623,7 +717,7 @@ void Connection::Impl::createSessionTables() {
     std::vector<Col> cols;
     {
         AccessScope own(*this, Access::Engine);
-        sqlite3_stmt *st = nullptr;
+        sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db,
                                "SELECT c.OWNER, c.TABLE_NAME, c.COLUMN_NAME, c.DECL, c.NULLABLE, c.DATA_DEFAULT"
                                " FROM main.SYS__OBJECTS o JOIN main.SYS__TAB_COLUMNS c ON c.OWNER = o.OWNER AND "
@@ -632,23 +726,25 @@ void Connection::Impl::createSessionTables() {
                                -1, &st, nullptr) != SQLITE_OK)
             fail(db, SQLITE_ERROR);
         auto text = [&](int k) {
-            const unsigned char *p = sqlite3_column_text(st, k);
-            return p ? std::string(reinterpret_cast<const char *>(p)) : std::string();
+            const unsigned char* p = sqlite3_column_text(st, k);
+            return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
         };
         while (sqlite3_step(st) == SQLITE_ROW) {
-            Col c{text(0), text(1), {}};
+            Col c {text(0), text(1), {}};
             c.column.name = text(2);
             std::string decl = text(3);
             c.column.base = decl.substr(0, decl.find('('));
             if (auto o = decl.find('('); o != std::string::npos) {
                 c.column.hasP = true;
                 c.column.p = std::atoi(decl.c_str() + o + 1);
-                if (auto k = decl.find(',', o); k != std::string::npos) c.column.s = std::atoi(decl.c_str() + k + 1);
+                if (auto k = decl.find(',', o); k != std::string::npos)
+                    c.column.s = std::atoi(decl.c_str() + k + 1);
             }
             if (c.column.decl() != decl || !datatypes().count(c.column.base)) {
                 sqlite3_finalize(st);
-                throw DatabaseError(600, "internal error code, arguments: [column " + c.owner + "." + c.table + "." +
-                                             c.column.name + "]");
+                throw DatabaseError(600,
+                                    "internal error code, arguments: [column " + c.owner + "." + c.table + "." +
+                                        c.column.name + "]");
             }
             c.column.notNull = text(4) == "N";
             c.column.defaultText = text(5);
@@ -659,7 +755,7 @@ void Connection::Impl::createSessionTables() {
     AccessScope ddl(*this, Access::Ddl);
     for (std::size_t i = 0; i < cols.size();) {
         std::size_t j = i;
-        Name n{cols[i].owner, cols[i].table};
+        Name n {cols[i].owner, cols[i].table};
         std::string body;
         for (; j < cols.size() && cols[j].owner == n.owner && cols[j].table == n.name; ++j)
             body += (body.empty() ? "" : ", ") + definition(*this, cols[j].column, n);
@@ -669,11 +765,14 @@ void Connection::Impl::createSessionTables() {
     }
 }
 
-void Connection::Impl::runDdl(const Tokens &t) {
+void Connection::Impl::runDdl(const Tokens& t)
+{
     // the schema and the users are an administrator's, or the owner's scripts'
-    if (user != "SYS" && !admin) throw DatabaseError(1031, "insufficient privileges");
-    for (const Token &k : t)
-        if (k.isOp(";")) throw invalidCharacter(); // one statement at a time
+    if (user != "SYS" && !admin)
+        throw DatabaseError(1031, "insufficient privileges");
+    for (const Token& k : t)
+        if (k.isOp(";"))
+            throw invalidCharacter(); // one statement at a time
     AccessScope ddl(*this, Access::Ddl);
     std::size_t i = 1;
     if (t[0].isWord("ALTER") && t.size() > 1 && t[1].isWord("TABLE")) {
@@ -684,9 +783,11 @@ void Connection::Impl::runDdl(const Tokens &t) {
     if (t[0].isWord("TRUNCATE") && t.size() > 1 && t[1].isWord("TABLE")) {
         std::size_t k = 2;
         Name n = objectName(*this, t, k);
-        const detail::ObjectDef *o = dict.find(n.owner, n.name);
-        if (!o || o->type != 'T') throw DatabaseError(942, "table or view does not exist");
-        if (k != t.size()) throw notProperlyEnded();
+        const detail::ObjectDef* o = dict.find(n.owner, n.name);
+        if (!o || o->type != 'T')
+            throw DatabaseError(942, "table or view does not exist");
+        if (k != t.size())
+            throw notProperlyEnded();
         runOne(*this, o->storage == 'A' ? adb : db,
                "DELETE FROM " + detail::quoteIdent(detail::mappedName(n.owner, n.name)));
         return;
@@ -696,7 +797,8 @@ void Connection::Impl::runDdl(const Tokens &t) {
         loadDictionary();
         return;
     }
-    if (!t[0].isWord("CREATE")) throw DatabaseError(900, "invalid SQL statement");
+    if (!t[0].isWord("CREATE"))
+        throw DatabaseError(900, "invalid SQL statement");
     bool orReplace = false;
     if (i + 1 < t.size() && t[i].isWord("OR") && t[i + 1].isWord("REPLACE")) {
         orReplace = true;
@@ -707,19 +809,21 @@ void Connection::Impl::runDdl(const Tokens &t) {
         temporary = true;
         i += 2;
     }
-    if (i < t.size() && t[i].isWord("FORCE")) ++i;
+    if (i < t.size() && t[i].isWord("FORCE"))
+        ++i;
     if (i < t.size() && t[i].isWord("UNIQUE")) {
         unique = true;
         ++i;
     }
-    if (i >= t.size()) throw DatabaseError(901, "invalid CREATE command");
-    const std::string &what = t[i].text;
+    if (i >= t.size())
+        throw DatabaseError(901, "invalid CREATE command");
+    const std::string& what = t[i].text;
     if (what == "USER") {
         // CREATE USER name IDENTIFIED BY password
         if (i + 5 != t.size() || !detail::isNameTok(t[i + 1]) || !t[i + 2].isWord("IDENTIFIED") ||
             !t[i + 3].isWord("BY"))
             throw DatabaseError(922, "missing or invalid option");
-        const Token &pw = t[i + 4];
+        const Token& pw = t[i + 4];
         Database::setUser(folder, t[i + 1].text, pw.kind == Tok::Ident ? pw.raw : pw.text);
         return;
     }
@@ -740,8 +844,9 @@ void Connection::Impl::runDdl(const Tokens &t) {
 
 namespace {
 
-void run(sqlite3 *h, const char *sql) {
-    char *err = nullptr;
+void run(sqlite3* h, const char* sql)
+{
+    char* err = nullptr;
     if (sqlite3_exec(h, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string m = err ? err : "error";
         sqlite3_free(err);
@@ -751,17 +856,21 @@ void run(sqlite3 *h, const char *sql) {
 
 // An empty database file that only its owner can read or write; SQLite gives its journal and
 // WAL files the same permissions.
-void createOwnerOnly(const fs::path &p) {
+void createOwnerOnly(const fs::path& p)
+{
     int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw DatabaseError(600, "internal error code, arguments: [cannot create " + p.string() + "]");
+    if (fd < 0)
+        throw DatabaseError(600, "internal error code, arguments: [cannot create " + p.string() + "]");
     ::close(fd);
 }
 
 struct Handle {
-    sqlite3 *h = nullptr;
-    explicit Handle(const fs::path &p) {
+    sqlite3* h = nullptr;
+    explicit Handle(const fs::path& p)
+    {
         // the files exist already (createOwnerOnly): a missing one is not made here with looser rights
-        if (!fs::exists(p)) throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified");
+        if (!fs::exists(p))
+            throw DatabaseError(12154, "TNS:could not resolve the connect identifier specified");
         if (sqlite3_open_v2(p.string().c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw DatabaseError(600, "internal error code, arguments: [cannot open " + p.string() + "]");
         sqlite3_busy_timeout(h, 5000);
@@ -773,9 +882,10 @@ struct Handle {
 
 namespace detail {
 
-bool upgradeCatalog(sqlite3 *h, bool readOnly) {
+bool upgradeCatalog(sqlite3* h, bool readOnly)
+{
     // whether the file of this handle (not one attached to it) has the column; "" asks for the table
-    auto has = [&](const char *table, const char *column) {
+    auto has = [&](const char* table, const char* column) {
         EngineQuery q(nullptr, h, "SELECT 1 FROM pragma_table_info(?1, 'main') WHERE ?2 = '' OR name = ?2");
         q.bind(1, table).bind(2, column);
         return q.next();
@@ -793,11 +903,13 @@ bool upgradeCatalog(sqlite3 *h, bool readOnly) {
     // the texts a session-private table was once made from are not run any more: it is made from its columns
     if (has("SYS__OBJECTS", "") && !readOnly) {
         EngineQuery q(nullptr, h, "SELECT 1 FROM main.SYS__OBJECTS WHERE DDL IS NOT NULL");
-        if (q.next()) work += "UPDATE main.SYS__OBJECTS SET DDL = NULL;";
+        if (q.next())
+            work += "UPDATE main.SYS__OBJECTS SET DDL = NULL;";
     }
-    if (work.empty()) return true;
+    if (work.empty())
+        return true;
     return sqlite3_exec(h, ("BEGIN IMMEDIATE;" + work + "COMMIT;").c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ||
-           (sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr), false);
+        (sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr), false);
 }
 
 } // namespace detail
@@ -809,9 +921,10 @@ struct HashCost {
     unsigned long long ops;
     std::size_t memory;
 };
-HashCost hashCost(sqlite3 *h) {
-    HashCost interactive{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
-    sqlite3_stmt *st = nullptr;
+HashCost hashCost(sqlite3* h)
+{
+    HashCost interactive {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+    sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, "SELECT VALUE FROM SYS__SETTINGS WHERE NAME = 'PASSWORD_COST'", -1, &st, nullptr) !=
         SQLITE_OK) {
         sqlite3_finalize(st);
@@ -820,21 +933,24 @@ HashCost hashCost(sqlite3 *h) {
     sqlite3_finalize(st);
     EngineQuery q(nullptr, h, "SELECT VALUE FROM SYS__SETTINGS WHERE NAME = 'PASSWORD_COST'");
     const bool cheap = q.next() && q.text(0) == "MIN";
-    return cheap ? HashCost{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN} : interactive;
+    return cheap ? HashCost {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN} : interactive;
 }
 
 } // namespace
 
-bool Database::reservedUser(std::string_view user) {
+bool Database::reservedUser(std::string_view user)
+{
     const std::string u = detail::upperAscii(user);
     return u == "SYS" || u == "SYSTEM" || u == "PUBLIC";
 }
 
-void Database::create(const fs::path &folder) { create(folder, CreateOptions{}); }
+void Database::create(const fs::path& folder) { create(folder, CreateOptions {}); }
 
-void Database::create(const fs::path &folder, const CreateOptions &options) {
+void Database::create(const fs::path& folder, const CreateOptions& options)
+{
     if (!fs::exists(folder)) {
-        if (folder.has_parent_path()) fs::create_directories(folder.parent_path());
+        if (folder.has_parent_path())
+            fs::create_directories(folder.parent_path());
         // the folder is its owner's alone, from the start
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             throw DatabaseError(600, "internal error code, arguments: [cannot create " + folder.string() + "]");
@@ -846,37 +962,41 @@ void Database::create(const fs::path &folder, const CreateOptions &options) {
     {
         Handle s(folder / "schemas.db");
         run(s.h, "PRAGMA journal_mode = WAL");
-        run(s.h, "BEGIN;"
-                 "CREATE TABLE SYS__OBJECTS (OWNER TEXT NOT NULL, OBJECT_NAME TEXT NOT NULL, OBJECT_TYPE TEXT NOT NULL,"
-                 " STORAGE TEXT NOT NULL, DDL TEXT, PRIMARY KEY (OWNER, OBJECT_NAME));"
-                 "CREATE TABLE SYS__TAB_COLUMNS (OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, DATA_TYPE TEXT,"
-                 " DATA_LENGTH INTEGER, DATA_PRECISION INTEGER, DATA_SCALE INTEGER, NULLABLE TEXT, COLUMN_ID INTEGER, "
-                 "DECL TEXT,"
-                 " DATA_DEFAULT TEXT);"
-                 "CREATE TABLE SYS__USERS (USER_ID INTEGER PRIMARY KEY, USERNAME TEXT NOT NULL UNIQUE, PASSWORD_HASH "
-                 "TEXT NOT NULL,"
-                 " CREATED DATE, ADMIN INTEGER NOT NULL DEFAULT 0);"
-                 "CREATE TABLE SYS__SETTINGS (NAME TEXT PRIMARY KEY, VALUE TEXT);"
-                 "CREATE TABLE DUAL (DUMMY VARCHAR2(1));"
-                 "INSERT INTO DUAL VALUES ('X');"
-                 "CREATE VIEW ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM SYS__USERS;"
-                 "CREATE VIEW ALL_TAB_COLUMNS AS SELECT OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, "
-                 "DATA_PRECISION,"
-                 " DATA_SCALE, NULLABLE, COLUMN_ID FROM SYS__TAB_COLUMNS;"
-                 "COMMIT;");
-        if (options.cheapPasswords) run(s.h, "INSERT INTO SYS__SETTINGS (NAME, VALUE) VALUES ('PASSWORD_COST', 'MIN')");
+        run(s.h,
+            "BEGIN;"
+            "CREATE TABLE SYS__OBJECTS (OWNER TEXT NOT NULL, OBJECT_NAME TEXT NOT NULL, OBJECT_TYPE TEXT NOT NULL,"
+            " STORAGE TEXT NOT NULL, DDL TEXT, PRIMARY KEY (OWNER, OBJECT_NAME));"
+            "CREATE TABLE SYS__TAB_COLUMNS (OWNER TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, DATA_TYPE TEXT,"
+            " DATA_LENGTH INTEGER, DATA_PRECISION INTEGER, DATA_SCALE INTEGER, NULLABLE TEXT, COLUMN_ID INTEGER, "
+            "DECL TEXT,"
+            " DATA_DEFAULT TEXT);"
+            "CREATE TABLE SYS__USERS (USER_ID INTEGER PRIMARY KEY, USERNAME TEXT NOT NULL UNIQUE, PASSWORD_HASH "
+            "TEXT NOT NULL,"
+            " CREATED DATE, ADMIN INTEGER NOT NULL DEFAULT 0);"
+            "CREATE TABLE SYS__SETTINGS (NAME TEXT PRIMARY KEY, VALUE TEXT);"
+            "CREATE TABLE DUAL (DUMMY VARCHAR2(1));"
+            "INSERT INTO DUAL VALUES ('X');"
+            "CREATE VIEW ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM SYS__USERS;"
+            "CREATE VIEW ALL_TAB_COLUMNS AS SELECT OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, "
+            "DATA_PRECISION,"
+            " DATA_SCALE, NULLABLE, COLUMN_ID FROM SYS__TAB_COLUMNS;"
+            "COMMIT;");
+        if (options.cheapPasswords)
+            run(s.h, "INSERT INTO SYS__SETTINGS (NAME, VALUE) VALUES ('PASSWORD_COST', 'MIN')");
     }
     {
         Handle a(folder / "autonomous.db");
         run(a.h, "PRAGMA journal_mode = WAL");
-        run(a.h, "CREATE TABLE SYS__SEQUENCES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, INCREMENT_BY "
-                 "INTEGER NOT NULL,"
-                 " MIN_VALUE INTEGER, MAX_VALUE INTEGER, CYCLE INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL "
-                 "DEFAULT 1)");
+        run(a.h,
+            "CREATE TABLE SYS__SEQUENCES (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, INCREMENT_BY "
+            "INTEGER NOT NULL,"
+            " MIN_VALUE INTEGER, MAX_VALUE INTEGER, CYCLE INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL "
+            "DEFAULT 1)");
     }
 }
 
-void Database::runScript(const fs::path &folder, std::string_view script) {
+void Database::runScript(const fs::path& folder, std::string_view script)
+{
     Connection c = ownerSession(folder);
     Tokens t = detail::tokenize(script);
     std::size_t i = 0;
@@ -887,7 +1007,8 @@ void Database::runScript(const fs::path &folder, std::string_view script) {
         }
         std::size_t j = i;
         if (t[i].isWord("BEGIN") || t[i].isWord("DECLARE")) {
-            while (j < t.size() && !(t[j].isOp("/") && j > 0 && t[j - 1].isOp(";"))) ++j;
+            while (j < t.size() && !(t[j].isOp("/") && j > 0 && t[j - 1].isOp(";")))
+                ++j;
         } else {
             int depth = 0;
             while (j < t.size()) {
@@ -903,24 +1024,29 @@ void Database::runScript(const fs::path &folder, std::string_view script) {
         std::string stmt = detail::dialectText(t, i, j);
         try {
             c.execute(stmt);
-        } catch (const DatabaseError &e) {
+        } catch (const DatabaseError& e) {
             throw DatabaseError(e.code(), e.text() + " [in: " + stmt.substr(0, 200) + "]");
         }
         i = j + 1;
     }
 }
 
-void Database::setUser(const fs::path &folder, std::string_view user, std::string_view password, bool admin) {
+void Database::setUser(const fs::path& folder, std::string_view user, std::string_view password, bool admin)
+{
     std::string name = detail::upperAscii(user);
     if (reservedUser(name))
         throw DatabaseError(1920, "user name '" + name + "' conflicts with another user or role name");
-    if (name.empty()) throw DatabaseError(1935, "missing user or role name");
-    if (password.empty()) throw DatabaseError(988, "missing or invalid password(s)");
-    if (sodium_init() < 0) throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
+    if (name.empty())
+        throw DatabaseError(1935, "missing user or role name");
+    if (password.empty())
+        throw DatabaseError(988, "missing or invalid password(s)");
+    if (sodium_init() < 0)
+        throw DatabaseError(600, "internal error code, arguments: [sodium_init]");
     if (fs::exists(folder / "schemas.db") && !detail::writableFolder(folder))
         throw DatabaseError(16000, "database open for read-only access");
     Handle s(folder / "schemas.db");
-    if (!detail::upgradeCatalog(s.h)) throw DatabaseError(16000, "database open for read-only access");
+    if (!detail::upgradeCatalog(s.h))
+        throw DatabaseError(16000, "database open for read-only access");
     const HashCost cost = hashCost(s.h);
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), cost.ops, cost.memory) != 0)
@@ -931,7 +1057,7 @@ void Database::setUser(const fs::path &folder, std::string_view user, std::strin
                   "'localtime') - 2415018.5, ?3)"
                   " ON CONFLICT (USERNAME) DO UPDATE SET PASSWORD_HASH = excluded.PASSWORD_HASH, ADMIN = "
                   "MAX(ADMIN, excluded.ADMIN)");
-    q.bind(1, name).bind(2, std::string_view(hash)).bind(3, std::int64_t{admin ? 1 : 0});
+    q.bind(1, name).bind(2, std::string_view(hash)).bind(3, std::int64_t {admin ? 1 : 0});
     (void)q.next();
 }
 

@@ -25,20 +25,20 @@ struct Decimal {
 
 // The decimal a finite double shows.
 Decimal decimalOf(double v);
-inline Decimal decimalOf(std::int64_t v) { return Decimal{v, 0}; }
+inline Decimal decimalOf(std::int64_t v) { return Decimal {v, 0}; }
 // Whether d is a whole number within 64 bits, put in out.
-bool integerOf(Decimal d, std::int64_t &out);
+bool integerOf(Decimal d, std::int64_t& out);
 // The double nearest to d (an infinity past the double's range).
 double toDouble(Decimal d);
 
 Decimal add(Decimal a, Decimal b);
-inline Decimal negate(Decimal a) { return Decimal{-a.coef, a.exp}; }
+inline Decimal negate(Decimal a) { return Decimal {-a.coef, a.exp}; }
 inline Decimal subtract(Decimal a, Decimal b) { return add(a, negate(b)); }
 Decimal multiply(Decimal a, Decimal b);
 // b must not be zero.
 Decimal divide(Decimal a, Decimal b);
 // a - b * TRUNC(a / b), with the sign of a; b must not be zero. False when the two are too far
 // apart in magnitude to be aligned exactly (the caller falls back on the doubles).
-bool remainder(Decimal a, Decimal b, Decimal &r);
+bool remainder(Decimal a, Decimal b, Decimal& r);
 
 } // namespace platform::db::detail

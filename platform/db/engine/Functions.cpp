@@ -22,11 +22,13 @@
 
 namespace platform::db::detail {
 
-DatabaseError errorFromText(const std::string &message, int fallbackCode) {
+DatabaseError errorFromText(const std::string& message, int fallbackCode)
+{
     if (message.rfind("ORA-", 0) == 0 && message.size() > 10 && message[9] == ':') {
         int code = std::atoi(message.c_str() + 4);
         std::string text = message.substr(10);
-        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        if (!text.empty() && text[0] == ' ')
+            text.erase(0, 1);
         return DatabaseError(code, text);
     }
     return DatabaseError(fallbackCode, message);
@@ -35,21 +37,23 @@ DatabaseError errorFromText(const std::string &message, int fallbackCode) {
 namespace {
 
 using S = Connection::Impl;
-S *sess(sqlite3_context *c) { return static_cast<S *>(sqlite3_user_data(c)); }
+S* sess(sqlite3_context* c) { return static_cast<S*>(sqlite3_user_data(c)); }
 
-bool isNull(sqlite3_value *v) { return sqlite3_value_type(v) == SQLITE_NULL; }
-std::string rawText(sqlite3_value *v) {
-    const unsigned char *p = sqlite3_value_text(v);
-    return p ? std::string(reinterpret_cast<const char *>(p), static_cast<std::size_t>(sqlite3_value_bytes(v)))
+bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+std::string rawText(sqlite3_value* v)
+{
+    const unsigned char* p = sqlite3_value_text(v);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_value_bytes(v)))
              : std::string();
 }
 
 // A REAL value; one past the engine's range (an integer sum or product that left 64 bits, 1e400)
 // is ORA-01426.
-double floatOf(sqlite3_value *v) { return checkedNumber(sqlite3_value_double(v)); }
+double floatOf(sqlite3_value* v) { return checkedNumber(sqlite3_value_double(v)); }
 
 // The implicit conversion of a value to text (numbers with the session's decimal separator).
-std::string textOf(S *s, sqlite3_value *v) {
+std::string textOf(S* s, sqlite3_value* v)
+{
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         return std::to_string(sqlite3_value_int64(v));
@@ -63,16 +67,18 @@ std::string textOf(S *s, sqlite3_value *v) {
 }
 
 // The same seen in place for a text; other kinds are converted into buf.
-std::string_view textView(S *s, sqlite3_value *v, std::string &buf) {
+std::string_view textView(S* s, sqlite3_value* v, std::string& buf)
+{
     if (sqlite3_value_type(v) == SQLITE_TEXT) {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
         return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))) : std::string_view();
     }
     buf = textOf(s, v);
     return buf;
 }
 
-double numberOf(S *s, sqlite3_value *v) {
+double numberOf(S* s, sqlite3_value* v)
+{
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         return static_cast<double>(sqlite3_value_int64(v));
@@ -84,24 +90,30 @@ double numberOf(S *s, sqlite3_value *v) {
 }
 
 // A count or a position argument: an integer as it is, anything else cut to its whole part.
-std::int64_t wholeOf(S *s, sqlite3_value *v) {
-    if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
+std::int64_t wholeOf(S* s, sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return sqlite3_value_int64(v);
     return wholeNumber(numberOf(s, v));
 }
 
 // A text result longer than the dialect's texts is the statement's error.
 constexpr std::size_t kMaxTextBytes = limits::kMaxTextChars * 4; // a character takes 4 bytes at most
-void resultTooLong(sqlite3_context *c) {
+void resultTooLong(sqlite3_context* c)
+{
     sqlite3_result_error(c, "ORA-01489: result of string concatenation is too long", -1);
 }
-std::size_t charCount(std::string_view s) {
+std::size_t charCount(std::string_view s)
+{
     std::size_t n = 0;
     for (unsigned char ch : s)
-        if ((ch & 0xC0) != 0x80) ++n;
+        if ((ch & 0xC0) != 0x80)
+            ++n;
     return n;
 }
 
-void resultText(sqlite3_context *c, std::string_view t) {
+void resultText(sqlite3_context* c, std::string_view t)
+{
     if (t.empty())
         sqlite3_result_null(c);
     else if (t.size() > limits::kMaxTextChars && charCount(t) > limits::kMaxTextChars)
@@ -110,7 +122,8 @@ void resultText(sqlite3_context *c, std::string_view t) {
         sqlite3_result_text64(c, t.data(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-void resultNumber(sqlite3_context *c, double d) {
+void resultNumber(sqlite3_context* c, double d)
+{
     checkedNumber(d);
     if (d == std::floor(d) && std::fabs(d) < 9e15)
         sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
@@ -118,7 +131,8 @@ void resultNumber(sqlite3_context *c, double d) {
         sqlite3_result_double(c, d);
 }
 
-Value toValue(sqlite3_value *v) {
+Value toValue(sqlite3_value* v)
+{
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         return Value(static_cast<std::int64_t>(sqlite3_value_int64(v)));
@@ -127,7 +141,7 @@ Value toValue(sqlite3_value *v) {
     case SQLITE_TEXT:
         return Value(rawText(v));
     case SQLITE_BLOB: {
-        auto p = static_cast<const std::uint8_t *>(sqlite3_value_blob(v));
+        auto p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
         return Value(Blob(p, p + sqlite3_value_bytes(v)));
     }
     default:
@@ -135,7 +149,8 @@ Value toValue(sqlite3_value *v) {
     }
 }
 
-void resultValue(sqlite3_context *c, const Value &v) {
+void resultValue(sqlite3_context* c, const Value& v)
+{
     switch (v.kind()) {
     case Value::Kind::Null:
         sqlite3_result_null(c);
@@ -151,7 +166,7 @@ void resultValue(sqlite3_context *c, const Value &v) {
         resultText(c, v.asText());
         break;
     case Value::Kind::Blob: {
-        auto &b = v.asBlob();
+        auto& b = v.asBlob();
         sqlite3_result_blob(c, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         break;
     }
@@ -159,13 +174,14 @@ void resultValue(sqlite3_context *c, const Value &v) {
 }
 
 // Runs f; an exception becomes the statement's error and is kept for the caller to rethrow.
-template <class F> void guarded(sqlite3_context *c, F &&f) {
+template <class F> void guarded(sqlite3_context* c, F&& f)
+{
     try {
         f();
-    } catch (const sys::FormatError &e) {
+    } catch (const sys::FormatError& e) {
         sess(c)->pending = std::make_exception_ptr(errorFromText(e.message, 1722));
         sqlite3_result_error(c, e.what(), -1);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         sess(c)->pending = std::current_exception();
         sqlite3_result_error(c, e.what(), -1);
     } catch (...) {
@@ -177,12 +193,14 @@ template <class F> void guarded(sqlite3_context *c, F &&f) {
 // Bytes of the UTF-8 character that starts with c.
 std::size_t utf8Length(unsigned char c) { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
 // Bytes of the character at i, cut at the end of the text.
-std::size_t charBytes(std::string_view t, std::size_t i) {
+std::size_t charBytes(std::string_view t, std::size_t i)
+{
     return std::min(utf8Length(static_cast<unsigned char>(t[i])), t.size() - i);
 }
 
 // UTF-8 code points.
-std::vector<std::string> chars(const std::string &s) {
+std::vector<std::string> chars(const std::string& s)
+{
     std::vector<std::string> r;
     for (std::size_t i = 0; i < s.size();) {
         std::size_t n = charBytes(s, i);
@@ -191,58 +209,69 @@ std::vector<std::string> chars(const std::string &s) {
     }
     return r;
 }
-std::string join(const std::vector<std::string> &v, std::size_t b, std::size_t e) {
+std::string join(const std::vector<std::string>& v, std::size_t b, std::size_t e)
+{
     std::string r;
-    for (std::size_t i = b; i < e && i < v.size(); ++i) r += v[i];
+    for (std::size_t i = b; i < e && i < v.size(); ++i)
+        r += v[i];
     return r;
 }
 
 // Mask of TO_CHAR: a number mask has digit places.
-bool numberMask(const std::string &m) {
+bool numberMask(const std::string& m)
+{
     std::string u = upperAscii(m);
-    if (u.find('9') != std::string::npos || u.find('0') != std::string::npos) return true;
+    if (u.find('9') != std::string::npos || u.find('0') != std::string::npos)
+        return true;
     return false;
 }
 
-void fSysdate(sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_double(c, sys::Clock::now()); }
-void fUser(sqlite3_context *c, int, sqlite3_value **) { resultText(c, sess(c)->user); }
-void fUid(sqlite3_context *c, int, sqlite3_value **) { sqlite3_result_int64(c, sess(c)->userId); }
+void fSysdate(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_double(c, sys::Clock::now()); }
+void fUser(sqlite3_context* c, int, sqlite3_value**) { resultText(c, sess(c)->user); }
+void fUid(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, sess(c)->userId); }
 
-void fNextval(sqlite3_context *c, int, sqlite3_value **a) {
+void fNextval(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] { sqlite3_result_int64(c, sess(c)->nextVal(upperAscii(rawText(a[0])))); });
 }
-void fCurrval(sqlite3_context *c, int, sqlite3_value **a) {
+void fCurrval(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         std::string n = upperAscii(rawText(a[0]));
         auto it = sess(c)->currval.find(n);
         if (it == sess(c)->currval.end())
-            throw DatabaseError(8002, "sequence " + n.substr(n.find('.') + 1) +
-                                          ".CURRVAL is not yet defined in this session");
+            throw DatabaseError(
+                8002, "sequence " + n.substr(n.find('.') + 1) + ".CURRVAL is not yet defined in this session");
         sqlite3_result_int64(c, it->second);
     });
 }
 
-void fCall(sqlite3_context *c, int n, sqlite3_value **a) {
+void fCall(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
-        S *s = sess(c);
+        S* s = sess(c);
         std::string name = rawText(a[0]);
-        const Routine *r = Catalog::global().find(name);
-        if (!r) throw DatabaseError(904, "\"" + name + "\": invalid identifier");
+        const Routine* r = Catalog::global().find(name);
+        if (!r)
+            throw DatabaseError(904, "\"" + name + "\": invalid identifier");
         if (!r->isFunction)
-            throw DatabaseError(6553, "PLS-221: '" + name.substr(name.rfind('.') + 1) +
-                                          "' is not a procedure or is undefined");
-        RoutineCall call{*s->self, {}};
-        for (int i = 1; i < n; ++i) call.args.push_back(toValue(a[i]));
+            throw DatabaseError(
+                6553, "PLS-221: '" + name.substr(name.rfind('.') + 1) + "' is not a procedure or is undefined");
+        RoutineCall call {*s->self, {}};
+        for (int i = 1; i < n; ++i)
+            call.args.push_back(toValue(a[i]));
         call.args.resize(std::max(call.args.size(), r->parameters.size()));
         resultValue(c, r->body(call));
     });
 }
 
-void fPkgVar(sqlite3_context *c, int, sqlite3_value **a) {
+void fPkgVar(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] { resultValue(c, sess(c)->self->packageVariable(rawText(a[0]))); });
 }
 
-void fConcat(sqlite3_context *c, int n, sqlite3_value **a) {
+void fConcat(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
         std::string r;
         for (int i = 0; i < n; ++i) {
@@ -256,7 +285,8 @@ void fConcat(sqlite3_context *c, int n, sqlite3_value **a) {
     });
 }
 
-void fDateText(sqlite3_context *c, int, sqlite3_value **a) {
+void fDateText(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         int t = sqlite3_value_type(a[0]);
         if (t == SQLITE_NULL)
@@ -269,12 +299,13 @@ void fDateText(sqlite3_context *c, int, sqlite3_value **a) {
 }
 
 // The conversion and checks of a value written to a column.
-void fCol(sqlite3_context *c, int, sqlite3_value **a) {
+void fCol(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
-        S *s = sess(c);
+        S* s = sess(c);
         auto id = static_cast<std::size_t>(sqlite3_value_int64(a[1]));
-        const ColumnDef &col = s->dict.columns.at(id);
-        sqlite3_value *v = a[0];
+        const ColumnDef& col = s->dict.columns.at(id);
+        sqlite3_value* v = a[0];
         int t = sqlite3_value_type(v);
         if (t == SQLITE_NULL) {
             sqlite3_result_null(c);
@@ -293,17 +324,21 @@ void fCol(sqlite3_context *c, int, sqlite3_value **a) {
                 const sqlite3_int64 i = sqlite3_value_int64(v);
                 if (col.type.precision > 0 && digits < 19) {
                     sqlite3_int64 limit = 1;
-                    for (int k = 0; k < digits; ++k) limit *= 10;
-                    if (i >= limit || i <= -limit) throw tooLarge();
+                    for (int k = 0; k < digits; ++k)
+                        limit *= 10;
+                    if (i >= limit || i <= -limit)
+                        throw tooLarge();
                 }
                 sqlite3_result_int64(c, i);
                 return;
             }
-            if (t == SQLITE_BLOB) throw DatabaseError(932, "inconsistent datatypes: expected NUMBER got BLOB");
+            if (t == SQLITE_BLOB)
+                throw DatabaseError(932, "inconsistent datatypes: expected NUMBER got BLOB");
             double d = numberOf(s, v);
             if (col.type.precision > 0 || col.type.kind == CK::Integer) {
                 d = sys::roundHalfAwayFromZero(d, col.type.scale);
-                if (col.type.precision > 0 && std::fabs(d) >= std::pow(10.0, digits)) throw tooLarge();
+                if (col.type.precision > 0 && std::fabs(d) >= std::pow(10.0, digits))
+                    throw tooLarge();
             }
             resultNumber(c, d);
             return;
@@ -325,9 +360,10 @@ void fCol(sqlite3_context *c, int, sqlite3_value **a) {
             std::string txt = textOf(s, v);
             std::size_t n = charCount(txt);
             if (col.type.size > 0 && n > static_cast<std::size_t>(col.type.size))
-                throw DatabaseError(12899, "value too large for column \"" + col.owner + "\".\"" + col.table + "\".\"" +
-                                               col.name + "\" (actual: " + std::to_string(n) +
-                                               ", maximum: " + std::to_string(col.type.size) + ")");
+                throw DatabaseError(12899,
+                                    "value too large for column \"" + col.owner + "\".\"" + col.table + "\".\"" +
+                                        col.name + "\" (actual: " + std::to_string(n) +
+                                        ", maximum: " + std::to_string(col.type.size) + ")");
             resultText(c, txt);
             return;
         }
@@ -337,16 +373,19 @@ void fCol(sqlite3_context *c, int, sqlite3_value **a) {
     });
 }
 
-bool sameValue(sqlite3_value *x, sqlite3_value *y) {
+bool sameValue(sqlite3_value* x, sqlite3_value* y)
+{
     int tx = sqlite3_value_type(x), ty = sqlite3_value_type(y);
-    if (tx == SQLITE_NULL || ty == SQLITE_NULL) return tx == ty;
+    if (tx == SQLITE_NULL || ty == SQLITE_NULL)
+        return tx == ty;
     bool nx = tx == SQLITE_INTEGER || tx == SQLITE_FLOAT, ny = ty == SQLITE_INTEGER || ty == SQLITE_FLOAT;
-    if (nx && ny) return sqlite3_value_double(x) == sqlite3_value_double(y);
+    if (nx && ny)
+        return sqlite3_value_double(x) == sqlite3_value_double(y);
     if (nx || ny) {
         // the text side converts to a number, as the suite's database does
-        sqlite3_value *num = nx ? x : y;
-        sqlite3_value *txt = nx ? y : x;
-        char *end = nullptr;
+        sqlite3_value* num = nx ? x : y;
+        sqlite3_value* txt = nx ? y : x;
+        char* end = nullptr;
         std::string s = rawText(txt);
         double d = std::strtod(s.c_str(), &end);
         return end && *end == 0 && !s.empty() && d == sqlite3_value_double(num);
@@ -354,7 +393,8 @@ bool sameValue(sqlite3_value *x, sqlite3_value *y) {
     return rawText(x) == rawText(y);
 }
 
-void fDecode(sqlite3_context *c, int n, sqlite3_value **a) {
+void fDecode(sqlite3_context* c, int n, sqlite3_value** a)
+{
     if (n < 3) {
         sqlite3_result_error(c, "ORA-00909: invalid number of arguments", -1);
         return;
@@ -371,11 +411,12 @@ void fDecode(sqlite3_context *c, int n, sqlite3_value **a) {
         sqlite3_result_null(c);
 }
 
-void fNvl2(sqlite3_context *c, int, sqlite3_value **a) { sqlite3_result_value(c, isNull(a[0]) ? a[2] : a[1]); }
+void fNvl2(sqlite3_context* c, int, sqlite3_value** a) { sqlite3_result_value(c, isNull(a[0]) ? a[2] : a[1]); }
 
-void fToChar(sqlite3_context *c, int n, sqlite3_value **a) {
+void fToChar(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
-        S *s = sess(c);
+        S* s = sess(c);
         int t = sqlite3_value_type(a[0]);
         if (t == SQLITE_NULL) {
             sqlite3_result_null(c);
@@ -398,9 +439,10 @@ void fToChar(sqlite3_context *c, int n, sqlite3_value **a) {
     });
 }
 
-void fToCharDate(sqlite3_context *c, int n, sqlite3_value **a) {
+void fToCharDate(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
-        S *s = sess(c);
+        S* s = sess(c);
         int t = sqlite3_value_type(a[0]);
         if (t == SQLITE_NULL) {
             sqlite3_result_null(c);
@@ -418,9 +460,10 @@ void fToCharDate(sqlite3_context *c, int n, sqlite3_value **a) {
     });
 }
 
-void fToDate(sqlite3_context *c, int n, sqlite3_value **a) {
+void fToDate(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
-        S *s = sess(c);
+        S* s = sess(c);
         int t = sqlite3_value_type(a[0]);
         if (t == SQLITE_NULL) {
             sqlite3_result_null(c);
@@ -438,9 +481,10 @@ void fToDate(sqlite3_context *c, int n, sqlite3_value **a) {
     });
 }
 
-void fToNumber(sqlite3_context *c, int n, sqlite3_value **a) {
+void fToNumber(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
-        S *s = sess(c);
+        S* s = sess(c);
         int t = sqlite3_value_type(a[0]);
         if (t == SQLITE_NULL) {
             sqlite3_result_null(c);
@@ -458,7 +502,8 @@ void fToNumber(sqlite3_context *c, int n, sqlite3_value **a) {
     });
 }
 
-void fNum(sqlite3_context *c, int, sqlite3_value **a) {
+void fNum(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         int t = sqlite3_value_type(a[0]);
         if (t != SQLITE_TEXT) {
@@ -469,7 +514,8 @@ void fNum(sqlite3_context *c, int, sqlite3_value **a) {
     });
 }
 
-void fNonZero(sqlite3_context *c, int, sqlite3_value **a) {
+void fNonZero(sqlite3_context* c, int, sqlite3_value** a)
+{
     int t = sqlite3_value_type(a[0]);
     if ((t == SQLITE_INTEGER || t == SQLITE_FLOAT) && sqlite3_value_double(a[0]) == 0) {
         sess(c)->pending = std::make_exception_ptr(DatabaseError(1476, "divisor is equal to zero"));
@@ -479,7 +525,8 @@ void fNonZero(sqlite3_context *c, int, sqlite3_value **a) {
     sqlite3_result_value(c, a[0]);
 }
 
-void fDate(sqlite3_context *c, int, sqlite3_value **a) {
+void fDate(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         int t = sqlite3_value_type(a[0]);
         if (t != SQLITE_TEXT) {
@@ -491,10 +538,11 @@ void fDate(sqlite3_context *c, int, sqlite3_value **a) {
 }
 
 // A date computation; a date outside the calendar's years is the database's error.
-template <class F> double onCalendar(F &&f) {
+template <class F> double onCalendar(F&& f)
+{
     try {
         return f();
-    } catch (const std::invalid_argument &) {
+    } catch (const std::invalid_argument&) {
         throw DatabaseError(1841, "(full) year must be between -4713 and +9999, and not be 0");
     }
 }
@@ -502,9 +550,10 @@ template <class F> double onCalendar(F &&f) {
 // The part of a date that ROUND and TRUNC keep, named by their format.
 enum class DateUnit { Century, Year, Quarter, Month, Week, Day, Hour, Minute };
 
-DateUnit dateUnit(std::string_view format) {
+DateUnit dateUnit(std::string_view format)
+{
     struct Name {
-        const char *name;
+        const char* name;
         DateUnit unit;
     };
     static const Name names[] = {
@@ -517,13 +566,15 @@ DateUnit dateUnit(std::string_view format) {
         {"MI", DateUnit::Minute},
     };
     const std::string f = upperAscii(format);
-    for (const Name &n : names)
-        if (f == n.name) return n.unit;
+    for (const Name& n : names)
+        if (f == n.name)
+            return n.unit;
     throw DatabaseError(1821, "date format not recognized");
 }
 
 // The start of the unit that holds d (weeks start on Sunday).
-double truncDate(double d, DateUnit u) {
+double truncDate(double d, DateUnit u)
+{
     const auto cd = sys::decodeDateTime(d);
     const double day = sys::encodeDate(cd.year, cd.month, cd.day);
     switch (u) {
@@ -550,7 +601,8 @@ double truncDate(double d, DateUnit u) {
 // d rounded to its unit: up from the middle of the unit as the suite's database places it (a
 // year from July 1st, a quarter from the 16th day of its second month, a month from the 16th, a
 // week from Wednesday noon, a day from noon, an hour and a minute from their half).
-double roundDate(double d, DateUnit u) {
+double roundDate(double d, DateUnit u)
+{
     const double start = truncDate(d, u);
     const auto cd = sys::decodeDateTime(d);
     const auto cs = sys::decodeDateTime(start);
@@ -578,20 +630,24 @@ double roundDate(double d, DateUnit u) {
 }
 
 // The decimals of ROUND and TRUNC; past 400 places either way a double no longer changes.
-int decimalsOf(S *s, sqlite3_value *v) { return static_cast<int>(std::clamp<std::int64_t>(wholeOf(s, v), -400, 400)); }
+int decimalsOf(S* s, sqlite3_value* v) { return static_cast<int>(std::clamp<std::int64_t>(wholeOf(s, v), -400, 400)); }
 
 // A text second argument names a date unit, unless it reads as a number (a bind given as text).
-bool namesDateUnit(sqlite3_value *v) {
-    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
-    const auto *p = sqlite3_value_text(v);
-    while (*p == ' ') ++p;
+bool namesDateUnit(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* p = sqlite3_value_text(v);
+    while (*p == ' ')
+        ++p;
     return !(std::isdigit(*p) || *p == '-' || *p == '+' || *p == '.' || *p == ',');
 }
 
 // ROUND and TRUNC: of a number to decimals (halves away from zero), of a date to a unit.
-template <bool Round> void roundOrTrunc(sqlite3_context *c, int n, sqlite3_value **a) {
+template <bool Round> void roundOrTrunc(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
-        S *s = sess(c);
+        S* s = sess(c);
         if (isNull(a[0]) || (n > 1 && isNull(a[1]))) {
             sqlite3_result_null(c);
             return;
@@ -617,7 +673,8 @@ template <bool Round> void roundOrTrunc(sqlite3_context *c, int n, sqlite3_value
     });
 }
 
-void fSubstr(sqlite3_context *c, int n, sqlite3_value **a) {
+void fSubstr(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1]) || (n > 2 && isNull(a[2]))) {
             sqlite3_result_null(c);
@@ -626,8 +683,10 @@ void fSubstr(sqlite3_context *c, int n, sqlite3_value **a) {
         auto ch = chars(textOf(sess(c), a[0]));
         auto len = static_cast<long long>(ch.size());
         long long pos = wholeOf(sess(c), a[1]);
-        if (pos == 0) pos = 1;
-        if (pos < 0) pos = pos < -len ? 0 : len + pos + 1;
+        if (pos == 0)
+            pos = 1;
+        if (pos < 0)
+            pos = pos < -len ? 0 : len + pos + 1;
         if (pos < 1 || pos > len) {
             sqlite3_result_null(c);
             return;
@@ -642,7 +701,8 @@ void fSubstr(sqlite3_context *c, int n, sqlite3_value **a) {
     });
 }
 
-void fInstr(sqlite3_context *c, int n, sqlite3_value **a) {
+void fInstr(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
         for (int i = 0; i < n; ++i)
             if (isNull(a[i])) {
@@ -655,9 +715,11 @@ void fInstr(sqlite3_context *c, int n, sqlite3_value **a) {
         long long occ = n > 3 ? wholeOf(sess(c), a[3]) : 1;
         auto L = static_cast<long long>(s.size()), M = static_cast<long long>(sub.size());
         auto at = [&](long long i) {
-            if (i < 0 || i + M > L) return false;
+            if (i < 0 || i + M > L)
+                return false;
             for (long long k = 0; k < M; ++k)
-                if (s[static_cast<std::size_t>(i + k)] != sub[static_cast<std::size_t>(k)]) return false;
+                if (s[static_cast<std::size_t>(i + k)] != sub[static_cast<std::size_t>(k)])
+                    return false;
             return true;
         };
         long long found = 0;
@@ -680,7 +742,8 @@ void fInstr(sqlite3_context *c, int n, sqlite3_value **a) {
 
 // LPAD and RPAD: the text cut or filled to w characters with the fill repeated; the result is
 // built once, at most kMaxTextLength characters.
-void pad(sqlite3_context *c, int n, sqlite3_value **a, bool left) {
+void pad(sqlite3_context* c, int n, sqlite3_value** a, bool left)
+{
     guarded(c, [&] {
         for (int i = 0; i < n; ++i)
             if (isNull(a[i])) {
@@ -692,29 +755,34 @@ void pad(sqlite3_context *c, int n, sqlite3_value **a, bool left) {
             sqlite3_result_null(c);
             return;
         }
-        if (w > kMaxTextLength) throw DatabaseError(1489, "result of string concatenation is too long");
+        if (w > kMaxTextLength)
+            throw DatabaseError(1489, "result of string concatenation is too long");
         std::string textBuf, fillBuf;
         const std::string_view text = textView(sess(c), a[0], textBuf);
         const std::string_view fill = n > 2 ? textView(sess(c), a[2], fillBuf) : std::string_view(" ");
         auto missing = static_cast<std::size_t>(w);
         std::size_t body = 0;
-        for (; body < text.size() && missing > 0; --missing) body += charBytes(text, body);
+        for (; body < text.size() && missing > 0; --missing)
+            body += charBytes(text, body);
         std::string out;
         out.reserve(body + missing * 4);
-        if (!left) out.append(text.data(), body);
+        if (!left)
+            out.append(text.data(), body);
         for (std::size_t i = 0; missing > 0 && !fill.empty(); --missing) {
             const std::size_t k = charBytes(fill, i);
             out.append(fill.data() + i, k);
             i = i + k < fill.size() ? i + k : 0;
         }
-        if (left) out.append(text.data(), body);
+        if (left)
+            out.append(text.data(), body);
         resultText(c, out);
     });
 }
-void fLpad(sqlite3_context *c, int n, sqlite3_value **a) { pad(c, n, a, true); }
-void fRpad(sqlite3_context *c, int n, sqlite3_value **a) { pad(c, n, a, false); }
+void fLpad(sqlite3_context* c, int n, sqlite3_value** a) { pad(c, n, a, true); }
+void fRpad(sqlite3_context* c, int n, sqlite3_value** a) { pad(c, n, a, false); }
 
-void fAddMonths(sqlite3_context *c, int, sqlite3_value **a) {
+void fAddMonths(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1])) {
             sqlite3_result_null(c);
@@ -728,7 +796,8 @@ void fAddMonths(sqlite3_context *c, int, sqlite3_value **a) {
     });
 }
 
-void fLastDay(sqlite3_context *c, int, sqlite3_value **a) {
+void fLastDay(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         if (isNull(a[0])) {
             sqlite3_result_null(c);
@@ -742,7 +811,8 @@ void fLastDay(sqlite3_context *c, int, sqlite3_value **a) {
 }
 
 // UPPER and LOWER: the text folded straight into the result's buffer, read in place.
-template <void (*Fold)(std::string_view, char *)> void fCase(sqlite3_context *c, int, sqlite3_value **a) {
+template <void (*Fold)(std::string_view, char*)> void fCase(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         std::string buf;
         const std::string_view t = isNull(a[0]) ? std::string_view() : textView(sess(c), a[0], buf);
@@ -750,7 +820,7 @@ template <void (*Fold)(std::string_view, char *)> void fCase(sqlite3_context *c,
             sqlite3_result_null(c);
             return;
         }
-        auto *out = static_cast<char *>(sqlite3_malloc64(t.size()));
+        auto* out = static_cast<char*>(sqlite3_malloc64(t.size()));
         if (!out) {
             sqlite3_result_error_nomem(c);
             return;
@@ -764,7 +834,8 @@ template <void (*Fold)(std::string_view, char *)> void fCase(sqlite3_context *c,
 // _ one character, the escape character makes the next pattern character literal. Literal
 // characters compare byte by byte (a whole UTF-8 sequence matches only the same sequence); on a
 // mismatch after a %, the match restarts one whole character further in the text (no recursion).
-bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
+bool likeMatch(std::string_view p, std::string_view s, std::string_view esc)
+{
     constexpr std::size_t none = std::string_view::npos;
     std::size_t pi = 0, si = 0, starP = none, starS = 0;
     while (si < s.size()) {
@@ -791,12 +862,14 @@ bool likeMatch(std::string_view p, std::string_view s, std::string_view esc) {
                 continue;
             }
         }
-        if (starP == none) return false;
+        if (starP == none)
+            return false;
         starS += charBytes(s, starS);
         si = starS;
         pi = starP;
     }
-    while (pi < p.size() && p[pi] == '%' && esc != "%") ++pi;
+    while (pi < p.size() && p[pi] == '%' && esc != "%")
+        ++pi;
     return pi == p.size();
 }
 
@@ -808,20 +881,23 @@ struct LikeShape {
     std::string word;
 };
 
-LikeShape likeShape(std::string_view p) {
+LikeShape likeShape(std::string_view p)
+{
     const bool lead = !p.empty() && p.front() == '%';
     const bool trail = p.size() > 1 && p.back() == '%';
     const std::string_view word = p.substr(lead, p.size() - lead - trail);
     for (char ch : word)
-        if (ch == '%' || ch == '_') return {};
+        if (ch == '%' || ch == '_')
+            return {};
     const auto kind = lead && trail ? LikeShape::Contains
-                      : lead        ? LikeShape::Suffix
-                      : trail       ? LikeShape::Prefix
+        : lead                      ? LikeShape::Suffix
+        : trail                     ? LikeShape::Prefix
                                     : LikeShape::Exact;
     return {kind, std::string(word)};
 }
 
-bool shapedMatch(const LikeShape &k, std::string_view p, std::string_view s) {
+bool shapedMatch(const LikeShape& k, std::string_view p, std::string_view s)
+{
     switch (k.kind) {
     case LikeShape::Exact:
         return s == k.word;
@@ -837,7 +913,8 @@ bool shapedMatch(const LikeShape &k, std::string_view p, std::string_view s) {
     return likeMatch(p, s, {});
 }
 
-void fLike(sqlite3_context *c, int n, sqlite3_value **a) {
+void fLike(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1])) {
             sqlite3_result_null(c);
@@ -850,17 +927,18 @@ void fLike(sqlite3_context *c, int n, sqlite3_value **a) {
             sqlite3_result_int(c, likeMatch(pattern, text, textView(sess(c), a[2], escBuf)) ? 1 : 0);
             return;
         }
-        if (const auto *kept = static_cast<const LikeShape *>(sqlite3_get_auxdata(c, 0))) {
+        if (const auto* kept = static_cast<const LikeShape*>(sqlite3_get_auxdata(c, 0))) {
             sqlite3_result_int(c, shapedMatch(*kept, pattern, text) ? 1 : 0);
             return;
         }
         auto shape = std::make_unique<LikeShape>(likeShape(pattern));
         sqlite3_result_int(c, shapedMatch(*shape, pattern, text) ? 1 : 0);
-        sqlite3_set_auxdata(c, 0, shape.release(), [](void *p) { delete static_cast<LikeShape *>(p); });
+        sqlite3_set_auxdata(c, 0, shape.release(), [](void* p) { delete static_cast<LikeShape*>(p); });
     });
 }
 
-void trimImpl(sqlite3_context *c, int n, sqlite3_value **a, bool l, bool r) {
+void trimImpl(sqlite3_context* c, int n, sqlite3_value** a, bool l, bool r)
+{
     guarded(c, [&] {
         if (isNull(a[0]) || (n > 1 && isNull(a[1]))) {
             sqlite3_result_null(c);
@@ -868,20 +946,23 @@ void trimImpl(sqlite3_context *c, int n, sqlite3_value **a, bool l, bool r) {
         }
         auto s = chars(textOf(sess(c), a[0]));
         auto set = chars(n > 1 ? textOf(sess(c), a[1]) : std::string(" "));
-        auto in = [&](const std::string &ch) { return std::find(set.begin(), set.end(), ch) != set.end(); };
+        auto in = [&](const std::string& ch) { return std::find(set.begin(), set.end(), ch) != set.end(); };
         std::size_t b = 0, e = s.size();
         if (l)
-            while (b < e && in(s[b])) ++b;
+            while (b < e && in(s[b]))
+                ++b;
         if (r)
-            while (e > b && in(s[e - 1])) --e;
+            while (e > b && in(s[e - 1]))
+                --e;
         resultText(c, join(s, b, e));
     });
 }
-void fTrim(sqlite3_context *c, int n, sqlite3_value **a) { trimImpl(c, n, a, true, true); }
-void fLtrim(sqlite3_context *c, int n, sqlite3_value **a) { trimImpl(c, n, a, true, false); }
-void fRtrim(sqlite3_context *c, int n, sqlite3_value **a) { trimImpl(c, n, a, false, true); }
+void fTrim(sqlite3_context* c, int n, sqlite3_value** a) { trimImpl(c, n, a, true, true); }
+void fLtrim(sqlite3_context* c, int n, sqlite3_value** a) { trimImpl(c, n, a, true, false); }
+void fRtrim(sqlite3_context* c, int n, sqlite3_value** a) { trimImpl(c, n, a, false, true); }
 
-void fReplace(sqlite3_context *c, int n, sqlite3_value **a) {
+void fReplace(sqlite3_context* c, int n, sqlite3_value** a)
+{
     guarded(c, [&] {
         if (isNull(a[0])) {
             sqlite3_result_null(c);
@@ -923,7 +1004,8 @@ struct Operand {
 
 // False for NULL. A text converts as the suite's database converts it (ORA-01722 when it is not
 // a number); one that holds a whole number counts as an integer, as SQLite reads it.
-bool operand(S *s, sqlite3_value *v, Operand &o) {
+bool operand(S* s, sqlite3_value* v, Operand& o)
+{
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return false;
@@ -944,11 +1026,12 @@ bool operand(S *s, sqlite3_value *v, Operand &o) {
     }
 }
 
-void resultDecimal(sqlite3_context *c, Decimal d) { sqlite3_result_double(c, checkedNumber(toDouble(d))); }
+void resultDecimal(sqlite3_context* c, Decimal d) { sqlite3_result_double(c, checkedNumber(toDouble(d))); }
 
 enum class Op { Add, Subtract, Multiply };
 
-template <Op O> void fArithmetic(sqlite3_context *c, int, sqlite3_value **a) {
+template <Op O> void fArithmetic(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         Operand x, y;
         if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) {
@@ -957,9 +1040,9 @@ template <Op O> void fArithmetic(sqlite3_context *c, int, sqlite3_value **a) {
         }
         if (x.integer && y.integer) {
             std::int64_t r;
-            const bool past = O == Op::Add        ? __builtin_add_overflow(x.i, y.i, &r)
-                              : O == Op::Subtract ? __builtin_sub_overflow(x.i, y.i, &r)
-                                                  : __builtin_mul_overflow(x.i, y.i, &r);
+            const bool past = O == Op::Add ? __builtin_add_overflow(x.i, y.i, &r)
+                : O == Op::Subtract        ? __builtin_sub_overflow(x.i, y.i, &r)
+                                           : __builtin_mul_overflow(x.i, y.i, &r);
             if (!past) {
                 sqlite3_result_int64(c, r);
                 return;
@@ -972,7 +1055,8 @@ template <Op O> void fArithmetic(sqlite3_context *c, int, sqlite3_value **a) {
 
 [[noreturn]] void divisorIsZero() { throw DatabaseError(1476, "divisor is equal to zero"); }
 
-void fDivide(sqlite3_context *c, int, sqlite3_value **a) {
+void fDivide(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         Operand x, y;
         if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) {
@@ -980,13 +1064,15 @@ void fDivide(sqlite3_context *c, int, sqlite3_value **a) {
             return;
         }
         const Decimal divisor = y.decimal();
-        if (divisor.isZero()) divisorIsZero();
+        if (divisor.isZero())
+            divisorIsZero();
         resultDecimal(c, divide(x.decimal(), divisor));
     });
 }
 
 // MOD(m, n): m - n * TRUNC(m / n), with the sign of m; m itself when n is 0.
-void fMod(sqlite3_context *c, int, sqlite3_value **a) {
+void fMod(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         Operand x, y;
         if (!operand(sess(c), a[0], x) || !operand(sess(c), a[1], y)) {
@@ -1011,21 +1097,24 @@ void fMod(sqlite3_context *c, int, sqlite3_value **a) {
 // window are taken off again). A sum of integers alone is an integer while it fits 64 bits.
 struct DecimalSum {
     Decimal sum;
-    std::int64_t count;     // numbers in the sum
+    std::int64_t count; // numbers in the sum
     std::int64_t fractions; // of which not integers
 };
 
 // The state lives in SQLite's aggregate memory, which is not aligned for a 128-bit coefficient:
 // it is copied in and out.
-void *sumMemory(sqlite3_context *c, bool create) {
+void* sumMemory(sqlite3_context* c, bool create)
+{
     return sqlite3_aggregate_context(c, create ? static_cast<int>(sizeof(DecimalSum)) : 0);
 }
 
-template <int Sign> void sumStep(sqlite3_context *c, int, sqlite3_value **a) {
+template <int Sign> void sumStep(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         Operand x;
-        if (!operand(sess(c), a[0], x)) return;
-        void *p = sumMemory(c, true);
+        if (!operand(sess(c), a[0], x))
+            return;
+        void* p = sumMemory(c, true);
         if (!p) {
             sqlite3_result_error_nomem(c);
             return;
@@ -1035,16 +1124,19 @@ template <int Sign> void sumStep(sqlite3_context *c, int, sqlite3_value **a) {
         const Decimal d = x.decimal();
         s.sum = add(s.sum, Sign > 0 ? d : negate(d));
         s.count += Sign;
-        if (!x.integer) s.fractions += Sign;
+        if (!x.integer)
+            s.fractions += Sign;
         std::memcpy(p, &s, sizeof s);
     });
 }
 
-template <bool Average> void sumValue(sqlite3_context *c) {
+template <bool Average> void sumValue(sqlite3_context* c)
+{
     guarded(c, [&] {
-        const void *p = sumMemory(c, false);
-        DecimalSum s{};
-        if (p) std::memcpy(&s, p, sizeof s);
+        const void* p = sumMemory(c, false);
+        DecimalSum s {};
+        if (p)
+            std::memcpy(&s, p, sizeof s);
         if (s.count <= 0) {
             sqlite3_result_null(c);
             return;
@@ -1061,19 +1153,22 @@ template <bool Average> void sumValue(sqlite3_context *c) {
     });
 }
 
-[[noreturn]] void outOfRange(S *s, double x) {
+[[noreturn]] void outOfRange(S* s, double x)
+{
     throw DatabaseError(1428, "argument '" + sys::toCharNumber(x, s->nls) + "' is out of range");
 }
 
 // A function of one number; Valid tells the arguments it takes (others are ORA-01428).
-template <double (*F)(double), bool (*Valid)(double)> void fMath(sqlite3_context *c, int, sqlite3_value **a) {
+template <double (*F)(double), bool (*Valid)(double)> void fMath(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         if (isNull(a[0])) {
             sqlite3_result_null(c);
             return;
         }
         const double x = numberOf(sess(c), a[0]);
-        if (!Valid(x)) outOfRange(sess(c), x);
+        if (!Valid(x))
+            outOfRange(sess(c), x);
         resultNumber(c, F(x));
     });
 }
@@ -1091,22 +1186,26 @@ double acosF(double x) { return std::acos(x); }
 double asinF(double x) { return std::asin(x); }
 
 // LOG(base, x).
-void fLog(sqlite3_context *c, int, sqlite3_value **a) {
+void fLog(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1])) {
             sqlite3_result_null(c);
             return;
         }
         const double b = numberOf(sess(c), a[0]), x = numberOf(sess(c), a[1]);
-        if (b <= 0 || b == 1) outOfRange(sess(c), b);
-        if (x <= 0) outOfRange(sess(c), x);
+        if (b <= 0 || b == 1)
+            outOfRange(sess(c), b);
+        if (x <= 0)
+            outOfRange(sess(c), x);
         resultNumber(c, std::log(x) / std::log(b));
     });
 }
 
 // POWER: an integer to a whole power stays exact within 64 bits, past them it is a double under
 // the engine's range; a negative base takes whole exponents only.
-void fPower(sqlite3_context *c, int, sqlite3_value **a) {
+void fPower(sqlite3_context* c, int, sqlite3_value** a)
+{
     guarded(c, [&] {
         if (isNull(a[0]) || isNull(a[1])) {
             sqlite3_result_null(c);
@@ -1117,8 +1216,10 @@ void fPower(sqlite3_context *c, int, sqlite3_value **a) {
             sqlite3_int64 base = sqlite3_value_int64(a[0]), r = 1;
             bool exact = true;
             for (sqlite3_int64 e = sqlite3_value_int64(a[1]); e > 0 && exact; e >>= 1) {
-                if ((e & 1) && __builtin_mul_overflow(r, base, &r)) exact = false;
-                if (e > 1 && __builtin_mul_overflow(base, base, &base)) exact = false;
+                if ((e & 1) && __builtin_mul_overflow(r, base, &r))
+                    exact = false;
+                if (e > 1 && __builtin_mul_overflow(base, base, &base))
+                    exact = false;
             }
             if (exact) {
                 sqlite3_result_int64(c, r);
@@ -1126,12 +1227,14 @@ void fPower(sqlite3_context *c, int, sqlite3_value **a) {
             }
         }
         const double x = numberOf(sess(c), a[0]), y = numberOf(sess(c), a[1]);
-        if (x < 0 && y != std::floor(y)) outOfRange(sess(c), x);
+        if (x < 0 && y != std::floor(y))
+            outOfRange(sess(c), x);
         resultNumber(c, std::pow(x, y));
     });
 }
 
-void fChr(sqlite3_context *c, int, sqlite3_value **a) {
+void fChr(sqlite3_context* c, int, sqlite3_value** a)
+{
     if (isNull(a[0])) {
         sqlite3_result_null(c);
         return;
@@ -1158,28 +1261,36 @@ struct ListAgg {
     std::vector<std::pair<std::vector<Value>, std::string>> rows;
     std::vector<bool> desc;
     std::size_t bytes = 0; // of the values kept
-    bool tooLong = false;  // more than a text holds, whatever the order: no more rows kept
+    bool tooLong = false; // more than a text holds, whatever the order: no more rows kept
 };
 
-int cmpValue(const Value &x, const Value &y) {
-    if (x.isNull() || y.isNull()) return x.isNull() == y.isNull() ? 0 : (x.isNull() ? 1 : -1);
+int cmpValue(const Value& x, const Value& y)
+{
+    if (x.isNull() || y.isNull())
+        return x.isNull() == y.isNull() ? 0 : (x.isNull() ? 1 : -1);
     bool nx = x.kind() != Value::Kind::Text, ny = y.kind() != Value::Kind::Text;
-    if (nx && ny) return x.asNumber() < y.asNumber() ? -1 : (x.asNumber() > y.asNumber() ? 1 : 0);
+    if (nx && ny)
+        return x.asNumber() < y.asNumber() ? -1 : (x.asNumber() > y.asNumber() ? 1 : 0);
     return x.asText().compare(y.asText());
 }
 
-void listStep(sqlite3_context *c, int n, sqlite3_value **a) {
-    auto **pp = static_cast<ListAgg **>(sqlite3_aggregate_context(c, sizeof(ListAgg *)));
-    if (!pp) return;
+void listStep(sqlite3_context* c, int n, sqlite3_value** a)
+{
+    auto** pp = static_cast<ListAgg**>(sqlite3_aggregate_context(c, sizeof(ListAgg*)));
+    if (!pp)
+        return;
     if (!*pp) {
         *pp = new ListAgg;
         (*pp)->sep = textOf(sess(c), a[1]);
         (*pp)->distinct = rawText(a[n - 1]) == "DISTINCT";
-        for (int i = 3; i + 1 < n; i += 2) (*pp)->desc.push_back(rawText(a[i]) == "D");
+        for (int i = 3; i + 1 < n; i += 2)
+            (*pp)->desc.push_back(rawText(a[i]) == "D");
     }
-    if (isNull(a[0]) || (*pp)->tooLong) return;
+    if (isNull(a[0]) || (*pp)->tooLong)
+        return;
     std::vector<Value> keys;
-    for (int i = 2; i + 1 < n; i += 2) keys.push_back(toValue(a[i]));
+    for (int i = 2; i + 1 < n; i += 2)
+        keys.push_back(toValue(a[i]));
     (*pp)->rows.push_back({std::move(keys), textOf(sess(c), a[0])});
     (*pp)->bytes += (*pp)->rows.back().second.size();
     if (!(*pp)->distinct && (*pp)->bytes > kMaxTextBytes) {
@@ -1188,38 +1299,43 @@ void listStep(sqlite3_context *c, int n, sqlite3_value **a) {
     }
 }
 
-void listFinal(sqlite3_context *c) {
-    auto **pp = static_cast<ListAgg **>(sqlite3_aggregate_context(c, 0));
+void listFinal(sqlite3_context* c)
+{
+    auto** pp = static_cast<ListAgg**>(sqlite3_aggregate_context(c, 0));
     if (!pp || !*pp) {
         sqlite3_result_null(c);
         return;
     }
-    ListAgg *g = *pp;
+    ListAgg* g = *pp;
     if (g->tooLong) {
         delete g;
         *pp = nullptr;
         resultTooLong(c);
         return;
     }
-    std::stable_sort(g->rows.begin(), g->rows.end(), [&](auto &x, auto &y) {
+    std::stable_sort(g->rows.begin(), g->rows.end(), [&](auto& x, auto& y) {
         for (std::size_t i = 0; i < x.first.size(); ++i) {
             int r = cmpValue(x.first[i], y.first[i]);
-            if (r != 0) return g->desc[i] ? r > 0 : r < 0;
+            if (r != 0)
+                return g->desc[i] ? r > 0 : r < 0;
         }
         return false;
     });
     std::string out;
     std::vector<std::string> seen;
     bool first = true;
-    for (auto &r : g->rows) {
+    for (auto& r : g->rows) {
         if (g->distinct) {
-            if (std::find(seen.begin(), seen.end(), r.second) != seen.end()) continue;
+            if (std::find(seen.begin(), seen.end(), r.second) != seen.end())
+                continue;
             seen.push_back(r.second);
         }
-        if (!first) out += g->sep;
+        if (!first)
+            out += g->sep;
         out += r.second;
         first = false;
-        if (out.size() > kMaxTextBytes) break; // too long already: refused below
+        if (out.size() > kMaxTextBytes)
+            break; // too long already: refused below
     }
     delete g;
     *pp = nullptr;
@@ -1228,13 +1344,16 @@ void listFinal(sqlite3_context *c) {
 
 } // namespace
 
-void columnLost(sqlite3_stmt *st) {
-    sqlite3 *h = sqlite3_db_handle(st);
-    if ((sqlite3_errcode(h) & 0xFF) == SQLITE_TOOBIG) throw valueTooLarge(0);
+void columnLost(sqlite3_stmt* st)
+{
+    sqlite3* h = sqlite3_db_handle(st);
+    if ((sqlite3_errcode(h) & 0xFF) == SQLITE_TOOBIG)
+        throw valueTooLarge(0);
     throw DatabaseError(4030, "out of process memory (reading a column of " + std::string(sqlite3_sql(st)) + ")");
 }
 
-void bindValue(sqlite3_stmt *st, int i, const Value &v) {
+void bindValue(sqlite3_stmt* st, int i, const Value& v)
+{
     int rc = SQLITE_OK;
     switch (v.kind()) {
     case Value::Kind::Null:
@@ -1248,36 +1367,42 @@ void bindValue(sqlite3_stmt *st, int i, const Value &v) {
         rc = sqlite3_bind_double(st, i, v.asNumber());
         break;
     case Value::Kind::Text: {
-        const std::string &s = v.asTextRef();
-        if (s.size() > static_cast<std::size_t>(limits::kMaxValueBytes)) throw valueTooLarge(s.size());
+        const std::string& s = v.asTextRef();
+        if (s.size() > static_cast<std::size_t>(limits::kMaxValueBytes))
+            throw valueTooLarge(s.size());
         rc = sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
         break;
     }
     case Value::Kind::Blob: {
-        auto &b = v.asBlob();
-        if (b.size() > static_cast<std::size_t>(limits::kMaxValueBytes)) throw valueTooLarge(b.size());
+        auto& b = v.asBlob();
+        if (b.size() > static_cast<std::size_t>(limits::kMaxValueBytes))
+            throw valueTooLarge(b.size());
         rc = sqlite3_bind_blob(st, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
         break;
     }
     }
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK)
+        return;
     if (rc == SQLITE_TOOBIG)
         throw valueTooLarge(v.kind() == Value::Kind::Blob ? v.asBlob().size() : v.asTextRef().size());
-    if (rc == SQLITE_NOMEM) throw DatabaseError(4030, "out of process memory");
-    throw DatabaseError(600, "internal error code, arguments: [bind " + std::to_string(i) + ": " + sqlite3_errstr(rc) +
-                                 "] (" + sqlite3_sql(st) + ")");
+    if (rc == SQLITE_NOMEM)
+        throw DatabaseError(4030, "out of process memory");
+    throw DatabaseError(600,
+                        "internal error code, arguments: [bind " + std::to_string(i) + ": " + sqlite3_errstr(rc) +
+                            "] (" + sqlite3_sql(st) + ")");
 }
 
 namespace {
 
 // The dialect's functions, registered on every handle of a session.
 struct F {
-    const char *name;
+    const char* name;
     int n;
-    void (*f)(sqlite3_context *, int, sqlite3_value **);
+    void (*f)(sqlite3_context*, int, sqlite3_value**);
     bool det;
 };
-const std::vector<F> &dialectTable() {
+const std::vector<F>& dialectTable()
+{
     static const std::vector<F> fs = {
         {"ZSYSDATE", 0, fSysdate, false},
         {"ZUSER", 0, fUser, false},
@@ -1349,10 +1474,12 @@ const std::vector<F> &dialectTable() {
     return fs;
 }
 
-const std::set<std::string, std::less<>> &dialectFunctions() {
+const std::set<std::string, std::less<>>& dialectFunctions()
+{
     static const std::set<std::string, std::less<>> names = [] {
-        std::set<std::string, std::less<>> r{"ZLISTAGG", "ZSUM", "ZAVG"}; // the aggregates registered below
-        for (const F &f : dialectTable()) r.insert(f.name);
+        std::set<std::string, std::less<>> r {"ZLISTAGG", "ZSUM", "ZAVG"}; // the aggregates registered below
+        for (const F& f : dialectTable())
+            r.insert(f.name);
         return r;
     }();
     return names;
@@ -1362,7 +1489,7 @@ const std::set<std::string, std::less<>> &dialectFunctions() {
 // SQLite's own functions the dialect shares, those the translator renames or rewrites, and the
 // least of those registered for any number.
 struct Takes {
-    const char *name;
+    const char* name;
     FunctionArity arity;
 };
 constexpr int kAny = FunctionArity::kAny;
@@ -1378,24 +1505,30 @@ constexpr Takes kTakes[] = {
 
 } // namespace
 
-const FunctionArity *functionArity(std::string_view name) {
+const FunctionArity* functionArity(std::string_view name)
+{
     static const std::map<std::string, FunctionArity, std::less<>> table = [] {
         std::map<std::string, FunctionArity, std::less<>> r;
-        for (const F &f : dialectTable()) {
-            if (std::string_view(f.name) == "LIKE") continue; // the operator's, which SQLite calls so
-            auto [it, fresh] = r.try_emplace(f.name, FunctionArity{f.n, f.n});
-            FunctionArity &a = it->second;
-            if (f.n < 0) a = {0, kAny};
-            if (!fresh && f.n >= 0 && a.max != kAny) a = {std::min(a.min, f.n), std::max(a.max, f.n)};
+        for (const F& f : dialectTable()) {
+            if (std::string_view(f.name) == "LIKE")
+                continue; // the operator's, which SQLite calls so
+            auto [it, fresh] = r.try_emplace(f.name, FunctionArity {f.n, f.n});
+            FunctionArity& a = it->second;
+            if (f.n < 0)
+                a = {0, kAny};
+            if (!fresh && f.n >= 0 && a.max != kAny)
+                a = {std::min(a.min, f.n), std::max(a.max, f.n)};
         }
-        for (const Takes &k : kTakes) r[k.name] = k.arity;
+        for (const Takes& k : kTakes)
+            r[k.name] = k.arity;
         return r;
     }();
     auto it = table.find(name);
     return it == table.end() ? nullptr : &it->second;
 }
 
-bool sessionFunction(const char *name) {
+bool sessionFunction(const char* name)
+{
     // SQLite's own functions that the dialect has under the same name, or that the translator
     // writes (NVL as COALESCE, GREATEST as MAX, ROWNUM as ROW_NUMBER, the column checks' typeof
     // and length); every other one of SQLite's (PRINTF, ZEROBLOB, LOAD_EXTENSION, FTS3_TOKENIZER,
@@ -1403,13 +1536,15 @@ bool sessionFunction(const char *name) {
     static const std::set<std::string, std::less<>> builtIns = {
         "ABS",    "AVG", "COALESCE", "COUNT", "DENSE_RANK", "FIRST_VALUE", "LAG",        "LAST_VALUE", "LEAD",
         "LENGTH", "MAX", "MIN",      "NTILE", "NULLIF",     "RANK",        "ROW_NUMBER", "SUM",        "TYPEOF"};
-    if (!name) return false;
+    if (!name)
+        return false;
     const std::string n = upperAscii(name);
     return builtIns.count(n) > 0 || dialectFunctions().count(n) > 0;
 }
 
-void registerFunctions(sqlite3 *h, Connection::Impl *s) {
-    for (auto &f : dialectTable())
+void registerFunctions(sqlite3* h, Connection::Impl* s)
+{
+    for (auto& f : dialectTable())
         sqlite3_create_function_v2(h, f.name, f.n, SQLITE_UTF8 | (f.det ? SQLITE_DETERMINISTIC : 0), s, f.f, nullptr,
                                    nullptr, nullptr);
     for (int n = 3; n <= 12; ++n)

@@ -23,7 +23,7 @@ inline constexpr int kRowHeadroomBytes = 1024 * 1024;
 // SQLite's heap in the process, in bytes: the page caches of every session and the largest sort
 // or recursive query fit many times over; a statement that wants more ends with ORA-04030
 // instead of taking the machine's memory.
-inline constexpr std::int64_t kHeapBytes = std::int64_t{1} << 30;
+inline constexpr std::int64_t kHeapBytes = std::int64_t {1} << 30;
 
 // The time one call into the engine (a statement's run or one fetch, a whole block) may take
 // before it ends with ORA-01013: far above the slowest statement of the module on a year of data,

@@ -16,10 +16,10 @@ struct Connection::Impl {
     std::string user;
     std::int64_t userId = 0;
     std::string password; // kept only to open the second session of openAnother()
-    bool admin = false;   // may change the schema and the users (DDL)
+    bool admin = false; // may change the schema and the users (DDL)
     Options options;
-    sqlite3 *db = nullptr;  // schemas file (autonomous file attached read-only)
-    sqlite3 *adb = nullptr; // autonomous file (schemas file attached read-only)
+    sqlite3* db = nullptr; // schemas file (autonomous file attached read-only)
+    sqlite3* adb = nullptr; // autonomous file (schemas file attached read-only)
     detail::Dictionary dict;
     std::unordered_map<std::string, std::shared_ptr<const detail::Translation>> cache;
     std::uint64_t catalogGeneration = 0;
@@ -32,7 +32,7 @@ struct Connection::Impl {
     std::unordered_map<std::string, std::int64_t> currval;
     sys::NlsSettings nls;
     std::exception_ptr pending; // an exception thrown inside an SQL function
-    Connection *self = nullptr; // the public object, for routines
+    Connection* self = nullptr; // the public object, for routines
     // What the session's handles let through (the authorizer in Connection.cpp): a session's
     // statements never reach the engine's own objects (the SYS schema, SQLite's catalogue and
     // pragmas); a session's DDL also changes the schema of its own objects; the engine's own
@@ -43,117 +43,132 @@ struct Connection::Impl {
     // the progress handler and the block's loops end it with ORA-01013 past its deadline or
     // once interrupt() was called.
     // The clock starts at the call's first look (a fetch of one row seldom reaches one).
-    int calls = 0;                                  // calls into the engine in progress
+    int calls = 0; // calls into the engine in progress
     std::chrono::steady_clock::time_point deadline; // the epoch until the first look
     bool timed = false;
-    std::atomic<bool> interrupted{false};
-    bool readOnlyMedia = false;      // the folder cannot be written: opened for reading
-    bool transactionLost = false;    // SQLite took back the explicit transaction (a stopped write)
+    std::atomic<bool> interrupted {false};
+    bool readOnlyMedia = false; // the folder cannot be written: opened for reading
+    bool transactionLost = false; // SQLite took back the explicit transaction (a stopped write)
     std::uint64_t statementsRun = 0; // runs of statements, blocks and what they run included
-    bool expired() {
-        if (interrupted.load(std::memory_order_relaxed)) return true;
-        if (!timed) return false;
+    bool expired()
+    {
+        if (interrupted.load(std::memory_order_relaxed))
+            return true;
+        if (!timed)
+            return false;
         const auto now = std::chrono::steady_clock::now();
-        if (deadline == std::chrono::steady_clock::time_point{})
+        if (deadline == std::chrono::steady_clock::time_point {})
             deadline = now + std::chrono::milliseconds(options.statementTimeoutMs);
         return now > deadline;
     }
-    void checkCancel() {
-        if (expired()) throw cancelled();
+    void checkCancel()
+    {
+        if (expired())
+            throw cancelled();
     }
 
     ~Impl();
     static Connection wrap(std::unique_ptr<Impl> impl) { return Connection(std::move(impl)); }
     std::shared_ptr<const detail::Translation> translation(std::string_view sql);
     void loadDictionary();
-    void exec(sqlite3 *h, const char *sql);
-    [[noreturn]] void fail(sqlite3 *h, int rc);
+    void exec(sqlite3* h, const char* sql);
+    [[noreturn]] void fail(sqlite3* h, int rc);
     // Whether a database file the session opened was removed or replaced since (its folder
     // deleted, a share gone): its writes would land in a file nobody will see again.
     bool filesGone() const;
     // Refuses a write or a commit on such files (the session's reads go on).
     void refuseWriteIfGone();
-    std::int64_t nextVal(const std::string &seq);
-    void runDdl(const detail::Tokens &t);
+    std::int64_t nextVal(const std::string& seq);
+    void runDdl(const detail::Tokens& t);
     void createSessionTables();
-    void runBlock(const detail::Tokens &t, Binds &binds);
+    void runBlock(const detail::Tokens& t, Binds& binds);
     void commitWork(); // COMMIT in a block or by the client
     void rollbackWork();
-    void refuseInsideOwnedTransaction(const char *what) const;
+    void refuseInsideOwnedTransaction(const char* what) const;
 };
 
 // Runs a stretch of work with the given access and puts the previous one back at its end.
 class AccessScope {
 public:
-    AccessScope(Connection::Impl &c, Connection::Impl::Access access) : c_(c), saved_(c.access) { c.access = access; }
+    AccessScope(Connection::Impl& c, Connection::Impl::Access access)
+        : c_(c)
+        , saved_(c.access)
+    {
+        c.access = access;
+    }
     ~AccessScope() { c_.access = saved_; }
-    AccessScope(const AccessScope &) = delete;
-    AccessScope &operator=(const AccessScope &) = delete;
+    AccessScope(const AccessScope&) = delete;
+    AccessScope& operator=(const AccessScope&) = delete;
 
 private:
-    Connection::Impl &c_;
+    Connection::Impl& c_;
     Connection::Impl::Access saved_;
 };
 
 // One call into the engine for the life of the object: the outermost starts the time limit.
 class EngineCall {
 public:
-    explicit EngineCall(Connection::Impl &c) : c_(c) {
-        if (c_.calls++ > 0) return;
+    explicit EngineCall(Connection::Impl& c)
+        : c_(c)
+    {
+        if (c_.calls++ > 0)
+            return;
         c_.interrupted.store(false, std::memory_order_relaxed);
         c_.timed = c_.options.statementTimeoutMs > 0;
         c_.deadline = {};
     }
-    ~EngineCall() {
-        if (--c_.calls == 0) c_.timed = false;
+    ~EngineCall()
+    {
+        if (--c_.calls == 0)
+            c_.timed = false;
     }
-    EngineCall(const EngineCall &) = delete;
-    EngineCall &operator=(const EngineCall &) = delete;
+    EngineCall(const EngineCall&) = delete;
+    EngineCall& operator=(const EngineCall&) = delete;
 
 private:
-    Connection::Impl &c_;
+    Connection::Impl& c_;
 };
 
-Connection ownerSession(const std::filesystem::path &folder);
+Connection ownerSession(const std::filesystem::path& folder);
 
 // One of the engine's own statements on a handle, every call checked: a failure is an error of
 // the session (c) or, on a bare handle, an ORA- error with SQLite's message and the statement's
 // text; never a default value read as if it were stored.
 class EngineQuery {
 public:
-    EngineQuery(Connection::Impl *c, sqlite3 *h, const char *sql);
+    EngineQuery(Connection::Impl* c, sqlite3* h, const char* sql);
     ~EngineQuery() { sqlite3_finalize(st_); }
-    EngineQuery(const EngineQuery &) = delete;
-    EngineQuery &operator=(const EngineQuery &) = delete;
-    EngineQuery &bind(int i, std::string_view text);
-    EngineQuery &bind(int i, std::int64_t number);
+    EngineQuery(const EngineQuery&) = delete;
+    EngineQuery& operator=(const EngineQuery&) = delete;
+    EngineQuery& bind(int i, std::string_view text);
+    EngineQuery& bind(int i, std::int64_t number);
     bool next(); // true on a row, false at the end
     std::int64_t integer(int i) const { return sqlite3_column_int64(st_, i); }
     std::string text(int i) const; // NULL reads as the empty text
 
 private:
     [[noreturn]] void failed(int rc) const;
-    Connection::Impl *c_;
-    sqlite3 *h_;
-    sqlite3_stmt *st_ = nullptr;
+    Connection::Impl* c_;
+    sqlite3* h_;
+    sqlite3_stmt* st_ = nullptr;
 };
 
 namespace detail {
-void registerFunctions(sqlite3 *h, Connection::Impl *s);
+void registerFunctions(sqlite3* h, Connection::Impl* s);
 // Whether a session's statement may call this SQL function: the dialect's, and the few of
 // SQLite's own that the dialect shares or the translator writes.
-bool sessionFunction(const char *name);
-DatabaseError errorFromText(const std::string &message, int fallbackCode);
+bool sessionFunction(const char* name);
+DatabaseError errorFromText(const std::string& message, int fallbackCode);
 // Brings the engine's tables of a folder made by an earlier version up to date (on the schemas
 // file's handle, with the engine's rights); false when the folder cannot be written. On a folder
 // opened for reading only what reading needs is asked for.
-bool upgradeCatalog(sqlite3 *schemas, bool readOnly = false);
+bool upgradeCatalog(sqlite3* schemas, bool readOnly = false);
 // Whether a database folder can be written: its file system, its rights and its two files.
-bool writableFolder(const std::filesystem::path &folder);
+bool writableFolder(const std::filesystem::path& folder);
 // A column whose text or bytes SQLite could not hand over (out of memory while converting):
 // an error, never an empty value.
-[[noreturn]] void columnLost(sqlite3_stmt *st);
-void bindValue(sqlite3_stmt *st, int i, const Value &v);
+[[noreturn]] void columnLost(sqlite3_stmt* st);
+void bindValue(sqlite3_stmt* st, int i, const Value& v);
 } // namespace detail
 
 } // namespace platform::db

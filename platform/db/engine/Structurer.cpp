@@ -6,13 +6,15 @@
 
 namespace platform::db::detail {
 
-void Structurer::selectAllFrom() {
+void Structurer::selectAllFrom()
+{
     out.push_back(word("SELECT"));
     out.push_back(op("*"));
     out.push_back(word("FROM"));
 }
 
-void Structurer::subQuery(std::size_t b, std::size_t e) {
+void Structurer::subQuery(std::size_t b, std::size_t e)
+{
     bool saved = topList;
     topList = false;
     ++level;
@@ -21,7 +23,8 @@ void Structurer::subQuery(std::size_t b, std::size_t e) {
     topList = saved;
 }
 
-void Structurer::expr(std::size_t b, std::size_t e) {
+void Structurer::expr(std::size_t b, std::size_t e)
+{
     for (std::size_t i = b; i < e;) {
         if (t[i].isOp("(")) {
             std::size_t m = matchParen(t, i, e);
@@ -42,43 +45,48 @@ void Structurer::expr(std::size_t b, std::size_t e) {
     }
 }
 
-std::size_t Structurer::listagg(std::size_t i, std::size_t e) {
+std::size_t Structurer::listagg(std::size_t i, std::size_t e)
+{
     std::size_t m = matchParen(t, i + 1, e);
     out.push_back(word("ZLISTAGG"));
     out.push_back(op("("));
     std::size_t argsB = i + 2;
     bool distinct = argsB < m && t[argsB].isWord("DISTINCT");
-    if (distinct) ++argsB;
+    if (distinct)
+        ++argsB;
     auto args = splitTop(t, argsB, m, ",");
     expr(args[0].first, args[0].second);
     out.push_back(op(","));
     if (args.size() > 1)
         expr(args[1].first, args[1].second);
     else
-        out.push_back(Token{Tok::String, ",", {}});
+        out.push_back(Token {Tok::String, ",", {}});
     std::size_t j = m + 1;
     if (j + 2 < e && t[j].isWord("WITHIN") && t[j + 1].isWord("GROUP") && t[j + 2].isOp("(")) {
         std::size_t m2 = matchParen(t, j + 2, e);
         std::size_t k = j + 3;
-        if (k + 1 < m2 && t[k].isWord("ORDER") && t[k + 1].isWord("BY")) k += 2;
+        if (k + 1 < m2 && t[k].isWord("ORDER") && t[k + 1].isWord("BY"))
+            k += 2;
         auto items = splitTop(t, k, m2, ",");
         for (auto [ib, ie] : items) {
             bool desc = ie > ib && t[ie - 1].isWord("DESC");
-            if (ie > ib && (t[ie - 1].isWord("DESC") || t[ie - 1].isWord("ASC"))) --ie;
+            if (ie > ib && (t[ie - 1].isWord("DESC") || t[ie - 1].isWord("ASC")))
+                --ie;
             out.push_back(op(","));
             expr(ib, ie);
             out.push_back(op(","));
-            out.push_back(Token{Tok::String, desc ? "D" : "A", {}});
+            out.push_back(Token {Tok::String, desc ? "D" : "A", {}});
         }
         j = m2 + 1;
     }
     out.push_back(op(","));
-    out.push_back(Token{Tok::String, distinct ? "DISTINCT" : "ALL", {}});
+    out.push_back(Token {Tok::String, distinct ? "DISTINCT" : "ALL", {}});
     out.push_back(op(")"));
     return j;
 }
 
-void Structurer::overClause(std::size_t b, std::size_t e) {
+void Structurer::overClause(std::size_t b, std::size_t e)
+{
     std::size_t ob = findTop(t, b, e, {"ORDER"});
     expr(b, ob);
     if (ob < e) {
@@ -90,11 +98,13 @@ void Structurer::overClause(std::size_t b, std::size_t e) {
     }
 }
 
-void Structurer::orderItems(std::size_t b, std::size_t e) {
+void Structurer::orderItems(std::size_t b, std::size_t e)
+{
     auto items = splitTop(t, b, e, ",");
     bool first = true;
     for (auto [ib, ie] : items) {
-        if (!first) out.push_back(op(","));
+        if (!first)
+            out.push_back(op(","));
         first = false;
         expr(ib, ie);
         if (findTop(t, ib, ie, {"NULLS"}) == ie) {
@@ -105,7 +115,8 @@ void Structurer::orderItems(std::size_t b, std::size_t e) {
     }
 }
 
-void Structurer::query(std::size_t b, std::size_t e) {
+void Structurer::query(std::size_t b, std::size_t e)
+{
     if (b < e && t[b].isWord("WITH")) {
         // WITH name AS (query) [, ...] main
         out.push_back(t[b]);
@@ -123,7 +134,8 @@ void Structurer::query(std::size_t b, std::size_t e) {
                 }
                 out.push_back(t[j++]);
             }
-            if (j >= e) break;
+            if (j >= e)
+                break;
             std::size_t m = matchParen(t, j, e);
             out.push_back(t[j]);
             subQuery(j + 1, m);
@@ -152,7 +164,8 @@ void Structurer::query(std::size_t b, std::size_t e) {
             members.push_back({s, i});
             ops.push_back(i);
             s = i + 1;
-            if (s < e && t[s].isWord("ALL")) ++s;
+            if (s < e && t[s].isWord("ALL"))
+                ++s;
         }
     }
     members.push_back({s, e});
@@ -161,12 +174,14 @@ void Structurer::query(std::size_t b, std::size_t e) {
         if (k) {
             std::size_t o = ops[k - 1];
             out.push_back(t[o].isWord("MINUS") ? word("EXCEPT") : t[o]);
-            if (o + 1 < e && t[o + 1].isWord("ALL")) out.push_back(t[o + 1]);
+            if (o + 1 < e && t[o + 1].isWord("ALL"))
+                out.push_back(t[o + 1]);
         }
         auto [mb, me] = members[k];
         // A trailing ORDER BY of the last member orders the whole compound.
         std::size_t orderAt = me;
-        if (compound && k + 1 == members.size()) orderAt = clause(mb, me, "ORDER");
+        if (compound && k + 1 == members.size())
+            orderAt = clause(mb, me, "ORDER");
         if (mb < orderAt && t[mb].isOp("(") && matchParen(t, mb, orderAt) + 1 == orderAt) {
             selectAllFrom();
             out.push_back(op("("));
@@ -182,24 +197,30 @@ void Structurer::query(std::size_t b, std::size_t e) {
             out.push_back(t[orderAt + 1]);
             orderItems(orderAt + 2, me);
         }
-        if (k == 0) topList = false;
+        if (k == 0)
+            topList = false;
     }
 }
 
-std::size_t Structurer::clause(std::size_t b, std::size_t e, const char *w) {
+std::size_t Structurer::clause(std::size_t b, std::size_t e, const char* w)
+{
     for (std::size_t i = findTop(t, b, e, {w}); i < e; i = findTop(t, i + 1, e, {w}))
-        if (i + 1 < e && t[i + 1].isWord("BY")) return i;
+        if (i + 1 < e && t[i + 1].isWord("BY"))
+            return i;
     return e;
 }
 
-bool Structurer::outerMark(const Tokens &x, std::size_t i, std::size_t e) {
+bool Structurer::outerMark(const Tokens& x, std::size_t i, std::size_t e)
+{
     return i + 2 < e && x[i].isOp("(") && x[i + 1].isOp("+") && x[i + 2].isOp(")");
 }
 
-bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
+bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
+{
     std::size_t from = findTop(t, b + 1, e, {"FROM"});
     std::size_t where = findTop(t, b + 1, e, {"WHERE"});
-    if (from >= e || where >= e || where < from) return false;
+    if (from >= e || where >= e || where < from)
+        return false;
     std::size_t we =
         std::min({clause(where, e, "GROUP"), findTop(t, where, e, {"HAVING"}), clause(where, e, "ORDER"), e});
     bool any = false;
@@ -208,7 +229,8 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
             any = true;
             break;
         }
-    if (!any || findTop(t, from, where, {"JOIN"}) != where) return false;
+    if (!any || findTop(t, from, where, {"JOIN"}) != where)
+        return false;
     auto items = splitTop(t, from + 1, where, ",");
     auto aliasOf = [&](std::pair<std::size_t, std::size_t> it) { return t[it.second - 1].text; };
     auto conds = splitTop(t, where + 1, we, "AND");
@@ -217,7 +239,7 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
     // Only the marks of this query count: a subquery's own marks (in a FROM item or in a
     // condition) stay with it and are rewritten when it is. `mark` gets each mark of the range,
     // `token` every other token.
-    auto walk = [&](std::pair<std::size_t, std::size_t> r, auto &&mark, auto &&token) {
+    auto walk = [&](std::pair<std::size_t, std::size_t> r, auto&& mark, auto&& token) {
         int depth = 0;
         for (std::size_t i = r.first; i < r.second; ++i) {
             if (depth == 0 && outerMark(t, i, r.second)) {
@@ -237,7 +259,8 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
         walk(
             c,
             [&](std::size_t i) {
-                if (i >= c.first + 3 && t[i - 2].isOp(".")) opt = t[i - 3].text;
+                if (i >= c.first + 3 && t[i - 2].isOp("."))
+                    opt = t[i - 3].text;
             },
             [](std::size_t) {});
         if (opt.empty())
@@ -253,19 +276,22 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
     bool first = true;
     for (auto it : items)
         if (!on.count(aliasOf(it))) {
-            if (!first) n.push_back(op(","));
+            if (!first)
+                n.push_back(op(","));
             first = false;
             copyNoMark(it);
         }
     for (auto it : items) {
         auto f = on.find(aliasOf(it));
-        if (f == on.end()) continue;
+        if (f == on.end())
+            continue;
         n.push_back(word("LEFT"));
         n.push_back(word("JOIN"));
         copyNoMark(it);
         n.push_back(word("ON"));
         for (std::size_t k = 0; k < f->second.size(); ++k) {
-            if (k) n.push_back(word("AND"));
+            if (k)
+                n.push_back(word("AND"));
             n.push_back(op("("));
             copyNoMark(f->second[k]);
             n.push_back(op(")"));
@@ -274,26 +300,29 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound) {
     if (!rest.empty()) {
         n.push_back(word("WHERE"));
         for (std::size_t k = 0; k < rest.size(); ++k) {
-            if (k) n.push_back(word("AND"));
+            if (k)
+                n.push_back(word("AND"));
             n.push_back(op("("));
             copyNoMark(rest[k]);
             n.push_back(op(")"));
         }
     }
     n.insert(n.end(), t.begin() + static_cast<long>(we), t.begin() + static_cast<long>(e));
-    Structurer sub{n, dict, catalog, {}, {}, topList, nullptr, {}, 0, {}};
+    Structurer sub {n, dict, catalog, {}, {}, topList, nullptr, {}, 0, {}};
     sub.simpleSelect(0, n.size(), inCompound);
     out.insert(out.end(), sub.out.begin(), sub.out.end());
     hints.insert(hints.end(), sub.hints.begin(), sub.hints.end());
     return true;
 }
 
-void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
+void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
+{
     if (b >= e || !t[b].isWord("SELECT")) {
         expr(b, e);
         return;
     }
-    if (outerJoins(b, e, inCompound)) return;
+    if (outerJoins(b, e, inCompound))
+        return;
     std::size_t from = findTop(t, b + 1, e, {"FROM"});
     std::size_t where = findTop(t, b + 1, e, {"WHERE"});
     std::size_t group = clause(b + 1, e, "GROUP");
@@ -312,16 +341,18 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
             levels.push_back(op(")"));
             if (t[connect + 3].isOp("<")) {
                 levels.push_back(op("-"));
-                levels.push_back(Token{Tok::Number, "1", {}});
+                levels.push_back(Token {Tok::Number, "1", {}});
             }
         } else {
             throw DatabaseError(1788, "CONNECT BY is supported as LEVEL <= n or LEVEL < n only");
         }
-        if (where > connect) where = e;
+        if (where > connect)
+            where = e;
         group = std::min(group, e);
     }
     // clauses before FROM: "SELECT 1 WHERE X = 1 FROM DUAL"
-    if (from < e && std::min({where, group, order, connect}) < from) throw notProperlyEnded();
+    if (from < e && std::min({where, group, order, connect}) < from)
+        throw notProperlyEnded();
     std::size_t listEnd = std::min({from, where, group, having, order, forUpd, connect, e});
     std::size_t outStart = out.size();
     out.push_back(t[b]);
@@ -334,12 +365,15 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
     const std::size_t he = std::min({order, forUpd, e});
     const int nesting = std::max({aggregateDepth(i, listEnd), having < e ? aggregateDepth(having, he) : 0,
                                   order < e ? aggregateDepth(order, std::min(forUpd, e)) : 0});
-    if (nesting > 2) throw DatabaseError(935, "group function is nested too deeply");
-    if (nesting == 2 && group >= e) throw DatabaseError(978, "nested group function without GROUP BY");
+    if (nesting > 2)
+        throw DatabaseError(935, "group function is nested too deeply");
+    if (nesting == 2 && group >= e)
+        throw DatabaseError(978, "nested group function without GROUP BY");
     selectList(i, listEnd);
     Tokens limit;
     Ranges conds;
-    if (where < e) conds = rownumLimit(where, std::min({group, having, order, forUpd, connect, e}), limit);
+    if (where < e)
+        conds = rownumLimit(where, std::min({group, having, order, forUpd, connect, e}), limit);
     std::size_t fe = std::min({where, group, having, order, forUpd, connect, e});
     if (from < e && !limit.empty() && levels.empty() && reduces(b + 1, listEnd, group < e || having < e) &&
         derivedRows(from, fe, conds, limit)) {
@@ -350,17 +384,17 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
             if (!(fe == from + 2 && t[from + 1].isWord("DUAL")))
                 throw DatabaseError(1788, "CONNECT BY is supported over DUAL only");
             // a recursive sub-query numbering the rows
-            for (const char *w :
+            for (const char* w :
                  {"(",   "WITH",   "ZLEVELS", "(", "LEVEL", ")",    "AS",      "(",     "SELECT", "1", "UNION",
                   "ALL", "SELECT", "LEVEL",   "+", "1",     "FROM", "ZLEVELS", "WHERE", "LEVEL",  "<"})
-                out.push_back(std::isdigit(static_cast<unsigned char>(w[0]))   ? Token{Tok::Number, w, {}}
-                              : std::isalpha(static_cast<unsigned char>(w[0])) ? word(w)
-                                                                               : op(w));
+                out.push_back(std::isdigit(static_cast<unsigned char>(w[0]))       ? Token {Tok::Number, w, {}}
+                                  : std::isalpha(static_cast<unsigned char>(w[0])) ? word(w)
+                                                                                   : op(w));
             expr(0, 0);
-            Structurer sub{levels, dict, catalog, {}, {}, false, nullptr, {}, 0, {}};
+            Structurer sub {levels, dict, catalog, {}, {}, false, nullptr, {}, 0, {}};
             sub.expr(0, levels.size());
             out.insert(out.end(), sub.out.begin(), sub.out.end());
-            for (const char *w : {")", "SELECT", "LEVEL", "FROM", "ZLEVELS", ")"})
+            for (const char* w : {")", "SELECT", "LEVEL", "FROM", "ZLEVELS", ")"})
                 out.push_back(std::isalpha(static_cast<unsigned char>(w[0])) ? word(w) : op(w));
         } else {
             fromClause(from + 1, fe);
@@ -401,10 +435,11 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound) {
     }
 }
 
-bool Structurer::derivedRows(std::size_t from, std::size_t fe, Ranges &conds, Tokens &limit) {
+bool Structurer::derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit)
+{
     if (from + 1 >= fe || findTop(t, from + 1, fe, {"JOIN"}) != fe || splitTop(t, from + 1, fe, ",").size() > 1)
         return false;
-    const Token &last = t[fe - 1];
+    const Token& last = t[fe - 1];
     // the alias, or the bare table name, names the rows for the select list
     bool keepName = isNameTok(last) && !isReserved(last) && !(fe - from > 2 && t[fe - 2].isOp("."));
     out.push_back(t[from]);
@@ -415,32 +450,37 @@ bool Structurer::derivedRows(std::size_t from, std::size_t fe, Ranges &conds, To
     out.push_back(word("LIMIT"));
     out.insert(out.end(), limit.begin(), limit.end());
     out.push_back(op(")"));
-    if (keepName) out.push_back(last);
+    if (keepName)
+        out.push_back(last);
     conds.clear();
     limit.clear();
     return true;
 }
 
-void Structurer::selectList(std::size_t b, std::size_t e) {
+void Structurer::selectList(std::size_t b, std::size_t e)
+{
     auto items = splitTop(t, b, e, ",");
     bool first = true;
     std::size_t itemNo = 0;
     for (auto [ib, ie] : items) {
-        if (!first) out.push_back(op(","));
+        if (!first)
+            out.push_back(op(","));
         first = false;
-        if (ib >= ie) continue;
+        if (ib >= ie)
+            continue;
         std::size_t xe = ie;
         Token alias;
         bool hasAlias = false;
-        const Token &last = t[ie - 1];
+        const Token& last = t[ie - 1];
         if (ie - ib >= 2 && (last.kind == Tok::QIdent || (last.kind == Tok::Ident && !isReserved(last)))) {
-            const Token &prev = t[ie - 2];
+            const Token& prev = t[ie - 2];
             bool prevOk = prev.isWord("AS") || prev.isOp(")") || prev.kind == Tok::String || prev.kind == Tok::Number ||
-                          prev.kind == Tok::Bind || prev.isWord("END") ||
-                          ((prev.kind == Tok::Ident || prev.kind == Tok::QIdent) &&
-                           !(ie - 3 >= ib && ie >= 3 && t[ie - 3].isOp(".") && false));
+                prev.kind == Tok::Bind || prev.isWord("END") ||
+                ((prev.kind == Tok::Ident || prev.kind == Tok::QIdent) &&
+                 !(ie - 3 >= ib && ie >= 3 && t[ie - 3].isOp(".") && false));
             // "a.b" has no alias; "x y" has; "t.c y" has.
-            if (prev.isOp(".")) prevOk = false;
+            if (prev.isOp("."))
+                prevOk = false;
             if (prev.kind == Tok::Ident && isReserved(prev) && !prev.isWord("AS") && !prev.isWord("END") &&
                 !prev.isWord("SYSDATE") && !prev.isWord("USER") && !prev.isWord("UID") && !prev.isWord("ROWNUM") &&
                 !prev.isWord("NULL") && !prev.isWord("LEVEL"))
@@ -459,7 +499,8 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
             else if (xe - ib == 1 && t[ib].kind == Tok::String) {
                 h.kind = ColumnType::Kind::Text;
                 for (unsigned char ch : t[ib].text)
-                    if ((ch & 0xC0) != 0x80) ++h.size;
+                    if ((ch & 0xC0) != 0x80)
+                        ++h.size;
             } else if (isNumberExpr(t, ib, xe, dict))
                 h.kind = ColumnType::Kind::Number;
             hints.push_back(h);
@@ -479,7 +520,8 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
             std::string name;
             if (chain) {
                 std::string full;
-                for (std::size_t k = ib; k < ie; ++k) full += t[k].kind == Tok::Op ? "." : t[k].text;
+                for (std::size_t k = ib; k < ie; ++k)
+                    full += t[k].kind == Tok::Op ? "." : t[k].text;
                 if (catalog.find(full) || catalog.find(dict.defaultSchema + "." + full))
                     name = full;
                 else
@@ -499,17 +541,19 @@ void Structurer::selectList(std::size_t b, std::size_t e) {
     }
 }
 
-std::string Structurer::heading(std::size_t b, std::size_t e) const {
+std::string Structurer::heading(std::size_t b, std::size_t e) const
+{
     std::string name;
     for (std::size_t k = b; k < e; ++k) {
-        const Token &x = t[k];
+        const Token& x = t[k];
         if (x.written && k + 1 < e && t[k + 1].isOp("(")) {
             // a call the concatenation pass wrote: the operands as the statement joined them
             std::size_t m = matchParen(t, k + 1, e);
             if (x.written == 2)
                 name += heading(k + 2, m);
             else
-                for (auto [ob, oe] : splitTop(t, k + 2, m, ",")) name += (ob == k + 2 ? "" : "||") + heading(ob, oe);
+                for (auto [ob, oe] : splitTop(t, k + 2, m, ","))
+                    name += (ob == k + 2 ? "" : "||") + heading(ob, oe);
             k = m;
         } else if (x.kind == Tok::String)
             name += "'" + x.text + "'";
@@ -521,13 +565,16 @@ std::string Structurer::heading(std::size_t b, std::size_t e) const {
     return name;
 }
 
-bool Structurer::joinWord(const Token &x) {
+bool Structurer::joinWord(const Token& x)
+{
     return x.isWord("JOIN") || x.isWord("LEFT") || x.isWord("RIGHT") || x.isWord("INNER") || x.isWord("OUTER") ||
-           x.isWord("FULL") || x.isWord("CROSS") || x.isWord("NATURAL") || x.isWord("ON") || x.isWord("USING");
+        x.isWord("FULL") || x.isWord("CROSS") || x.isWord("NATURAL") || x.isWord("ON") || x.isWord("USING");
 }
 
-std::size_t Structurer::tableRef(std::size_t i, std::size_t e, bool allowAlias) {
-    if (i >= e) return i;
+std::size_t Structurer::tableRef(std::size_t i, std::size_t e, bool allowAlias)
+{
+    if (i >= e)
+        return i;
     if (t[i].isOp("(")) {
         std::size_t m = matchParen(t, i, e);
         out.push_back(t[i]);
@@ -538,19 +585,22 @@ std::size_t Structurer::tableRef(std::size_t i, std::size_t e, bool allowAlias) 
         std::size_t j = chainEnd(t, i, e);
         bool aliased =
             j < e && (t[j].kind == Tok::QIdent || (t[j].kind == Tok::Ident && !isReserved(t[j]) && !joinWord(t[j])));
-        if (j < e && t[j].isWord("AS")) aliased = true;
+        if (j < e && t[j].isWord("AS"))
+            aliased = true;
         std::size_t start = out.size();
         emit(i, j);
         out[start].mark = (aliased || !allowAlias) ? 1 : 2;
         i = j;
     }
-    if (i < e && t[i].isWord("AS")) ++i; // Oracle has no AS before table aliases
+    if (i < e && t[i].isWord("AS"))
+        ++i; // Oracle has no AS before table aliases
     if (i < e && (t[i].kind == Tok::QIdent || (t[i].kind == Tok::Ident && !isReserved(t[i]) && !joinWord(t[i]))))
         out.push_back(t[i++]);
     return i;
 }
 
-void Structurer::fromClause(std::size_t b, std::size_t e) {
+void Structurer::fromClause(std::size_t b, std::size_t e)
+{
     std::size_t i = b;
     bool expectTable = true;
     while (i < e) {
@@ -582,9 +632,11 @@ void Structurer::fromClause(std::size_t b, std::size_t e) {
     }
 }
 
-Ranges Structurer::rownumLimit(std::size_t b, std::size_t e, Tokens &limit) const {
+Ranges Structurer::rownumLimit(std::size_t b, std::size_t e, Tokens& limit) const
+{
     auto conds = splitTop(t, b + 1, e, "AND");
-    if (findTop(t, b + 1, e, {"OR"}) != e || findTop(t, b + 1, e, {"BETWEEN"}) != e) return {{b + 1, e}};
+    if (findTop(t, b + 1, e, {"OR"}) != e || findTop(t, b + 1, e, {"BETWEEN"}) != e)
+        return {{b + 1, e}};
     Ranges keep;
     for (auto c : conds) {
         std::size_t n = c.second - c.first;
@@ -595,50 +647,60 @@ Ranges Structurer::rownumLimit(std::size_t b, std::size_t e, Tokens &limit) cons
             limit.push_back(t[c.first + 2]);
             if (t[c.first + 1].isOp("<")) {
                 limit.push_back(op("-"));
-                limit.push_back(Token{Tok::Number, "1", {}});
+                limit.push_back(Token {Tok::Number, "1", {}});
             }
             limit.push_back(op(")"));
             continue;
         }
         keep.push_back(c);
     }
-    if (limit.empty()) return {{b + 1, e}};
+    if (limit.empty())
+        return {{b + 1, e}};
     return keep;
 }
 
-void Structurer::whereClause(const Ranges &conds) {
-    if (conds.empty()) return;
+void Structurer::whereClause(const Ranges& conds)
+{
+    if (conds.empty())
+        return;
     out.push_back(word("WHERE"));
     for (std::size_t k = 0; k < conds.size(); ++k) {
-        if (k) out.push_back(word("AND"));
+        if (k)
+            out.push_back(word("AND"));
         expr(conds[k].first, conds[k].second);
     }
 }
 
 namespace {
-bool aggregateName(const Token &k) {
+bool aggregateName(const Token& k)
+{
     return k.kind == Tok::Ident &&
-           (k.text == "COUNT" || k.text == "SUM" || k.text == "AVG" || k.text == "MIN" || k.text == "MAX" ||
-            k.text == "LISTAGG" || k.text == "STDDEV" || k.text == "VARIANCE");
+        (k.text == "COUNT" || k.text == "SUM" || k.text == "AVG" || k.text == "MIN" || k.text == "MAX" ||
+         k.text == "LISTAGG" || k.text == "STDDEV" || k.text == "VARIANCE");
 }
 } // namespace
 
-bool Structurer::reduces(std::size_t listB, std::size_t listE, bool grouped) const {
-    if (grouped || (listB < listE && (t[listB].isWord("DISTINCT") || t[listB].isWord("UNIQUE")))) return true;
+bool Structurer::reduces(std::size_t listB, std::size_t listE, bool grouped) const
+{
+    if (grouped || (listB < listE && (t[listB].isWord("DISTINCT") || t[listB].isWord("UNIQUE"))))
+        return true;
     for (std::size_t i = listB; i + 1 < listE; ++i) {
         if (t[i].isOp("(") && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
             i = matchParen(t, i, listE); // a sub-query's aggregates are its own
             continue;
         }
-        if (t[i + 1].isOp("(") && aggregateName(t[i])) return true;
+        if (t[i + 1].isOp("(") && aggregateName(t[i]))
+            return true;
     }
     return false;
 }
 
-int Structurer::aggregateDepth(std::size_t b, std::size_t e) const {
+int Structurer::aggregateDepth(std::size_t b, std::size_t e) const
+{
     int depth = 0;
     for (std::size_t i = b; i < e; ++i) {
-        if (!t[i].isOp("(")) continue;
+        if (!t[i].isOp("("))
+            continue;
         std::size_t m = matchParen(t, i, e);
         if (i + 1 < m && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
             i = m; // a sub-query's aggregates are its own
@@ -652,8 +714,9 @@ int Structurer::aggregateDepth(std::size_t b, std::size_t e) const {
     return depth;
 }
 
-Structured structureClauses(const Tokens &t, Translation::Kind kind, const Dictionary &dict, const Catalog &catalog) {
-    Structurer st{t, dict, catalog, {}, {}, true, nullptr, {}, 0, {}};
+Structured structureClauses(const Tokens& t, Translation::Kind kind, const Dictionary& dict, const Catalog& catalog)
+{
+    Structurer st {t, dict, catalog, {}, {}, true, nullptr, {}, 0, {}};
     if (kind == Translation::Kind::Query)
         st.query(0, t.size());
     else if (t[0].isWord("INSERT"))

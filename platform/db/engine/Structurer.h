@@ -9,16 +9,16 @@ namespace platform::db::detail {
 // ORDER BY, ROWNUM conditions to LIMIT, table positions marked, INSERT and UPDATE values wrapped
 // in the column conversion.
 struct Structurer {
-    const Tokens &t;
-    const Dictionary &dict;
-    const Catalog &catalog;
+    const Tokens& t;
+    const Dictionary& dict;
+    const Catalog& catalog;
     Tokens out;
     std::vector<ColumnType> hints;
     bool topList = true;
-    const ObjectDef *target = nullptr;
+    const ObjectDef* target = nullptr;
     std::vector<std::string> returningInto;
-    int level = 0;                                // sub-query nesting
-    std::vector<const ColumnDef *> insertColumns; // INSERT ... SELECT: the target column of each item
+    int level = 0; // sub-query nesting
+    std::vector<const ColumnDef*> insertColumns; // INSERT ... SELECT: the target column of each item
 
     void emit(std::size_t b, std::size_t e) { out.insert(out.end(), t.begin() + b, t.begin() + e); }
     // "SELECT * FROM", before a sub-query that stands for rows
@@ -33,8 +33,8 @@ struct Structurer {
     void orderItems(std::size_t b, std::size_t e);
     // A compound query: selects joined by set operators, then an ORDER BY.
     void query(std::size_t b, std::size_t e);
-    std::size_t clause(std::size_t b, std::size_t e, const char *w);
-    static bool outerMark(const Tokens &x, std::size_t i, std::size_t e);
+    std::size_t clause(std::size_t b, std::size_t e, const char* w);
+    static bool outerMark(const Tokens& x, std::size_t i, std::size_t e);
     // Oracle's (+) outer joins over a comma list become LEFT JOINs: the conditions that mark a table
     // optional move into its ON clause. Returns false when the select has none.
     bool outerJoins(std::size_t b, std::size_t e, bool inCompound);
@@ -42,19 +42,19 @@ struct Structurer {
     // FROM (SELECT * FROM source WHERE conds LIMIT n) alias, for a select that aggregates over
     // one source: ROWNUM numbers the rows before they are grouped. False (nothing written) when
     // the FROM clause has more than one source.
-    bool derivedRows(std::size_t from, std::size_t fe, Ranges &conds, Tokens &limit);
+    bool derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit);
     void selectList(std::size_t b, std::size_t e);
     // The heading of an unaliased select item: its text as written, without blanks.
     std::string heading(std::size_t b, std::size_t e) const;
-    static bool joinWord(const Token &x);
+    static bool joinWord(const Token& x);
     // One table reference at i; returns the index after it and its alias.
     std::size_t tableRef(std::size_t i, std::size_t e, bool allowAlias);
     void fromClause(std::size_t b, std::size_t e);
     // The ROWNUM conditions of a WHERE (b is the keyword) that become a LIMIT, put in limit;
     // returns the other conditions, or the whole condition when there is no limit.
-    Ranges rownumLimit(std::size_t b, std::size_t e, Tokens &limit) const;
+    Ranges rownumLimit(std::size_t b, std::size_t e, Tokens& limit) const;
     // WHERE and its conditions joined by AND; nothing when there are none.
-    void whereClause(const Ranges &conds);
+    void whereClause(const Ranges& conds);
     // Whether a select reduces its rows: GROUP BY, HAVING, DISTINCT or an aggregate in its list.
     bool reduces(std::size_t listB, std::size_t listE, bool grouped) const;
     // How deep aggregates nest in [b, e), sub-queries and windows apart (1: no aggregate of one).
@@ -62,8 +62,8 @@ struct Structurer {
     // The table an INSERT, UPDATE or DELETE writes, at i: copied and marked; returns the
     // index after its name. A missing name is ORA-00903.
     std::size_t writeTarget(std::size_t i, std::size_t e);
-    void wrapValue(std::size_t b, std::size_t e, const ColumnDef *col);
-    const ColumnDef *column(const std::string &name) const;
+    void wrapValue(std::size_t b, std::size_t e, const ColumnDef* col);
+    const ColumnDef* column(const std::string& name) const;
     void returning(std::size_t b, std::size_t e);
     // ORA-00957 when a statement names one column twice (INSERT's list, UPDATE's SET).
     static void duplicateColumns(std::vector<std::string> names);

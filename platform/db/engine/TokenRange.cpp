@@ -4,7 +4,8 @@
 
 namespace platform::db::detail {
 
-std::size_t matchParen(const Tokens &t, std::size_t open, std::size_t e) {
+std::size_t matchParen(const Tokens& t, std::size_t open, std::size_t e)
+{
     int depth = 0;
     for (std::size_t i = open; i < e; ++i) {
         if (t[i].isOp("("))
@@ -15,7 +16,8 @@ std::size_t matchParen(const Tokens &t, std::size_t open, std::size_t e) {
     throw DatabaseError(907, "missing right parenthesis");
 }
 
-std::size_t caseEnd(const Tokens &t, std::size_t i, std::size_t e) {
+std::size_t caseEnd(const Tokens& t, std::size_t i, std::size_t e)
+{
     int depth = 0;
     for (std::size_t j = i; j < e; ++j) {
         if (t[j].isWord("CASE"))
@@ -28,7 +30,8 @@ std::size_t caseEnd(const Tokens &t, std::size_t i, std::size_t e) {
 
 namespace {
 
-const std::set<std::string> &reserved() {
+const std::set<std::string>& reserved()
+{
     static const std::set<std::string> r = {
         "SELECT",  "FROM",   "WHERE",     "GROUP",  "HAVING", "ORDER",   "BY",      "UNION",     "INTERSECT", "MINUS",
         "EXCEPT",  "ALL",    "DISTINCT",  "AND",    "OR",     "NOT",     "NULL",    "IS",        "IN",        "LIKE",
@@ -42,18 +45,23 @@ const std::set<std::string> &reserved() {
 
 } // namespace
 
-bool isReserved(const Token &t) { return t.kind == Tok::Ident && reserved().count(t.text); }
-bool isNameTok(const Token &t) { return t.kind == Tok::Ident || t.kind == Tok::QIdent; }
+bool isReserved(const Token& t) { return t.kind == Tok::Ident && reserved().count(t.text); }
+bool isNameTok(const Token& t) { return t.kind == Tok::Ident || t.kind == Tok::QIdent; }
 
-std::size_t chainEnd(const Tokens &t, std::size_t i, std::size_t e) {
+std::size_t chainEnd(const Tokens& t, std::size_t i, std::size_t e)
+{
     std::size_t j = i + 1;
-    while (j + 1 < e + 1 && j < e && t[j].isOp(".") && j + 1 < e && (isNameTok(t[j + 1]) || t[j + 1].isOp("*"))) j += 2;
+    while (j + 1 < e + 1 && j < e && t[j].isOp(".") && j + 1 < e && (isNameTok(t[j + 1]) || t[j + 1].isOp("*")))
+        j += 2;
     return j;
 }
 
-std::size_t primaryEnd(const Tokens &t, std::size_t i, std::size_t e) {
-    while (i < e && (t[i].isOp("-") || t[i].isOp("+"))) ++i;
-    if (i >= e) return i;
+std::size_t primaryEnd(const Tokens& t, std::size_t i, std::size_t e)
+{
+    while (i < e && (t[i].isOp("-") || t[i].isOp("+")))
+        ++i;
+    if (i >= e)
+        return i;
     if (t[i].isWord("CASE")) {
         int depth = 0;
         for (std::size_t j = i; j < e; ++j) {
@@ -64,17 +72,21 @@ std::size_t primaryEnd(const Tokens &t, std::size_t i, std::size_t e) {
         }
         return e;
     }
-    if (t[i].isOp("(")) return matchParen(t, i, e) + 1;
-    if (isReserved(t[i])) return i + 1;
+    if (t[i].isOp("("))
+        return matchParen(t, i, e) + 1;
+    if (isReserved(t[i]))
+        return i + 1;
     if (isNameTok(t[i])) {
         std::size_t j = chainEnd(t, i, e);
-        if (j < e && t[j].isOp("(")) j = matchParen(t, j, e) + 1;
+        if (j < e && t[j].isOp("("))
+            j = matchParen(t, j, e) + 1;
         return j;
     }
     return i + 1;
 }
 
-Ranges splitTop(const Tokens &t, std::size_t b, std::size_t e, std::string_view sep) {
+Ranges splitTop(const Tokens& t, std::size_t b, std::size_t e, std::string_view sep)
+{
     Ranges r;
     int depth = 0;
     std::size_t s = b;
@@ -93,7 +105,8 @@ Ranges splitTop(const Tokens &t, std::size_t b, std::size_t e, std::string_view 
 }
 
 // Index of the first top-level word among words in [b, e), or e.
-std::size_t findTop(const Tokens &t, std::size_t b, std::size_t e, std::initializer_list<std::string_view> words) {
+std::size_t findTop(const Tokens& t, std::size_t b, std::size_t e, std::initializer_list<std::string_view> words)
+{
     int depth = 0;
     for (std::size_t i = b; i < e; ++i) {
         if (t[i].isOp("("))
@@ -102,12 +115,14 @@ std::size_t findTop(const Tokens &t, std::size_t b, std::size_t e, std::initiali
             --depth;
         else if (depth == 0 && t[i].kind == Tok::Ident)
             for (auto w : words)
-                if (t[i].text == w) return i;
+                if (t[i].text == w)
+                    return i;
     }
     return e;
 }
 
-std::size_t findTopOp(const Tokens &t, std::size_t b, std::size_t e, std::string_view o) {
+std::size_t findTopOp(const Tokens& t, std::size_t b, std::size_t e, std::string_view o)
+{
     int depth = 0;
     for (std::size_t i = b; i < e; ++i) {
         if (t[i].isOp("("))
@@ -120,8 +135,8 @@ std::size_t findTopOp(const Tokens &t, std::size_t b, std::size_t e, std::string
     return e;
 }
 
-Token word(std::string w) { return Token{Tok::Ident, w, w}; }
-Token op(std::string o) { return Token{Tok::Op, std::move(o), {}}; }
-Token qident(std::string s) { return Token{Tok::QIdent, std::move(s), {}}; }
+Token word(std::string w) { return Token {Tok::Ident, w, w}; }
+Token op(std::string o) { return Token {Tok::Op, std::move(o), {}}; }
+Token qident(std::string s) { return Token {Tok::QIdent, std::move(s), {}}; }
 
 } // namespace platform::db::detail

@@ -5,55 +5,71 @@
 
 namespace platform::db::detail {
 
-const ObjectDef *Dictionary::find(const std::string &owner, const std::string &name) const {
+const ObjectDef* Dictionary::find(const std::string& owner, const std::string& name) const
+{
     auto it = objects.find(owner + "." + name);
     return it == objects.end() ? nullptr : &it->second;
 }
 
-std::string mappedName(const std::string &owner, const std::string &name) { return owner + "__" + name; }
+std::string mappedName(const std::string& owner, const std::string& name) { return owner + "__" + name; }
 
-std::string quoteIdent(const std::string &s) {
+std::string quoteIdent(const std::string& s)
+{
     std::string r = "\"";
     for (char c : s) {
-        if (c == '"') r += '"';
+        if (c == '"')
+            r += '"';
         r += c;
     }
     return r + "\"";
 }
 
-bool engineName(std::string_view name) {
+bool engineName(std::string_view name)
+{
     const std::string u = upperAscii(name);
     return u == "DUAL" || u == "ALL_USERS" || u == "ALL_TAB_COLUMNS" || u.rfind("SYS__", 0) == 0 ||
-           u.rfind("SQLITE_", 0) == 0 || u.rfind("PRAGMA_", 0) == 0;
+        u.rfind("SQLITE_", 0) == 0 || u.rfind("PRAGMA_", 0) == 0;
 }
 
 namespace {
 
 using K = Translation::Kind;
 
-Translation::Kind classify(const Tokens &t) {
-    if (t.empty()) return K::NoOp;
-    const Token &f = t[0];
-    if (f.isWord("SELECT") || f.isWord("WITH") || f.isOp("(")) return K::Query;
-    if (f.isWord("INSERT") || f.isWord("UPDATE") || f.isWord("DELETE")) return K::Dml;
-    if (f.isWord("BEGIN") || f.isWord("DECLARE")) return K::Block;
-    if (f.isWord("ALTER") && t.size() > 1 && t[1].isWord("SESSION")) return K::NoOp;
-    if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("TRUNCATE")) return K::Ddl;
-    if (f.isWord("COMMIT")) return K::Commit;
-    if (f.isWord("ROLLBACK")) return K::Rollback;
+Translation::Kind classify(const Tokens& t)
+{
+    if (t.empty())
+        return K::NoOp;
+    const Token& f = t[0];
+    if (f.isWord("SELECT") || f.isWord("WITH") || f.isOp("("))
+        return K::Query;
+    if (f.isWord("INSERT") || f.isWord("UPDATE") || f.isWord("DELETE"))
+        return K::Dml;
+    if (f.isWord("BEGIN") || f.isWord("DECLARE"))
+        return K::Block;
+    if (f.isWord("ALTER") && t.size() > 1 && t[1].isWord("SESSION"))
+        return K::NoOp;
+    if (f.isWord("CREATE") || f.isWord("DROP") || f.isWord("ALTER") || f.isWord("TRUNCATE"))
+        return K::Ddl;
+    if (f.isWord("COMMIT"))
+        return K::Commit;
+    if (f.isWord("ROLLBACK"))
+        return K::Rollback;
     if (f.isWord("SET") || (f.isWord("ALTER") && t.size() > 1 && t[1].isWord("SESSION")))
         return K::NoOp; // SET ROLE ... IDENTIFIED BY ...: nothing to do, nothing kept
     throw DatabaseError(900, "invalid SQL statement");
 }
 
 // Whether the first operand of tokens [b, e) is a date.
-bool startsWithDate(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict) {
-    const Token &f = t[b];
+bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict)
+{
+    const Token& f = t[b];
     if (f.kind == Tok::Ident) {
-        if (f.text == "SYSDATE" || f.text == "SYSTIMESTAMP" || f.text == "CURRENT_DATE") return true;
+        if (f.text == "SYSDATE" || f.text == "SYSTIMESTAMP" || f.text == "CURRENT_DATE")
+            return true;
         bool call = b + 1 < e && t[b + 1].isOp("(");
-        if (call && (f.text == "TO_DATE" || f.text == "ADD_MONTHS" || f.text == "LAST_DAY" || f.text == "NEXT_DAY" ||
-                     f.text == "ZSYSDATE"))
+        if (call &&
+            (f.text == "TO_DATE" || f.text == "ADD_MONTHS" || f.text == "LAST_DAY" || f.text == "NEXT_DAY" ||
+             f.text == "ZSYSDATE"))
             return true;
         if (call &&
             (f.text == "TRUNC" || f.text == "ROUND" || f.text == "NVL" || f.text == "COALESCE" || f.text == "MAX" ||
@@ -70,13 +86,15 @@ bool startsWithDate(const Tokens &t, std::size_t b, std::size_t e, const Diction
         }
         if (!call) {
             std::size_t j = chainEnd(t, b, e);
-            const Token &last = t[j - 1];
-            if ((last.kind == Tok::Ident || last.kind == Tok::QIdent) && dict.dateColumns.count(last.text)) return true;
+            const Token& last = t[j - 1];
+            if ((last.kind == Tok::Ident || last.kind == Tok::QIdent) && dict.dateColumns.count(last.text))
+                return true;
         }
     }
     if (f.kind == Tok::QIdent && !(b + 1 < e && t[b + 1].isOp("("))) {
-        const Token &last = t[chainEnd(t, b, e) - 1];
-        if ((last.kind == Tok::Ident || last.kind == Tok::QIdent) && dict.dateColumns.count(last.text)) return true;
+        const Token& last = t[chainEnd(t, b, e) - 1];
+        if ((last.kind == Tok::Ident || last.kind == Tok::QIdent) && dict.dateColumns.count(last.text))
+            return true;
     }
     if (f.isOp("(")) {
         std::size_t m = matchParen(t, b, e);
@@ -84,7 +102,8 @@ bool startsWithDate(const Tokens &t, std::size_t b, std::size_t e, const Diction
             // a scalar sub-query: its select item, without its alias
             std::size_t from = findTop(t, b + 2, m, {"FROM"});
             auto items = splitTop(t, b + 2, from, ",");
-            if (items.size() != 1 || items[0].first >= items[0].second) return false;
+            if (items.size() != 1 || items[0].first >= items[0].second)
+                return false;
             auto [ib, ie] = items[0];
             if (ie - ib >= 2 && t[ie - 2].isWord("AS"))
                 ie -= 2;
@@ -113,7 +132,8 @@ bool startsWithDate(const Tokens &t, std::size_t b, std::size_t e, const Diction
                     else if (t[j].isOp(")"))
                         --d2;
                     else if (t[j].isWord("END")) {
-                        if (d2 == 0) break;
+                        if (d2 == 0)
+                            break;
                         --d2;
                     } else if (d2 == 0 && (t[j].isWord("WHEN") || t[j].isWord("ELSE")))
                         break;
@@ -127,8 +147,10 @@ bool startsWithDate(const Tokens &t, std::size_t b, std::size_t e, const Diction
 
 } // namespace
 
-bool isDateExpr(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict) {
-    if (b >= e || !startsWithDate(t, b, e, dict)) return false;
+bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict)
+{
+    if (b >= e || !startsWithDate(t, b, e, dict))
+        return false;
     // date - date is a number of days (looked for only once the first operand is a date)
     int depth = 0;
     for (std::size_t i = b; i < e; ++i) {
@@ -147,7 +169,8 @@ bool isDateExpr(const Tokens &t, std::size_t b, std::size_t e, const Dictionary 
                 else if (d2 == 0 && (t[j].isOp("-") || t[j].isOp("+")))
                     break;
             }
-            if (isDateExpr(t, i + 1, j, dict)) return false;
+            if (isDateExpr(t, i + 1, j, dict))
+                return false;
         }
     }
     return true;
@@ -159,9 +182,10 @@ namespace {
 // recurse once per level, and SQLite's own parser gives up not far above it.
 constexpr int kMaxNesting = 50;
 
-void checkNesting(const Tokens &t) {
+void checkNesting(const Tokens& t)
+{
     int parens = 0, cases = 0, signs = 0;
-    for (const Token &k : t) {
+    for (const Token& k : t) {
         if (k.isOp("("))
             ++parens;
         else if (k.isOp(")"))
@@ -172,7 +196,8 @@ void checkNesting(const Tokens &t) {
             --cases;
         // a run of signs nests too ("- - - 1"), and the passes read it once per sign
         signs = k.isOp("-") || k.isOp("+") ? signs + 1 : 0;
-        if (parens + cases + signs > kMaxNesting) throw nestedTooDeeply();
+        if (parens + cases + signs > kMaxNesting)
+            throw nestedTooDeeply();
     }
 }
 
@@ -183,31 +208,35 @@ void checkNesting(const Tokens &t) {
 // simple CASE's operand and its WHEN values; DECODE's expression and its search values. A literal
 // that is part of a longer operand ('a' || x, '1' + 2) is left alone, and so is every literal of a
 // comparison that has any other operand: that one compares as it is.
-void padComparedLiterals(Tokens &t) {
-    auto comparison = [](const Token &k) {
+void padComparedLiterals(Tokens& t)
+{
+    auto comparison = [](const Token& k) {
         return k.isOp("=") || k.isOp("<>") || k.isOp("!=") || k.isOp("<") || k.isOp(">") || k.isOp("<=") ||
-               k.isOp(">=");
+            k.isOp(">=");
     };
-    auto joins = [](const Token &k) {
+    auto joins = [](const Token& k) {
         return k.isOp("||") || k.isOp("+") || k.isOp("-") || k.isOp("*") || k.isOp("/") || k.isOp("**");
     };
     const std::size_t n = t.size();
     // whether [b, e) is one text literal standing alone (a NULL too, where it only compares)
     auto lone = [&](std::size_t b, std::size_t e, bool orNull = false) {
-        if (e != b + 1 || (b > 0 && joins(t[b - 1])) || (e < n && joins(t[e]))) return false;
+        if (e != b + 1 || (b > 0 && joins(t[b - 1])) || (e < n && joins(t[e])))
+            return false;
         return t[b].kind == Tok::String || (orNull && t[b].isWord("NULL"));
     };
-    auto pad = [&](const std::vector<std::size_t> &at) {
+    auto pad = [&](const std::vector<std::size_t>& at) {
         std::size_t width = 0;
-        for (std::size_t i : at) width = std::max(width, t[i].text.size());
         for (std::size_t i : at)
-            if (t[i].kind == Tok::String && !t[i].text.empty()) t[i].text.resize(width, ' '); // '' is NULL
+            width = std::max(width, t[i].text.size());
+        for (std::size_t i : at)
+            if (t[i].kind == Tok::String && !t[i].text.empty())
+                t[i].text.resize(width, ' '); // '' is NULL
     };
     for (std::size_t i = 0; i + 2 < n; ++i) {
         if (t[i].isWord("CASE") && lone(i + 1, i + 2) && t[i + 2].isWord("WHEN")) {
             // CASE 'x' WHEN 'a' THEN ... WHEN 'b' THEN ... END
             // (one without its END is left for the clause pass to refuse)
-            std::vector<std::size_t> at{i + 1};
+            std::vector<std::size_t> at {i + 1};
             int depth = 0;
             bool all = true, ended = false;
             for (std::size_t j = i + 2; j < n && all && !ended; ++j) {
@@ -220,7 +249,8 @@ void padComparedLiterals(Tokens &t) {
                     at.push_back(j + 1);
                 }
             }
-            if (all && ended) pad(at);
+            if (all && ended)
+                pad(at);
             continue;
         }
         if (t[i].isWord("DECODE") && t[i + 1].isOp("(")) {
@@ -229,24 +259,28 @@ void padComparedLiterals(Tokens &t) {
             std::vector<std::size_t> at;
             bool all = args.size() >= 3 && lone(args[0].first, args[0].second);
             for (std::size_t k = 0; all && k < args.size(); k = k == 0 ? 1 : k + 2) {
-                if (k > 0 && k + 1 >= args.size()) break; // the default
+                if (k > 0 && k + 1 >= args.size())
+                    break; // the default
                 all = lone(args[k].first, args[k].second, k > 0);
                 at.push_back(args[k].first);
             }
-            if (all) pad(at);
+            if (all)
+                pad(at);
             continue;
         }
-        if (!lone(i, i + 1)) continue;
+        if (!lone(i, i + 1))
+            continue;
         std::size_t k = i + 1 + (t[i + 1].isWord("NOT") ? 1 : 0);
         if (k + 1 < n && t[k].isWord("IN") && t[k + 1].isOp("(")) {
             // 'x' [NOT] IN ('a', 'b')
-            std::vector<std::size_t> at{i};
+            std::vector<std::size_t> at {i};
             bool all = true;
             for (auto [b, e] : splitTop(t, k + 2, matchParen(t, k + 1, n), ",")) {
                 all = all && lone(b, e, true);
                 at.push_back(b);
             }
-            if (all) pad(at);
+            if (all)
+                pad(at);
         } else if (k + 3 < n && t[k].isWord("BETWEEN") && lone(k + 1, k + 2) && t[k + 2].isWord("AND") &&
                    lone(k + 3, k + 4)) {
             pad({i, k + 1, k + 3}); // 'x' [NOT] BETWEEN 'a' AND 'b'
@@ -257,23 +291,26 @@ void padComparedLiterals(Tokens &t) {
 }
 
 // Functions that number or reach the rows of a window, and have no meaning without one.
-bool windowOnly(const std::string &name) {
+bool windowOnly(const std::string& name)
+{
     return name == "ROW_NUMBER" || name == "RANK" || name == "DENSE_RANK" || name == "NTILE" || name == "LAG" ||
-           name == "LEAD" || name == "FIRST_VALUE" || name == "LAST_VALUE";
+        name == "LEAD" || name == "FIRST_VALUE" || name == "LAST_VALUE";
 }
 
 // Each call of a function of the dialect against the number of arguments it takes, by the name
 // the statement wrote: ORA-00909 for a function of one number of them, ORA-00938 or ORA-00939 for
 // one of several; a window function without its window is ORA-30484. A routine of the catalog
 // with that name is the routine's to check.
-void checkCalls(const Tokens &t, const Dictionary &dict, const Catalog &catalog) {
+void checkCalls(const Tokens& t, const Dictionary& dict, const Catalog& catalog)
+{
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
         // a name after a dot or INTO is of a routine or a table (INSERT INTO LOG (...))
         if (t[i].kind != Tok::Ident || !t[i + 1].isOp("(") ||
             (i > 0 && (t[i - 1].isOp(".") || t[i - 1].isWord("INTO"))))
             continue;
-        const FunctionArity *a = functionArity(t[i].text);
-        if (!a || catalog.find(dict.defaultSchema + "." + t[i].text)) continue;
+        const FunctionArity* a = functionArity(t[i].text);
+        if (!a || catalog.find(dict.defaultSchema + "." + t[i].text))
+            continue;
         std::size_t m = matchParen(t, i + 1, t.size());
         const int n = m == i + 2 ? 0 : static_cast<int>(splitTop(t, i + 2, m, ",").size());
         if (n >= a->min && (a->max == FunctionArity::kAny || n <= a->max)) {
@@ -281,7 +318,8 @@ void checkCalls(const Tokens &t, const Dictionary &dict, const Catalog &catalog)
                 throw DatabaseError(30484, "this function needs an OVER clause");
             continue;
         }
-        if (a->min == a->max) throw DatabaseError(909, "invalid number of arguments");
+        if (a->min == a->max)
+            throw DatabaseError(909, "invalid number of arguments");
         throw n < a->min ? DatabaseError(938, "not enough arguments for function")
                          : DatabaseError(939, "too many arguments for function");
     }
@@ -289,7 +327,8 @@ void checkCalls(const Tokens &t, const Dictionary &dict, const Catalog &catalog)
 
 } // namespace
 
-Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog &catalog) {
+Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog)
+{
     checkNesting(tokens);
     Translation tr;
     tr.kind = classify(tokens);
@@ -297,7 +336,8 @@ Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog
         tr.tokens = std::move(tokens);
         return tr;
     }
-    if (tr.kind == K::NoOp || tr.kind == K::Commit || tr.kind == K::Rollback) return tr;
+    if (tr.kind == K::NoOp || tr.kind == K::Commit || tr.kind == K::Rollback)
+        return tr;
     // UPDATE DUAL SET DUMMY = DUMMY: the update objects' no-op, one row as the suite's database says
     if (tokens.size() >= 2 && tokens[0].isWord("UPDATE") &&
         (tokens[1].isWord("DUAL") || (tokens.size() > 3 && tokens[2].isOp(".") && tokens[3].isWord("DUAL")))) {
@@ -305,8 +345,9 @@ Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog
         tr.fixedRows = 1;
         return tr;
     }
-    for (auto &k : tokens) {
-        if (k.isOp(";")) throw invalidCharacter();
+    for (auto& k : tokens) {
+        if (k.isOp(";"))
+            throw invalidCharacter();
         // the engine's own tables (users and their password hashes, the dictionary) are not reachable
         if ((k.kind == Tok::Ident || k.kind == Tok::QIdent) && upperAscii(k.text).rfind("SYS__", 0) == 0)
             throw DatabaseError(942, "table or view does not exist");
@@ -317,14 +358,17 @@ Translation translateTokens(Tokens tokens, const Dictionary &dict, const Catalog
     Structured st = structureClauses(c, tr.kind, dict, catalog);
     tr.hints = std::move(st.hints);
     tr.returningInto = std::move(st.returningInto);
-    if (st.target && st.target->storage == 'A') tr.autonomous = true;
+    if (st.target && st.target->storage == 'A')
+        tr.autonomous = true;
     emitSqlite(st.tokens, dict, catalog, tr);
     return tr;
 }
 
-Translation translate(std::string_view sql, const Dictionary &dict, const Catalog &catalog) {
+Translation translate(std::string_view sql, const Dictionary& dict, const Catalog& catalog)
+{
     Tokens t = tokenize(sql);
-    while (!t.empty() && t.back().isOp(";") && !(t[0].isWord("BEGIN") || t[0].isWord("DECLARE"))) t.pop_back();
+    while (!t.empty() && t.back().isOp(";") && !(t[0].isWord("BEGIN") || t[0].isWord("DECLARE")))
+        t.pop_back();
     return translateTokens(std::move(t), dict, catalog);
 }
 

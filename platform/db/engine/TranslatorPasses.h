@@ -7,16 +7,16 @@
 namespace platform::db::detail {
 
 // `a || b || c` becomes ZCONCAT(a, b, c); date operands become ZDATETEXT(x).
-Tokens concatPass(const Tokens &t, const Dictionary &dict);
+Tokens concatPass(const Tokens& t, const Dictionary& dict);
 
 // What the clause pass makes of a statement.
 struct Structured {
     Tokens tokens;
     std::vector<ColumnType> hints; // inferred types of the top select list
     std::vector<std::string> returningInto;
-    const ObjectDef *target = nullptr; // the table an INSERT, UPDATE or DELETE writes
+    const ObjectDef* target = nullptr; // the table an INSERT, UPDATE or DELETE writes
 };
-Structured structureClauses(const Tokens &t, Translation::Kind kind, const Dictionary &dict, const Catalog &catalog);
+Structured structureClauses(const Tokens& t, Translation::Kind kind, const Dictionary& dict, const Catalog& catalog);
 
 // An expression of + - * / over operands, as a tree in precedence order (root last in nodes).
 // Kind is what a part gives (Integer: a whole number for sure; Date: a date); Form is how the
@@ -26,8 +26,8 @@ struct Arithmetic {
     enum class Form { Native, Decimal };
     struct Node {
         std::size_t b, e; // the tokens it covers
-        int left, right;  // children; -1 for an operand
-        std::size_t op;   // the operator's token
+        int left, right; // children; -1 for an operand
+        std::size_t op; // the operator's token
         Kind kind;
         Form form;
     };
@@ -37,16 +37,16 @@ struct Arithmetic {
 };
 // The arithmetic expression whose first operand starts at i, within [i, e); false when no
 // operator follows the first operand.
-bool arithmeticAt(const Tokens &t, std::size_t i, std::size_t e, const Dictionary &dict, Arithmetic &out);
+bool arithmeticAt(const Tokens& t, std::size_t i, std::size_t e, const Dictionary& dict, Arithmetic& out);
 // What kind of number tokens [b, e) give (Number when they are not one expression).
-Arithmetic::Kind expressionKind(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict);
-bool hasArithmetic(const Tokens &t);
+Arithmetic::Kind expressionKind(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict);
+bool hasArithmetic(const Tokens& t);
 // Whether tokens [b, e) surely give a number (a numeric literal, column or function, arithmetic,
 // or a choice among results one of which is a number): the type a query's column has before any
 // row tells it.
-bool isNumberExpr(const Tokens &t, std::size_t b, std::size_t e, const Dictionary &dict);
+bool isNumberExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary& dict);
 
 // Writes structured tokens as SQLite text into tr.sql, numbering the binds into tr.params.
-void emitSqlite(const Tokens &t, const Dictionary &dict, const Catalog &catalog, Translation &tr);
+void emitSqlite(const Tokens& t, const Dictionary& dict, const Catalog& catalog, Translation& tr);
 
 } // namespace platform::db::detail

@@ -19,20 +19,42 @@ public:
     enum class Kind { Null, Integer, Number, Text, Date, Blob };
 
     Value() = default; // NULL
-    Value(std::int64_t v) : v_(v) {}
-    Value(int v) : v_(static_cast<std::int64_t>(v)) {}
-    Value(double v) : v_(v) {}
+    Value(std::int64_t v)
+        : v_(v)
+    {
+    }
+    Value(int v)
+        : v_(static_cast<std::int64_t>(v))
+    {
+    }
+    Value(double v)
+        : v_(v)
+    {
+    }
     // A text: "" becomes NULL. Built in place, with no string in between: a fetch makes one
     // for every text column of every row.
-    Value(std::string_view v) : v_(v.empty() ? Variant() : Variant(std::in_place_index<3>, v)) {}
-    Value(const char *v) : Value(std::string_view(v)) {}
-    Value(std::string v) : v_(v.empty() ? Variant() : Variant(std::in_place_index<3>, std::move(v))) {}
-    Value(Blob v) : v_(std::move(v)) {}
+    Value(std::string_view v)
+        : v_(v.empty() ? Variant() : Variant(std::in_place_index<3>, v))
+    {
+    }
+    Value(const char* v)
+        : Value(std::string_view(v))
+    {
+    }
+    Value(std::string v)
+        : v_(v.empty() ? Variant() : Variant(std::in_place_index<3>, std::move(v)))
+    {
+    }
+    Value(Blob v)
+        : v_(std::move(v))
+    {
+    }
 
     static Value null() { return Value(); }
     static Value date(sys::DateTime d);
 
-    Kind kind() const {
+    Kind kind() const
+    {
         const std::size_t i = v_.index(); // the alternatives are in the order of Kind
         return i <= static_cast<std::size_t>(Kind::Blob) ? static_cast<Kind>(i) : Kind::Null;
     }
@@ -41,29 +63,35 @@ public:
     // Conversions. asInteger/asNumber/asDate of a text follow the implicit conversion of the
     // database (a text that is not a number throws DatabaseError ORA-01722); a NULL gives 0,
     // "" or an empty blob.
-    std::int64_t asInteger() const {
-        if (const auto *n = std::get_if<1>(&v_)) return *n;
+    std::int64_t asInteger() const
+    {
+        if (const auto* n = std::get_if<1>(&v_))
+            return *n;
         return integerOfOther();
     }
-    double asNumber() const {
-        if (const auto *d = std::get_if<2>(&v_)) return *d;
+    double asNumber() const
+    {
+        if (const auto* d = std::get_if<2>(&v_))
+            return *d;
         return numberOfOther();
     }
     sys::DateTime asDate() const;
     std::string asText() const; // numbers without trailing zeros, "." as point; dates as isoText
-    const Blob &asBlob() const;
+    const Blob& asBlob() const;
     // The text itself; "" unless kind() is Text.
-    const std::string &asTextRef() const {
-        if (const auto *s = std::get_if<3>(&v_)) return *s;
+    const std::string& asTextRef() const
+    {
+        if (const auto* s = std::get_if<3>(&v_))
+            return *s;
         return noText();
     }
 
-    bool operator==(const Value &o) const;
+    bool operator==(const Value& o) const;
 
 private:
     struct DateTag {
         sys::DateTime d;
-        bool operator==(const DateTag &) const = default;
+        bool operator==(const DateTag&) const = default;
     };
     using Variant = std::variant<std::monostate, std::int64_t, double, std::string, DateTag, Blob>;
     Variant v_;
@@ -72,7 +100,7 @@ private:
                   std::is_same_v<Alternative<Kind::Number>, double> &&
                   std::is_same_v<Alternative<Kind::Text>, std::string> &&
                   std::is_same_v<Alternative<Kind::Date>, DateTag> && std::is_same_v<Alternative<Kind::Blob>, Blob>);
-    static const std::string &noText();
+    static const std::string& noText();
     // asInteger and asNumber of the other kinds
     std::int64_t integerOfOther() const;
     double numberOfOther() const;

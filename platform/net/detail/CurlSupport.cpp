@@ -4,25 +4,31 @@
 
 namespace platform::net::detail {
 
-void EnsureCurl() {
+void EnsureCurl()
+{
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (init != CURLE_OK) throw NetError(ErrorKind::InvalidRequest, "Não foi possível iniciar a biblioteca de rede.");
+    if (init != CURLE_OK)
+        throw NetError(ErrorKind::InvalidRequest, "Não foi possível iniciar a biblioteca de rede.");
 }
 
-void Append(Slist &list, const std::string &line) {
-    curl_slist *next = curl_slist_append(list.get(), line.c_str());
-    if (!next) throw std::bad_alloc();
+void Append(Slist& list, const std::string& line)
+{
+    curl_slist* next = curl_slist_append(list.get(), line.c_str());
+    if (!next)
+        throw std::bad_alloc();
     (void)list.release();
     list.reset(next);
 }
 
-std::string Target(const std::string &url) {
-    CURLU *u = curl_url();
-    if (!u) return {};
+std::string Target(const std::string& url)
+{
+    CURLU* u = curl_url();
+    if (!u)
+        return {};
     std::string result;
     if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
-        char *host = nullptr;
-        char *port = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
         if (curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
             result = host;
             if (curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK && port)
@@ -35,11 +41,12 @@ std::string Target(const std::string &url) {
     return result;
 }
 
-void Invalid(const std::string &message) { throw NetError(ErrorKind::InvalidRequest, message); }
+void Invalid(const std::string& message) { throw NetError(ErrorKind::InvalidRequest, message); }
 
-bool HasLineBreak(const std::string &text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
-NetError TransferError(CURLcode code, const std::string &target, const char *detail, long timeoutMs, long replyCode) {
+NetError TransferError(CURLcode code, const std::string& target, const char* detail, long timeoutMs, long replyCode)
+{
     std::string peer = target.empty() ? std::string("o servidor") : target;
     std::string why = (detail && *detail) ? std::string(detail) : std::string(curl_easy_strerror(code));
     const int reply = static_cast<int>(replyCode);

@@ -2,7 +2,8 @@
 
 namespace platform::ui {
 
-void CellEditor::Show(EditorKind kind, std::string start, bool typed, std::vector<std::string> items, bool dropped) {
+void CellEditor::Show(EditorKind kind, std::string start, bool typed, std::vector<std::string> items, bool dropped)
+{
     open_ = true;
     kind_ = kind;
     typed_ = typed;
@@ -12,8 +13,10 @@ void CellEditor::Show(EditorKind kind, std::string start, bool typed, std::vecto
     SetDropped(dropped);
 }
 
-bool CellEditor::Hide() {
-    if (!open_) return false;
+bool CellEditor::Hide()
+{
+    if (!open_)
+        return false;
     open_ = typed_ = dropped_ = false;
     start_.clear();
     text_.clear();
@@ -21,12 +24,17 @@ bool CellEditor::Hide() {
     return true;
 }
 
-EditorKey CellEditor::KeyOf(Key key, ShiftState shift, bool listCell, bool opensOnReturn) const {
+EditorKey CellEditor::KeyOf(Key key, ShiftState shift, bool listCell, bool opensOnReturn) const
+{
     const bool ctrl = shift & ssCtrl, alt = shift & ssAlt;
-    if (listCell && ((key == VK_DOWN && alt && !ctrl) || (key == VK_F4 && !alt && !ctrl))) return EditorKey::List;
-    if (ctrl || alt) return EditorKey::None;
-    if (key == VK_TAB) return open_ ? EditorKey::PostNext : EditorKey::None;
-    if (!open_) return key == VK_F2 || (key == VK_RETURN && opensOnReturn) ? EditorKey::Open : EditorKey::None;
+    if (listCell && ((key == VK_DOWN && alt && !ctrl) || (key == VK_F4 && !alt && !ctrl)))
+        return EditorKey::List;
+    if (ctrl || alt)
+        return EditorKey::None;
+    if (key == VK_TAB)
+        return open_ ? EditorKey::PostNext : EditorKey::None;
+    if (!open_)
+        return key == VK_F2 || (key == VK_RETURN && opensOnReturn) ? EditorKey::Open : EditorKey::None;
     switch (key) {
     case VK_RETURN:
         return EditorKey::Post;

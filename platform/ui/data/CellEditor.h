@@ -15,14 +15,14 @@ enum class EditorKind { Text, ButtonEdit, ComboBox, LookupComboBox, CheckBox, Me
 
 // A key's meaning for a grid's cell editor.
 enum class EditorKey {
-    None,     // not the editor's: the grid (or the open editor's caret) handles it
-    Open,     // F2, or Enter on a grid that opens its editor with it
-    List,     // Alt+Down or F4 on a list cell: the editor opens with its list dropped down, or an open
-              // editor's list drops down or goes up
-    Post,     // Enter: the text goes into the cell and the editor closes
+    None, // not the editor's: the grid (or the open editor's caret) handles it
+    Open, // F2, or Enter on a grid that opens its editor with it
+    List, // Alt+Down or F4 on a list cell: the editor opens with its list dropped down, or an open
+          // editor's list drops down or goes up
+    Post, // Enter: the text goes into the cell and the editor closes
     PostMove, // Up or Down: the text goes into the cell, then the row moves
     PostNext, // Tab or Shift+Tab: the text goes into the cell, then the focus moves on
-    Cancel,   // Escape: the editor closes and the cell keeps its value
+    Cancel, // Escape: the editor closes and the cell keeps its value
 };
 
 class CellEditor {
@@ -30,15 +30,17 @@ public:
     bool Open() const { return open_; }
     EditorKind Kind() const { return kind_; }
     // The texts a list cell offers (a combo box's items, a lookup's descriptions).
-    const std::vector<std::string> &Items() const { return items_; }
+    const std::vector<std::string>& Items() const { return items_; }
     bool HasList() const { return kind_ == EditorKind::ComboBox || kind_ == EditorKind::LookupComboBox; }
     // The text it started with: the cell's value, or the character that opened it.
-    const std::string &StartText() const { return start_; }
+    const std::string& StartText() const { return start_; }
     bool Typed() const { return typed_; }
     // What it holds now; the front end reports each change (none while it is closed).
-    const std::string &Text() const { return text_; }
-    void SetText(std::string text) {
-        if (open_) text_ = std::move(text);
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text)
+    {
+        if (open_)
+            text_ = std::move(text);
     }
     // Whether writing it would change the cell.
     bool Changed() const { return typed_ || text_ != start_; }

@@ -13,10 +13,10 @@ namespace platform::ui {
 class TDBCtrlGrid : public TCustomControl {
 public:
     ZEPTA_UI_CLASS(TDBCtrlGrid, TCustomControl)
-    explicit TDBCtrlGrid(Component *owner);
+    explicit TDBCtrlGrid(Component* owner);
     ~TDBCtrlGrid() override;
-    db::DataSource *DataSource() const;
-    void SetDataSource(db::DataSource *s);
+    db::DataSource* DataSource() const;
+    void SetDataSource(db::DataSource* s);
     // Panels shown at once.
     int RowCount() const { return rowCount_; }
     void SetRowCount(int n);
@@ -51,10 +51,10 @@ enum class NavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, n
 class TDBNavigator : public TCustomControl {
 public:
     ZEPTA_UI_CLASS(TDBNavigator, TCustomControl)
-    explicit TDBNavigator(Component *owner);
+    explicit TDBNavigator(Component* owner);
     ~TDBNavigator() override;
-    db::DataSource *DataSource() const;
-    void SetDataSource(db::DataSource *s);
+    db::DataSource* DataSource() const;
+    void SetDataSource(db::DataSource* s);
     // Which buttons show (all unless set).
     bool ButtonVisible(NavigateBtn b) const { return (visible_ >> int(b)) & 1u; }
     void SetVisibleButtons(std::initializer_list<NavigateBtn> buttons);
@@ -65,8 +65,8 @@ public:
     // Runs the button's action (BeforeAction may abort it), then OnClick.
     void BtnClick(NavigateBtn b);
     void UserClickButton(NavigateBtn b);
-    std::function<void(TDBNavigator &sender, NavigateBtn button)> BeforeAction;
-    std::function<void(TDBNavigator &sender, NavigateBtn button)> OnClickButton;
+    std::function<void(TDBNavigator& sender, NavigateBtn button)> BeforeAction;
+    std::function<void(TDBNavigator& sender, NavigateBtn button)> OnClickButton;
 
 private:
     class Link;

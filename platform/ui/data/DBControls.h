@@ -20,7 +20,8 @@ inline bool ChangesText(char32_t key) { return key == 8 || key == 22 || key == 2
 
 // The name a refusal gives a control's field: the caption the screen shows before the control,
 // else the field's display label.
-inline std::string NameOfField(const TControl &control, const db::Field &f) {
+inline std::string NameOfField(const TControl& control, const db::Field& f)
+{
     const std::string caption = CaptionBeside(control);
     return caption.empty() ? f.DisplayLabel() : caption;
 }
@@ -28,16 +29,17 @@ inline std::string NameOfField(const TControl &control, const db::Field &f) {
 // The binding shared by the data-aware controls.
 class DataBound {
 public:
-    db::DataSource *DataSource() const { return link_.GetDataSource(); }
-    void SetDataSource(db::DataSource *s) {
+    db::DataSource* DataSource() const { return link_.GetDataSource(); }
+    void SetDataSource(db::DataSource* s)
+    {
         link_.SetDataSource(s);
         link_.Reset();
     }
-    const std::string &DataField() const { return link_.FieldName(); }
-    void SetDataField(const std::string &name) { link_.SetFieldName(name); }
+    const std::string& DataField() const { return link_.FieldName(); }
+    void SetDataField(const std::string& name) { link_.SetFieldName(name); }
     // The bound field, nullptr while unbound or closed.
-    db::Field *Field() const { return link_.GetField(); }
-    FieldDataLink &Link() { return link_; }
+    db::Field* Field() const { return link_.GetField(); }
+    FieldDataLink& Link() { return link_; }
 
 protected:
     FieldDataLink link_;
@@ -48,36 +50,45 @@ protected:
 // Value). While the control does not have the focus it shows the field's display text.
 template <class Edit> class DBEditOf : public Edit, public DataBound {
 public:
-    explicit DBEditOf(Component *owner) : Edit(owner) {
+    explicit DBEditOf(Component* owner)
+        : Edit(owner)
+    {
         link_.OnDataChange = [this] { Load(); };
         link_.OnUpdateData = [this] {
-            if (db::Field *f = Field()) StoreChecked(*f);
+            if (db::Field* f = Field())
+                StoreChecked(*f);
         };
         link_.OnStateChange = [this] { this->Changed(Prop::ReadOnly); };
     }
     // True when a person can change the value now.
     bool CanEdit() const { return !Edit::ReadOnly() && (DataField().empty() || link_.CanModify()); }
-    std::string DisplayText() const override {
-        db::Field *f = Field();
-        if (!f || link_.IsModified()) return Edit::DisplayText();
+    std::string DisplayText() const override
+    {
+        db::Field* f = Field();
+        if (!f || link_.IsModified())
+            return Edit::DisplayText();
         return f->DisplayText();
     }
-    void FinishEdit() override {
+    void FinishEdit() override
+    {
         Edit::FinishEdit();
         link_.UpdateRecord();
     }
-    void UserSetText(const std::string &s) override {
-        if (!Begin()) return;
+    void UserSetText(const std::string& s) override
+    {
+        if (!Begin())
+            return;
         Edit::UserSetText(s);
     }
 
 protected:
     // Shows the field's value (its edit text; empty when unbound).
-    virtual void LoadField(db::Field *f) { Edit::SetText(f ? f->Text() : std::string()); }
+    virtual void LoadField(db::Field* f) { Edit::SetText(f ? f->Text() : std::string()); }
     // Writes the control's value into the field (through the field's text).
-    virtual void StoreField(db::Field &f) { f.SetText(Edit::Text()); }
+    virtual void StoreField(db::Field& f) { f.SetText(Edit::Text()); }
 
-    void DefaultKeyPress(char32_t &key) override {
+    void DefaultKeyPress(char32_t& key) override
+    {
         if (key == 27 && link_.IsModified()) { // Esc drops the pending text
             link_.Reset();
             key = 0;
@@ -89,25 +100,33 @@ protected:
         }
         Edit::DefaultKeyPress(key);
     }
-    void DefaultKeyDown(Key &key, ShiftState shift) override {
+    void DefaultKeyDown(Key& key, ShiftState shift) override
+    {
         if (key == VK_DELETE && !Begin()) {
             key = 0;
             return;
         }
         Edit::DefaultKeyDown(key, shift);
     }
-    void Change() override {
-        if (!loading_ && !DataField().empty()) link_.Modified();
+    void Change() override
+    {
+        if (!loading_ && !DataField().empty())
+            link_.Modified();
         Edit::Change();
     }
     // Before a person's change: the dataset goes into edit; false when the change is refused.
-    bool Begin() {
-        if (Edit::ReadOnly()) return false;
-        if (DataField().empty()) return true;
-        if (!link_.Edit()) return false;
+    bool Begin()
+    {
+        if (Edit::ReadOnly())
+            return false;
+        if (DataField().empty())
+            return true;
+        if (!link_.Edit())
+            return false;
         return true;
     }
-    void Load() {
+    void Load()
+    {
         loading_ = true;
         try {
             LoadField(Field());
@@ -120,16 +139,19 @@ protected:
         this->Changed(Prop::Text);
     }
     // A text field's size limits what a person types, unless the control sets a limit of its own.
-    void TakeFieldSize() {
-        db::Field *f = Field();
+    void TakeFieldSize()
+    {
+        db::Field* f = Field();
         const int size = f && f->DataType() == db::FieldType::String ? f->Size() : 0;
-        if (Edit::MaxLength() != 0 && Edit::MaxLength() != sizeFromField_) return;
+        if (Edit::MaxLength() != 0 && Edit::MaxLength() != sizeFromField_)
+            return;
         sizeFromField_ = size;
         Edit::SetMaxLength(size);
     }
     // Writes the value; a text longer than the field, or a value the field refuses, names the
     // field by its caption.
-    void StoreChecked(db::Field &f) {
+    void StoreChecked(db::Field& f)
+    {
         // A masked edit writes its text without the mask's literals: the field judges that one.
         if (!std::is_base_of_v<TMaskEdit, Edit> && f.DataType() == db::FieldType::String && f.Size() > 0 &&
             Edit::TextLength() > f.Size())
@@ -137,7 +159,7 @@ protected:
                                   " caracteres.");
         WriteNamingCaption(NameOfField(f), [&] { StoreField(f); });
     }
-    std::string NameOfField(const db::Field &f) const { return ui::NameOfField(*this, f); }
+    std::string NameOfField(const db::Field& f) const { return ui::NameOfField(*this, f); }
     bool loading_ = false;
     int sizeFromField_ = 0;
 };
@@ -170,8 +192,8 @@ public:
     void UserSetValue(std::optional<sys::DateTime> v);
 
 protected:
-    void LoadField(db::Field *f) override;
-    void StoreField(db::Field &f) override;
+    void LoadField(db::Field* f) override;
+    void StoreField(db::Field& f) override;
 };
 
 class TDBDateTimeEdit : public DBEditOf<TDateTimeEdit> {
@@ -181,15 +203,15 @@ public:
     void UserSetValue(std::optional<sys::DateTime> v);
 
 protected:
-    void LoadField(db::Field *f) override;
-    void StoreField(db::Field &f) override;
+    void LoadField(db::Field* f) override;
+    void StoreField(db::Field& f) override;
 };
 
 // A label showing the field's display text.
 class TDBText : public TLabel, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBText, TLabel)
-    explicit TDBText(Component *owner);
+    explicit TDBText(Component* owner);
 };
 
 // A check box storing ValueChecked / ValueUnchecked ("True" / "False" unless set; "1" / "0" in the
@@ -197,19 +219,22 @@ public:
 class TDBCheckBox : public TCheckBox, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBCheckBox, TCheckBox)
-    explicit TDBCheckBox(Component *owner);
-    const std::string &ValueChecked() const { return valueChecked_; }
-    void SetValueChecked(const std::string &v) {
+    explicit TDBCheckBox(Component* owner);
+    const std::string& ValueChecked() const { return valueChecked_; }
+    void SetValueChecked(const std::string& v)
+    {
         valueChecked_ = v;
         link_.Reset();
     }
-    const std::string &ValueUnchecked() const { return valueUnchecked_; }
-    void SetValueUnchecked(const std::string &v) {
+    const std::string& ValueUnchecked() const { return valueUnchecked_; }
+    void SetValueUnchecked(const std::string& v)
+    {
         valueUnchecked_ = v;
         link_.Reset();
     }
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) {
+    void SetReadOnly(bool v)
+    {
         readOnly_ = v;
         Changed(Prop::ReadOnly);
     }
@@ -217,7 +242,7 @@ public:
     void FinishEdit() override { link_.UpdateRecord(); }
 
 protected:
-    void DefaultKeyPress(char32_t &key) override;
+    void DefaultKeyPress(char32_t& key) override;
 
 private:
     void Load();
@@ -229,18 +254,20 @@ private:
 class TDBRadioGroup : public TRadioGroup, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBRadioGroup, TRadioGroup)
-    explicit TDBRadioGroup(Component *owner);
-    const std::vector<std::string> &Values() const { return values_; }
-    void SetValues(const std::vector<std::string> &v) {
+    explicit TDBRadioGroup(Component* owner);
+    const std::vector<std::string>& Values() const { return values_; }
+    void SetValues(const std::vector<std::string>& v)
+    {
         values_ = v;
         link_.Reset();
     }
     // The value of the chosen item ("" when none).
     std::string Value() const;
     // Chooses the item whose value this is (none when absent); in code, no click.
-    void SetValue(const std::string &v);
+    void SetValue(const std::string& v);
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) {
+    void SetReadOnly(bool v)
+    {
         readOnly_ = v;
         Changed(Prop::ReadOnly);
     }
@@ -251,7 +278,7 @@ public:
     NotifyEvent OnChange;
 
 protected:
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
 
 private:
     std::string ItemValue(int i) const;
@@ -264,19 +291,20 @@ private:
 class TDBComboBox : public TComboBox, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBComboBox, TComboBox)
-    explicit TDBComboBox(Component *owner);
+    explicit TDBComboBox(Component* owner);
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) {
+    void SetReadOnly(bool v)
+    {
         readOnly_ = v;
         Changed(Prop::ReadOnly);
     }
     void UserSelect(int i) override;
-    void UserSetText(const std::string &s) override;
+    void UserSetText(const std::string& s) override;
     void FinishEdit() override { link_.UpdateRecord(); }
 
 protected:
-    void DefaultKeyPress(char32_t &key) override;
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyPress(char32_t& key) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
 
 private:
     bool Begin();
@@ -290,23 +318,26 @@ private:
 class TDBLookupComboBox : public TWinControl, public DataBound {
 public:
     ZEPTA_UI_CLASS(TDBLookupComboBox, TWinControl)
-    explicit TDBLookupComboBox(Component *owner);
+    explicit TDBLookupComboBox(Component* owner);
     ~TDBLookupComboBox() override;
 
-    db::DataSource *ListSource() const;
-    void SetListSource(db::DataSource *s);
-    const std::string &KeyField() const { return keyField_; }
-    void SetKeyField(const std::string &f) {
+    db::DataSource* ListSource() const;
+    void SetListSource(db::DataSource* s);
+    const std::string& KeyField() const { return keyField_; }
+    void SetKeyField(const std::string& f)
+    {
         keyField_ = f;
         Changed(Prop::Text);
     }
-    const std::string &ListField() const { return listField_; }
-    void SetListField(const std::string &f) {
+    const std::string& ListField() const { return listField_; }
+    void SetListField(const std::string& f)
+    {
         listField_ = f;
         Changed(Prop::Items);
     }
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) {
+    void SetReadOnly(bool v)
+    {
         readOnly_ = v;
         Changed(Prop::ReadOnly);
     }
@@ -314,7 +345,7 @@ public:
     // The chosen key (NULL when none) and its list text.
     db::Variant KeyValue() const;
     // In code: shows the row with this key (moves nothing, writes nothing).
-    void SetKeyValue(const db::Variant &v);
+    void SetKeyValue(const db::Variant& v);
     std::string Text() const override;
     // The list rows, read from the list dataset.
     int ItemCount() const;
@@ -332,12 +363,12 @@ public:
     NotifyEvent OnDropDown;
 
 protected:
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
 
 private:
     class ListLink;
-    db::DataSet *ListSet() const;
-    int FieldIndex(const std::string &name) const;
+    db::DataSet* ListSet() const;
+    int FieldIndex(const std::string& name) const;
     void Load();
     std::unique_ptr<ListLink> list_;
     std::string keyField_, listField_;

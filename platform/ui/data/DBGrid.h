@@ -36,7 +36,10 @@ using DBGridOptions = unsigned;
 
 class TColumn {
 public:
-    explicit TColumn(TDBGrid &grid) : grid_(&grid) {}
+    explicit TColumn(TDBGrid& grid)
+        : grid_(&grid)
+    {
+    }
     std::string FieldName;
     struct {
         std::string Caption;
@@ -53,35 +56,36 @@ public:
     } Font;
     ui::Alignment Alignment = ui::Alignment::LeftJustify;
     int Index() const;
-    db::Field *Field() const;
-    TDBGrid &Grid() const { return *grid_; }
+    db::Field* Field() const;
+    TDBGrid& Grid() const { return *grid_; }
 
 private:
-    TDBGrid *grid_;
+    TDBGrid* grid_;
     bool visible_ = true;
 };
 
 class TDBGrid : public TCustomControl {
 public:
     ZEPTA_UI_CLASS(TDBGrid, TCustomControl)
-    explicit TDBGrid(Component *owner);
+    explicit TDBGrid(Component* owner);
     ~TDBGrid() override;
 
-    db::DataSource *DataSource() const;
-    void SetDataSource(db::DataSource *s);
-    db::DataSet *DataSet() const;
+    db::DataSource* DataSource() const;
+    void SetDataSource(db::DataSource* s);
+    db::DataSet* DataSet() const;
 
     // Declared columns; without any, the dataset's visible fields give them.
-    TColumn &AddColumn(const std::string &fieldName, const std::string &title = {});
+    TColumn& AddColumn(const std::string& fieldName, const std::string& title = {});
     void ClearColumns();
     int ColumnCount() const;
-    TColumn &Columns(int i) const;
+    TColumn& Columns(int i) const;
     bool DefaultColumns() const { return declared_.empty(); }
 
     DBGridOptions Options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
-                            dgConfirmDelete | dgCancelOnExit;
+        dgConfirmDelete | dgCancelOnExit;
     bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool v) {
+    void SetReadOnly(bool v)
+    {
         readOnly_ = v;
         Changed(Prop::ReadOnly);
     }
@@ -89,10 +93,10 @@ public:
     // The selected column (index into Columns) and its field.
     int SelectedIndex() const { return selected_; }
     void SetSelectedIndex(int i);
-    db::Field *SelectedField() const;
+    db::Field* SelectedField() const;
 
     // Multi-select: the chosen rows' bookmarks, in the order they were chosen.
-    const std::vector<db::Bookmark> &SelectedRows() const { return selectedRows_; }
+    const std::vector<db::Bookmark>& SelectedRows() const { return selectedRows_; }
     int SelectedRowCount() const { return int(selectedRows_.size()); }
     bool RowSelected(int row) const;
     void ClearSelectedRows();
@@ -111,18 +115,18 @@ public:
     // The cell editor's text for the current row's cell: the dataset goes into edit and the
     // field takes the text (read-only grid, column or field: refused; a text the field does not
     // take: its message).
-    bool UserEditCell(int row, int column, const std::string &text);
+    bool UserEditCell(int row, int column, const std::string& text);
     bool CanEditCell(int column) const;
 
     // ---- the cell editor, over the current row's selected cell ----
     bool Editing() const { return editor_.Open(); }
-    const CellEditor &Editor() const { return editor_; }
+    const CellEditor& Editor() const { return editor_; }
     // Opens it with the cell's text (or the typed character); false when the cell cannot be
     // edited now.
     bool ShowEdit(std::optional<std::string> start = std::nullopt);
     // Closes it, dropping what it holds.
     void HideEdit();
-    void SetEditText(const std::string &text) { editor_.SetText(text); }
+    void SetEditText(const std::string& text) { editor_.SetText(text); }
     // Hands its text to the field and closes it (a text left as it started only closes it); a
     // refusal raises and keeps it open with what was typed.
     void PostEdit();
@@ -135,21 +139,21 @@ public:
     bool EditingInPlace() const override { return Editing(); }
     void FinishEdit() override;
 
-    std::function<void(TDBGrid &grid, TColumn &column)> OnTitleClick;
-    std::function<void(TDBGrid &grid, TColumn &column)> OnCellClick;
-    std::function<void(TDBGrid &grid, int row, TColumn &column, CellStyle &style)> OnDrawColumnCell;
+    std::function<void(TDBGrid& grid, TColumn& column)> OnTitleClick;
+    std::function<void(TDBGrid& grid, TColumn& column)> OnCellClick;
+    std::function<void(TDBGrid& grid, int row, TColumn& column, CellStyle& style)> OnDrawColumnCell;
     NotifyEvent OnColEnter;
     NotifyEvent OnColExit;
 
 protected:
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
-    void DefaultKeyPress(char32_t &key) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
+    void DefaultKeyPress(char32_t& key) override;
 
 private:
     friend class TColumn;
     class Link;
     void rebuildDefault() const;
-    void writeCell(int row, int column, const std::string &text);
+    void writeCell(int row, int column, const std::string& text);
     std::unique_ptr<Link> link_;
     CellEditor editor_;
     int editRow_ = -1; // the dataset row the editor opened on

@@ -18,19 +18,19 @@ struct FieldValueError : std::runtime_error {
 // Runs the write of a person's value into a field: a value the field cannot convert is refused
 // with its message, the value and the caption the screen shows for the field (an editor's
 // label, a grid column's title): 'Número inválido: DP (campo "Valor Comissão")'.
-void WriteNamingCaption(const std::string &caption, const std::function<void()> &write);
+void WriteNamingCaption(const std::string& caption, const std::function<void()>& write);
 
 class FieldDataLink : public db::DataLink {
 public:
-    std::function<void()> OnDataChange;  // show the field's value
-    std::function<void()> OnUpdateData;  // write the control's value into the field
+    std::function<void()> OnDataChange; // show the field's value
+    std::function<void()> OnUpdateData; // write the control's value into the field
     std::function<void()> OnStateChange; // the dataset's state changed (read-only look)
 
-    const std::string &FieldName() const { return fieldName_; }
-    void SetFieldName(const std::string &name);
+    const std::string& FieldName() const { return fieldName_; }
+    void SetFieldName(const std::string& name);
     // The bound field; nullptr without a data source, while the dataset is closed or when the
     // dataset has no field of that name.
-    db::Field *GetField() const;
+    db::Field* GetField() const;
     // The field can take a value: dataset open and modifiable, field found and not read-only.
     bool CanModify() const;
     // The dataset is in edit or insert.
@@ -47,7 +47,7 @@ public:
     // field does not take) keeps the change pending and propagates.
     void UpdateRecord();
 
-    void DataChanged(db::Field *field) override;
+    void DataChanged(db::Field* field) override;
     void StateChanged() override;
     void UpdateData() override;
 

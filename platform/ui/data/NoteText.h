@@ -16,7 +16,7 @@ struct NoteRun {
     bool bold = false, italic = false, underline = false;
     std::optional<Color> color; // the item's font colour when absent
     std::optional<Color> background;
-    bool operator==(const NoteRun &) const = default;
+    bool operator==(const NoteRun&) const = default;
 };
 
 struct NoteLine {
@@ -26,10 +26,10 @@ struct NoteLine {
     std::string Text() const; // the runs' texts joined
 };
 
-std::vector<NoteLine> ParseNoteText(const std::string &text);
+std::vector<NoteLine> ParseNoteText(const std::string& text);
 // The lines' texts joined with "\n".
-std::string NotePlainText(const std::string &text);
+std::string NotePlainText(const std::string& text);
 // "clRed", "red", "#FF0000" -> colour; nullopt when not a colour.
-std::optional<Color> ParseNoteColor(const std::string &text);
+std::optional<Color> ParseNoteColor(const std::string& text);
 
 } // namespace platform::ui

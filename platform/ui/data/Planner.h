@@ -27,10 +27,10 @@ struct PlannerItemFont {
 class TPlannerItem {
 public:
     sys::DateTime ItemStartTime = 0, ItemEndTime = 0;
-    int ItemPos = 0;      // the position (row) within the day
-    std::string DBKey;    // the key field's text of the item's row
+    int ItemPos = 0; // the position (row) within the day
+    std::string DBKey; // the key field's text of the item's row
     db::Variant KeyValue; // and its value
-    std::string Text;     // the note, HTML subset or plain text
+    std::string Text; // the note, HTML subset or plain text
     ui::Color Color = clWhite;
     PlannerItemFont Font;
     bool ReadOnly = false;
@@ -42,7 +42,7 @@ public:
 class TPlanner : public TCustomControl {
 public:
     ZEPTA_UI_CLASS(TPlanner, TCustomControl)
-    explicit TPlanner(Component *owner);
+    explicit TPlanner(Component* owner);
     ~TPlanner() override;
 
     // ---- mode and period ----
@@ -71,7 +71,7 @@ public:
     void UserScrollColumns(int delta);
 
     // ---- look ----
-    std::array<std::string, 7> DayNames{"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
+    std::array<std::string, 7> DayNames {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
     std::string DateFormat = "DD/MM/YYYY";
     bool DayBarTop = true;
     int Positions() const { return positions_; }
@@ -95,35 +95,35 @@ public:
 
     // ---- items ----
     virtual int ItemCount();
-    virtual TPlannerItem &Items(int i);
+    virtual TPlannerItem& Items(int i);
     // A new item with the default colours.
-    TPlannerItem &CreateItem();
+    TPlannerItem& CreateItem();
     void ClearItems();
     // The item on this day column and position, nullptr when none.
-    TPlannerItem *ItemAt(int column, int position);
-    TPlannerItem *ItemAtDate(sys::DateTime day, int position);
-    TPlannerItem *SelectedItem() const { return selected_; }
+    TPlannerItem* ItemAt(int column, int position);
+    TPlannerItem* ItemAtDate(sys::DateTime day, int position);
+    TPlannerItem* SelectedItem() const { return selected_; }
 
     // ---- a person's actions ----
-    void UserSelectItem(TPlannerItem *item);
-    void UserDblClickItem(TPlannerItem &item);
+    void UserSelectItem(TPlannerItem* item);
+    void UserDblClickItem(TPlannerItem& item);
     // A double click on a cell: the item there, if any.
     void UserDblClickAt(int column, int position);
 
-    std::function<void(TPlanner &sender, TPlannerItem &item)> OnItemDblClick;
-    std::function<void(TPlanner &sender, TPlannerItem &item)> OnItemSelect;
+    std::function<void(TPlanner& sender, TPlannerItem& item)> OnItemDblClick;
+    std::function<void(TPlanner& sender, TPlannerItem& item)> OnItemSelect;
     // After a person's action changed what the calendar shows marked: the days scrolled, a card
     // marked, or a click beside the cards (none marked).
-    std::function<void(TPlanner &sender)> OnViewChange;
+    std::function<void(TPlanner& sender)> OnViewChange;
 
 protected:
     // Left and Right scroll by a day.
-    void DefaultKeyDown(Key &key, ShiftState shift) override;
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
     // A chosen item: a data-bound planner moves its dataset to the item's row.
-    virtual void ItemChosen(TPlannerItem &item) {}
+    virtual void ItemChosen(TPlannerItem& item) { }
     void ViewChanged();
     std::vector<std::unique_ptr<TPlannerItem>> items_;
-    TPlannerItem *selected_ = nullptr;
+    TPlannerItem* selected_ = nullptr;
 
 private:
     PlannerType type_ = PlannerType::DayPeriod;
@@ -135,43 +135,43 @@ private:
 class TDBPeriodSource : public Component {
 public:
     ZEPTA_UI_CLASS(TDBPeriodSource, Component)
-    explicit TDBPeriodSource(Component *owner);
+    explicit TDBPeriodSource(Component* owner);
     ~TDBPeriodSource() override;
-    db::DataSource *DataSource() const;
-    void SetDataSource(db::DataSource *s);
+    db::DataSource* DataSource() const;
+    void SetDataSource(db::DataSource* s);
     std::string StartTimeField, EndTimeField, KeyField, ResourceField, NotesField;
     bool ReadOnly = false;
     // Runs for every item built, with the dataset on the item's row.
-    std::function<void(TDBPeriodSource &sender, db::DataSet &fields, TPlannerItem &item)> OnFieldsToItem;
+    std::function<void(TDBPeriodSource& sender, db::DataSet& fields, TPlannerItem& item)> OnFieldsToItem;
 
 private:
     friend class TDBPlanner;
     class Link;
     std::unique_ptr<Link> link_;
-    std::vector<class TDBPlanner *> planners_;
+    std::vector<class TDBPlanner*> planners_;
 };
 
 class TDBPlanner : public TPlanner {
 public:
     ZEPTA_UI_CLASS(TDBPlanner, TPlanner)
-    explicit TDBPlanner(Component *owner);
+    explicit TDBPlanner(Component* owner);
     ~TDBPlanner() override;
-    TDBPeriodSource *ItemSource() const { return source_; }
-    void SetItemSource(TDBPeriodSource *s);
+    TDBPeriodSource* ItemSource() const { return source_; }
+    void SetItemSource(TDBPeriodSource* s);
     // Builds the items again from the dataset (it is done by itself when the rows change).
     void RefreshItems();
     int ItemCount() override;
-    TPlannerItem &Items(int i) override;
+    TPlannerItem& Items(int i) override;
 
 protected:
-    void ItemChosen(TPlannerItem &item) override;
-    void Notification(Component *removed) override;
+    void ItemChosen(TPlannerItem& item) override;
+    void Notification(Component* removed) override;
 
 private:
     friend class TDBPeriodSource;
     void rowsChanged();
     void ensureItems();
-    TDBPeriodSource *source_ = nullptr;
+    TDBPeriodSource* source_ = nullptr;
     bool dirty_ = true;
     bool building_ = false;
 };

@@ -30,26 +30,32 @@ protected:
     std::mutex mutex;
     std::vector<Seen> seen;
 
-    void record(const httplib::Request &req) {
+    void record(const httplib::Request& req)
+    {
         std::lock_guard lock(mutex);
         seen.push_back({req.method, req.path, req.body, req.headers, req.files});
     }
-    std::string seenHeader(size_t i, const std::string &name) {
+    std::string seenHeader(size_t i, const std::string& name)
+    {
         auto it = seen.at(i).headers.find(name);
         return it == seen.at(i).headers.end() ? std::string("<none>") : it->second;
     }
 
-    ErrorKind kindOf(HttpClient &client, const Request &request) {
+    ErrorKind kindOf(HttpClient& client, const Request& request)
+    {
         try {
             client.send(request);
-        } catch (const NetError &e) { return e.kind(); }
+        } catch (const NetError& e) {
+            return e.kind();
+        }
         ADD_FAILURE() << "no error raised";
         return ErrorKind::Transfer;
     }
 };
 
-TEST_F(HttpClientTest, SendsEachMethodWithItsBody) {
-    auto echo = [this](const httplib::Request &req, httplib::Response &res) {
+TEST_F(HttpClientTest, SendsEachMethodWithItsBody)
+{
+    auto echo = [this](const httplib::Request& req, httplib::Response& res) {
         record(req);
         res.set_content("answer to " + req.method, "text/plain");
     };
@@ -75,8 +81,9 @@ TEST_F(HttpClientTest, SendsEachMethodWithItsBody) {
     }
 }
 
-TEST_F(HttpClientTest, SendsHeadersAsGivenAndReadsAnswerHeaders) {
-    peer.server().Post("/h", [this](const httplib::Request &req, httplib::Response &res) {
+TEST_F(HttpClientTest, SendsHeadersAsGivenAndReadsAnswerHeaders)
+{
+    peer.server().Post("/h", [this](const httplib::Request& req, httplib::Response& res) {
         record(req);
         res.set_header("X-Answer", "42");
         res.set_content("ok", "text/plain");
@@ -100,8 +107,9 @@ TEST_F(HttpClientTest, SendsHeadersAsGivenAndReadsAnswerHeaders) {
     EXPECT_FALSE(res.header("X-Missing").has_value());
 }
 
-TEST_F(HttpClientTest, BasicAuthenticationGoesWithTheFirstRequest) {
-    peer.server().Get("/a", [this](const httplib::Request &req, httplib::Response &res) {
+TEST_F(HttpClientTest, BasicAuthenticationGoesWithTheFirstRequest)
+{
+    peer.server().Get("/a", [this](const httplib::Request& req, httplib::Response& res) {
         record(req);
         res.set_content("ok", "text/plain");
     });
@@ -109,14 +117,15 @@ TEST_F(HttpClientTest, BasicAuthenticationGoesWithTheFirstRequest) {
     HttpClient client;
     Request r;
     r.url = peer.url("/a");
-    r.auth = BasicAuth{"usuario", "s3nh@:x"};
+    r.auth = BasicAuth {"usuario", "s3nh@:x"};
     client.send(r);
     ASSERT_EQ(seen.size(), 1u); // no challenge round trip
     EXPECT_EQ(seenHeader(0, "Authorization"), "Basic " + std::string("dXN1YXJpbzpzM25oQDp4"));
 }
 
-TEST_F(HttpClientTest, JsonDocumentRoundTrip) {
-    peer.server().Post("/j", [this](const httplib::Request &req, httplib::Response &res) {
+TEST_F(HttpClientTest, JsonDocumentRoundTrip)
+{
+    peer.server().Post("/j", [this](const httplib::Request& req, httplib::Response& res) {
         record(req);
         Json in = Json::parse(req.body);
         Json out;
@@ -131,7 +140,7 @@ TEST_F(HttpClientTest, JsonDocumentRoundTrip) {
     doc["documento"] = "OrdemCompraAnimais";
     doc["id_integracao"] = NumberFromText("123");
     doc["nome"] = "Fazenda São João \"Velha\"";
-    doc["itens"] = Json::array({Json{{"quantidade", 10}, {"valor_total", 1234.5}}, Json{{"quantidade", 2}}});
+    doc["itens"] = Json::array({Json {{"quantidade", 10}, {"valor_total", 1234.5}}, Json {{"quantidade", 2}}});
     HttpClient client;
     Request r;
     r.method = Method::Post;
@@ -149,8 +158,9 @@ TEST_F(HttpClientTest, JsonDocumentRoundTrip) {
     EXPECT_EQ(TextMember(answer, "itens"), "2");
 }
 
-TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
-    peer.server().Post("/m", [this](const httplib::Request &req, httplib::Response &res) {
+TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer)
+{
+    peer.server().Post("/m", [this](const httplib::Request& req, httplib::Response& res) {
         record(req);
         res.set_content("ok", "text/plain");
     });
@@ -174,12 +184,12 @@ TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
 
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seenHeader(0, "Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
-    const auto &files = seen[0].files;
+    const auto& files = seen[0].files;
     ASSERT_EQ(files.size(), 4u);
     EXPECT_EQ(files.find("idPecuarista")->second.content, "77");
     EXPECT_EQ(files.find("idPecuarista")->second.filename, "");
     EXPECT_EQ(files.find("descricao")->second.content, "Licença ambiental");
-    const auto &file = files.find("file")->second;
+    const auto& file = files.find("file")->second;
     EXPECT_EQ(file.filename, "laudo car.pdf");
     EXPECT_EQ(file.content_type, "application/pdf");
     EXPECT_EQ(file.content, kPdf);
@@ -187,10 +197,12 @@ TEST_F(HttpClientTest, MultipartFormAsReceivedByTheServer) {
     EXPECT_EQ(files.find("extra")->second.content, "linha 1\nlinha 2");
 }
 
-TEST_F(HttpClientTest, StatusIsReportedAndFailsOnlyWhenAsked) {
-    peer.server().Get(R"(/s/(\d+))", [](const httplib::Request &req, httplib::Response &res) {
+TEST_F(HttpClientTest, StatusIsReportedAndFailsOnlyWhenAsked)
+{
+    peer.server().Get(R"(/s/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
         res.status = std::stoi(req.matches[1]);
-        if (res.status != 204 && res.status != 403) res.set_content("body " + req.matches[1].str(), "text/plain");
+        if (res.status != 204 && res.status != 403)
+            res.set_content("body " + req.matches[1].str(), "text/plain");
     });
     peer.start();
     HttpClient client;
@@ -202,7 +214,7 @@ TEST_F(HttpClientTest, StatusIsReportedAndFailsOnlyWhenAsked) {
     } cases[] = {{200, "body 200", false}, {204, "", false},        {299, "body 299", false},
                  {399, "body 399", false}, {400, "body 400", true}, {403, "", true},
                  {404, "body 404", true},  {500, "body 500", true}, {511, "body 511", true}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         Request r;
         r.url = peer.url("/s/" + std::to_string(c.status));
@@ -219,7 +231,7 @@ TEST_F(HttpClientTest, StatusIsReportedAndFailsOnlyWhenAsked) {
         try {
             client.send(r);
             ADD_FAILURE() << "no error";
-        } catch (const NetError &e) {
+        } catch (const NetError& e) {
             EXPECT_EQ(e.kind(), ErrorKind::HttpStatus);
             EXPECT_EQ(e.status(), c.status);
             EXPECT_EQ(e.body(), c.body);
@@ -229,13 +241,14 @@ TEST_F(HttpClientTest, StatusIsReportedAndFailsOnlyWhenAsked) {
     }
 }
 
-TEST_F(HttpClientTest, RedirectsAreNotFollowedUnlessAsked) {
-    peer.server().Get("/old", [this](const httplib::Request &req, httplib::Response &res) {
+TEST_F(HttpClientTest, RedirectsAreNotFollowedUnlessAsked)
+{
+    peer.server().Get("/old", [this](const httplib::Request& req, httplib::Response& res) {
         record(req);
         res.set_redirect("/new");
         res.set_header("X-Hop", "old");
     });
-    peer.server().Get("/new", [this](const httplib::Request &req, httplib::Response &res) {
+    peer.server().Get("/new", [this](const httplib::Request& req, httplib::Response& res) {
         record(req);
         res.set_content("arrived", "text/plain");
     });
@@ -256,16 +269,17 @@ TEST_F(HttpClientTest, RedirectsAreNotFollowedUnlessAsked) {
     EXPECT_EQ(seen.size(), 3u);
 }
 
-TEST_F(HttpClientTest, RefusedConnectionIsItsOwnKindAndKeepsThePasswordOut) {
+TEST_F(HttpClientTest, RefusedConnectionIsItsOwnKindAndKeepsThePasswordOut)
+{
     nettest::RefusingPort closed;
     HttpClient client;
     Request r;
     r.url = "http://127.0.0.1:" + std::to_string(closed.port()) + "/x";
-    r.auth = BasicAuth{"usuario", "SenhaSecreta123"};
+    r.auth = BasicAuth {"usuario", "SenhaSecreta123"};
     try {
         client.send(r);
         FAIL() << "no error";
-    } catch (const NetError &e) {
+    } catch (const NetError& e) {
         EXPECT_EQ(e.kind(), ErrorKind::ConnectFailed);
         std::string message = e.what();
         EXPECT_NE(message.find("127.0.0.1:" + std::to_string(closed.port())), std::string::npos) << message;
@@ -274,7 +288,8 @@ TEST_F(HttpClientTest, RefusedConnectionIsItsOwnKindAndKeepsThePasswordOut) {
     EXPECT_EQ(client.lastStatus(), -1);
 }
 
-TEST_F(HttpClientTest, SilentServerEndsInATimeOut) {
+TEST_F(HttpClientTest, SilentServerEndsInATimeOut)
+{
     nettest::SilentListener silent;
     HttpClient client;
     Request r;
@@ -285,16 +300,16 @@ TEST_F(HttpClientTest, SilentServerEndsInATimeOut) {
     try {
         client.send(r);
         ADD_FAILURE() << "no error";
-    } catch (const NetError &e) {
+    } catch (const NetError& e) {
         EXPECT_EQ(e.kind(), ErrorKind::Timeout);
         EXPECT_NE(std::string(e.what()).find("200 ms"), std::string::npos) << e.what();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
-TEST_F(HttpClientTest, RequestsThatCannotBeMadeAsGiven) {
-    peer.server().Get("/x",
-                      [](const httplib::Request &, httplib::Response &res) { res.set_content("", "text/plain"); });
+TEST_F(HttpClientTest, RequestsThatCannotBeMadeAsGiven)
+{
+    peer.server().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     peer.start();
     HttpClient client;
     auto base = [&] {
@@ -311,14 +326,15 @@ TEST_F(HttpClientTest, RequestsThatCannotBeMadeAsGiven) {
     Request missingFile = base();
     missingFile.method = Method::Post;
     missingFile.form = {FormPart::File("file", "/nonexistent/arquivo.pdf")};
-    for (const Request *r : {&injected, &getWithBody, &otherScheme, &missingFile})
+    for (const Request* r : {&injected, &getWithBody, &otherScheme, &missingFile})
         EXPECT_EQ(kindOf(client, *r), ErrorKind::InvalidRequest) << r->url;
 }
 
 // A login or a token never goes in the clear to another computer; to this machine it may.
-TEST_F(HttpClientTest, CredentialsGoOverHttpsOrToThisMachineOnly) {
+TEST_F(HttpClientTest, CredentialsGoOverHttpsOrToThisMachineOnly)
+{
     struct Case {
-        const char *url;
+        const char* url;
         bool safe;
     } cases[] = {
         {"https://api.example.com/x", true},
@@ -335,12 +351,13 @@ TEST_F(HttpClientTest, CredentialsGoOverHttpsOrToThisMachineOnly) {
         {"ftp://127.0.0.1/", false},
         {"not a url", false},
     };
-    for (const Case &c : cases) EXPECT_EQ(SafeForCredentials(c.url), c.safe) << c.url;
+    for (const Case& c : cases)
+        EXPECT_EQ(SafeForCredentials(c.url), c.safe) << c.url;
 
     HttpClient client;
     Request basic;
     basic.url = "http://api.example.com/x";
-    basic.auth = BasicAuth{"usuario", "s3nh@"};
+    basic.auth = BasicAuth {"usuario", "s3nh@"};
     Request token;
     token.url = "http://api.example.com/x";
     token.header("Authorization", "Bearer abc");
@@ -351,11 +368,11 @@ TEST_F(HttpClientTest, CredentialsGoOverHttpsOrToThisMachineOnly) {
     marked.json(R"({"senha":"s3nh@"})");
     marked.carriesSecret = true;
     marked.service = "SMGEO";
-    for (const Request *r : {&basic, &token, &marked}) {
+    for (const Request* r : {&basic, &token, &marked}) {
         try {
             client.send(*r);
             ADD_FAILURE() << "sent";
-        } catch (const NetError &e) {
+        } catch (const NetError& e) {
             EXPECT_EQ(e.kind(), ErrorKind::InvalidRequest);
             EXPECT_EQ(std::string(e.what()),
                       "O serviço " + std::string(r == &marked ? "SMGEO" : "externo") +
@@ -367,11 +384,12 @@ TEST_F(HttpClientTest, CredentialsGoOverHttpsOrToThisMachineOnly) {
 
 // While an answer is awaited the caller's wait call runs on its thread, often; one that raises
 // ends the request with its exception.
-TEST_F(HttpClientTest, TheWaitCallRunsWhileTheAnswerIsAwaited) {
+TEST_F(HttpClientTest, TheWaitCallRunsWhileTheAnswerIsAwaited)
+{
     // outlives the test: the last request's handler may take it after the client gave up
     static std::mutex gate;
     gate.lock();
-    peer.server().Get("/lento", [](const httplib::Request &, httplib::Response &res) {
+    peer.server().Get("/lento", [](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(gate); // answers once the client has waited a few times
         res.set_content("pronto", "text/plain");
     });
@@ -383,7 +401,8 @@ TEST_F(HttpClientTest, TheWaitCallRunsWhileTheAnswerIsAwaited) {
     const auto thread = std::this_thread::get_id();
     r.onWait = [&] {
         EXPECT_EQ(std::this_thread::get_id(), thread);
-        if (++calls == 3) gate.unlock();
+        if (++calls == 3)
+            gate.unlock();
     };
     EXPECT_EQ(client.send(r).body, "pronto");
     EXPECT_GE(calls, 3);
@@ -395,15 +414,18 @@ TEST_F(HttpClientTest, TheWaitCallRunsWhileTheAnswerIsAwaited) {
     try {
         client.send(r);
         ADD_FAILURE() << "not ended";
-    } catch (const std::runtime_error &e) { EXPECT_EQ(std::string(e.what()), "cancelado"); }
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "cancelado");
+    }
     gate.unlock();
 }
 
-TEST_F(HttpClientTest, CookiesLastForTheClient) {
-    peer.server().Get("/login", [](const httplib::Request &, httplib::Response &res) {
+TEST_F(HttpClientTest, CookiesLastForTheClient)
+{
+    peer.server().Get("/login", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Set-Cookie", "sessao=abc; Path=/");
     });
-    peer.server().Get("/next", [this](const httplib::Request &req, httplib::Response &) { record(req); });
+    peer.server().Get("/next", [this](const httplib::Request& req, httplib::Response&) { record(req); });
     peer.start();
     HttpClient client;
     Request login;
@@ -418,23 +440,26 @@ TEST_F(HttpClientTest, CookiesLastForTheClient) {
     EXPECT_EQ(seenHeader(1, "Cookie"), "<none>");
 }
 
-TEST(HttpTls, CertificatesAreVerified) {
+TEST(HttpTls, CertificatesAreVerified)
+{
     const std::string cert = std::string(NET_TEST_DATA) + "/loopback-cert.pem";
     const std::string key = std::string(NET_TEST_DATA) + "/loopback-key.pem";
     nettest::HttpPeer tlsPeer(cert.c_str(), key.c_str());
     tlsPeer.server().Get(
-        "/t", [](const httplib::Request &, httplib::Response &res) { res.set_content("secure", "text/plain"); });
+        "/t", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
     tlsPeer.start();
     nettest::HttpPeer plainPeer;
     plainPeer.server().Get(
-        "/t", [](const httplib::Request &, httplib::Response &res) { res.set_content("plain", "text/plain"); });
+        "/t", [](const httplib::Request&, httplib::Response& res) { res.set_content("plain", "text/plain"); });
     plainPeer.start();
 
     HttpClient client;
-    auto kind = [&](const Request &r) {
+    auto kind = [&](const Request& r) {
         try {
             client.send(r);
-        } catch (const NetError &e) { return e.kind(); }
+        } catch (const NetError& e) {
+            return e.kind();
+        }
         return ErrorKind::InvalidRequest;
     };
     Request r;

@@ -7,17 +7,20 @@ using namespace platform::net;
 
 namespace {
 
-TEST(Json, ObjectsKeepKeysInInsertionOrder) {
+TEST(Json, ObjectsKeepKeysInInsertionOrder)
+{
     Json doc;
     doc["documento"] = "OrdemCompraAnimais";
     doc["operacao"] = "insert";
     doc["id_integracao"] = NumberFromText("981");
-    doc["dados"] = Json{{"codigo_empresa", 1}, {"cnpj", "12.345.678/0001-90"}, {"peso_morto", nullptr}};
-    EXPECT_EQ(ToText(doc), "{\"documento\":\"OrdemCompraAnimais\",\"operacao\":\"insert\",\"id_integracao\":981,"
-                           "\"dados\":{\"codigo_empresa\":1,\"cnpj\":\"12.345.678/0001-90\",\"peso_morto\":null}}");
+    doc["dados"] = Json {{"codigo_empresa", 1}, {"cnpj", "12.345.678/0001-90"}, {"peso_morto", nullptr}};
+    EXPECT_EQ(ToText(doc),
+              "{\"documento\":\"OrdemCompraAnimais\",\"operacao\":\"insert\",\"id_integracao\":981,"
+              "\"dados\":{\"codigo_empresa\":1,\"cnpj\":\"12.345.678/0001-90\",\"peso_morto\":null}}");
 }
 
-TEST(Json, TextsAreEscapedByTheWriter) {
+TEST(Json, TextsAreEscapedByTheWriter)
+{
     Json doc;
     doc["Erro"] = "falhou: \"aspas\" \\ barra\nlinha";
     EXPECT_EQ(ToText(doc), "{\"Erro\":\"falhou: \\\"aspas\\\" \\\\ barra\\nlinha\"}");
@@ -25,15 +28,17 @@ TEST(Json, TextsAreEscapedByTheWriter) {
     EXPECT_THROW(ToText(Json("\xff\xfe")), JsonError); // not UTF-8
 }
 
-TEST(Json, NumberFromTextAcceptsOnlyNumbers) {
+TEST(Json, NumberFromTextAcceptsOnlyNumbers)
+{
     EXPECT_EQ(ToText(NumberFromText("123")), "123");
     EXPECT_EQ(ToText(NumberFromText(" -4.5 ")), "-4.5");
     EXPECT_EQ(ToText(NumberFromText("98765432109876")), "98765432109876");
-    for (const char *bad : {"", "  ", "12a", "1,5", "1}, \"x\": {", "\"1\"", "null", "true"})
+    for (const char* bad : {"", "  ", "12a", "1,5", "1}, \"x\": {", "\"1\"", "null", "true"})
         EXPECT_THROW(NumberFromText(bad), JsonError) << bad;
 }
 
-TEST(Json, ParsingAndMemberReaders) {
+TEST(Json, ParsingAndMemberReaders)
+{
     Json a = ParseJsonObject(R"({"status":"OK","error":false,"insert_id":15,"dados":[{"id":"9"}]})");
     EXPECT_EQ(TextMember(a, "status"), "OK");
     EXPECT_EQ(TextMember(a, "insert_id"), "15");
@@ -49,7 +54,8 @@ TEST(Json, ParsingAndMemberReaders) {
     EXPECT_NO_THROW(ParseJson("[1,2]"));
 }
 
-TEST(Url, EncodeAndDecode) {
+TEST(Url, EncodeAndDecode)
+{
     EXPECT_EQ(UrlEncode("12.345.678/0001-90"), "12.345.678%2F0001-90");
     EXPECT_EQ(UrlEncode("a b&c=d~_"), "a%20b%26c%3Dd~_");
     EXPECT_EQ(UrlEncode("São"), "S%C3%A3o");

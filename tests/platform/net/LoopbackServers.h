@@ -16,13 +16,13 @@ namespace nettest {
 // on `server()` before start().
 class HttpPeer {
 public:
-    HttpPeer();                                          // plain HTTP
-    HttpPeer(const char *certFile, const char *keyFile); // HTTPS
+    HttpPeer(); // plain HTTP
+    HttpPeer(const char* certFile, const char* keyFile); // HTTPS
     ~HttpPeer();
-    httplib::Server &server() { return *server_; }
+    httplib::Server& server() { return *server_; }
     void start();
     int port() const { return port_; }
-    std::string url(const std::string &path) const;
+    std::string url(const std::string& path) const;
 
 private:
     std::unique_ptr<httplib::Server> server_;
@@ -76,11 +76,11 @@ public:
     // Waits for the conversation to end; the recorded fields are then complete.
     void finish();
 
-    std::vector<std::string> commands;  // every command line received, in order (AUTH data masked)
+    std::vector<std::string> commands; // every command line received, in order (AUTH data masked)
     std::string authUser, authPassword; // decoded from AUTH PLAIN
     std::string mailFrom;
     std::vector<std::string> recipients;
-    std::string data;         // the message, dot-unstuffed, CR LF kept
+    std::string data; // the message, dot-unstuffed, CR LF kept
     bool authOverTls = false; // AUTH came after the TLS handshake
 
 private:
@@ -91,15 +91,15 @@ private:
     std::thread thread_;
 };
 
-std::string DecodeBase64(const std::string &text);
+std::string DecodeBase64(const std::string& text);
 
 // A minimal reader of a multipart message: its parts' header blocks and bodies.
 struct MimePart {
     std::map<std::string, std::string> headers; // names lower-cased
     std::string body;
 };
-std::vector<MimePart> SplitMultipart(const std::string &message);
+std::vector<MimePart> SplitMultipart(const std::string& message);
 // The value of a header of a message (the first block, names compared ignoring case).
-std::string MessageHeader(const std::string &message, const std::string &name);
+std::string MessageHeader(const std::string& message, const std::string& name);
 
 } // namespace nettest

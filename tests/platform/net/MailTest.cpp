@@ -13,7 +13,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string DecodeQuotedPrintable(const std::string &text) {
+std::string DecodeQuotedPrintable(const std::string& text)
+{
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '=' && i + 2 < text.size() && text.compare(i + 1, 2, "\r\n") == 0) {
@@ -29,7 +30,8 @@ std::string DecodeQuotedPrintable(const std::string &text) {
 }
 
 // Decodes the encoded words of a header value (adjacent words joined, as RFC 2047 says).
-std::string DecodeHeader(const std::string &value) {
+std::string DecodeHeader(const std::string& value)
+{
     std::string out;
     size_t pos = 0;
     while (pos < value.size()) {
@@ -39,7 +41,8 @@ std::string DecodeHeader(const std::string &value) {
             break;
         }
         std::string between = value.substr(pos, start - pos);
-        if (between.find_first_not_of(' ') != std::string::npos || pos == 0) out += between;
+        if (between.find_first_not_of(' ') != std::string::npos || pos == 0)
+            out += between;
         size_t end = value.find("?=", start + 10);
         out += nettest::DecodeBase64(value.substr(start + 10, end - start - 10));
         pos = end + 2;
@@ -47,7 +50,8 @@ std::string DecodeHeader(const std::string &value) {
     return out;
 }
 
-SmtpSettings Loopback(int port) {
+SmtpSettings Loopback(int port)
+{
     SmtpSettings s;
     s.host = "127.0.0.1";
     s.port = port;
@@ -59,7 +63,8 @@ SmtpSettings Loopback(int port) {
     return s;
 }
 
-MailMessage OrderMail() {
+MailMessage OrderMail()
+{
     MailMessage m;
     m.from = "comprador@frigorifico.test";
     m.to = {"pecuarista@fazenda.test"};
@@ -69,19 +74,23 @@ MailMessage OrderMail() {
     return m;
 }
 
-ErrorKind KindOf(const SmtpSettings &s, const MailMessage &m, std::string *message = nullptr, int *status = nullptr) {
+ErrorKind KindOf(const SmtpSettings& s, const MailMessage& m, std::string* message = nullptr, int* status = nullptr)
+{
     try {
         SendMail(s, m);
-    } catch (const NetError &e) {
-        if (message) *message = e.what();
-        if (status) *status = e.status();
+    } catch (const NetError& e) {
+        if (message)
+            *message = e.what();
+        if (status)
+            *status = e.status();
         return e.kind();
     }
     ADD_FAILURE() << "no error raised";
     return ErrorKind::Transfer;
 }
 
-TEST(Mail, ConversationWithAuthenticationAndAttachment) {
+TEST(Mail, ConversationWithAuthenticationAndAttachment)
+{
     nettest::SmtpPeer peer({});
     static const char kPdf[] = "%PDF-1.4\n\0\x01\x02\xff\r\n%%EOF";
     const std::string pdf(kPdf, sizeof kPdf - 1);
@@ -99,10 +108,10 @@ TEST(Mail, ConversationWithAuthenticationAndAttachment) {
     EXPECT_EQ(peer.authUser, "comprador@frigorifico.test");
     EXPECT_EQ(peer.authPassword, "s3gredo");
     EXPECT_EQ(peer.mailFrom, "<comprador@frigorifico.test>");
-    EXPECT_EQ(peer.recipients, (std::vector<std::string>{"<pecuarista@fazenda.test>", "<gerente@frigorifico.test>"}));
+    EXPECT_EQ(peer.recipients, (std::vector<std::string> {"<pecuarista@fazenda.test>", "<gerente@frigorifico.test>"}));
     EXPECT_EQ(peer.commands.back(), "QUIT");
 
-    const std::string &msg = peer.data;
+    const std::string& msg = peer.data;
     EXPECT_EQ(nettest::MessageHeader(msg, "From"), "comprador@frigorifico.test");
     EXPECT_EQ(nettest::MessageHeader(msg, "To"), "pecuarista@fazenda.test");
     EXPECT_EQ(nettest::MessageHeader(msg, "Cc"), "gerente@frigorifico.test");
@@ -125,7 +134,8 @@ TEST(Mail, ConversationWithAuthenticationAndAttachment) {
     EXPECT_EQ(msg.find("s3gredo"), std::string::npos);
 }
 
-TEST(Mail, AttachmentNameOutsideAsciiAndNoAuthentication) {
+TEST(Mail, AttachmentNameOutsideAsciiAndNoAuthentication)
+{
     nettest::SmtpPeer::Options options;
     options.offerAuth = false;
     nettest::SmtpPeer peer(options);
@@ -136,7 +146,8 @@ TEST(Mail, AttachmentNameOutsideAsciiAndNoAuthentication) {
     m.attachments = {MailAttachment::FromData("Romaneio Açougue.txt", "LOTE 1\r\n")};
     SendMail(s, m);
     peer.finish();
-    for (const auto &c : peer.commands) EXPECT_NE(c.rfind("AUTH", 0), 0u);
+    for (const auto& c : peer.commands)
+        EXPECT_NE(c.rfind("AUTH", 0), 0u);
     EXPECT_EQ(nettest::MessageHeader(peer.data, "Cc"), "");
     auto parts = nettest::SplitMultipart(peer.data);
     ASSERT_EQ(parts.size(), 2u);
@@ -145,7 +156,8 @@ TEST(Mail, AttachmentNameOutsideAsciiAndNoAuthentication) {
     EXPECT_EQ(nettest::DecodeBase64(parts[1].body), "LOTE 1\r\n");
 }
 
-TEST(Mail, TlsBeforeTheLogin) {
+TEST(Mail, TlsBeforeTheLogin)
+{
     const std::string ca = std::string(NET_TEST_DATA) + "/loopback-cert.pem";
     struct Case {
         MailSecurity security;
@@ -153,7 +165,7 @@ TEST(Mail, TlsBeforeTheLogin) {
     } cases[] = {{MailSecurity::StartTls, true, false},
                  {MailSecurity::StartTlsIfOffered, true, false},
                  {MailSecurity::ImplicitTls, false, true}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.security));
         nettest::SmtpPeer::Options options;
         options.offerStartTls = c.offerStartTls;
@@ -181,7 +193,8 @@ TEST(Mail, TlsBeforeTheLogin) {
     }
 }
 
-TEST(Mail, FailuresAreTold) {
+TEST(Mail, FailuresAreTold)
+{
     {
         nettest::SmtpPeer::Options options;
         options.password = "outra";
@@ -208,7 +221,8 @@ TEST(Mail, FailuresAreTold) {
         s.security = MailSecurity::StartTls;
         EXPECT_EQ(KindOf(s, OrderMail()), ErrorKind::Tls);
         peer.finish();
-        for (const auto &c : peer.commands) EXPECT_NE(c.rfind("AUTH", 0), 0u) << "credentials sent in clear";
+        for (const auto& c : peer.commands)
+            EXPECT_NE(c.rfind("AUTH", 0), 0u) << "credentials sent in clear";
     }
     {
         nettest::RefusingPort closed;
@@ -247,7 +261,8 @@ TEST(Mail, FailuresAreTold) {
 
 // A server that takes the whole message and never answers ends the send within its time limit,
 // the goodbye included.
-TEST(Mail, SilentServerAfterTheMessageEndsWithinTheLimit) {
+TEST(Mail, SilentServerAfterTheMessageEndsWithinTheLimit)
+{
     nettest::SmtpPeer::Options options;
     options.silentAfterData = true;
     nettest::SmtpPeer peer(options);
@@ -265,7 +280,8 @@ TEST(Mail, SilentServerAfterTheMessageEndsWithinTheLimit) {
 }
 
 // A password goes to a mail server only over TLS, unless the server is this machine.
-TEST(Mail, PasswordOnlyOverTlsToAnotherComputer) {
+TEST(Mail, PasswordOnlyOverTlsToAnotherComputer)
+{
     SmtpSettings s = Loopback(25);
     s.host = "192.0.2.10"; // never reached
     std::string message;
@@ -277,7 +293,8 @@ TEST(Mail, PasswordOnlyOverTlsToAnotherComputer) {
     EXPECT_NE(KindOf(s, OrderMail()), ErrorKind::InvalidRequest);
 }
 
-TEST(Mail, MessagesThatCannotBeSent) {
+TEST(Mail, MessagesThatCannotBeSent)
+{
     nettest::RefusingPort closed; // never reached
     auto kind = [&](MailMessage m) { return KindOf(Loopback(closed.port()), m); };
     MailMessage m = OrderMail();
@@ -294,7 +311,8 @@ TEST(Mail, MessagesThatCannotBeSent) {
     EXPECT_EQ(kind(m), ErrorKind::InvalidRequest);
 }
 
-TEST(Mail, HeaderEncoding) {
+TEST(Mail, HeaderEncoding)
+{
     EXPECT_EQ(EncodeMailHeader("Plain subject 123"), "Plain subject 123");
     const std::string longText = "Ordem de Compra nº 123 — Fazenda São João da Boa Esperança, município de Uberlândia";
     const std::string encoded = EncodeMailHeader(longText);

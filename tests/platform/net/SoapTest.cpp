@@ -8,7 +8,7 @@ using namespace platform::net;
 
 namespace {
 
-const char *kAnswer = R"(<?xml version="1.0" encoding="UTF-8"?>
+const char* kAnswer = R"(<?xml version="1.0" encoding="UTF-8"?>
 <soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/" xmlns:n1="urn:ActionWebService"
   xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
  <soap:Body>
@@ -25,7 +25,8 @@ const char *kAnswer = R"(<?xml version="1.0" encoding="UTF-8"?>
  </soap:Body>
 </soap:Envelope>)";
 
-TEST(Soap, EnvelopeIsBuiltWithEscapedArguments) {
+TEST(Soap, EnvelopeIsBuiltWithEscapedArguments)
+{
     std::string env = BuildSoapEnvelope("urn:U_VXQ-IVXQCep", "ConsultaCep",
                                         {{"pHashAut", "a<b&\"c\""}, {"cep", "01001000"}, {"limit", "30", "xsd:int"}});
     EXPECT_NE(env.find("<NS1:ConsultaCep xmlns:NS1=\"urn:U_VXQ-IVXQCep\">"), std::string::npos) << env;
@@ -37,7 +38,8 @@ TEST(Soap, EnvelopeIsBuiltWithEscapedArguments) {
     EXPECT_EQ(first.text, "a<b&\"c\"");
 }
 
-TEST(Soap, AnswerIsReadWithReferencesResolved) {
+TEST(Soap, AnswerIsReadWithReferencesResolved)
+{
     SoapValue ret = ParseSoapResponse(kAnswer);
     EXPECT_EQ(ret.name, "return");
     ASSERT_EQ(ret.children.size(), 2u);
@@ -47,31 +49,34 @@ TEST(Soap, AnswerIsReadWithReferencesResolved) {
     EXPECT_EQ(ret.children[1].childText("bairro"), "A & B");
     EXPECT_EQ(ret.children[1].childText("uf"), "");
 
-    for (const char *bad : {"not xml", "<a/>", "<Envelope><Body/></Envelope>",
+    for (const char* bad : {"not xml", "<a/>", "<Envelope><Body/></Envelope>",
                             "<e:Envelope xmlns:e='x'><e:Body><r><x href='#9'/></r></e:Body></e:Envelope>"}) {
         try {
             ParseSoapResponse(bad);
             ADD_FAILURE() << bad;
-        } catch (const NetError &e) { EXPECT_EQ(e.kind(), ErrorKind::BadAnswer) << bad; }
+        } catch (const NetError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::BadAnswer) << bad;
+        }
     }
 }
 
-TEST(Soap, CallOverHttpAndFaults) {
+TEST(Soap, CallOverHttpAndFaults)
+{
     nettest::HttpPeer peer;
     std::string action, body, type;
-    peer.server().Post("/soap", [&](const httplib::Request &req, httplib::Response &res) {
+    peer.server().Post("/soap", [&](const httplib::Request& req, httplib::Response& res) {
         action = req.get_header_value("SOAPAction");
         type = req.get_header_value("Content-Type");
         body = req.body;
         res.set_content(kAnswer, "text/xml");
     });
-    peer.server().Post("/fault", [](const httplib::Request &, httplib::Response &res) {
+    peer.server().Post("/fault", [](const httplib::Request&, httplib::Response& res) {
         res.status = 500;
         res.set_content(R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><s:Fault>
             <faultcode>s:Client</faultcode><faultstring>Hash inválido</faultstring></s:Fault></s:Body></s:Envelope>)",
                         "text/xml");
     });
-    peer.server().Post("/broken", [](const httplib::Request &, httplib::Response &res) {
+    peer.server().Post("/broken", [](const httplib::Request&, httplib::Response& res) {
         res.status = 503;
         res.set_content("Service Unavailable", "text/plain");
     });
@@ -94,7 +99,7 @@ TEST(Soap, CallOverHttpAndFaults) {
     try {
         CallSoap(client, call);
         ADD_FAILURE();
-    } catch (const SoapFault &e) {
+    } catch (const SoapFault& e) {
         EXPECT_EQ(e.faultCode(), "s:Client");
         EXPECT_NE(std::string(e.what()).find("Hash inválido"), std::string::npos);
     }
@@ -102,7 +107,7 @@ TEST(Soap, CallOverHttpAndFaults) {
     try {
         CallSoap(client, call);
         ADD_FAILURE();
-    } catch (const NetError &e) {
+    } catch (const NetError& e) {
         EXPECT_EQ(e.kind(), ErrorKind::HttpStatus);
         EXPECT_EQ(e.status(), 503);
     }

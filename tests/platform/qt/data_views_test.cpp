@@ -19,37 +19,42 @@ namespace ui = platform::ui;
 namespace pq = platform::qt;
 
 namespace {
-pq::FrontEnd &DataFront() {
-    if (!pq::FrontEnd::Current()) new pq::FrontEnd(true); // lives as long as the process
+pq::FrontEnd& DataFront()
+{
+    if (!pq::FrontEnd::Current())
+        new pq::FrontEnd(true); // lives as long as the process
     return *pq::FrontEnd::Current();
 }
-QRect InWindow(QWidget *w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
-int PixelsOf(const QImage &img, const QRect &r, QColor c) {
+QRect InWindow(QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
+int PixelsOf(const QImage& img, const QRect& r, QColor c)
+{
     int n = 0;
     for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y)
         for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x)
-            if (QColor(img.pixel(x, y)) == c) ++n;
+            if (QColor(img.pixel(x, y)) == c)
+                ++n;
     return n;
 }
 using zepta::test::DarkPixels;
 } // namespace
 
-TEST(QtDataViews, TheDataSampleFormRendersItsBoundControlsGridAndPlanner) {
-    pq::FrontEnd &front = DataFront();
-    auto *form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
+TEST(QtDataViews, TheDataSampleFormRendersItsBoundControlsGridAndPlanner)
+{
+    pq::FrontEnd& front = DataFront();
+    auto* form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
     const std::string path = std::string(ZEPTA_QT_TEST_OUTPUT) + "/sample_data_form.png";
     front.RenderToPng(*form, path);
     QImage img(QString::fromStdString(path));
     ASSERT_FALSE(img.isNull());
     EXPECT_EQ(img.size(), QSize(885, 560));
     // The lookup box lists the lines and shows the chosen one; the bound edit shows its field.
-    auto *lookup = qobject_cast<QComboBox *>(front.WidgetOf(*form->DBLookupComboBox1));
+    auto* lookup = qobject_cast<QComboBox*>(front.WidgetOf(*form->DBLookupComboBox1));
     ASSERT_NE(lookup, nullptr);
     EXPECT_EQ(lookup->count(), 2);
     EXPECT_EQ(lookup->currentText(), QString::fromStdString(form->DBLookupComboBox1->Text()));
-    EXPECT_EQ(static_cast<QLineEdit *>(front.WidgetOf(*form->DBEdit1))->text(), QString::fromUtf8("João da Silva"));
+    EXPECT_EQ(static_cast<QLineEdit*>(front.WidgetOf(*form->DBEdit1))->text(), QString::fromUtf8("João da Silva"));
     // The grid: one row per order, the columns' captions, cells read from the dataset.
-    auto *table = qobject_cast<QTableView *>(front.WidgetOf(*form->cxGrid1));
+    auto* table = qobject_cast<QTableView*>(front.WidgetOf(*form->cxGrid1));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->model()->rowCount(), 4);
     EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), "Pecuarista");
@@ -60,25 +65,28 @@ TEST(QtDataViews, TheDataSampleFormRendersItsBoundControlsGridAndPlanner) {
     EXPECT_GT(DarkPixels(img, QRect(t.left(), t.top() + 2, t.width(), 16)), 40);
     EXPECT_GT(DarkPixels(img, QRect(t.left(), t.bottom() - 18, t.width(), 16)), 40);
     // The planner: its items in the default pale yellow, with their notes written on them.
-    QWidget *planner = front.WidgetOf(*form->DBPlanner2);
+    QWidget* planner = front.WidgetOf(*form->DBPlanner2);
     const QRect area = InWindow(planner);
     EXPECT_GT(PixelsOf(img, area, QColor(255, 255, 128)), 500);
     EXPECT_GT(DarkPixels(img, area), 300);
     form->Free();
 }
 
-TEST(QtDataViews, AGridCellEditGoesThroughTheColumnsValidation) {
-    pq::FrontEnd &front = DataFront();
-    auto *form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
+TEST(QtDataViews, AGridCellEditGoesThroughTheColumnsValidation)
+{
+    pq::FrontEnd& front = DataFront();
+    auto* form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
     std::vector<std::string> errors;
-    ui::Application().OnException = [&](ui::Component *, std::exception_ptr e) {
+    ui::Application().OnException = [&](ui::Component*, std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
-        } catch (const std::exception &x) { errors.push_back(x.what()); }
+        } catch (const std::exception& x) {
+            errors.push_back(x.what());
+        }
     };
-    auto *table = qobject_cast<QTableView *>(front.WidgetOf(*form->cxGrid1));
+    auto* table = qobject_cast<QTableView*>(front.WidgetOf(*form->cxGrid1));
     ASSERT_NE(table, nullptr);
-    QAbstractItemModel *model = table->model();
+    QAbstractItemModel* model = table->model();
     const QModelIndex heads = model->index(1, 2); // "Cabeças" of the second order
     ASSERT_TRUE(model->flags(heads) & Qt::ItemIsEditable);
     EXPECT_FALSE(model->flags(model->index(1, 0)) & Qt::ItemIsEditable); // "O.C." is not editable
@@ -96,11 +104,11 @@ TEST(QtDataViews, AGridCellEditGoesThroughTheColumnsValidation) {
     EXPECT_EQ(model->data(model->index(1, 1)).toString(), "MARIA SOUZA");
     // A combo column edits with a drop-down list of its items; the choice goes through the view.
     const QModelIndex situation = model->index(1, 4);
-    ui::TcxGridDBBandedTableView *view = form->cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView* view = form->cxGrid1DBBandedTableView1;
     view->SetFocusedRowIndex(1);
     view->SetFocusedColumn(form->colSituacao);
     ASSERT_TRUE(view->ShowEdit());
-    auto *combo = qobject_cast<QComboBox *>(table->indexWidget(situation));
+    auto* combo = qobject_cast<QComboBox*>(table->indexWidget(situation));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 6);
     EXPECT_EQ(combo->currentText(), "FE");
@@ -114,11 +122,12 @@ TEST(QtDataViews, AGridCellEditGoesThroughTheColumnsValidation) {
     form->Free();
 }
 
-TEST(QtDataViews, AFormWithGridsFreedWhileShownClosesCleanly) {
-    pq::FrontEnd &front = DataFront();
-    auto *form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
+TEST(QtDataViews, AFormWithGridsFreedWhileShownClosesCleanly)
+{
+    pq::FrontEnd& front = DataFront();
+    auto* form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
     form->Show();
-    QWidget *table = front.WidgetOf(*form->cxGrid1);
+    QWidget* table = front.WidgetOf(*form->cxGrid1);
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(table->window()->isVisible());
     form->Free(); // the window goes while its grid views still answer

@@ -29,12 +29,16 @@ namespace {
 
 class GridEditingQt : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!pq::FrontEnd::Current()) new pq::FrontEnd(true); // lives as long as the process
-        ui::Application().OnException = [this](ui::Component *, std::exception_ptr e) {
+    void SetUp() override
+    {
+        if (!pq::FrontEnd::Current())
+            new pq::FrontEnd(true); // lives as long as the process
+        ui::Application().OnException = [this](ui::Component*, std::exception_ptr e) {
             try {
                 std::rethrow_exception(e);
-            } catch (const std::exception &x) { errors.push_back(x.what()); }
+            } catch (const std::exception& x) {
+                errors.push_back(x.what());
+            }
         };
         datatest::FillKinds(kinds);
         kindSource.SetDataSet(&kinds);
@@ -85,8 +89,8 @@ protected:
         colValue = view->CreateBandedColumn("colValue", 1);
         colValue->SetFieldName("VALUE");
         colValue->SetCaption("Fazenda");
-        colValue->Properties.OnValidate = [this](ui::TcxGridDBColumn &, db::Variant &v, std::string &error,
-                                                 bool &refused) {
+        colValue->Properties.OnValidate = [this](ui::TcxGridDBColumn&, db::Variant& v, std::string& error,
+                                                 bool& refused) {
             validated.push_back(v.asText());
             if (v.asText().find('-') != std::string::npos) {
                 refused = true;
@@ -99,72 +103,83 @@ protected:
         dbgrid->SetAlign(ui::Align::Client);
         dbgrid->SetDataSource(&lotSource);
         form->Show();
-        QWidget *w = pq::FrontEnd::Current()->WidgetOf(*form);
+        QWidget* w = pq::FrontEnd::Current()->WidgetOf(*form);
         QApplication::setActiveWindow(w);
         w->activateWindow();
         QCoreApplication::processEvents();
-        table = qobject_cast<QTableView *>(pq::FrontEnd::Current()->WidgetOf(*grid));
-        plain = qobject_cast<QTableView *>(pq::FrontEnd::Current()->WidgetOf(*dbgrid));
+        table = qobject_cast<QTableView*>(pq::FrontEnd::Current()->WidgetOf(*grid));
+        plain = qobject_cast<QTableView*>(pq::FrontEnd::Current()->WidgetOf(*dbgrid));
         ASSERT_NE(table, nullptr);
         ASSERT_NE(plain, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         ui::Application().OnException = nullptr;
         form->Free();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    static QWidget *Focus() { return QApplication::focusWidget(); }
-    static void Key(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+    static void Key(Qt::Key k, Qt::KeyboardModifiers m = {})
+    {
         QTest::keyClick(Focus(), k, m);
         QCoreApplication::processEvents();
     }
     // Each character goes where the focus is then, as the window system sends it.
-    static void Type(const QString &text) {
+    static void Type(const QString& text)
+    {
         for (QChar c : text) {
             QTest::keyClicks(Focus(), QString(c));
             QCoreApplication::processEvents();
         }
     }
-    static QPoint Cell(QTableView *t, int row, int column) {
+    static QPoint Cell(QTableView* t, int row, int column)
+    {
         return t->visualRect(t->model()->index(row, column)).center();
     }
-    static void Click(QTableView *t, int row, int column) {
+    static void Click(QTableView* t, int row, int column)
+    {
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, Cell(t, row, column));
         QCoreApplication::processEvents();
     }
-    static QString Shown(QTableView *t, int row, int column) {
+    static QString Shown(QTableView* t, int row, int column)
+    {
         return t->model()->data(t->model()->index(row, column)).toString();
     }
     // The open cell editor's line (a list cell's own line edit).
-    static QLineEdit *Line() {
-        if (auto *combo = qobject_cast<QComboBox *>(Focus())) return combo->lineEdit();
-        return qobject_cast<QLineEdit *>(Focus());
+    static QLineEdit* Line()
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(Focus()))
+            return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(Focus());
     }
     // The open list cell's editor.
-    QComboBox *List() const {
-        for (QComboBox *combo : table->viewport()->findChildren<QComboBox *>())
-            if (combo->isVisible()) return combo;
+    QComboBox* List() const
+    {
+        for (QComboBox* combo : table->viewport()->findChildren<QComboBox*>())
+            if (combo->isVisible())
+                return combo;
         return nullptr;
     }
 
     db::MemoryDataSet kinds, rows, lots;
-    db::DataSource kindSource{nullptr}, source{nullptr}, lotSource{nullptr};
-    ui::TForm *form = nullptr;
-    ui::TEdit *edit = nullptr;
-    ui::TcxGrid *grid = nullptr;
-    ui::TcxGridDBBandedTableView *view = nullptr;
+    db::DataSource kindSource {nullptr}, source {nullptr}, lotSource {nullptr};
+    ui::TForm* form = nullptr;
+    ui::TEdit* edit = nullptr;
+    ui::TcxGrid* grid = nullptr;
+    ui::TcxGridDBBandedTableView* view = nullptr;
     ui::TcxGridDBBandedColumn *colId = nullptr, *colKind = nullptr, *colValue = nullptr;
-    ui::TDBGrid *dbgrid = nullptr;
+    ui::TDBGrid* dbgrid = nullptr;
     QTableView *table = nullptr, *plain = nullptr;
     std::vector<std::string> errors, validated;
 };
 
-TEST_F(GridEditingQt, ALookupCellTakesATypedDescriptionStoresItsKeyAndRefusesOneNotListed) {
+TEST_F(GridEditingQt, ALookupCellTakesATypedDescriptionStoresItsKeyAndRefusesOneNotListed)
+{
     EXPECT_EQ(Shown(table, 0, 1), "MORTO VIAGEM");
     Click(table, 0, 1);
     Key(Qt::Key_F2);
-    QComboBox *list = List();
+    QComboBox* list = List();
     ASSERT_NE(list, nullptr) << "a lookup cell edits with a drop-down list";
     EXPECT_EQ(list->count(), 3);
     ASSERT_NE(Line(), nullptr);
@@ -194,14 +209,15 @@ TEST_F(GridEditingQt, ALookupCellTakesATypedDescriptionStoresItsKeyAndRefusesOne
     EXPECT_EQ(Shown(table, 0, 1), "MORTO SEQUESTRO");
 }
 
-TEST_F(GridEditingQt, ALookupListOpensWithAltDownF4AndADoubleClickAndTheChosenItemIsStored) {
+TEST_F(GridEditingQt, ALookupListOpensWithAltDownF4AndADoubleClickAndTheChosenItemIsStored)
+{
     Click(table, 1, 1);
     Key(Qt::Key_Down, Qt::AltModifier);
-    QComboBox *list = List();
+    QComboBox* list = List();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->view()->isVisible()) << "Alt+Down drops the list down";
     // chosen in the open list with the keyboard
-    QAbstractItemView *items = list->view();
+    QAbstractItemView* items = list->view();
     items->setCurrentIndex(items->model()->index(0, 0));
     QTest::keyClick(items, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -236,9 +252,10 @@ TEST_F(GridEditingQt, ALookupListOpensWithAltDownF4AndADoubleClickAndTheChosenIt
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(GridEditingQt, WhatIsTypedGoesThroughTheValidationOnTabEnterAClickAndTheArrows) {
+TEST_F(GridEditingQt, WhatIsTypedGoesThroughTheValidationOnTabEnterAClickAndTheArrows)
+{
     struct Way {
-        const char *name;
+        const char* name;
         std::function<void()> leave;
     };
     const std::vector<Way> ways = {
@@ -253,7 +270,7 @@ TEST_F(GridEditingQt, WhatIsTypedGoesThroughTheValidationOnTabEnterAClickAndTheA
          }},
     };
     int n = 0;
-    for (const Way &w : ways) {
+    for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
         const QString text = QString::number(++n * 11);
         Click(table, 0, 2);
@@ -262,7 +279,7 @@ TEST_F(GridEditingQt, WhatIsTypedGoesThroughTheValidationOnTabEnterAClickAndTheA
         EXPECT_EQ(Line()->text(), text);
         validated.clear();
         w.leave();
-        EXPECT_EQ(validated, std::vector<std::string>{text.toStdString()});
+        EXPECT_EQ(validated, std::vector<std::string> {text.toStdString()});
         EXPECT_FALSE(view->Editing());
         rows.First();
         EXPECT_DOUBLE_EQ(rows.FieldByName("VALUE").AsFloat(), n * 11);
@@ -272,7 +289,7 @@ TEST_F(GridEditingQt, WhatIsTypedGoesThroughTheValidationOnTabEnterAClickAndTheA
     Click(table, 0, 2);
     Type("-3");
     Key(Qt::Key_Tab);
-    ASSERT_EQ(errors, std::vector<std::string>{"Valor inválido"});
+    ASSERT_EQ(errors, std::vector<std::string> {"Valor inválido"});
     ASSERT_NE(Line(), nullptr);
     EXPECT_EQ(Line()->text(), "-3");
     Line()->selectAll();
@@ -282,7 +299,8 @@ TEST_F(GridEditingQt, WhatIsTypedGoesThroughTheValidationOnTabEnterAClickAndTheA
     EXPECT_EQ(form->ActiveControl(), dbgrid);
 }
 
-TEST_F(GridEditingQt, APlainDataGridCellIsTypedIntoAndStored) {
+TEST_F(GridEditingQt, APlainDataGridCellIsTypedIntoAndStored)
+{
     ASSERT_TRUE(plain->model()->flags(plain->model()->index(0, 1)) & Qt::ItemIsEditable);
     Click(plain, 1, 1);
     Type("750");
@@ -305,16 +323,17 @@ TEST_F(GridEditingQt, APlainDataGridCellIsTypedIntoAndStored) {
     // a text the field does not take: its message naming the cell's column, the editor keeps it
     Type("abc");
     Key(Qt::Key_Tab);
-    ASSERT_EQ(errors, std::vector<std::string>{"Número inválido: abc (campo \"FAZENDA\")"});
+    ASSERT_EQ(errors, std::vector<std::string> {"Número inválido: abc (campo \"FAZENDA\")"});
     ASSERT_NE(Line(), nullptr);
     EXPECT_EQ(Line()->text(), "abc");
     Key(Qt::Key_Escape);
     EXPECT_DOUBLE_EQ(lots.FieldByName("FAZENDA").AsFloat(), 500);
 }
 
-TEST_F(GridEditingQt, BandHeadingsAreDrawnOverTheirColumns) {
+TEST_F(GridEditingQt, BandHeadingsAreDrawnOverTheirColumns)
+{
     const QImage img = table->grab().toImage();
-    QHeaderView *h = table->horizontalHeader();
+    QHeaderView* h = table->horizontalHeader();
     const int top = h->geometry().top() - 20; // the band strip over the header
     const auto strip = [&](int first, int last) {
         const int x0 = h->geometry().left() + h->sectionViewportPosition(first);
@@ -325,13 +344,15 @@ TEST_F(GridEditingQt, BandHeadingsAreDrawnOverTheirColumns) {
     EXPECT_EQ(zepta::test::DarkPixels(img, strip(0, 0)), 0) << "the untitled band";
 }
 
-TEST_F(GridEditingQt, ATabOntoAGridDrawsTheFocusMarkOnItsCell) {
-    const auto black = [&](QTableView *t, int row, int column) {
+TEST_F(GridEditingQt, ATabOntoAGridDrawsTheFocusMarkOnItsCell)
+{
+    const auto black = [&](QTableView* t, int row, int column) {
         const QImage img = t->viewport()->grab().toImage();
         const QRect r = t->visualRect(t->model()->index(row, column));
         int n = 0;
         for (int x = r.left(); x <= r.right(); ++x)
-            if (img.pixelColor(x, r.top()) == QColor(Qt::black)) ++n;
+            if (img.pixelColor(x, r.top()) == QColor(Qt::black))
+                ++n;
         return n;
     };
     QTest::mouseClick(pq::FrontEnd::Current()->WidgetOf(*edit), Qt::LeftButton);

@@ -5,19 +5,22 @@
 using namespace platform::report;
 
 namespace {
-Document pages(int n) {
+Document pages(int n)
+{
     Document d;
-    for (int i = 0; i < n; ++i) d.pages.push_back(Page{210, 297, {}, {}});
+    for (int i = 0; i < n; ++i)
+        d.pages.push_back(Page {210, 297, {}, {}});
     return d;
 }
 } // namespace
 
-TEST(ReportViewer, PagesAreClampedAndReported) {
+TEST(ReportViewer, PagesAreClampedAndReported)
+{
     Viewer v;
     std::vector<int> seen;
     std::string status;
     v.onPageChange = [&](int p) { seen.push_back(p); };
-    v.onStatusChange = [&](const std::string &s) { status = s; };
+    v.onStatusChange = [&](const std::string& s) { status = s; };
     v.setDocument(pages(3));
     EXPECT_EQ(v.page(), 1);
     v.nextPage();
@@ -29,15 +32,16 @@ TEST(ReportViewer, PagesAreClampedAndReported) {
     v.goToPage(99);
     EXPECT_EQ(v.page(), 3);
     v.priorPage();
-    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 1, 3, 2}));
+    EXPECT_EQ(seen, (std::vector<int> {1, 2, 3, 1, 3, 2}));
     EXPECT_EQ(status, "Página 2 de 3");
     Viewer empty;
-    empty.setDocument(Document{});
+    empty.setDocument(Document {});
     EXPECT_EQ(empty.page(), 0);
     EXPECT_EQ(empty.verticalRange(), 0);
 }
 
-TEST(ReportViewer, ZoomModesAndScrolling) {
+TEST(ReportViewer, ZoomModesAndScrolling)
+{
     Viewer v;
     v.setDocument(pages(2));
     v.setViewport(854, 600); // 794 pixels of page width plus the 30-pixel gaps

@@ -7,10 +7,11 @@
 
 using namespace platform::sys;
 
-TEST(AmountInWords, ReaisAndCentavos) {
+TEST(AmountInWords, ReaisAndCentavos)
+{
     struct Case {
         double v;
-        const char *expected;
+        const char* expected;
     };
     const Case cases[] = {
         {1.50, "um real e cinquenta centavos"},
@@ -38,17 +39,19 @@ TEST(AmountInWords, ReaisAndCentavos) {
         {3000000000.0, "três bilhões de reais"},
         {-12, "menos doze reais"},
     };
-    for (const Case &c : cases) EXPECT_EQ(amountInWords(c.v), c.expected) << c.v;
-    CurrencyWords dollars{"dólar", "dólares", "centavo", "centavos"};
+    for (const Case& c : cases)
+        EXPECT_EQ(amountInWords(c.v), c.expected) << c.v;
+    CurrencyWords dollars {"dólar", "dólares", "centavo", "centavos"};
     EXPECT_EQ(amountInWords(1.01, dollars), "um dólar e um centavo");
     EXPECT_EQ(numberInWords(999), "novecentos e noventa e nove");
     EXPECT_EQ(numberInWords(14), "quatorze");
     EXPECT_THROW(amountInWords(1e15), std::invalid_argument);
 }
 
-TEST(Documents, CpfAndCnpjCheckDigits) {
+TEST(Documents, CpfAndCnpjCheckDigits)
+{
     struct Case {
-        const char *text;
+        const char* text;
         bool cpf;
         bool cnpj;
     };
@@ -79,7 +82,7 @@ TEST(Documents, CpfAndCnpjCheckDigits) {
         {"12ABC34501DE3A", false, false}, // a letter among the check digits
         {"AAAAAAAAAAAA00", false, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(isValidCpf(c.text), c.cpf) << c.text;
         EXPECT_EQ(isValidCnpj(c.text), c.cnpj) << c.text;
     }
@@ -89,7 +92,8 @@ TEST(Documents, CpfAndCnpjCheckDigits) {
     EXPECT_EQ(cnpjCharacters("529.982.247-25"), "");
 }
 
-TEST(Documents, CpfAndCnpjAsPrinted) {
+TEST(Documents, CpfAndCnpjAsPrinted)
+{
     const struct {
         const char *text, *printed;
     } cases[] = {
@@ -99,10 +103,11 @@ TEST(Documents, CpfAndCnpjAsPrinted) {
         {"11444777000161", "11.444.777/0001-61"},
         {"11.444.777/0001-61", "11.444.777/0001-61"},
         {"12ABC34501DE35", "12.ABC.345/01DE-35"}, // the alphanumeric CNPJ keeps its letters
-        {"1234567890123", "1234567890123"},       // neither: as it is
+        {"1234567890123", "1234567890123"}, // neither: as it is
         {"ISENTO", "ISENTO"},
         {"", ""},
     };
-    for (const auto &c : cases) EXPECT_EQ(formatCpfCnpj(c.text), c.printed) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(formatCpfCnpj(c.text), c.printed) << c.text;
     EXPECT_EQ(formatCnpj("52998224725"), "52998224725");
 }

@@ -20,14 +20,18 @@ namespace {
 // Sets an environment variable for the scope and restores it after.
 class ScopedEnv {
 public:
-    ScopedEnv(const char *name, const char *value) : name_(name) {
-        if (const char *old = std::getenv(name)) old_ = old, had_ = true;
+    ScopedEnv(const char* name, const char* value)
+        : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old, had_ = true;
         if (value)
             setenv(name, value, 1);
         else
             unsetenv(name);
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (had_)
             setenv(name_.c_str(), old_.c_str(), 1);
         else
@@ -39,19 +43,23 @@ private:
     bool had_ = false;
 };
 
-std::string hostName() {
+std::string hostName()
+{
     char b[256] = {};
     gethostname(b, sizeof b - 1);
     std::string h = b;
-    if (h.size() > 15) h.resize(15);
-    for (char &c : h)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (h.size() > 15)
+        h.resize(15);
+    for (char& c : h)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
     return h;
 }
 
 } // namespace
 
-TEST(Files, TempNamesAreNewFilesInTheTempFolder) {
+TEST(Files, TempNamesAreNewFilesInTheTempFolder)
+{
     const std::string dir = createTempDirectory("zsys-test-");
     ScopedEnv tmp("TMPDIR", dir.c_str());
     EXPECT_EQ(tempDirectory(), dir);
@@ -74,17 +82,19 @@ TEST(Files, TempNamesAreNewFilesInTheTempFolder) {
     fs::remove_all(dir);
 }
 
-TEST(Files, OpenFileGoesThroughTheHook) {
+TEST(Files, OpenFileGoesThroughTheHook)
+{
     std::vector<std::string> opened;
     {
-        ScopedOpenFileHook hook([&](const std::string &p) { opened.push_back(p); });
+        ScopedOpenFileHook hook([&](const std::string& p) { opened.push_back(p); });
         openWithAssociatedProgram("/tmp/relatorio.pdf");
         openWithAssociatedProgram("/tmp/planilha; rm -rf x.xlsx");
     }
-    EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/relatorio.pdf", "/tmp/planilha; rm -rf x.xlsx"}));
+    EXPECT_EQ(opened, (std::vector<std::string> {"/tmp/relatorio.pdf", "/tmp/planilha; rm -rf x.xlsx"}));
 }
 
-TEST(Files, DefaultOpenPassesThePathAsOneArgumentWithoutAShell) {
+TEST(Files, DefaultOpenPassesThePathAsOneArgumentWithoutAShell)
+{
     // A stand-in xdg-open on PATH that records its arguments.
     const std::string dir = createTempDirectory("zsys-open-");
     const std::string script = dir + "/xdg-open";
@@ -104,10 +114,11 @@ TEST(Files, DefaultOpenPassesThePathAsOneArgumentWithoutAShell) {
     fs::remove_all(dir);
 }
 
-TEST(Workstation, ClientNameOrHostName) {
+TEST(Workstation, ClientNameOrHostName)
+{
     struct Case {
-        const char *value;
-        const char *expected;
+        const char* value;
+        const char* expected;
     }; // nullptr: the host name
     const Case cases[] = {
         {nullptr, nullptr},
@@ -125,7 +136,7 @@ TEST(Workstation, ClientNameOrHostName) {
         {" balança-02 ", " BALANçA-02 "}, // untrimmed; only a to z turned to capitals
         {"abcd", "ABCD"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ScopedEnv env("ClientName", c.value);
         EXPECT_EQ(workstationName(), c.expected ? std::string(c.expected) : hostName())
             << (c.value ? c.value : "(unset)");
@@ -135,9 +146,11 @@ TEST(Workstation, ClientNameOrHostName) {
 namespace {
 
 // The names in a folder, hidden ones included.
-std::set<std::string> namesIn(const fs::path &dir) {
+std::set<std::string> namesIn(const fs::path& dir)
+{
     std::set<std::string> out;
-    for (auto &e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(dir))
+        out.insert(e.path().filename().string());
     return out;
 }
 
@@ -145,7 +158,8 @@ std::set<std::string> namesIn(const fs::path &dir) {
 
 // A write that fails half-way (a full disk) leaves no partial file and the file already there as
 // it was; a whole write replaces it and leaves no temporary name behind.
-TEST(Files, WrittenWholeOrNotAtAll) {
+TEST(Files, WrittenWholeOrNotAtAll)
+{
     const fs::path dir = createTempDirectory("whole-");
     const std::string path = (dir / "slip.txt").string();
     const std::string big(100000, 'x');
@@ -154,7 +168,7 @@ TEST(Files, WrittenWholeOrNotAtAll) {
         try {
             writeFile(path, big);
             ADD_FAILURE() << "written";
-        } catch (const std::runtime_error &e) {
+        } catch (const std::runtime_error& e) {
             const std::string m = e.what();
             EXPECT_NE(m.find("Não foi possível gravar o arquivo \"" + path + "\""), std::string::npos) << m;
             EXPECT_NE(m.find("No space left on device"), std::string::npos) << m;
@@ -170,7 +184,7 @@ TEST(Files, WrittenWholeOrNotAtAll) {
     EXPECT_EQ(readFile(path), "antigo");
     writeFile(path, big);
     EXPECT_EQ(readFile(path), big);
-    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"slip.txt"}));
+    EXPECT_EQ(namesIn(dir), (std::set<std::string> {"slip.txt"}));
 
     // a file a library writes by name: only a committed one takes the name
     {
@@ -184,7 +198,7 @@ TEST(Files, WrittenWholeOrNotAtAll) {
         pending.commit();
     }
     EXPECT_EQ(readFile(path), "novo");
-    EXPECT_EQ(namesIn(dir), (std::set<std::string>{"slip.txt"}));
+    EXPECT_EQ(namesIn(dir), (std::set<std::string> {"slip.txt"}));
     EXPECT_THROW(writeFile((dir / "nao-existe" / "x.txt").string(), "x"), std::runtime_error);
     fs::remove_all(dir);
 }

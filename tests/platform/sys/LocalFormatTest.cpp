@@ -6,11 +6,12 @@
 
 using namespace platform::sys;
 
-TEST(FormatFloat, DisplayMasksWithBrazilianSeparators) {
+TEST(FormatFloat, DisplayMasksWithBrazilianSeparators)
+{
     struct Case {
-        const char *mask;
+        const char* mask;
         double v;
-        const char *expected;
+        const char* expected;
     };
     const Case cases[] = {
         {"###,##0.00", 1234567.891, "1.234.567,89"},
@@ -47,29 +48,33 @@ TEST(FormatFloat, DisplayMasksWithBrazilianSeparators) {
         {"000-000", 123456, "123-456"},
         {"", 1.25, "1,25"},
     };
-    for (const Case &c : cases) EXPECT_EQ(formatFloat(c.mask, c.v), c.expected) << c.mask << " " << c.v;
+    for (const Case& c : cases)
+        EXPECT_EQ(formatFloat(c.mask, c.v), c.expected) << c.mask << " " << c.v;
     EXPECT_EQ(floatToStrFixed(1234.5, 2), "1234,50");
     EXPECT_EQ(floatToStrFixed(1234.5, 2, true), "1.234,50");
     EXPECT_EQ(floatToStrFixed(7, 0), "7");
 }
 
-TEST(FormatFloat, GeneralText) {
+TEST(FormatFloat, GeneralText)
+{
     struct Case {
         double v;
-        const char *expected;
+        const char* expected;
     };
     const Case cases[] = {{0, "0"},           {0.5, "0,5"},      {-12.25, "-12,25"},
                           {0.1 + 0.2, "0,3"}, {1e20, "1E20"},    {123456789012345.0, "123456789012345"},
                           {0.0001, "0,0001"}, {0.00001, "1E-5"}, {2.5e-7, "2,5E-7"}};
-    for (const Case &c : cases) EXPECT_EQ(floatToStr(c.v), c.expected) << c.v;
+    for (const Case& c : cases)
+        EXPECT_EQ(floatToStr(c.v), c.expected) << c.v;
 }
 
-TEST(StrToFloat, ReadsTheLocalDecimalSeparatorOnly) {
+TEST(StrToFloat, ReadsTheLocalDecimalSeparatorOnly)
+{
     EXPECT_EQ(strToFloat("1,5"), 1.5);
     EXPECT_EQ(strToFloat(" -12 "), -12);
     EXPECT_EQ(strToFloat("1,5E3"), 1500);
     EXPECT_EQ(*tryStrToFloat("+0,25"), 0.25);
-    for (const char *bad : {"", "1.5", "1.234,5", "abc", "1,2,3", "12a", ","})
+    for (const char* bad : {"", "1.5", "1.234,5", "abc", "1,2,3", "12a", ","})
         EXPECT_FALSE(tryStrToFloat(bad).has_value()) << bad;
     EXPECT_EQ(strToInt(" 42"), 42);
     EXPECT_EQ(strToInt("-7"), -7);
@@ -80,10 +85,11 @@ TEST(StrToFloat, ReadsTheLocalDecimalSeparatorOnly) {
 
 // A text that does not convert: the message says what was wrong, in Portuguese, with the text
 // as it was typed.
-TEST(ConvertError, NamesTheTypedTextInPortuguese) {
+TEST(ConvertError, NamesTheTypedTextInPortuguese)
+{
     struct Case {
         std::function<void()> convert;
-        const char *message;
+        const char* message;
     };
     const Case cases[] = {
         {[] { strToFloat("12a"); }, "Número inválido: 12a"},
@@ -92,19 +98,22 @@ TEST(ConvertError, NamesTheTypedTextInPortuguese) {
         {[] { strToTime("25:00"); }, "Hora inválida: 25:00"},
         {[] { strToDateTime("07/03/2024 25:00"); }, "Data e hora inválidas: 07/03/2024 25:00"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         try {
             c.convert();
             ADD_FAILURE() << c.message << ": converted";
-        } catch (const ConvertError &e) { EXPECT_STREQ(e.what(), c.message); }
+        } catch (const ConvertError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
     }
 }
 
-TEST(FormatDateTime, MasksAndDefaults) {
+TEST(FormatDateTime, MasksAndDefaults)
+{
     const DateTime d = encodeDateTime({2024, 3, 7, 14, 5, 9, 42});
     struct Case {
-        const char *mask;
-        const char *expected;
+        const char* mask;
+        const char* expected;
     };
     const Case cases[] = {
         {"dd/mm/yyyy", "07/03/2024"},
@@ -124,14 +133,16 @@ TEST(FormatDateTime, MasksAndDefaults) {
         {"tt", "14:05:09"},
         {"\"Emitido em\" dd/mm", "Emitido em 07/03"},
     };
-    for (const Case &c : cases) EXPECT_EQ(formatDateTime(c.mask, d), c.expected) << c.mask;
+    for (const Case& c : cases)
+        EXPECT_EQ(formatDateTime(c.mask, d), c.expected) << c.mask;
     EXPECT_EQ(dateToStr(d), "07/03/2024");
     EXPECT_EQ(timeToStr(d), "14:05:09");
     EXPECT_EQ(dateTimeToStr(encodeDate(2024, 3, 7)), "07/03/2024");
     EXPECT_EQ(dateTimeToStr(d), "07/03/2024 14:05:09");
 }
 
-TEST(StrToDate, ReadsDayMonthYear) {
+TEST(StrToDate, ReadsDayMonthYear)
+{
     ScopedClock clock(encodeDate(2026, 5, 20));
     EXPECT_EQ(strToDate("07/03/2024"), encodeDate(2024, 3, 7));
     EXPECT_EQ(strToDate(" 7/3/2024 "), encodeDate(2024, 3, 7));
@@ -139,7 +150,7 @@ TEST(StrToDate, ReadsDayMonthYear) {
     EXPECT_EQ(strToDate("07/03/76"), encodeDate(1976, 3, 7)); // from 50 years ago on
     EXPECT_EQ(strToDate("07/03/75"), encodeDate(2075, 3, 7));
     EXPECT_EQ(strToDate("07/03"), encodeDate(2026, 3, 7)); // this year
-    for (const char *bad : {"", "31/02/2024", "07-03-2024", "2024/03", "07/13/2024", "07/03/2024 10:00", "abc"})
+    for (const char* bad : {"", "31/02/2024", "07-03-2024", "2024/03", "07/13/2024", "07/03/2024 10:00", "abc"})
         EXPECT_FALSE(tryStrToDate(bad).has_value()) << bad;
     EXPECT_EQ(isoText(strToDateTime("07/03/2024 14:05")), "2024-03-07 14:05:00");
     EXPECT_EQ(isoText(strToDateTime("07/03/2024 14:05:09")), "2024-03-07 14:05:09");
@@ -151,8 +162,9 @@ TEST(StrToDate, ReadsDayMonthYear) {
     EXPECT_THROW(strToTime("8h30"), ConvertError);
 }
 
-TEST(FormatSettingsTest, ProcessWideShortDateFormat) {
-    FormatSettings &fs = formatSettings();
+TEST(FormatSettingsTest, ProcessWideShortDateFormat)
+{
+    FormatSettings& fs = formatSettings();
     const FormatSettings saved = fs;
     fs.shortDateFormat = "yyyy-mm-dd";
     fs.dateSeparator = '-';

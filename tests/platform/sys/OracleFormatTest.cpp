@@ -10,19 +10,23 @@ using namespace platform::sys;
 namespace {
 const NlsSettings br; // decimal ',', group '.', DD/MM/RRRR, Portuguese
 
-std::string fails(const std::function<void()> &f) {
+std::string fails(const std::function<void()>& f)
+{
     try {
         f();
-    } catch (const FormatError &e) { return e.message; }
+    } catch (const FormatError& e) {
+        return e.message;
+    }
     return "no error";
 }
 } // namespace
 
-TEST(OracleNumberMask, FormatsAsTheDatabase) {
+TEST(OracleNumberMask, FormatsAsTheDatabase)
+{
     struct Case {
         double v;
-        const char *mask;
-        const char *expected;
+        const char* mask;
+        const char* expected;
     };
     const Case cases[] = {
         {5.1234, "FM9990D000", "5,123"},
@@ -62,15 +66,17 @@ TEST(OracleNumberMask, FormatsAsTheDatabase) {
         {3.5, "FM90D00", "3,50"},
         {-1234.5, "FM99G999G990D00", "-1.234,50"},
     };
-    for (const Case &c : cases) EXPECT_EQ(toCharNumber(c.v, c.mask, br), c.expected) << c.mask << " " << c.v;
+    for (const Case& c : cases)
+        EXPECT_EQ(toCharNumber(c.v, c.mask, br), c.expected) << c.mask << " " << c.v;
     EXPECT_EQ(fails([] { toCharNumber(1, "99X", br); }), "ORA-01481: invalid number format model");
     EXPECT_EQ(fails([] { toCharNumber(1, "9D9D9", br); }), "ORA-01481: invalid number format model");
 }
 
-TEST(OracleNumberMask, DefaultTextOfANumber) {
+TEST(OracleNumberMask, DefaultTextOfANumber)
+{
     struct Case {
         double v;
-        const char *expected;
+        const char* expected;
     };
     const Case cases[] = {
         {0, "0"},
@@ -86,20 +92,22 @@ TEST(OracleNumberMask, DefaultTextOfANumber) {
         {1e50, "1E+50"},
         {9007199254740991.0, "9007199254740991"},
     };
-    for (const Case &c : cases) EXPECT_EQ(toCharNumber(c.v, br), c.expected) << c.v;
+    for (const Case& c : cases)
+        EXPECT_EQ(toCharNumber(c.v, br), c.expected) << c.v;
     NlsSettings us;
     us.decimalSeparator = '.';
     EXPECT_EQ(toCharNumber(2.5, us), "2.5");
 }
 
-TEST(OracleNumberMask, TextToNumber) {
+TEST(OracleNumberMask, TextToNumber)
+{
     EXPECT_EQ(toNumber("1,5", br), 1.5);
     EXPECT_EQ(toNumber("1.5", br), 1.5);
     EXPECT_EQ(toNumber("  -12 ", br), -12);
     EXPECT_EQ(toNumber("+,5", br), 0.5);
     EXPECT_EQ(toNumber("1e3", br), 1000);
     EXPECT_EQ(toNumber("12.", br), 12);
-    for (const char *bad : {"", " ", "abc", "1,2,3", "1.234,5", "12-", "1e", "--1", "1 2", ","})
+    for (const char* bad : {"", " ", "abc", "1,2,3", "1.234,5", "12-", "1e", "--1", "1 2", ","})
         EXPECT_EQ(fails([bad] { toNumber(bad, br); }), "ORA-01722: invalid number") << bad;
 
     EXPECT_EQ(toNumber("1.234.567,89", "FM99G999G990D00", br), 1234567.89);
@@ -110,11 +118,12 @@ TEST(OracleNumberMask, TextToNumber) {
     EXPECT_EQ(fails([] { toNumber("1,2345", "9D999", br); }), "ORA-01722: invalid number");
 }
 
-TEST(OracleDateMask, FormatsAsTheDatabase) {
+TEST(OracleDateMask, FormatsAsTheDatabase)
+{
     const DateTime d = encodeDateTime({2024, 3, 7, 14, 5, 9, 0});
     struct Case {
-        const char *mask;
-        const char *expected;
+        const char* mask;
+        const char* expected;
     };
     const Case cases[] = {
         {"DD/MM/YYYY HH24:MI:SS", "07/03/2024 14:05:09"},
@@ -138,19 +147,21 @@ TEST(OracleDateMask, FormatsAsTheDatabase) {
         {"Q", "1"},
         {"SSSSS", "50709"},
     };
-    for (const Case &c : cases) EXPECT_EQ(toCharDate(d, c.mask, br), c.expected) << c.mask;
+    for (const Case& c : cases)
+        EXPECT_EQ(toCharDate(d, c.mask, br), c.expected) << c.mask;
     EXPECT_EQ(toCharDate(d, br), "07/03/2024"); // the session format
     EXPECT_EQ(toCharDate(encodeDate(2024, 2, 1), "FMMonth", br), "Fevereiro");
     EXPECT_EQ(toCharDate(encodeDate(2024, 3, 9), "FMDAY", br), "SÁBADO");
     EXPECT_EQ(fails([d] { toCharDate(d, "DD/XX", br); }), "ORA-01821: date format not recognized");
 }
 
-TEST(OracleDateMask, ReadsTextLeniently) {
+TEST(OracleDateMask, ReadsTextLeniently)
+{
     ScopedClock clock(encodeDate(2026, 5, 20));
     struct Case {
-        const char *text;
-        const char *mask;
-        const char *expected;
+        const char* text;
+        const char* mask;
+        const char* expected;
     };
     const Case cases[] = {
         {"07/03/2024", "DD-MM-YYYY", "2024-03-07 00:00:00"}, // any punctuation matches
@@ -170,13 +181,14 @@ TEST(OracleDateMask, ReadsTextLeniently) {
         {"12:05 AM", "HH:MI AM", "2026-05-01 00:05:00"},
         {"  29/02/2024  ", "DD/MM/YYYY", "2024-02-29 00:00:00"},
     };
-    for (const Case &c : cases) EXPECT_EQ(isoText(toDate(c.text, c.mask, br)), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(isoText(toDate(c.text, c.mask, br)), c.expected) << c.text;
     EXPECT_EQ(toDate("07/03/2024", br), encodeDate(2024, 3, 7));
 
     struct Bad {
-        const char *text;
-        const char *mask;
-        const char *error;
+        const char* text;
+        const char* mask;
+        const char* error;
     };
     const Bad bad[] = {
         {"07/13/2024", "DD/MM/YYYY", "ORA-01843: not a valid month"},
@@ -190,5 +202,6 @@ TEST(OracleDateMask, ReadsTextLeniently) {
         {"", "DD/MM/YYYY", "ORA-01840: input value not long enough for date format"},
         {"07 of 2024", "DD \"de\" YYYY", "ORA-01861: literal does not match format string"},
     };
-    for (const Bad &b : bad) EXPECT_EQ(fails([&b] { toDate(b.text, b.mask, br); }), b.error) << b.text;
+    for (const Bad& b : bad)
+        EXPECT_EQ(fails([&b] { toDate(b.text, b.mask, br); }), b.error) << b.text;
 }

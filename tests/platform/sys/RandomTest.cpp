@@ -7,7 +7,8 @@
 
 using platform::sys::StandardRandom;
 
-TEST(Random, StaysInItsRangeAndRepeatsWithTheSameSeed) {
+TEST(Random, StaysInItsRangeAndRepeatsWithTheSameSeed)
+{
     StandardRandom a(42), b(42);
     std::vector<int> da, db;
     std::set<int> seen;

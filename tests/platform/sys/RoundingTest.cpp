@@ -7,7 +7,8 @@
 
 using namespace platform::sys;
 
-TEST(Rounding, HalfAwayFromZeroOnDecimalDigits) {
+TEST(Rounding, HalfAwayFromZeroOnDecimalDigits)
+{
     struct Case {
         double v;
         int decimals;
@@ -24,22 +25,23 @@ TEST(Rounding, HalfAwayFromZeroOnDecimalDigits) {
         {1.00499, 2, 1.0},     {1e-7, 2, 0},
         {54.5 / 100, 2, 0.55}, {1004.9999999999999, 0, 1005}, // 1.005 * 1000 in binary: the decimal value is 1005
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(roundHalfAwayFromZero(c.v, c.decimals), c.expected) << c.v << " @" << c.decimals;
     EXPECT_FALSE(std::signbit(roundHalfAwayFromZero(-0.4)));
 }
 
-TEST(Rounding, CentsAndWholeNumbersHalfAwayFromZero) {
+TEST(Rounding, CentsAndWholeNumbersHalfAwayFromZero)
+{
     struct Cents {
         double v, expected;
     };
-    for (const Cents &c : {Cents{2.675, 2.68}, {-0.545, -0.55}, {1.005, 1.01}, {10.994999, 10.99}, {0.0, 0.0}})
+    for (const Cents& c : {Cents {2.675, 2.68}, {-0.545, -0.55}, {1.005, 1.01}, {10.994999, 10.99}, {0.0, 0.0}})
         EXPECT_EQ(roundToCents(c.v), c.expected) << c.v;
     struct Whole {
         double v;
         std::int64_t expected;
     };
-    for (const Whole &c : {Whole{2.5, 3},
+    for (const Whole& c : {Whole {2.5, 3},
                            {-2.5, -3},
                            {0.5, 1},
                            {-0.5, -1},
@@ -50,7 +52,8 @@ TEST(Rounding, CentsAndWholeNumbersHalfAwayFromZero) {
         EXPECT_EQ(roundToInteger(c.v), c.expected) << c.v;
 }
 
-TEST(Rounding, HalfEvenAtTheHalves) {
+TEST(Rounding, HalfEvenAtTheHalves)
+{
     struct Case {
         double v;
         int decimals;
@@ -60,10 +63,12 @@ TEST(Rounding, HalfEvenAtTheHalves) {
         {2.5, 0, 2},       {3.5, 0, 4},      {-2.5, 0, -2}, {2.675, 2, 2.68}, {2.665, 2, 2.66},
         {2.6651, 2, 2.67}, {0.125, 2, 0.12}, {0.5, 0, 0},   {1.5, 0, 2},      {250, -2, 200},
     };
-    for (const Case &c : cases) EXPECT_EQ(roundHalfEven(c.v, c.decimals), c.expected) << c.v << " @" << c.decimals;
+    for (const Case& c : cases)
+        EXPECT_EQ(roundHalfEven(c.v, c.decimals), c.expected) << c.v << " @" << c.decimals;
 }
 
-TEST(Rounding, TruncateTowardZero) {
+TEST(Rounding, TruncateTowardZero)
+{
     struct Case {
         double v;
         int decimals;
@@ -74,27 +79,31 @@ TEST(Rounding, TruncateTowardZero) {
         {4.35, 2, 4.35}, // 4.35 is 4.3499999... in binary; the decimal value is kept
         {1000.0 / 15, 4, 66.6666}, {-0.5, 0, 0},
     };
-    for (const Case &c : cases) EXPECT_EQ(truncateDecimals(c.v, c.decimals), c.expected) << c.v << " @" << c.decimals;
+    for (const Case& c : cases)
+        EXPECT_EQ(truncateDecimals(c.v, c.decimals), c.expected) << c.v << " @" << c.decimals;
 }
 
-TEST(Rounding, MoneyComparedAtCents) {
+TEST(Rounding, MoneyComparedAtCents)
+{
     struct Case {
         double a, b;
         int expected;
     };
     const Case cases[] = {
         {0.1 + 0.2, 0.3, 0}, // a binary remainder does not decide
-        {10.005, 10.01, 0},  // the half goes up before comparing
+        {10.005, 10.01, 0}, // the half goes up before comparing
         {10.004999, 10.0, 0}, {-10.005, -10.01, 0},        {1000.01, 1000.0, 1},
         {999.99, 1000.0, -1}, {1234567.895, 1234567.9, 0},
     };
-    for (const Case &c : cases) EXPECT_EQ(compareAtCents(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+    for (const Case& c : cases)
+        EXPECT_EQ(compareAtCents(c.a, c.b), c.expected) << c.a << " vs " << c.b;
     EXPECT_EQ(toCents(2.675), 268);
     EXPECT_TRUE(centsExceed(100.005, 100));
     EXPECT_FALSE(centsExceed(100.004, 100));
 }
 
-TEST(Rounding, PercentageSumsComparedExactlyWithHundred) {
+TEST(Rounding, PercentageSumsComparedExactlyWithHundred)
+{
     struct Case {
         std::vector<double> terms;
         int expected;
@@ -110,9 +119,10 @@ TEST(Rounding, PercentageSumsComparedExactlyWithHundred) {
         {{50.00005, 50}, 1},
         {{}, -1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         PercentageSum s;
-        for (double t : c.terms) s.add(t);
+        for (double t : c.terms)
+            s.add(t);
         EXPECT_EQ(s.compareWithHundred(), c.expected) << ::testing::PrintToString(c.terms);
     }
     PercentageSum s;
@@ -122,7 +132,8 @@ TEST(Rounding, PercentageSumsComparedExactlyWithHundred) {
     EXPECT_EQ(PercentageSum().add(33.335).add(33.335).value(), 66.67);
 }
 
-TEST(Rounding, UpToTheHalfKilo) {
+TEST(Rounding, UpToTheHalfKilo)
+{
     struct Case {
         double value, expected;
     };
@@ -137,9 +148,10 @@ TEST(Rounding, UpToTheHalfKilo) {
         {0, 0},
         {139.1, 139.5},
         {96.0, 96},
-        {96.0 + 5.5, 101.5},        // a half made of a binary sum
+        {96.0 + 5.5, 101.5}, // a half made of a binary sum
         {0.1 + 0.2 + 101.2, 101.5}, // 101.50000000000001 is still the half
-        {101.0 + 1e-9, 101},        // a remainder below the sixth decimal is none
+        {101.0 + 1e-9, 101}, // a remainder below the sixth decimal is none
     };
-    for (const Case &c : cases) EXPECT_DOUBLE_EQ(roundUpToHalf(c.value), c.expected) << c.value;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(roundUpToHalf(c.value), c.expected) << c.value;
 }

@@ -19,7 +19,8 @@ using Pty = zepta::test::PseudoTerminal;
 
 } // namespace
 
-TEST(SerialPort, ReadsWhatTheDeviceSendsWithATimeout) {
+TEST(SerialPort, ReadsWhatTheDeviceSendsWithATimeout)
+{
     Pty pty;
     SerialPort port;
     std::vector<bool> states;
@@ -38,10 +39,11 @@ TEST(SerialPort, ReadsWhatTheDeviceSendsWithATimeout) {
     port.close();
     EXPECT_FALSE(port.isOpen());
     EXPECT_THROW(port.read(0), std::runtime_error);
-    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+    EXPECT_EQ(states, (std::vector<bool> {true, false}));
 }
 
-TEST(SerialPort, AppliesTheLineSettings) {
+TEST(SerialPort, AppliesTheLineSettings)
+{
     Pty pty;
     SerialPort port;
     SerialSettings s;
@@ -51,7 +53,7 @@ TEST(SerialPort, AppliesTheLineSettings) {
     s.parity = SerialSettings::Parity::Odd;
     s.flowControl = SerialSettings::FlowControl::Software;
     port.open(pty.name, s);
-    termios t{};
+    termios t {};
     ASSERT_EQ(tcgetattr(port.nativeHandle(), &t), 0);
     EXPECT_EQ(cfgetispeed(&t), B2400);
     // A pseudo-terminal always reports 8 data bits without parity; the rest it keeps.
@@ -68,18 +70,21 @@ TEST(SerialPort, AppliesTheLineSettings) {
     try {
         port.open(pty.name, s);
         FAIL();
-    } catch (const std::runtime_error &e) { EXPECT_NE(std::string(e.what()).find("stop bits 1.5"), std::string::npos); }
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("stop bits 1.5"), std::string::npos);
+    }
     EXPECT_FALSE(port.isOpen());
 }
 
-TEST(SerialPort, RefusesWhatIsNotASerialPort) {
+TEST(SerialPort, RefusesWhatIsNotASerialPort)
+{
     SerialPort port;
-    EXPECT_THROW(port.open("/dev/nonexistent-reader", SerialSettings{}), std::runtime_error);
+    EXPECT_THROW(port.open("/dev/nonexistent-reader", SerialSettings {}), std::runtime_error);
     const std::string file = createTempFile("zsys-serial-");
     try {
-        port.open(file, SerialSettings{});
+        port.open(file, SerialSettings {});
         FAIL();
-    } catch (const std::runtime_error &e) {
+    } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("Not a serial port"), std::string::npos);
     }
     EXPECT_FALSE(port.isOpen());
@@ -90,15 +95,16 @@ TEST(SerialPort, RefusesWhatIsNotASerialPort) {
     EXPECT_EQ(serialDevicePath("COMX"), "COMX");
 }
 
-TEST(PacketSplitter, CutsAtTheStopText) {
+TEST(PacketSplitter, CutsAtTheStopText)
+{
     PacketSplitter split; // stop CR LF, no start text
     EXPECT_TRUE(split.feed("2379").empty());
-    EXPECT_EQ(split.feed("0\r"), std::vector<std::string>{});
-    EXPECT_EQ(split.feed("\nabc\r\n\r\nde"), (std::vector<std::string>{"23790", "abc", ""}));
-    EXPECT_EQ(split.feed("f\r\n"), std::vector<std::string>{"def"});
+    EXPECT_EQ(split.feed("0\r"), std::vector<std::string> {});
+    EXPECT_EQ(split.feed("\nabc\r\n\r\nde"), (std::vector<std::string> {"23790", "abc", ""}));
+    EXPECT_EQ(split.feed("f\r\n"), std::vector<std::string> {"def"});
 
     PacketSplitter framed("]", "[");
-    EXPECT_EQ(framed.feed("noise[12]x[3"), std::vector<std::string>{"12"});
-    EXPECT_EQ(framed.feed("4]"), std::vector<std::string>{"34"});
+    EXPECT_EQ(framed.feed("noise[12]x[3"), std::vector<std::string> {"12"});
+    EXPECT_EQ(framed.feed("4]"), std::vector<std::string> {"34"});
     EXPECT_THROW(PacketSplitter(""), std::invalid_argument);
 }

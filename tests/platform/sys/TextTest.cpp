@@ -4,12 +4,13 @@
 
 using namespace platform::sys;
 
-TEST(Text, CountsAndCutsCharacters) {
+TEST(Text, CountsAndCutsCharacters)
+{
     EXPECT_EQ(characterCount("ação"), 4u);
     EXPECT_EQ(characterCount(""), 0u);
     EXPECT_EQ(characterCount("a\xFF"
                              "b"),
-              3u);                         // an invalid byte is one character
+              3u); // an invalid byte is one character
     EXPECT_EQ(characterCount("\xC3"), 1u); // a cut sequence too
     EXPECT_EQ(leftCharacters("Número Carcaça", 6), "Número");
     EXPECT_EQ(substrCharacters("Número Carcaça", 7, 3), "Car");
@@ -18,7 +19,8 @@ TEST(Text, CountsAndCutsCharacters) {
     EXPECT_EQ(leftCharacters("€uro", 1), "€");
 }
 
-TEST(Text, LetterCaseOfAccentedLetters) {
+TEST(Text, LetterCaseOfAccentedLetters)
+{
     EXPECT_EQ(upperCase("um real e cinquenta centavos"), "UM REAL E CINQUENTA CENTAVOS");
     EXPECT_EQ(upperCase("três milhões, ação, pão, é, ü, ñ"), "TRÊS MILHÕES, AÇÃO, PÃO, É, Ü, Ñ");
     EXPECT_EQ(lowerCase("SÃO JOÃO ÇÉÚ"), "são joão çéú");
@@ -33,10 +35,11 @@ TEST(Text, LetterCaseOfAccentedLetters) {
 
 // Each small letter with its capital: upperCase/lowerCase on the text and upperLetter/lowerLetter
 // on the code point, both ways.
-TEST(Text, LetterCasePairsOfEachLatinBlock) {
+TEST(Text, LetterCasePairsOfEachLatinBlock)
+{
     struct Pair {
-        const char *small;
-        const char *capital;
+        const char* small;
+        const char* capital;
         char32_t smallLetter, capitalLetter;
     };
     const Pair pairs[] = {
@@ -61,7 +64,7 @@ TEST(Text, LetterCasePairsOfEachLatinBlock) {
         {"ź", "Ź", U'ź', U'Ź'},
         {"ž", "Ž", U'ž', U'Ž'},
     };
-    for (const auto &p : pairs) {
+    for (const auto& p : pairs) {
         SCOPED_TRACE(p.small);
         EXPECT_EQ(upperCase(p.small), p.capital);
         EXPECT_EQ(lowerCase(p.capital), p.small);
@@ -77,12 +80,13 @@ TEST(Text, LetterCasePairsOfEachLatinBlock) {
 // Letters without a one-letter counterpart of their own in these blocks (ß, ĸ, ŉ; µ whose capital
 // is Greek; ı, İ, ſ whose counterparts already pair with other letters), signs, other scripts and
 // invalid UTF-8 come back byte for byte.
-TEST(Text, LetterCaseLeavesEverythingElseAsItIs) {
-    const char *const unchanged[] = {
+TEST(Text, LetterCaseLeavesEverythingElseAsItIs)
+{
+    const char* const unchanged[] = {
         "ß", "ĸ",    "ŉ",    "µ",    "ı",     "İ",    "ſ",        "× ÷ @ [ ` {", "€",        "Ω ω",          "ḁ",
         "😀", "0123", "\xFF", "\xC3", "1\xC3", "\xA1", "\xC1\xA1", "\xC3\xC3",    "\xE2\x82", "\xF0\x9F\x98",
     };
-    for (const char *t : unchanged) {
+    for (const char* t : unchanged) {
         SCOPED_TRACE(t);
         EXPECT_EQ(upperCase(t), t);
         EXPECT_EQ(lowerCase(t), t);
@@ -103,17 +107,18 @@ TEST(Text, LetterCaseLeavesEverythingElseAsItIs) {
               "A");
 }
 
-TEST(Text, TrimDropsOnlyTheGivenBytesAtBothEnds) {
+TEST(Text, TrimDropsOnlyTheGivenBytesAtBothEnds)
+{
     struct Case {
-        const char *text;
-        const char *blanks;
-        const char *expected;
+        const char* text;
+        const char* blanks;
+        const char* expected;
     };
     const Case cases[] = {
         {" \t a b \r\n", " \t\r\n", "a b"}, {"   ", " \t\r\n", ""}, {"", " \t\r\n", ""},
         {"\tação\t", " ", "\tação\t"},      {"  x  ", " ", "x"},    {"x", " ", "x"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(trim(c.text, c.blanks), c.expected);
     }

@@ -3,13 +3,17 @@
 
 namespace sample {
 
-TTranslationDispatcher *SampleDispatcher() {
-    static TTranslationDispatcher *d = nullptr;
-    if (!d) d = new TTranslationDispatcher(nullptr);
+TTranslationDispatcher* SampleDispatcher()
+{
+    static TTranslationDispatcher* d = nullptr;
+    if (!d)
+        d = new TTranslationDispatcher(nullptr);
     return d;
 }
 
-TSampleForm::TSampleForm(Component *owner) : TForm(owner) {
+TSampleForm::TSampleForm(Component* owner)
+    : TForm(owner)
+{
     SetName("F_Sample");
     SetCaption("Amostra");
     SetBounds(0, 0, 602, 420);
@@ -32,7 +36,7 @@ TSampleForm::TSampleForm(Component *owner) : TForm(owner) {
     ToolBar1->SetButtonHeight(26);
     ToolBar1->SetColor(clWhite);
 
-    auto button = [&](TSpeedButton *&b, const char *name, const char *caption, const char *hint, int left) {
+    auto button = [&](TSpeedButton*& b, const char* name, const char* caption, const char* hint, int left) {
         b = Make<TSpeedButton>(this, name);
         b->SetParent(ToolBar1);
         b->SetBounds(left, 0, 70, 26);
@@ -49,15 +53,15 @@ TSampleForm::TSampleForm(Component *owner) : TForm(owner) {
     ToolButton1->SetStyle(TToolButton::Style::Divider);
     ToolButton1->SetBounds(140, 0, 8, 26);
     button(B_Sair, "B_Sair", "&Sair", "Fechar a tela", 148);
-    B_Localiza->OnClick = [this](Component *s) { B_LocalizaClick(s); };
-    B_Grava->OnClick = [this](Component *s) { B_GravaClick(s); };
-    B_Sair->OnClick = [this](Component *s) { B_SairClick(s); };
+    B_Localiza->OnClick = [this](Component* s) { B_LocalizaClick(s); };
+    B_Grava->OnClick = [this](Component* s) { B_GravaClick(s); };
+    B_Sair->OnClick = [this](Component* s) { B_SairClick(s); };
 
     PopupMenu1 = Make<TPopupMenu>(this, "PopupMenu1");
     Grava1 =
-        PopupMenu1->AddItem("Grava1", "&Grava", TextToShortCut("Ctrl+S"), [this](Component *) { B_Grava->Click(); });
+        PopupMenu1->AddItem("Grava1", "&Grava", TextToShortCut("Ctrl+S"), [this](Component*) { B_Grava->Click(); });
     N1 = PopupMenu1->AddItem("N1", "-");
-    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", TextToShortCut("Esc"), [this](Component *) { B_Sair->Click(); });
+    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", TextToShortCut("Esc"), [this](Component*) { B_Sair->Click(); });
     SetPopupMenu(PopupMenu1);
 
     Panel_Busca = Make<TPanel>(this, "Panel_Busca");
@@ -73,8 +77,7 @@ TSampleForm::TSampleForm(Component *owner) : TForm(owner) {
     edtBusca->SetBounds(56, 4, 300, 21);
     Label_Busca->SetFocusControl(edtBusca);
     PopupBusca = Make<TPopupMenu>(this, "PopupBusca");
-    Localizar1 =
-        PopupBusca->AddItem("Localizar1", "Localizar", VK_RETURN, [this](Component *) { B_Localiza->Click(); });
+    Localizar1 = PopupBusca->AddItem("Localizar1", "Localizar", VK_RETURN, [this](Component*) { B_Localiza->Click(); });
     edtBusca->SetPopupMenu(PopupBusca);
 
     PageControl1 = Make<TPageControl>(this, "PageControl1");
@@ -97,7 +100,7 @@ TSampleForm::TSampleForm(Component *owner) : TForm(owner) {
     edtNome->SetBounds(8, 24, 200, 21);
     edtNome->SetCharCase(CharCase::UpperCase);
     edtNome->SetMaxLength(10);
-    edtNome->OnExit = [this](Component *s) { edtNomeExit(s); };
+    edtNome->OnExit = [this](Component* s) { edtNomeExit(s); };
     edtSenha = Make<TEdit>(this, "edtSenha");
     edtSenha->SetParent(tabDados);
     edtSenha->SetBounds(216, 24, 120, 21);
@@ -178,7 +181,7 @@ TSampleForm::TSampleForm(Component *owner) : TForm(owner) {
     Timer1 = Make<TTimer>(this, "Timer1");
     Timer1->SetEnabled(false);
     Timer1->SetInterval(500);
-    Timer1->OnTimer = [this](Component *) { Log.push_back("timer"); };
+    Timer1->OnTimer = [this](Component*) { Log.push_back("timer"); };
 
     Translator1 = Make<TTranslator>(this, "Translator1");
     Translator1->AddMessage("IDS_0",
@@ -189,35 +192,40 @@ TSampleForm::TSampleForm(Component *owner) : TForm(owner) {
     Translator1->AddCaption("tabDados", {"Dados", "Datos", "Data"});
     Translator1->SetDispatcher(SampleDispatcher());
 
-    OnCreate = [this](Component *s) { FormCreate(s); };
-    OnShow = [this](Component *s) { FormShow(s); };
-    OnKeyPress = [this](Component *s, char32_t &k) { FormKeyPress(s, k); };
+    OnCreate = [this](Component* s) { FormCreate(s); };
+    OnShow = [this](Component* s) { FormShow(s); };
+    OnKeyPress = [this](Component* s, char32_t& k) { FormKeyPress(s, k); };
     SetActiveControl(edtNome);
 }
 
-void TSampleForm::FormCreate(Component *) { Log.push_back("create"); }
+void TSampleForm::FormCreate(Component*) { Log.push_back("create"); }
 
-void TSampleForm::FormShow(Component *) { Log.push_back("show"); }
+void TSampleForm::FormShow(Component*) { Log.push_back("show"); }
 
 // Enter moves to the next control, except in a memo, which takes the line break.
-void TSampleForm::FormKeyPress(Component *, char32_t &Key) {
-    if (Key != 13) return;
-    if (ActiveControl() && ActiveControl()->InheritsFrom("TMemo")) return;
+void TSampleForm::FormKeyPress(Component*, char32_t& Key)
+{
+    if (Key != 13)
+        return;
+    if (ActiveControl() && ActiveControl()->InheritsFrom("TMemo"))
+        return;
     Key = 0;
     SelectNext(ActiveControl(), true, true);
 }
 
-void TSampleForm::B_LocalizaClick(Component *) { Log.push_back("search:" + edtBusca->Text()); }
+void TSampleForm::B_LocalizaClick(Component*) { Log.push_back("search:" + edtBusca->Text()); }
 
-void TSampleForm::B_GravaClick(Component *) {
+void TSampleForm::B_GravaClick(Component*)
+{
     Log.push_back("save");
     Close();
 }
 
-void TSampleForm::B_SairClick(Component *) { Close(); }
+void TSampleForm::B_SairClick(Component*) { Close(); }
 
 // A name must not start with a digit: the focus stays in the edit.
-void TSampleForm::edtNomeExit(Component *) {
+void TSampleForm::edtNomeExit(Component*)
+{
     std::string t = edtNome->Text();
     Log.push_back("exit:" + t);
     if (!t.empty() && t[0] >= '0' && t[0] <= '9') {

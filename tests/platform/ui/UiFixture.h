@@ -8,11 +8,14 @@ namespace platform::ui::testing {
 
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() : driver([](const std::string &what) { ADD_FAILURE() << what; }) {
+    UiFixture()
+        : driver([](const std::string& what) { ADD_FAILURE() << what; })
+    {
         Application().Reset();
         Application().SetDriver(&driver);
     }
-    ~UiFixture() override {
+    ~UiFixture() override
+    {
         driver.VerifyAllUsed();
         Application().Reset();
         Application().SetDriver(nullptr);

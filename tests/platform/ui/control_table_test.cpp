@@ -18,9 +18,10 @@ using namespace table;
 // A description as text: controls by name, ":n" their characters, "xn" their lines, "*" when they
 // stretch; groups as Row(...) and Col(...), pairs as Fields(caption=editor, ...); "~" a spring,
 // "_n" a gap, "flush " a group without margins.
-std::string Text(const LayoutItem &i) {
+std::string Text(const LayoutItem& i)
+{
     std::string s;
-    auto list = [&](const char *name, const std::string &sep) {
+    auto list = [&](const char* name, const std::string& sep) {
         std::string r = std::string(name) + "(";
         for (size_t k = 0; k < i.items.size(); ++k)
             r += (k == 0 ? "" : (i.kind == LayoutItem::Kind::Fields && k % 2 ? "=" : sep)) + Text(i.items[k]);
@@ -46,55 +47,63 @@ std::string Text(const LayoutItem &i) {
     case LayoutItem::Kind::Background:
         return "Bg(" + i.control->Name() + ")";
     }
-    if (i.chars) s += ":" + std::to_string(i.chars);
-    if (i.lines) s += "x" + std::to_string(i.lines);
-    if (i.stretch) s += "*";
+    if (i.chars)
+        s += ":" + std::to_string(i.chars);
+    if (i.lines)
+        s += "x" + std::to_string(i.lines);
+    if (i.stretch)
+        s += "*";
     return (i.margins ? "" : "flush ") + s;
 }
 
-std::string LayoutOf(const TWinControl &c) { return c.GetLayout() ? Text(*c.GetLayout()) : "none"; }
+std::string LayoutOf(const TWinControl& c) { return c.GetLayout() ? Text(*c.GetLayout()) : "none"; }
 
 class TelaTeste : public TForm {
 public:
-    explicit TelaTeste(Component *owner) : TForm(owner) {}
-    void B_OKClick(Component *sender) { cliques += sender->Name() + ";"; }
-    void Edit1Exit(Component *sender) { cliques += "exit " + sender->Name() + ";"; }
-    void Edit1KeyDown(Component *, Key &key, ShiftState) { cliques += "key " + std::to_string(key) + ";"; }
-    void PaginasChange(Component *) { cliques += "page;"; }
+    explicit TelaTeste(Component* owner)
+        : TForm(owner)
+    {
+    }
+    void B_OKClick(Component* sender) { cliques += sender->Name() + ";"; }
+    void Edit1Exit(Component* sender) { cliques += "exit " + sender->Name() + ";"; }
+    void Edit1KeyDown(Component*, Key& key, ShiftState) { cliques += "key " + std::to_string(key) + ";"; }
+    void PaginasChange(Component*) { cliques += "page;"; }
     std::string cliques;
-    TToolBar *ToolBar1 = nullptr;
+    TToolBar* ToolBar1 = nullptr;
     TSpeedButton *B_OK = nullptr, *B_Cancela = nullptr;
-    TPanel *Panel1 = nullptr;
+    TPanel* Panel1 = nullptr;
     TLabel *Label1 = nullptr, *Label2 = nullptr;
     TEdit *Edit1 = nullptr, *Edit2 = nullptr;
-    TMemo *Memo1 = nullptr;
-    TPageControl *Paginas = nullptr;
+    TMemo* Memo1 = nullptr;
+    TPageControl* Paginas = nullptr;
     TTabSheet *Aba1 = nullptr, *Aba2 = nullptr;
 };
 
 class ControlTableTest : public testing::UiFixture {
 protected:
     ~ControlTableTest() override { form->Free(); }
-    TelaTeste *form = new TelaTeste(nullptr);
+    TelaTeste* form = new TelaTeste(nullptr);
 };
 
-TEST_F(ControlTableTest, RowsMakeNamedParentedControlsWithCaptionHintClickAndSetup) {
+TEST_F(ControlTableTest, RowsMakeNamedParentedControlsWithCaptionHintClickAndSetup)
+{
     std::string captionSeenBySetup;
-    auto &f = *form;
-    Build(f, {
-                 {New(f.ToolBar1), "ToolBar1"},
-                 {New(f.B_OK, [&](TSpeedButton &b) { captionSeenBySetup = b.Caption(); }),
-                  "B_OK",
-                  "ToolBar1",
-                  "&OK",
-                  "Confirma",
-                  {},
-                  On(&TelaTeste::B_OKClick)},
-                 {New(f.B_Cancela), "B_Cancela", "ToolBar1", "&Cancela", "", {}, On([&f](Component *) {
-                      f.cliques += "x;";
-                  })},
-                 {New(f.Label1), "Label1"},
-             });
+    auto& f = *form;
+    Build(f,
+          {
+              {New(f.ToolBar1), "ToolBar1"},
+              {New(f.B_OK, [&](TSpeedButton& b) { captionSeenBySetup = b.Caption(); }),
+               "B_OK",
+               "ToolBar1",
+               "&OK",
+               "Confirma",
+               {},
+               On(&TelaTeste::B_OKClick)},
+              {New(f.B_Cancela), "B_Cancela", "ToolBar1", "&Cancela", "", {}, On([&f](Component*) {
+                   f.cliques += "x;";
+               })},
+              {New(f.Label1), "Label1"},
+          });
     ASSERT_NE(f.B_OK, nullptr);
     EXPECT_EQ(f.FindComponent("B_OK"), f.B_OK);
     EXPECT_EQ(f.B_OK->Owner(), &f);
@@ -113,13 +122,14 @@ TEST_F(ControlTableTest, RowsMakeNamedParentedControlsWithCaptionHintClickAndSet
     EXPECT_EQ(LayoutOf(*f.ToolBar1), "none");
 
     // The parent overload of Make on its own.
-    auto *e = Make<TEdit>(&f, "Edit9", f.ToolBar1);
+    auto* e = Make<TEdit>(&f, "Edit9", f.ToolBar1);
     EXPECT_EQ(e->Parent(), f.ToolBar1);
     EXPECT_EQ(e->Name(), "Edit9");
 }
 
-TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideThem) {
-    auto &f = *form;
+TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideThem)
+{
+    auto& f = *form;
     const Table base = {
         {New(f.ToolBar1), "ToolBar1"},
         {New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On(&TelaTeste::B_OKClick)},
@@ -127,9 +137,10 @@ TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideT
         {New(f.Paginas), "Paginas", "", "", "", {}, When(&TPageControl::OnChange, &TelaTeste::PaginasChange)},
     };
     // A derived screen replaces the OK row's handler and adds a control of its own.
-    Build(f, Override(
-                 base,
-                 {{New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On([&f](Component *) { f.cliques += "d;"; })},
+    Build(
+        f,
+        Override(base,
+                 {{New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On([&f](Component*) { f.cliques += "d;"; })},
                   {New(f.Edit2), "Edit2", "", "", "", {}, {On(&TelaTeste::B_OKClick), Exit(&TelaTeste::Edit1Exit)}}}));
     f.B_OK->Click();
     f.Edit1->OnExit(f.Edit1);
@@ -150,7 +161,7 @@ TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideT
     EXPECT_EQ(f.B_OK->Caption(), "&OK");
 
     // An event the control's class does not have.
-    auto *outra = new TelaTeste(nullptr);
+    auto* outra = new TelaTeste(nullptr);
     EXPECT_THROW(
         Build(
             *outra,
@@ -161,46 +172,51 @@ TEST_F(ControlTableTest, RowsBindEveryEventOfTheirControlAndDerivedRowsOverrideT
 
 // A component that is no control, with its events one level deep (as a grid column's).
 struct Partes {
-    std::function<void(Component &dono, int botao, std::string &texto)> OnButtonClick;
+    std::function<void(Component& dono, int botao, std::string& texto)> OnButtonClick;
 };
 class Coluna : public Component {
 public:
     using Component::Component;
     Partes Properties;
-    std::function<void(Coluna &coluna, int linha)> OnCellDblClick;
+    std::function<void(Coluna& coluna, int linha)> OnCellDblClick;
 };
 
 class TelaEventos : public TelaTeste {
 public:
     using TelaTeste::TelaTeste;
     // The whole event, its last parameters, or none.
-    void Todos(Component &dono, int botao, std::string &texto) {
+    void Todos(Component& dono, int botao, std::string& texto)
+    {
         cliques += "todos " + dono.Name() + " " + std::to_string(botao) + ";";
         texto = "trocado";
     }
-    void Ultimos(int botao, std::string &) { cliques += "ultimos " + std::to_string(botao) + ";"; }
+    void Ultimos(int botao, std::string&) { cliques += "ultimos " + std::to_string(botao) + ";"; }
     void Nenhum() { cliques += "nenhum;"; }
-    void Tecla(char32_t &k) {
+    void Tecla(char32_t& k)
+    {
         cliques += "tecla;";
         k = 0;
     }
 };
 
-TEST_F(ControlTableTest, HandlersTakeTheEventsLastParametersAndEventsSitOneLevelDeep) {
-    auto *f = new TelaEventos(nullptr);
-    auto *col = new Coluna(f);
+TEST_F(ControlTableTest, HandlersTakeTheEventsLastParametersAndEventsSitOneLevelDeep)
+{
+    auto* f = new TelaEventos(nullptr);
+    auto* col = new Coluna(f);
     col->SetName("Coluna1");
-    Build(*f, {
-                  {New(f->Edit1),
-                   "Edit1",
-                   "",
-                   "",
-                   "",
-                   {},
-                   {When(&TWinControl::OnKeyPress, &TelaEventos::Tecla), Exit(&TelaEventos::Nenhum)}},
-                  Bind("Coluna1", {When(&Coluna::Properties, &Partes::OnButtonClick, &TelaEventos::Todos),
-                                   When(&Coluna::OnCellDblClick, &TelaEventos::Nenhum)}),
-              });
+    Build(*f,
+          {
+              {New(f->Edit1),
+               "Edit1",
+               "",
+               "",
+               "",
+               {},
+               {When(&TWinControl::OnKeyPress, &TelaEventos::Tecla), Exit(&TelaEventos::Nenhum)}},
+              Bind("Coluna1",
+                   {When(&Coluna::Properties, &Partes::OnButtonClick, &TelaEventos::Todos),
+                    When(&Coluna::OnCellDblClick, &TelaEventos::Nenhum)}),
+          });
     std::string texto;
     col->Properties.OnButtonClick(*f, 2, texto);
     EXPECT_EQ(texto, "trocado"); // the reference reaches the handler
@@ -213,10 +229,9 @@ TEST_F(ControlTableTest, HandlersTakeTheEventsLastParametersAndEventsSitOneLevel
     Build(*f, {Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, &TelaEventos::Ultimos))});
     col->Properties.OnButtonClick(*f, 3, texto);
     // A shared behaviour, not a member, in the part.
-    Build(*f,
-          {Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, [f](Component &, int b, std::string &) {
-                    f->cliques += "livre " + std::to_string(b) + ";";
-                }))});
+    Build(*f, {Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, [f](Component&, int b, std::string&) {
+                        f->cliques += "livre " + std::to_string(b) + ";";
+                    }))});
     col->Properties.OnButtonClick(*f, 4, texto);
     EXPECT_EQ(f->cliques, "todos  2;nenhum;tecla;nenhum;ultimos 3;livre 4;");
     // A component without that part.
@@ -228,31 +243,34 @@ TEST_F(ControlTableTest, HandlersTakeTheEventsLastParametersAndEventsSitOneLevel
 // A tab's own object: its handlers are its members, not the form's.
 struct AbaEventos {
     std::string cliques;
-    void Clique(Component *) { cliques += "clique;"; }
+    void Clique(Component*) { cliques += "clique;"; }
     void Saida() { cliques += "saida;"; }
-    void Tecla(char32_t &k) {
+    void Tecla(char32_t& k)
+    {
         cliques += "tecla;";
         k = 0;
     }
-    void Botao(int botao, std::string &) { cliques += "botao " + std::to_string(botao) + ";"; }
+    void Botao(int botao, std::string&) { cliques += "botao " + std::to_string(botao) + ";"; }
 };
 
-TEST_F(ControlTableTest, RowsBindHandlersOfAnotherObjectThanTheForm) {
-    auto *f = new TelaEventos(nullptr);
-    auto *col = new Coluna(f);
+TEST_F(ControlTableTest, RowsBindHandlersOfAnotherObjectThanTheForm)
+{
+    auto* f = new TelaEventos(nullptr);
+    auto* col = new Coluna(f);
     col->SetName("Coluna1");
     AbaEventos aba;
-    Build(*f, {
-                  {New(f->Edit1),
-                   "Edit1",
-                   "",
-                   "",
-                   "",
-                   {},
-                   {On(aba, &AbaEventos::Clique), Exit(aba, &AbaEventos::Saida),
-                    When(&TWinControl::OnKeyPress, aba, &AbaEventos::Tecla)}},
-                  Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, aba, &AbaEventos::Botao)),
-              });
+    Build(*f,
+          {
+              {New(f->Edit1),
+               "Edit1",
+               "",
+               "",
+               "",
+               {},
+               {On(aba, &AbaEventos::Clique), Exit(aba, &AbaEventos::Saida),
+                When(&TWinControl::OnKeyPress, aba, &AbaEventos::Tecla)}},
+              Bind("Coluna1", When(&Coluna::Properties, &Partes::OnButtonClick, aba, &AbaEventos::Botao)),
+          });
     f->Edit1->Click();
     f->Edit1->OnExit(f->Edit1);
     char32_t k = 'a';
@@ -265,21 +283,23 @@ TEST_F(ControlTableTest, RowsBindHandlersOfAnotherObjectThanTheForm) {
     f->Free();
 }
 
-TEST_F(ControlTableTest, ClicksDoubleClicksAndEventsRunTheNamedButton) {
-    auto &f = *form;
-    auto *menu = Make<TPopupMenu>(&f, "PopupMenu1");
+TEST_F(ControlTableTest, ClicksDoubleClicksAndEventsRunTheNamedButton)
+{
+    auto& f = *form;
+    auto* menu = Make<TPopupMenu>(&f, "PopupMenu1");
     menu->AddItem("Altera1", "Altera");
-    auto *col = new Coluna(&f);
+    auto* col = new Coluna(&f);
     col->SetName("Coluna1");
-    Build(f, {
-                 {New(f.ToolBar1), "ToolBar1"},
-                 {New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On(&TelaTeste::B_OKClick)},
-                 {New(f.Memo1), "Memo1", "", "", "", {}, DblClicks("B_OK")},
-                 {New(f.Label1), "Label1", "", "", "", {}, Clicks("B_OK")},
-                 Bind("Altera1", Clicks("B_OK")),
-                 Bind("Coluna1", Clicks(&Coluna::OnCellDblClick, "B_OK")),
-                 {New(f.Edit1), "Edit1", "", "", "", {}, KeyClicks(VK_F3, "B_OK")},
-             });
+    Build(f,
+          {
+              {New(f.ToolBar1), "ToolBar1"},
+              {New(f.B_OK), "B_OK", "ToolBar1", "&OK", "", {}, On(&TelaTeste::B_OKClick)},
+              {New(f.Memo1), "Memo1", "", "", "", {}, DblClicks("B_OK")},
+              {New(f.Label1), "Label1", "", "", "", {}, Clicks("B_OK")},
+              Bind("Altera1", Clicks("B_OK")),
+              Bind("Coluna1", Clicks(&Coluna::OnCellDblClick, "B_OK")),
+              {New(f.Edit1), "Edit1", "", "", "", {}, KeyClicks(VK_F3, "B_OK")},
+          });
     f.Memo1->OnDblClick(f.Memo1);
     f.Label1->Click();
     f.FindComponent<TMenuItem>("Altera1")->Click();
@@ -298,32 +318,33 @@ TEST_F(ControlTableTest, ClicksDoubleClicksAndEventsRunTheNamedButton) {
     EXPECT_THROW(Build(f, {Bind("Coluna1", Clicks(&Coluna::OnCellDblClick, "B_Nada"))}), std::invalid_argument);
 }
 
-TEST_F(ControlTableTest, FaultyRowsAreRefused) {
+TEST_F(ControlTableTest, FaultyRowsAreRefused)
+{
     // Each on a form of its own, so no case fails for a name another one took.
-    const std::pair<const char *, std::function<void(TelaTeste &)>> casos[] = {
+    const std::pair<const char*, std::function<void(TelaTeste&)>> casos[] = {
         {"unknown parent",
-         [](TelaTeste &f) {
+         [](TelaTeste& f) {
              Build(f, {{New(f.Edit1), "Edit1", "Nada"}});
          }},
         {"unknown existing control",
-         [](TelaTeste &f) {
+         [](TelaTeste& f) {
              Build(f, {{Existing(), "Nada", "", "", "", Line()}});
          }},
         {"editor without caption",
-         [](TelaTeste &f) {
+         [](TelaTeste& f) {
              Build(f, {{New(f.Edit1), "Edit1", "", "", "", Editor()}});
          }},
         {"caption without editor",
-         [](TelaTeste &f) {
+         [](TelaTeste& f) {
              Build(f, {{New(f.Label1), "Label1", "", "", "", Caption()}});
          }},
         {"group without a name",
-         [](TelaTeste &f) {
+         [](TelaTeste& f) {
              Build(f, {{Group(), "", "", "", "", Line()}});
          }},
     };
-    for (const auto &[caso, build] : casos) {
-        auto *f = new TelaTeste(nullptr);
+    for (const auto& [caso, build] : casos) {
+        auto* f = new TelaTeste(nullptr);
         EXPECT_THROW(build(*f), std::invalid_argument) << caso;
         f->Free();
     }
@@ -331,15 +352,16 @@ TEST_F(ControlTableTest, FaultyRowsAreRefused) {
 
 // Each case builds a small screen and reads the descriptions of its containers.
 struct LayoutCase {
-    const char *name;
-    std::function<void(TelaTeste &)> build;
+    const char* name;
+    std::function<void(TelaTeste&)> build;
     std::vector<std::pair<std::string, std::string>> expected; // container ("" the form) -> description
 };
 
-TEST_F(ControlTableTest, PlacesComposeTheLayoutDescription) {
+TEST_F(ControlTableTest, PlacesComposeTheLayoutDescription)
+{
     const LayoutCase casos[] = {
         {"a dialog: tool bar, a search bar of two lines, a list that fills",
-         [](TelaTeste &f) {
+         [](TelaTeste& f) {
              Build(f,
                    {
                        {New(f.ToolBar1), "ToolBar1", "", "", "", Line(), {}, Bar()},
@@ -358,36 +380,39 @@ TEST_F(ControlTableTest, PlacesComposeTheLayoutDescription) {
           {"ToolBar1", "Bar"},
           {"Panel1", "Col(Row(Edit1:20*, B_Cancela), Row(Label1, Edit2:8, ~))"}}},
         {"one line beside is a row; one control on its own line is a column of it",
-         [](TelaTeste &f) {
-             Build(f, {
-                          {New(f.Panel1), "Panel1", "", "", "", Line()},
-                          {New(f.Label1), "Label1", "Panel1", "Nome", "", Beside()},
-                          {Gap(2), "", "Panel1", "", "", Beside()},
-                          {New(f.Edit1), "Edit1", "Panel1", "", "", Beside(30)},
-                      });
+         [](TelaTeste& f) {
+             Build(f,
+                   {
+                       {New(f.Panel1), "Panel1", "", "", "", Line()},
+                       {New(f.Label1), "Label1", "Panel1", "Nome", "", Beside()},
+                       {Gap(2), "", "Panel1", "", "", Beside()},
+                       {New(f.Edit1), "Edit1", "Panel1", "", "", Beside(30)},
+                   });
          },
          {{"", "Col(Panel1)"}, {"Panel1", "Row(Label1, _2, Edit1:30)"}}},
         {"caption + editor pairs in one column of captions, then a memo",
-         [](TelaTeste &f) {
-             Build(f, {
-                          {New(f.Label1), "Label1", "", "Nome", "", Caption()},
-                          {New(f.Edit1), "Edit1", "", "", "", Editor(30)},
-                          {New(f.Label2), "Label2", "", "Cidade", "", Caption()},
-                          {New(f.Edit2), "Edit2", "", "", "", Editor()},
-                          {New(f.Memo1), "Memo1", "", "", "", Fill(3)},
-                      });
+         [](TelaTeste& f) {
+             Build(f,
+                   {
+                       {New(f.Label1), "Label1", "", "Nome", "", Caption()},
+                       {New(f.Edit1), "Edit1", "", "", "", Editor(30)},
+                       {New(f.Label2), "Label2", "", "Cidade", "", Caption()},
+                       {New(f.Edit2), "Edit2", "", "", "", Editor()},
+                       {New(f.Memo1), "Memo1", "", "", "", Fill(3)},
+                   });
          },
          {{"", "Col(Fields(Label1=Edit1:30, Label2=Edit2), Memo1x3*)"}}},
         {"pairs alone are the whole layout",
-         [](TelaTeste &f) {
-             Build(f, {
-                          {New(f.Label1), "Label1", "", "Nome", "", Caption()},
-                          {New(f.Edit1), "Edit1", "", "", "", Editor(30)},
-                      });
+         [](TelaTeste& f) {
+             Build(f,
+                   {
+                       {New(f.Label1), "Label1", "", "Nome", "", Caption()},
+                       {New(f.Edit1), "Edit1", "", "", "", Editor(30)},
+                   });
          },
          {{"", "Fields(Label1=Edit1:30)"}}},
         {"across: a background, two columns, a layout-only row under the memo",
-         [](TelaTeste &f) {
+         [](TelaTeste& f) {
              Build(f,
                    {
                        {New(f.Panel1), "Panel1", "", "", "", Background()},
@@ -403,36 +428,38 @@ TEST_F(ControlTableTest, PlacesComposeTheLayoutDescription) {
          },
          {{"", "Row(Bg(Panel1), Col(Label1, ~), Col(Memo1:54x6*, Row(~, B_OK:8)))"}}},
         {"a control made earlier placed later, so creation and layout orders may differ",
-         [](TelaTeste &f) {
-             Build(f, {
-                          {New(f.Label1), "Label1", "", "...", ""},
-                          {New(f.Memo1), "Memo1", "", "", "", Fill()},
-                          {Existing(), "Label1", "", "", "", Line()},
-                      });
+         [](TelaTeste& f) {
+             Build(f,
+                   {
+                       {New(f.Label1), "Label1", "", "...", ""},
+                       {New(f.Memo1), "Memo1", "", "", "", Fill()},
+                       {Existing(), "Label1", "", "", "", Line()},
+                   });
              EXPECT_EQ(f.ControlList().front(), f.Label1);
          },
          {{"", "Col(Memo1*, Label1)"}}},
         {"tab pages: the page control fills, each sheet lays out its own pairs",
-         [](TelaTeste &f) {
-             Build(f, {
-                          {New(f.Paginas), "Paginas", "", "", "", Fill()},
-                          {New(f.Aba1), "Aba1", "Paginas", "Dados"},
-                          {New(f.Label1), "Label1", "Aba1", "Nome", "", Caption()},
-                          {New(f.Edit1), "Edit1", "Aba1", "", "", Editor(30)},
-                          {New(f.Aba2), "Aba2", "Paginas", "Observação"},
-                          {New(f.Memo1), "Memo1", "Aba2", "", "", Fill(5)},
-                      });
+         [](TelaTeste& f) {
+             Build(f,
+                   {
+                       {New(f.Paginas), "Paginas", "", "", "", Fill()},
+                       {New(f.Aba1), "Aba1", "Paginas", "Dados"},
+                       {New(f.Label1), "Label1", "Aba1", "Nome", "", Caption()},
+                       {New(f.Edit1), "Edit1", "Aba1", "", "", Editor(30)},
+                       {New(f.Aba2), "Aba2", "Paginas", "Observação"},
+                       {New(f.Memo1), "Memo1", "Aba2", "", "", Fill(5)},
+                   });
              EXPECT_EQ(f.Paginas->PageCount(), 2);
              EXPECT_EQ(f.Aba2->Caption(), "Observação");
          },
          {{"", "Col(Paginas*)"}, {"Paginas", "none"}, {"Aba1", "Fields(Label1=Edit1:30)"}, {"Aba2", "Col(Memo1x5*)"}}},
     };
-    for (const LayoutCase &c : casos) {
+    for (const LayoutCase& c : casos) {
         SCOPED_TRACE(c.name);
-        auto *f = new TelaTeste(nullptr);
+        auto* f = new TelaTeste(nullptr);
         c.build(*f);
-        for (const auto &[container, expected] : c.expected) {
-            const auto *w = container.empty() ? f : f->FindComponent<TWinControl>(container);
+        for (const auto& [container, expected] : c.expected) {
+            const auto* w = container.empty() ? f : f->FindComponent<TWinControl>(container);
             ASSERT_NE(w, nullptr) << container;
             EXPECT_EQ(LayoutOf(*w), expected) << container;
         }
@@ -440,12 +467,14 @@ TEST_F(ControlTableTest, PlacesComposeTheLayoutDescription) {
     }
 }
 
-TEST_F(ControlTableTest, ALaterTableAddsToABaseAndLeavesItsLayoutsAlone) {
-    auto &f = *form;
-    Build(f, {
-                 {New(f.Panel1), "Panel1", "", "", "", Line(), {}, Flush()},
-                 {New(f.ToolBar1), "ToolBar1", "Panel1", "", "", Line(), {}, Bar()},
-             });
+TEST_F(ControlTableTest, ALaterTableAddsToABaseAndLeavesItsLayoutsAlone)
+{
+    auto& f = *form;
+    Build(f,
+          {
+              {New(f.Panel1), "Panel1", "", "", "", Line(), {}, Flush()},
+              {New(f.ToolBar1), "ToolBar1", "Panel1", "", "", Line(), {}, Bar()},
+          });
     // A descendant's buttons go into the base's bar; the base's panel keeps its description.
     Build(f,
           {

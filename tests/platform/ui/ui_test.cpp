@@ -12,8 +12,9 @@ namespace {
 class UiTest : public platform::ui::testing::UiFixture {
 protected:
     UiTest() { sample::SampleDispatcher()->SetActiveLanguage(1); }
-    TSampleForm *Shown() {
-        auto *f = TForm::Create<TSampleForm>(&Application());
+    TSampleForm* Shown()
+    {
+        auto* f = TForm::Create<TSampleForm>(&Application());
         f->ShowForm();
         return f;
     }
@@ -21,8 +22,9 @@ protected:
 
 // ---- Components and classes -------------------------------------------------------------------
 
-TEST_F(UiTest, ClassNamesAnswerExactClassAndKind) {
-    auto *f = TForm::Create<TSampleForm>(&Application());
+TEST_F(UiTest, ClassNamesAnswerExactClassAndKind)
+{
+    auto* f = TForm::Create<TSampleForm>(&Application());
     EXPECT_EQ(f->ClassName(), "TSampleForm");
     EXPECT_TRUE(f->InheritsFrom("TForm"));
     EXPECT_TRUE(f->InheritsFrom("TWinControl"));
@@ -43,7 +45,7 @@ TEST_F(UiTest, ClassNamesAnswerExactClassAndKind) {
         ZEPTA_UI_CLASS(TFancyButton, TSpeedButton)
         using TSpeedButton::TSpeedButton;
     };
-    auto *fancy = Make<TFancyButton>(f, "Fancy");
+    auto* fancy = Make<TFancyButton>(f, "Fancy");
     EXPECT_NE(fancy->ClassName(), "TSpeedButton");
     EXPECT_TRUE(fancy->InheritsFrom("TSpeedButton"));
 
@@ -60,14 +62,16 @@ TEST_F(UiTest, ClassNamesAnswerExactClassAndKind) {
     struct TWatcher : Component {
         ZEPTA_UI_CLASS(TWatcher, Component)
         using Component::Component;
-        Component *watched = nullptr;
-        void Notification(Component *removed) override {
-            if (removed == watched) watched = nullptr;
+        Component* watched = nullptr;
+        void Notification(Component* removed) override
+        {
+            if (removed == watched)
+                watched = nullptr;
         }
     };
-    auto *module = new Component(nullptr);
-    auto *source = Make<Component>(module, "DataSource1");
-    auto *watcher = Make<TWatcher>(f, "Watcher");
+    auto* module = new Component(nullptr);
+    auto* source = Make<Component>(module, "DataSource1");
+    auto* watcher = Make<TWatcher>(f, "Watcher");
     watcher->watched = source;
     watcher->FreeNotification(source);
     module->Free();
@@ -76,20 +80,21 @@ TEST_F(UiTest, ClassNamesAnswerExactClassAndKind) {
 
     // Freeing a component takes it off its owner's and parent's lists.
     int count = f->ComponentCount();
-    TControl *parent = f->B_Localiza->Parent();
-    int children = static_cast<TWinControl *>(parent)->ControlCount();
+    TControl* parent = f->B_Localiza->Parent();
+    int children = static_cast<TWinControl*>(parent)->ControlCount();
     f->B_Localiza->Free();
     EXPECT_EQ(f->ComponentCount(), count - 1);
-    EXPECT_EQ(static_cast<TWinControl *>(parent)->ControlCount(), children - 1);
+    EXPECT_EQ(static_cast<TWinControl*>(parent)->ControlCount(), children - 1);
     EXPECT_EQ(f->FindComponent("B_Localiza"), nullptr);
 }
 
-TEST_F(UiTest, FormCreatedHiddenRunsCreateStepOnly) {
-    TSampleForm *f = nullptr;
+TEST_F(UiTest, FormCreatedHiddenRunsCreateStepOnly)
+{
+    TSampleForm* f = nullptr;
     Application().CreateForm(f);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Owner(), &Application());
-    EXPECT_EQ(f->Log, (std::vector<std::string>{"create"}));
+    EXPECT_EQ(f->Log, (std::vector<std::string> {"create"}));
     EXPECT_FALSE(f->Visible());
     EXPECT_FALSE(f->edtNome->CanFocus());
     EXPECT_EQ(f->ActiveControl(), f->edtNome); // designed, no enter step yet
@@ -100,7 +105,7 @@ TEST_F(UiTest, FormCreatedHiddenRunsCreateStepOnly) {
     EXPECT_TRUE(driver.Messages().empty());
 
     f->ShowForm();
-    EXPECT_EQ(f->Log, (std::vector<std::string>{"create", "search:abc", "show"}));
+    EXPECT_EQ(f->Log, (std::vector<std::string> {"create", "search:abc", "show"}));
     EXPECT_TRUE(f->Active());
     EXPECT_TRUE(f->edtNome->Focused());
     EXPECT_THROW(f->ShowModal(), std::logic_error);
@@ -108,24 +113,25 @@ TEST_F(UiTest, FormCreatedHiddenRunsCreateStepOnly) {
 
 // ---- Modal results ----------------------------------------------------------------------------
 
-TEST_F(UiTest, ModalResults) {
+TEST_F(UiTest, ModalResults)
+{
     struct Case {
-        const char *what;
-        std::function<void(TSampleForm &)> script;
+        const char* what;
+        std::function<void(TSampleForm&)> script;
         ModalResult expected;
     };
     const Case cases[] = {
-        {"OK button", [](TSampleForm &f) { f.B_OK->UserClick(); }, mrOk},
-        {"Cancel button", [](TSampleForm &f) { f.B_Cancela->UserClick(); }, mrCancel},
-        {"close button of the window", [](TSampleForm &f) { f.UserClose(); }, mrCancel},
-        {"Esc shortcut of the form's menu", [](TSampleForm &f) { f.PressKey(VK_ESCAPE); }, mrCancel},
-        {"result set in code", [](TSampleForm &f) { f.SetModalResult(mrYes); }, mrYes},
-        {"No", [](TSampleForm &f) { f.SetModalResult(mrNo); }, 7},
-        {"hidden in code", [](TSampleForm &f) { f.Hide(); }, mrCancel},
+        {"OK button", [](TSampleForm& f) { f.B_OK->UserClick(); }, mrOk},
+        {"Cancel button", [](TSampleForm& f) { f.B_Cancela->UserClick(); }, mrCancel},
+        {"close button of the window", [](TSampleForm& f) { f.UserClose(); }, mrCancel},
+        {"Esc shortcut of the form's menu", [](TSampleForm& f) { f.PressKey(VK_ESCAPE); }, mrCancel},
+        {"result set in code", [](TSampleForm& f) { f.SetModalResult(mrYes); }, mrYes},
+        {"No", [](TSampleForm& f) { f.SetModalResult(mrNo); }, 7},
+        {"hidden in code", [](TSampleForm& f) { f.Hide(); }, mrCancel},
     };
-    for (const Case &c : cases) {
-        auto *f = TForm::Create<TSampleForm>(&Application());
-        driver.OnModal("F_Sample", [&](TForm &form) { c.script(static_cast<TSampleForm &>(form)); });
+    for (const Case& c : cases) {
+        auto* f = TForm::Create<TSampleForm>(&Application());
+        driver.OnModal("F_Sample", [&](TForm& form) { c.script(static_cast<TSampleForm&>(form)); });
         EXPECT_EQ(f->ShowModal(), c.expected) << c.what;
         EXPECT_FALSE(f->Visible()) << c.what;
         EXPECT_FALSE(f->Modal()) << c.what;
@@ -137,15 +143,16 @@ TEST_F(UiTest, ModalResults) {
     EXPECT_EQ(mrNo, 7);
 }
 
-TEST_F(UiTest, CloseQueryAndCloseActionKeepTheFormOpen) {
-    auto *f = TForm::Create<TSampleForm>(&Application());
+TEST_F(UiTest, CloseQueryAndCloseActionKeepTheFormOpen)
+{
+    auto* f = TForm::Create<TSampleForm>(&Application());
     bool allow = false;
     int queries = 0;
-    f->OnCloseQuery = [&](Component *, bool &canClose) {
+    f->OnCloseQuery = [&](Component*, bool& canClose) {
         ++queries;
         canClose = allow;
     };
-    driver.OnModal("F_Sample", [&](TForm &) {
+    driver.OnModal("F_Sample", [&](TForm&) {
         f->B_OK->UserClick(); // refused: the form stays
         EXPECT_TRUE(f->Visible());
         EXPECT_EQ(f->GetModalResult(), mrNone);
@@ -157,13 +164,13 @@ TEST_F(UiTest, CloseQueryAndCloseActionKeepTheFormOpen) {
 
     // Modeless: OnClose can keep it open or free it after the current event.
     f->ShowForm();
-    f->OnClose = [](Component *, CloseAction &a) { a = CloseAction::None; };
+    f->OnClose = [](Component*, CloseAction& a) { a = CloseAction::None; };
     f->UserClose();
     EXPECT_TRUE(f->Visible());
     bool destroyed = false;
-    f->OnDestroy = [&](Component *) { destroyed = true; };
-    f->OnClose = [](Component *, CloseAction &a) { a = CloseAction::Free; };
-    f->B_Sair->OnClick = [&](Component *) {
+    f->OnDestroy = [&](Component*) { destroyed = true; };
+    f->OnClose = [](Component*, CloseAction& a) { a = CloseAction::Free; };
+    f->B_Sair->OnClick = [&](Component*) {
         f->Close();
         EXPECT_FALSE(destroyed); // released, not yet freed
     };
@@ -172,31 +179,34 @@ TEST_F(UiTest, CloseQueryAndCloseActionKeepTheFormOpen) {
     EXPECT_TRUE(Application().Forms().empty());
 }
 
-TEST_F(UiTest, ModalShownFromAHandlerReactivatesItsCallerAndReleasesAfterwards) {
-    auto *main = Shown();
+TEST_F(UiTest, ModalShownFromAHandlerReactivatesItsCallerAndReleasesAfterwards)
+{
+    auto* main = Shown();
     int activations = 0;
-    main->OnActivate = [&](Component *) { ++activations; };
+    main->OnActivate = [&](Component*) { ++activations; };
     std::vector<std::string> handled;
-    Application().OnException = [&](Component *, std::exception_ptr e) {
+    Application().OnException = [&](Component*, std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
-        } catch (const std::exception &x) { handled.push_back(x.what()); }
+        } catch (const std::exception& x) {
+            handled.push_back(x.what());
+        }
     };
-    TSampleForm *dialog = nullptr;
+    TSampleForm* dialog = nullptr;
     bool destroyed = false;
     ModalResult result = mrNone;
-    main->B_Localiza->OnClick = [&](Component *) {
+    main->B_Localiza->OnClick = [&](Component*) {
         dialog = TForm::Create<TSampleForm>(main);
         dialog->SetName("F_Dialog");
-        dialog->OnDestroy = [&](Component *) { destroyed = true; };
-        dialog->OnClose = [](Component *, CloseAction &a) { a = CloseAction::Free; };
+        dialog->OnDestroy = [&](Component*) { destroyed = true; };
+        dialog->OnClose = [](Component*, CloseAction& a) { a = CloseAction::Free; };
         result = dialog->ShowModal();
         EXPECT_FALSE(destroyed); // released: freed after this event
     };
-    driver.OnModal("F_Dialog", [&](TForm &f) {
-        auto &d = static_cast<TSampleForm &>(f);
+    driver.OnModal("F_Dialog", [&](TForm& f) {
+        auto& d = static_cast<TSampleForm&>(f);
         EXPECT_TRUE(d.Active());
-        d.B_Grava->OnClick = [](Component *) { throw std::runtime_error("Erro no Critério de Seleção!"); };
+        d.B_Grava->OnClick = [](Component*) { throw std::runtime_error("Erro no Critério de Seleção!"); };
         d.B_Grava->UserClick(); // the error reaches the handler, the dialog stays
         EXPECT_TRUE(d.Visible());
         d.PressKey('S', ssCtrl); // the menu item clicks the same button
@@ -206,17 +216,18 @@ TEST_F(UiTest, ModalShownFromAHandlerReactivatesItsCallerAndReleasesAfterwards) 
     EXPECT_EQ(result, mrOk);
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(main->FindComponent("F_Dialog"), nullptr);
-    EXPECT_EQ(handled, (std::vector<std::string>{"Erro no Critério de Seleção!", "Erro no Critério de Seleção!"}));
+    EXPECT_EQ(handled, (std::vector<std::string> {"Erro no Critério de Seleção!", "Erro no Critério de Seleção!"}));
     EXPECT_TRUE(main->Active());
     EXPECT_EQ(activations, 1); // back on top when the dialog closed
-    EXPECT_EQ(driver.ModalForms(), (std::vector<std::string>{"F_Dialog"}));
+    EXPECT_EQ(driver.ModalForms(), (std::vector<std::string> {"F_Dialog"}));
 }
 
-TEST_F(UiTest, UnexpectedModalFormOrMessageFailsWithItsText) {
+TEST_F(UiTest, UnexpectedModalFormOrMessageFailsWithItsText)
+{
     std::vector<std::string> failures;
-    ScriptedDriver strict([&](const std::string &w) { failures.push_back(w); });
+    ScriptedDriver strict([&](const std::string& w) { failures.push_back(w); });
     Application().SetDriver(&strict);
-    auto *f = TForm::Create<TSampleForm>(&Application());
+    auto* f = TForm::Create<TSampleForm>(&Application());
     EXPECT_EQ(f->ShowModal(), mrCancel);
     EXPECT_EQ(MessageDlg("Deseja excluir registro?", MsgDlgType::Confirmation, mbYesNo), mrNo);
     strict.Answer(mrYes, "gravar");
@@ -233,11 +244,12 @@ TEST_F(UiTest, UnexpectedModalFormOrMessageFailsWithItsText) {
 
 // ---- Focus ------------------------------------------------------------------------------------
 
-TEST_F(UiTest, AbortedExitKeepsTheFocusAndSkipsTheNextEnter) {
-    auto *f = Shown();
+TEST_F(UiTest, AbortedExitKeepsTheFocusAndSkipsTheNextEnter)
+{
+    auto* f = Shown();
     ASSERT_TRUE(f->edtNome->Focused());
     int senhaEnters = 0;
-    f->edtSenha->OnEnter = [&](Component *) { ++senhaEnters; };
+    f->edtSenha->OnEnter = [&](Component*) { ++senhaEnters; };
 
     f->TypeText("1abc");
     EXPECT_EQ(f->edtNome->Text(), "1ABC");
@@ -249,7 +261,7 @@ TEST_F(UiTest, AbortedExitKeepsTheFocusAndSkipsTheNextEnter) {
     EXPECT_FALSE(f->UserFocus(f->edtSenha)); // a click elsewhere: the same rule
     EXPECT_EQ(f->ActiveControl(), f->edtNome);
     int mouseDowns = 0;
-    f->edtSenha->OnMouseDown = [&](Component *, MouseButton, ShiftState, int, int) { ++mouseDowns; };
+    f->edtSenha->OnMouseDown = [&](Component*, MouseButton, ShiftState, int, int) { ++mouseDowns; };
     driver.Answer(mrOk, "Nome inválido!");
     f->edtSenha->UserMouseDown(MouseButton::Left, 0, 3, 3);
     EXPECT_EQ(f->ActiveControl(), f->edtNome);
@@ -264,18 +276,19 @@ TEST_F(UiTest, AbortedExitKeepsTheFocusAndSkipsTheNextEnter) {
     EXPECT_EQ(f->ActiveControl(), f->Memo1);
 }
 
-TEST_F(UiTest, ClearingTheActiveControlRunsThePendingExit) {
+TEST_F(UiTest, ClearingTheActiveControlRunsThePendingExit)
+{
     struct TCountingEdit : TEdit {
         ZEPTA_UI_CLASS(TCountingEdit, TEdit)
         using TEdit::TEdit;
         int finished = 0;
         void FinishEdit() override { ++finished; }
     };
-    auto *f = Shown();
-    auto *edit = Make<TCountingEdit>(f, "Counting");
+    auto* f = Shown();
+    auto* edit = Make<TCountingEdit>(f, "Counting");
     edit->SetParent(f->tabDados);
     int exits = 0;
-    edit->OnExit = [&](Component *s) {
+    edit->OnExit = [&](Component* s) {
         EXPECT_EQ(s, edit);
         ++exits;
     };
@@ -301,9 +314,10 @@ TEST_F(UiTest, ClearingTheActiveControlRunsThePendingExit) {
     EXPECT_TRUE(edit->Focused());
 }
 
-TEST_F(UiTest, ExitStepMovingTheFocusElsewhereWins) {
-    auto *f = Shown();
-    f->edtNome->OnExit = [&](Component *) {
+TEST_F(UiTest, ExitStepMovingTheFocusElsewhereWins)
+{
+    auto* f = Shown();
+    f->edtNome->OnExit = [&](Component*) {
         f->edtData->SetFocus();
         platform::sys::Abort();
     };
@@ -311,8 +325,9 @@ TEST_F(UiTest, ExitStepMovingTheFocusElsewhereWins) {
     EXPECT_EQ(f->ActiveControl(), f->edtData);
 }
 
-TEST_F(UiTest, OwnVisibleFlagIsKeptApartFromShowing) {
-    auto *f = Shown();
+TEST_F(UiTest, OwnVisibleFlagIsKeptApartFromShowing)
+{
+    auto* f = Shown();
     EXPECT_TRUE(f->B_OK->Visible());
     EXPECT_FALSE(f->B_OK->Showing()); // its tab is not the active page
     EXPECT_FALSE(f->B_OK->CanFocus());
@@ -322,8 +337,8 @@ TEST_F(UiTest, OwnVisibleFlagIsKeptApartFromShowing) {
     f->tabOutros->SetTabVisible(true);
 
     std::vector<std::string> events;
-    f->PageControl1->OnChanging = [&](Component *, bool &allow) { events.push_back("changing"); };
-    f->PageControl1->OnChange = [&](Component *) { events.push_back("change"); };
+    f->PageControl1->OnChanging = [&](Component*, bool& allow) { events.push_back("changing"); };
+    f->PageControl1->OnChange = [&](Component*) { events.push_back("change"); };
     f->PageControl1->SetActivePage(f->tabOutros); // in code: no events
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(f->B_OK->Showing());
@@ -331,11 +346,12 @@ TEST_F(UiTest, OwnVisibleFlagIsKeptApartFromShowing) {
     EXPECT_TRUE(f->edtNome->Visible());
     EXPECT_EQ(f->ActiveControl(), nullptr); // the focused edit went with its page
     EXPECT_TRUE(f->PageControl1->UserSelectPage(f->tabDados));
-    EXPECT_EQ(events, (std::vector<std::string>{"changing", "change"}));
+    EXPECT_EQ(events, (std::vector<std::string> {"changing", "change"}));
 }
 
-TEST_F(UiTest, SelectNextFollowsTabOrderAndTabStops) {
-    auto *f = Shown();
+TEST_F(UiTest, SelectNextFollowsTabOrderAndTabStops)
+{
+    auto* f = Shown();
     f->edtSenha->SetTabStop(false);
     f->SelectNext(f->edtNome, true, true);
     EXPECT_EQ(f->ActiveControl(), f->edtData);
@@ -354,8 +370,9 @@ TEST_F(UiTest, SelectNextFollowsTabOrderAndTabStops) {
 
 // ---- Keys and shortcuts -----------------------------------------------------------------------
 
-TEST_F(UiTest, ShortcutsReachTheFocusedControlsMenuFirst) {
-    auto *f = Shown();
+TEST_F(UiTest, ShortcutsReachTheFocusedControlsMenuFirst)
+{
+    auto* f = Shown();
     f->edtBusca->SetFocus();
     f->TypeText("boi");
     f->PressKey(VK_RETURN); // the search box's own menu
@@ -363,7 +380,7 @@ TEST_F(UiTest, ShortcutsReachTheFocusedControlsMenuFirst) {
     EXPECT_EQ(f->ActiveControl(), f->edtBusca);
     // A shortcut whose handler aborts still consumed its key: no Enter reaches key preview.
     NotifyEvent search = f->B_Localiza->OnClick;
-    f->B_Localiza->OnClick = [](Component *) { platform::sys::Abort(); };
+    f->B_Localiza->OnClick = [](Component*) { platform::sys::Abort(); };
     f->PressKey(VK_RETURN);
     EXPECT_EQ(f->ActiveControl(), f->edtBusca);
     f->B_Localiza->OnClick = search;
@@ -398,30 +415,34 @@ TEST_F(UiTest, ShortcutsReachTheFocusedControlsMenuFirst) {
     EXPECT_EQ(TextToShortCut("F9"), VK_F9);
 }
 
-TEST_F(UiTest, KeyDownComesBeforeKeyPressAndHandlersChangeKeys) {
-    auto *f = Shown();
+TEST_F(UiTest, KeyDownComesBeforeKeyPressAndHandlersChangeKeys)
+{
+    auto* f = Shown();
     std::vector<std::string> seen;
-    f->OnKeyDown = [&](Component *s, Key &k, ShiftState) {
+    f->OnKeyDown = [&](Component* s, Key& k, ShiftState) {
         EXPECT_EQ(s, f);
         seen.push_back("form down " + std::to_string(k));
     };
-    f->edtNome->OnKeyDown = [&](Component *, Key &k, ShiftState) {
+    f->edtNome->OnKeyDown = [&](Component*, Key& k, ShiftState) {
         seen.push_back("edit down " + std::to_string(k) + (f->edtNome->Focused() ? " focused" : ""));
     };
     f->PressKey(VK_RETURN);
-    EXPECT_EQ(seen, (std::vector<std::string>{"form down 13", "edit down 13 focused"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"form down 13", "edit down 13 focused"}));
     EXPECT_EQ(f->ActiveControl(), f->edtSenha); // the move came with the key press
 
     f->edtNome->SetFocus();
-    f->edtNome->OnKeyPress = [](Component *, char32_t &k) {
-        if (k == U'x') k = 0;    // dropped
-        if (k == U'a') k = U'b'; // changed
+    f->edtNome->OnKeyPress = [](Component*, char32_t& k) {
+        if (k == U'x')
+            k = 0; // dropped
+        if (k == U'a')
+            k = U'b'; // changed
     };
     f->TypeText("axé");
     EXPECT_EQ(f->edtNome->Text(), "BÉ");
     // F3 (114) in a field clicks its search button through the field's key-down handler.
-    f->edtNome->OnKeyDown = [&](Component *, Key &k, ShiftState) {
-        if (k == VK_F3) f->B_Localiza->Click();
+    f->edtNome->OnKeyDown = [&](Component*, Key& k, ShiftState) {
+        if (k == VK_F3)
+            f->B_Localiza->Click();
     };
     f->PressKey(114);
     EXPECT_EQ(f->Log.back(), "search:");
@@ -431,7 +452,7 @@ TEST_F(UiTest, KeyDownComesBeforeKeyPressAndHandlersChangeKeys) {
     f->PressKey(VK_RETURN);
     f->TypeText("b");
     EXPECT_EQ(f->ActiveControl(), f->Memo1);
-    EXPECT_EQ(f->Memo1->Lines(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(f->Memo1->Lines(), (std::vector<std::string> {"a", "b"}));
     // Alt plus a caption's accelerator clicks the button.
     size_t before = f->Log.size();
     f->PressKey('L', ssAlt);
@@ -440,24 +461,25 @@ TEST_F(UiTest, KeyDownComesBeforeKeyPressAndHandlersChangeKeys) {
 
 // A letter two shown, enabled controls share activates neither: it moves between them, a speed
 // button being marked as it takes no focus, and Space then activates the one marked.
-TEST_F(UiTest, ASharedAcceleratorMovesBetweenItsControlsAndActivatesNone) {
-    auto *f = TForm::Create<TForm>(&Application());
+TEST_F(UiTest, ASharedAcceleratorMovesBetweenItsControlsAndActivatesNone)
+{
+    auto* f = TForm::Create<TForm>(&Application());
     std::vector<std::string> clicks;
-    auto speed = [&](const char *name, const char *caption) {
-        auto *b = Make<TSpeedButton>(f, name);
+    auto speed = [&](const char* name, const char* caption) {
+        auto* b = Make<TSpeedButton>(f, name);
         b->SetParent(f);
         b->SetCaption(caption);
-        b->OnClick = [&clicks, name](Component *) { clicks.push_back(name); };
+        b->OnClick = [&clicks, name](Component*) { clicks.push_back(name); };
         return b;
     };
-    TSpeedButton *exclui = speed("B_Exclui", "&Exclui");
-    TSpeedButton *envia = speed("b_enviar", "&Enviar");
-    auto *edit = Make<TEdit>(f, "Edit1");
+    TSpeedButton* exclui = speed("B_Exclui", "&Exclui");
+    TSpeedButton* envia = speed("b_enviar", "&Enviar");
+    auto* edit = Make<TEdit>(f, "Edit1");
     edit->SetParent(f);
-    auto *ok = Make<TButton>(f, "B_OK");
+    auto* ok = Make<TButton>(f, "B_OK");
     ok->SetParent(f);
     ok->SetCaption("&OK");
-    ok->OnClick = [&](Component *) { clicks.push_back("B_OK"); };
+    ok->OnClick = [&](Component*) { clicks.push_back("B_OK"); };
     f->ShowForm();
     edit->SetFocus();
 
@@ -471,7 +493,7 @@ TEST_F(UiTest, ASharedAcceleratorMovesBetweenItsControlsAndActivatesNone) {
     EXPECT_EQ(f->AcceleratorMark(), exclui);
     EXPECT_TRUE(clicks.empty());
     f->PressKey(VK_SPACE);
-    EXPECT_EQ(clicks, std::vector<std::string>{"B_Exclui"});
+    EXPECT_EQ(clicks, std::vector<std::string> {"B_Exclui"});
     EXPECT_EQ(f->AcceleratorMark(), nullptr);
     // Another key leaves the mark without a click; a hidden control no longer shares the letter.
     f->PressKey('E', ssAlt);
@@ -479,11 +501,11 @@ TEST_F(UiTest, ASharedAcceleratorMovesBetweenItsControlsAndActivatesNone) {
     EXPECT_EQ(f->AcceleratorMark(), nullptr);
     envia->SetVisible(false);
     f->PressKey('E', ssAlt);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"B_Exclui", "B_Exclui"}));
+    EXPECT_EQ(clicks, (std::vector<std::string> {"B_Exclui", "B_Exclui"}));
     // A letter one control holds acts as before; two focusable ones take the focus in turn.
     f->PressKey('O', ssAlt);
     EXPECT_EQ(clicks.back(), "B_OK");
-    auto *outro = Make<TButton>(f, "B_Outro");
+    auto* outro = Make<TButton>(f, "B_Outro");
     outro->SetParent(f);
     outro->SetCaption("&Outro");
     ASSERT_EQ(f->ActiveControl(), ok);
@@ -496,12 +518,13 @@ TEST_F(UiTest, ASharedAcceleratorMovesBetweenItsControlsAndActivatesNone) {
 
 // ---- Events -----------------------------------------------------------------------------------
 
-TEST_F(UiTest, EventSlotsAreValuesAndOneHandlerServesSeveralSenders) {
-    auto *f = TForm::Create<TSampleForm>(&Application());
+TEST_F(UiTest, EventSlotsAreValuesAndOneHandlerServesSeveralSenders)
+{
+    auto* f = TForm::Create<TSampleForm>(&Application());
     NotifyEvent savedShow = f->OnShow;
     f->OnShow = nullptr;
     f->ShowForm();
-    EXPECT_EQ(f->Log, (std::vector<std::string>{"create"}));
+    EXPECT_EQ(f->Log, (std::vector<std::string> {"create"}));
     f->Close();
     f->OnShow = savedShow;
     f->ShowForm();
@@ -509,34 +532,37 @@ TEST_F(UiTest, EventSlotsAreValuesAndOneHandlerServesSeveralSenders) {
     f->OnShow(f);
     EXPECT_EQ(f->Log.back(), "show");
 
-    std::vector<Component *> senders;
-    NotifyEvent shared = [&](Component *s) { senders.push_back(s); };
+    std::vector<Component*> senders;
+    NotifyEvent shared = [&](Component* s) { senders.push_back(s); };
     f->B_Localiza->OnClick = shared;
     f->B_Grava->OnClick = shared;
     f->B_Localiza->UserClick();
     f->B_Grava->Click();
     f->B_Grava->SetEnabled(false);
     f->B_Grava->Click(); // disabled: nothing
-    EXPECT_EQ(senders, (std::vector<Component *>{f->B_Localiza, f->B_Grava}));
+    EXPECT_EQ(senders, (std::vector<Component*> {f->B_Localiza, f->B_Grava}));
 }
 
-TEST_F(UiTest, EscapingExceptionReachesTheHandlerAndSilentAbortDoesNot) {
-    auto *f = Shown();
+TEST_F(UiTest, EscapingExceptionReachesTheHandlerAndSilentAbortDoesNot)
+{
+    auto* f = Shown();
     std::vector<std::string> handled;
-    Application().OnException = [&](Component *sender, std::exception_ptr e) {
+    Application().OnException = [&](Component* sender, std::exception_ptr e) {
         try {
             std::rethrow_exception(e);
-        } catch (const std::exception &x) { handled.push_back(sender->Name() + ": " + x.what()); }
+        } catch (const std::exception& x) {
+            handled.push_back(sender->Name() + ": " + x.what());
+        }
     };
-    f->B_Localiza->OnClick = [](Component *) { throw std::runtime_error("Erro no filtro!"); };
+    f->B_Localiza->OnClick = [](Component*) { throw std::runtime_error("Erro no filtro!"); };
     f->B_Localiza->UserClick();
-    f->B_Grava->OnClick = [](Component *) { platform::sys::Abort(); };
+    f->B_Grava->OnClick = [](Component*) { platform::sys::Abort(); };
     f->B_Grava->UserClick();
-    EXPECT_EQ(handled, (std::vector<std::string>{"B_Localiza: Erro no filtro!"}));
+    EXPECT_EQ(handled, (std::vector<std::string> {"B_Localiza: Erro no filtro!"}));
 
     // A click made in code inside a handler lets the error reach that handler's caller.
     bool after = false;
-    f->B_Sair->OnClick = [&](Component *) {
+    f->B_Sair->OnClick = [&](Component*) {
         f->B_Localiza->Click();
         after = true;
     };
@@ -557,7 +583,8 @@ TEST_F(UiTest, EscapingExceptionReachesTheHandlerAndSilentAbortDoesNot) {
 
 // ---- Dialogs ----------------------------------------------------------------------------------
 
-TEST_F(UiTest, ScriptedDriverRecordsEveryMessageInOrder) {
+TEST_F(UiTest, ScriptedDriverRecordsEveryMessageInOrder)
+{
     Application().Title = "Zepta";
     driver.Answer(mrYes).Answer(mrCancel).Answer(IDNO).AnswerInput("10").AnswerInput(std::nullopt);
     driver.AnswerFile("/tmp/relatorio");
@@ -577,7 +604,7 @@ TEST_F(UiTest, ScriptedDriverRecordsEveryMessageInOrder) {
     MessageDlg("Dados alterados. Deseja gravar o registro?", MsgDlgType::Confirmation, mbYesNoCancel);
     MessageBox("Fornecedor bloqueado\r\nVerifique.", "Atenção", MB_YESNO | MB_ICONWARNING);
 
-    const auto &m = driver.Messages();
+    const auto& m = driver.Messages();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].request.type, MsgDlgType::Confirmation);
     EXPECT_EQ(m[0].request.buttons, mbYesNo);
@@ -606,12 +633,13 @@ TEST_F(UiTest, ScriptedDriverRecordsEveryMessageInOrder) {
 
 // ---- Translation ------------------------------------------------------------------------------
 
-TEST_F(UiTest, LanguageSwitchChangesEveryTranslator) {
-    auto *a = TForm::Create<TSampleForm>(&Application());
-    auto *b = TForm::Create<TSampleForm>(nullptr);
+TEST_F(UiTest, LanguageSwitchChangesEveryTranslator)
+{
+    auto* a = TForm::Create<TSampleForm>(&Application());
+    auto* b = TForm::Create<TSampleForm>(nullptr);
     b->SetName("F_Sample2");
-    auto *d = sample::SampleDispatcher();
-    EXPECT_EQ(d->Languages(), (std::vector<std::string>{"Portuguese", "Spanish", "English"}));
+    auto* d = sample::SampleDispatcher();
+    EXPECT_EQ(d->Languages(), (std::vector<std::string> {"Portuguese", "Spanish", "English"}));
     EXPECT_EQ(d->ActiveLanguage(), 1);
     EXPECT_EQ(a->Translator1->GetText("IDS_0"), "Deseja excluir registro?");
     d->SetActiveLanguage(3);
@@ -632,11 +660,12 @@ TEST_F(UiTest, LanguageSwitchChangesEveryTranslator) {
 
 // ---- Controls ---------------------------------------------------------------------------------
 
-TEST_F(UiTest, EditRules) {
-    auto *f = Shown();
-    auto *e = f->edtNome;
+TEST_F(UiTest, EditRules)
+{
+    auto* f = Shown();
+    auto* e = f->edtNome;
     std::vector<std::string> changes;
-    e->OnChange = [&](Component *) { changes.push_back(e->Text()); };
+    e->OnChange = [&](Component*) { changes.push_back(e->Text()); };
     e->SetText("joão"); // in code: case rule applies, OnChange runs
     EXPECT_EQ(e->Text(), "JOÃO");
     e->SetText("JOÃO"); // the same text: no change
@@ -705,10 +734,11 @@ TEST_F(UiTest, EditRules) {
     EXPECT_EQ(Application().Formats().decimalSeparator, ',');
 }
 
-TEST_F(UiTest, ChoicesRunClickHandlersOnlyForAPersonsChoice) {
-    auto *f = Shown();
+TEST_F(UiTest, ChoicesRunClickHandlersOnlyForAPersonsChoice)
+{
+    auto* f = Shown();
     int clicks = 0;
-    f->CheckBox1->OnClick = [&](Component *) { ++clicks; };
+    f->CheckBox1->OnClick = [&](Component*) { ++clicks; };
     f->CheckBox1->SetChecked(false);
     EXPECT_EQ(clicks, 0);
     f->CheckBox1->UserClick();
@@ -716,7 +746,7 @@ TEST_F(UiTest, ChoicesRunClickHandlersOnlyForAPersonsChoice) {
     EXPECT_EQ(clicks, 1);
 
     int groupClicks = 0;
-    f->RadioGroup1->OnClick = [&](Component *) { ++groupClicks; };
+    f->RadioGroup1->OnClick = [&](Component*) { ++groupClicks; };
     f->RadioGroup1->SetItemEnabled(2, false);
     EXPECT_FALSE(f->RadioGroup1->UserSelect(2));
     f->RadioGroup1->SetItemIndex(2); // in code, also on a disabled item
@@ -732,11 +762,11 @@ TEST_F(UiTest, ChoicesRunClickHandlersOnlyForAPersonsChoice) {
     EXPECT_TRUE(f->RadioButton2->Checked());
 
     std::vector<std::string> combo;
-    f->ComboBox1->OnChange = [&](Component *) { combo.push_back(f->ComboBox1->Text()); };
+    f->ComboBox1->OnChange = [&](Component*) { combo.push_back(f->ComboBox1->Text()); };
     f->ComboBox1->SetItemIndex(1);
     EXPECT_TRUE(combo.empty());
     f->ComboBox1->UserSelect(0);
-    EXPECT_EQ(combo, (std::vector<std::string>{"Excel"}));
+    EXPECT_EQ(combo, (std::vector<std::string> {"Excel"}));
     f->ComboBox1->SetText("pdf"); // a drop-down list picks the matching item
     EXPECT_EQ(f->ComboBox1->ItemIndex(), 1);
     f->ComboBox1->SetText("Word");
@@ -754,7 +784,7 @@ TEST_F(UiTest, ChoicesRunClickHandlersOnlyForAPersonsChoice) {
     f->ListBox1->UserSelect(2, ssCtrl);
     EXPECT_EQ(f->ListBox1->SelCount(), 2);
     f->ListBox1->SetSorted(true);
-    EXPECT_EQ(f->ListBox1->Items(), (std::vector<std::string>{"CIDADE", "CODIGO", "NOME"}));
+    EXPECT_EQ(f->ListBox1->Items(), (std::vector<std::string> {"CIDADE", "CODIGO", "NOME"}));
 
     f->SpinEdit1->SetValue(40);
     EXPECT_EQ(f->SpinEdit1->Value(), 31);
@@ -764,25 +794,27 @@ TEST_F(UiTest, ChoicesRunClickHandlersOnlyForAPersonsChoice) {
     EXPECT_EQ(f->Log.back(), "timer");
 }
 
-TEST_F(UiTest, ObserverHearsWhatChanged) {
-    auto *f = Shown();
+TEST_F(UiTest, ObserverHearsWhatChanged)
+{
+    auto* f = Shown();
     std::vector<Prop> props;
-    f->B_Sair->SetObserver([&](Component &c, Prop p) {
+    f->B_Sair->SetObserver([&](Component& c, Prop p) {
         EXPECT_EQ(&c, f->B_Sair);
         props.push_back(p);
     });
-    std::vector<TWinControl *> focus;
-    f->SetObserver([&](Component &, Prop p) {
-        if (p == Prop::Focus) focus.push_back(f->ActiveControl());
+    std::vector<TWinControl*> focus;
+    f->SetObserver([&](Component&, Prop p) {
+        if (p == Prop::Focus)
+            focus.push_back(f->ActiveControl());
     });
     f->B_Sair->SetCaption("&Executa");
     f->B_Sair->SetEnabled(false);
     f->B_Sair->Font().SetColor(clRed);
     f->B_Sair->SetLeft(1);
     f->B_Sair->SetEnabled(false); // no change: nothing
-    EXPECT_EQ(props, (std::vector<Prop>{Prop::Caption, Prop::Enabled, Prop::Font, Prop::Bounds}));
+    EXPECT_EQ(props, (std::vector<Prop> {Prop::Caption, Prop::Enabled, Prop::Font, Prop::Bounds}));
     f->edtSenha->SetFocus();
-    EXPECT_EQ(focus, (std::vector<TWinControl *>{f->edtSenha}));
+    EXPECT_EQ(focus, (std::vector<TWinControl*> {f->edtSenha}));
     f->B_Sair->SetObserver(nullptr);
     f->B_Sair->SetVisible(false);
     EXPECT_EQ(props.size(), 4u);
@@ -792,19 +824,20 @@ TEST_F(UiTest, ObserverHearsWhatChanged) {
     EXPECT_EQ(RGB(10, 36, 106), 0x6A240A);
 }
 
-TEST(UiLayout, ADescriptionNamesOnlyTheContainersChildrenAndLosesThoseThatLeave) {
+TEST(UiLayout, ADescriptionNamesOnlyTheContainersChildrenAndLosesThoseThatLeave)
+{
     TForm form(nullptr);
-    auto *panel = Make<TPanel>(&form, "Panel1");
+    auto* panel = Make<TPanel>(&form, "Panel1");
     panel->SetParent(&form);
-    auto *caption = Make<TLabel>(&form, "Label1");
+    auto* caption = Make<TLabel>(&form, "Label1");
     caption->SetParent(panel);
-    auto *edit = Make<TEdit>(&form, "Edit1");
+    auto* edit = Make<TEdit>(&form, "Edit1");
     edit->SetParent(panel);
-    auto *caption2 = Make<TLabel>(&form, "Label2");
+    auto* caption2 = Make<TLabel>(&form, "Label2");
     caption2->SetParent(panel);
-    auto *edit2 = Make<TEdit>(&form, "Edit2");
+    auto* edit2 = Make<TEdit>(&form, "Edit2");
     edit2->SetParent(panel);
-    auto *grid = Make<TMemo>(&form, "Memo1");
+    auto* grid = Make<TMemo>(&form, "Memo1");
     grid->SetParent(&form);
 
     // The form's description cannot place a grandchild.
@@ -813,16 +846,16 @@ TEST(UiLayout, ADescriptionNamesOnlyTheContainersChildrenAndLosesThoseThatLeave)
     form.SetLayout(layout::Column({panel, layout::Fill(grid, 4)}));
     panel->SetLayout(layout::Fields({{caption, layout::Item(edit, 10)}, {caption2, edit2}}));
 
-    std::vector<TControl *> named;
+    std::vector<TControl*> named;
     form.GetLayout()->CollectControls(named);
-    EXPECT_EQ(named, (std::vector<TControl *>{panel, grid}));
+    EXPECT_EQ(named, (std::vector<TControl*> {panel, grid}));
     EXPECT_EQ(form.GetLayout()->items[1].stretch, 1);
     EXPECT_EQ(form.GetLayout()->items[1].lines, 4);
 
     // A caption that goes leaves its editor in place; an editor that goes takes its caption along.
     caption->Free();
     edit2->SetParent(&form);
-    const LayoutItem &fields = *panel->GetLayout();
+    const LayoutItem& fields = *panel->GetLayout();
     ASSERT_EQ(fields.items.size(), 2u);
     EXPECT_EQ(fields.items[0].control, nullptr);
     EXPECT_EQ(fields.items[1].control, edit);

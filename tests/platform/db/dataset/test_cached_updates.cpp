@@ -9,16 +9,17 @@ using namespace zepta::test;
 
 namespace {
 
-const char *kSelect = "SELECT I.*, 0 AS TOTAL FROM ITEM I";
-const char *kModify = "UPDATE ITEM SET DESCRICAO = :DESCRICAO WHERE ID = :OLD_ID AND N = :\"OLD_Número Ordem Compra\"";
-const char *kInsert = "INSERT INTO ITEM (ID, DESCRICAO) VALUES (:ID, :descricao)";
-const char *kDelete = "DELETE FROM ITEM WHERE ID = :OLD_ID";
+const char* kSelect = "SELECT I.*, 0 AS TOTAL FROM ITEM I";
+const char* kModify = "UPDATE ITEM SET DESCRICAO = :DESCRICAO WHERE ID = :OLD_ID AND N = :\"OLD_Número Ordem Compra\"";
+const char* kInsert = "INSERT INTO ITEM (ID, DESCRICAO) VALUES (:ID, :descricao)";
+const char* kDelete = "DELETE FROM ITEM WHERE ID = :OLD_ID";
 
 struct Cached : ::testing::Test {
     FakeDb f;
-    Query q{&f.db};
+    Query q {&f.db};
     UpdateSQL upd;
-    void SetUp() override {
+    void SetUp() override
+    {
         f.state.results[kSelect] = {{"ID", "Número Ordem Compra", "DESCRICAO", "TOTAL"},
                                     {intCol(), intCol(), textCol(40), numCol()},
                                     {{Value(1), Value(100), Value("boi"), Value(0)},
@@ -34,12 +35,15 @@ struct Cached : ::testing::Test {
         f.state.log.clear();
     }
     // the statements run, without the query's own select
-    std::vector<std::string> ran() const {
+    std::vector<std::string> ran() const
+    {
         std::vector<std::string> out;
-        for (const auto &e : f.state.log) out.push_back(e.sql.substr(0, 6));
+        for (const auto& e : f.state.log)
+            out.push_back(e.sql.substr(0, 6));
         return out;
     }
-    void change() {
+    void change()
+    {
         q.Edit();
         q.FieldByName("descricao").SetAsString("BOI GORDO");
         q.FieldByName("TOTAL").SetAsFloat(99); // not a column of the table
@@ -56,20 +60,23 @@ struct Cached : ::testing::Test {
 
 } // namespace
 
-TEST_F(Cached, ApplyRunsTheChangesInOrderWithNewAndOldValues) {
+TEST_F(Cached, ApplyRunsTheChangesInOrderWithNewAndOldValues)
+{
     change();
     EXPECT_TRUE(f.state.log.empty()); // nothing written before apply
     EXPECT_TRUE(q.UpdatesPending());
     q.ApplyUpdates();
-    ASSERT_EQ(ran(), (std::vector<std::string>{"UPDATE", "INSERT", "DELETE"}));
-    auto &upd1 = f.state.log[0].binds;
+    ASSERT_EQ(ran(), (std::vector<std::string> {"UPDATE", "INSERT", "DELETE"}));
+    auto& upd1 = f.state.log[0].binds;
     EXPECT_EQ(upd1.at("DESCRICAO").asText(), "BOI GORDO");
     EXPECT_EQ(upd1.at("OLD_ID").asNumber(), 1);
     ASSERT_EQ(upd1.size(), 5u);
     bool quoted = false, guarded = false;
-    for (auto &[name, v] : upd1) {
-        if (name.rfind("ZQP", 0) == 0) quoted = v.asNumber() == 100;
-        if (name.rfind("ZQOLD", 0) == 0) guarded = v.asText() == "boi";
+    for (auto& [name, v] : upd1) {
+        if (name.rfind("ZQP", 0) == 0)
+            quoted = v.asNumber() == 100;
+        if (name.rfind("ZQOLD", 0) == 0)
+            guarded = v.asText() == "boi";
     }
     EXPECT_TRUE(quoted) << "the old value of \"Número Ordem Compra\"";
     EXPECT_TRUE(guarded) << "the changed column is written only where it still holds what was read";
@@ -78,7 +85,8 @@ TEST_F(Cached, ApplyRunsTheChangesInOrderWithNewAndOldValues) {
     EXPECT_EQ(f.state.log[2].binds.at("OLD_ID").asNumber(), 2);
 }
 
-TEST_F(Cached, ApplyAgainAfterARollbackThenCommitUpdates) {
+TEST_F(Cached, ApplyAgainAfterARollbackThenCommitUpdates)
+{
     change();
     f.db.StartTransaction();
     q.ApplyUpdates();
@@ -87,7 +95,7 @@ TEST_F(Cached, ApplyAgainAfterARollbackThenCommitUpdates) {
     f.state.log.clear();
     f.db.StartTransaction();
     q.ApplyUpdates(); // the same changes run again
-    EXPECT_EQ(ran(), (std::vector<std::string>{"UPDATE", "INSERT", "DELETE"}));
+    EXPECT_EQ(ran(), (std::vector<std::string> {"UPDATE", "INSERT", "DELETE"}));
     f.db.Commit();
     q.CommitUpdates();
     EXPECT_FALSE(q.UpdatesPending());
@@ -100,7 +108,8 @@ TEST_F(Cached, ApplyAgainAfterARollbackThenCommitUpdates) {
     EXPECT_TRUE(f.state.log.empty());
 }
 
-TEST_F(Cached, OldValuesStatusAndCancelUpdates) {
+TEST_F(Cached, OldValuesStatusAndCancelUpdates)
+{
     q.Edit();
     q.FieldByName("DESCRICAO").SetAsString("x");
     EXPECT_EQ(q.FieldByName("DESCRICAO").OldValue().asText(), "boi");
@@ -124,11 +133,13 @@ TEST_F(Cached, OldValuesStatusAndCancelUpdates) {
     EXPECT_EQ(q.RecordCount(), 3);
     q.First();
     std::vector<std::string> rows;
-    for (; !q.Eof(); q.Next()) rows.push_back(q.FieldByName("DESCRICAO").AsString());
-    EXPECT_EQ(rows, (std::vector<std::string>{"boi", "vaca", "novilha"}));
+    for (; !q.Eof(); q.Next())
+        rows.push_back(q.FieldByName("DESCRICAO").AsString());
+    EXPECT_EQ(rows, (std::vector<std::string> {"boi", "vaca", "novilha"}));
 }
 
-TEST_F(Cached, CommentOnlyStatementsAndMissingOnes) {
+TEST_F(Cached, CommentOnlyStatementsAndMissingOnes)
+{
     upd.ModifySQL().SetText("/* inserido para permitir alterar */");
     q.Edit();
     q.FieldByName("DESCRICAO").SetAsString("x");
@@ -154,38 +165,41 @@ TEST_F(Cached, CommentOnlyStatementsAndMissingOnes) {
     EXPECT_TRUE(f.state.log.empty());
 }
 
-TEST_F(Cached, ErrorsOnUpdateErrorAndOnUpdateRecord) {
-    f.state.onExecute = [](const Executed &e) {
-        if (e.sql.rfind("UPDATE", 0) == 0) throw DatabaseError(1, "unique constraint violated");
+TEST_F(Cached, ErrorsOnUpdateErrorAndOnUpdateRecord)
+{
+    f.state.onExecute = [](const Executed& e) {
+        if (e.sql.rfind("UPDATE", 0) == 0)
+            throw DatabaseError(1, "unique constraint violated");
     };
     change();
     EXPECT_THROW(q.ApplyUpdates(), DatabaseError);
     EXPECT_TRUE(q.UpdatesPending());
 
     std::vector<UpdateKind> seen;
-    q.OnUpdateError = [&](DataSet &, const std::exception &e, UpdateKind k, UpdateAction &a) {
+    q.OnUpdateError = [&](DataSet&, const std::exception& e, UpdateKind k, UpdateAction& a) {
         seen.push_back(k);
         EXPECT_NE(std::string(e.what()).find("unique constraint"), std::string::npos);
         a = UpdateAction::Skip;
     };
     f.state.log.clear();
     q.ApplyUpdates();
-    EXPECT_EQ(seen, (std::vector<UpdateKind>{UpdateKind::Modify}));
-    EXPECT_EQ(ran(), (std::vector<std::string>{"INSERT", "DELETE"}));
+    EXPECT_EQ(seen, (std::vector<UpdateKind> {UpdateKind::Modify}));
+    EXPECT_EQ(ran(), (std::vector<std::string> {"INSERT", "DELETE"}));
 
-    q.OnUpdateError = [](DataSet &, const std::exception &, UpdateKind, UpdateAction &a) { a = UpdateAction::Abort; };
+    q.OnUpdateError = [](DataSet&, const std::exception&, UpdateKind, UpdateAction& a) { a = UpdateAction::Abort; };
     EXPECT_THROW(q.ApplyUpdates(), platform::sys::SilentAbort);
 
     std::vector<std::string> handled;
-    q.OnUpdateRecord = [&](DataSet &ds, UpdateKind, UpdateAction &a) {
+    q.OnUpdateRecord = [&](DataSet& ds, UpdateKind, UpdateAction& a) {
         handled.push_back(ds.FieldByName("ID").AsString() + "/" + ds.FieldByName("ID").OldValue().asText());
         a = UpdateAction::Applied;
     };
     q.ApplyUpdates();
-    EXPECT_EQ(handled, (std::vector<std::string>{"1/1", "4/", "2/2"}));
+    EXPECT_EQ(handled, (std::vector<std::string> {"1/1", "4/", "2/2"}));
 }
 
-TEST_F(Cached, WithoutCachedUpdatesAPostWritesAtOnce) {
+TEST_F(Cached, WithoutCachedUpdatesAPostWritesAtOnce)
+{
     q.Close();
     q.SetCachedUpdates(false);
     q.Open();
@@ -193,9 +207,9 @@ TEST_F(Cached, WithoutCachedUpdatesAPostWritesAtOnce) {
     q.Edit();
     q.FieldByName("DESCRICAO").SetAsString("já");
     q.Post();
-    ASSERT_EQ(ran(), (std::vector<std::string>{"UPDATE"}));
+    ASSERT_EQ(ran(), (std::vector<std::string> {"UPDATE"}));
     EXPECT_EQ(q.FieldByName("DESCRICAO").OldValue().asText(), "já");
-    f.state.onExecute = [](const Executed &) { throw DatabaseError(1400, "cannot insert NULL"); };
+    f.state.onExecute = [](const Executed&) { throw DatabaseError(1400, "cannot insert NULL"); };
     q.Edit();
     q.FieldByName("DESCRICAO").SetAsString("falha");
     EXPECT_THROW(q.Post(), DatabaseError);
@@ -205,9 +219,10 @@ TEST_F(Cached, WithoutCachedUpdatesAPostWritesAtOnce) {
     EXPECT_THROW(q.Edit(), DataSetError); // neither cached nor an update object
 }
 
-TEST(CachedEmpty, SelectOfLiteralsWithAFalseConditionGivesAnEditableEmptyDataset) {
+TEST(CachedEmpty, SelectOfLiteralsWithAFalseConditionGivesAnEditableEmptyDataset)
+{
     FakeDb f;
-    const char *sql = "SELECT '  ' SEL, '                              ' CAMPO FROM DUAL WHERE 1 = 0";
+    const char* sql = "SELECT '  ' SEL, '                              ' CAMPO FROM DUAL WHERE 1 = 0";
     f.state.results[sql] = {{"SEL", "CAMPO"}, {textCol(2), textCol(30)}, {}};
     Query q(&f.db);
     UpdateSQL upd;

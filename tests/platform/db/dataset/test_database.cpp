@@ -5,7 +5,8 @@
 
 using namespace platform::db;
 
-TEST(DatabaseComponent, AliasFoundWithoutRegardToCaseAndParameterList) {
+TEST(DatabaseComponent, AliasFoundWithoutRegardToCaseAndParameterList)
+{
     zepta::test::FakeDb f;
     EXPECT_EQ(DatabaseComponent::FindDatabase("data_base"), &f.db);
     EXPECT_EQ(DatabaseComponent::FindDatabase("Data_base"), &f.db);
@@ -37,11 +38,12 @@ TEST(DatabaseComponent, AliasFoundWithoutRegardToCaseAndParameterList) {
     EXPECT_FALSE(lost.Active());
 }
 
-TEST(DatabaseComponent, AttachingRunsNoAfterConnectAndTransactionsReachTheSession) {
+TEST(DatabaseComponent, AttachingRunsNoAfterConnectAndTransactionsReachTheSession)
+{
     zepta::test::FakeState st;
     DatabaseComponent db("Data_Base");
     int connects = 0;
-    db.AfterConnect = [&](DatabaseComponent &) { ++connects; };
+    db.AfterConnect = [&](DatabaseComponent&) { ++connects; };
     db.SetSession(std::make_unique<zepta::test::FakeSession>(st));
     EXPECT_TRUE(db.Connected());
     EXPECT_EQ(connects, 0);
@@ -60,9 +62,10 @@ TEST(DatabaseComponent, AttachingRunsNoAfterConnectAndTransactionsReachTheSessio
     EXPECT_THROW(db.StartTransaction(), DataSetError);
 }
 
-TEST(DatabaseComponent, AnOpenThatFailsLeavesTheQueryClosed) {
+TEST(DatabaseComponent, AnOpenThatFailsLeavesTheQueryClosed)
+{
     zepta::test::FakeDb f;
-    f.state.onExecute = [](const zepta::test::Executed &) { throw DatabaseError(942, "table or view does not exist"); };
+    f.state.onExecute = [](const zepta::test::Executed&) { throw DatabaseError(942, "table or view does not exist"); };
     f.state.results["SELECT * FROM NADA"] = {{"A"}, {}, {}};
     Query q(&f.db);
     q.SQL().SetText("SELECT * FROM NADA");
@@ -71,7 +74,8 @@ TEST(DatabaseComponent, AnOpenThatFailsLeavesTheQueryClosed) {
     EXPECT_EQ(q.FieldCount(), 0);
 }
 
-TEST(OwnTransaction, BeginsUnlessOneIsOpenAndEndsOnlyItsOwn) {
+TEST(OwnTransaction, BeginsUnlessOneIsOpenAndEndsOnlyItsOwn)
+{
     zepta::test::FakeState st;
     DatabaseComponent db("Data_Base");
     db.SetSession(std::make_unique<zepta::test::FakeSession>(st));
@@ -84,7 +88,9 @@ TEST(OwnTransaction, BeginsUnlessOneIsOpenAndEndsOnlyItsOwn) {
     }
     EXPECT_EQ(st.commits, 1);
     EXPECT_EQ(st.rollbacks, 0) << "nothing left to roll back after the commit";
-    { OwnTransaction t(db); }
+    {
+        OwnTransaction t(db);
+    }
     EXPECT_EQ(st.rollbacks, 1) << "left uncommitted";
     EXPECT_THROW(
         {
@@ -130,7 +136,8 @@ TEST(OwnTransaction, BeginsUnlessOneIsOpenAndEndsOnlyItsOwn) {
 
 // What waits for a commit runs at once outside a transaction, at the commit inside one, never
 // after a rollback, and once a statement's own COMMIT has ended the transaction.
-TEST(DatabaseComponent, AfterCommitWaitsForTheOpenTransaction) {
+TEST(DatabaseComponent, AfterCommitWaitsForTheOpenTransaction)
+{
     zepta::test::FakeState st;
     DatabaseComponent db("Data_Base");
     db.SetSession(std::make_unique<zepta::test::FakeSession>(st));
@@ -164,7 +171,9 @@ TEST(DatabaseComponent, AfterCommitWaitsForTheOpenTransaction) {
     try {
         db.Commit();
         ADD_FAILURE() << "the failure is reported";
-    } catch (const std::runtime_error &e) { EXPECT_STREQ(e.what(), "primeiro"); }
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "primeiro");
+    }
     EXPECT_EQ(ran, 113);
     EXPECT_FALSE(db.InTransaction());
 }

@@ -10,14 +10,15 @@ namespace {
 struct Editing : ::testing::Test {
     MemoryDataSet ds;
     std::vector<std::string> log;
-    void SetUp() override {
+    void SetUp() override
+    {
         ds.AddFieldDef("CODIGO", FieldType::Integer);
         ds.AddFieldDef("NOME", FieldType::String, 30);
         ds.CreateDataSet();
         ds.AppendRecord({Value(1), Value("um")});
         ds.AppendRecord({Value(2), Value("dois")});
         ds.First();
-        auto rec = [this](const char *n) { return [this, n](DataSet &) { log.push_back(n); }; };
+        auto rec = [this](const char* n) { return [this, n](DataSet&) { log.push_back(n); }; };
         ds.BeforeInsert = rec("BeforeInsert");
         ds.AfterInsert = rec("AfterInsert");
         ds.BeforeEdit = rec("BeforeEdit");
@@ -30,7 +31,7 @@ struct Editing : ::testing::Test {
         ds.AfterDelete = rec("AfterDelete");
         ds.BeforeScroll = rec("BeforeScroll");
         ds.AfterScroll = rec("AfterScroll");
-        ds.OnNewRecord = [this](DataSet &d) {
+        ds.OnNewRecord = [this](DataSet& d) {
             log.push_back("OnNewRecord");
             d.FieldByName("NOME").SetAsString("novo");
         };
@@ -40,7 +41,8 @@ struct Editing : ::testing::Test {
 
 } // namespace
 
-TEST_F(Editing, StatesAndTheOrderOfEvents) {
+TEST_F(Editing, StatesAndTheOrderOfEvents)
+{
     ds.Edit();
     EXPECT_EQ(ds.State(), DataSetState::Edit);
     ds.Edit(); // nothing when already editing
@@ -48,7 +50,7 @@ TEST_F(Editing, StatesAndTheOrderOfEvents) {
     EXPECT_TRUE(ds.Modified());
     ds.Post();
     EXPECT_EQ(ds.State(), DataSetState::Browse);
-    EXPECT_EQ(log, (Log{"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}));
+    EXPECT_EQ(log, (Log {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}));
 
     log.clear();
     ds.Append();
@@ -57,8 +59,9 @@ TEST_F(Editing, StatesAndTheOrderOfEvents) {
     EXPECT_FALSE(ds.Modified()); // defaults of a new row are no change
     ds.FieldByName("CODIGO").SetAsInteger(3);
     ds.Post();
-    EXPECT_EQ(log, (Log{"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost",
-                        "AfterPost"}));
+    EXPECT_EQ(
+        log,
+        (Log {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost", "AfterPost"}));
     EXPECT_EQ(ds.RecordCount(), 3);
     EXPECT_EQ(ds.RecNo(), 3);
 
@@ -72,35 +75,35 @@ TEST_F(Editing, StatesAndTheOrderOfEvents) {
     ds.Delete();
     EXPECT_EQ(ds.RecordCount(), 2);
     EXPECT_EQ(ds.FieldByName("CODIGO").AsInteger(), 2);
-    EXPECT_EQ(log, (Log{"BeforeScroll", "AfterScroll", "BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert",
-                        "AfterScroll", "BeforeCancel", "AfterCancel", "BeforeDelete", "BeforeScroll", "AfterDelete",
-                        "AfterScroll"}));
+    EXPECT_EQ(log,
+              (Log {"BeforeScroll", "AfterScroll", "BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert",
+                    "AfterScroll", "BeforeCancel", "AfterCancel", "BeforeDelete", "BeforeScroll", "AfterDelete",
+                    "AfterScroll"}));
 }
 
-TEST_F(Editing, SilentAbortRefusesTheStepAndKeepsTheState) {
-    auto abort = [](DataSet &) { platform::sys::Abort(); };
+TEST_F(Editing, SilentAbortRefusesTheStepAndKeepsTheState)
+{
+    auto abort = [](DataSet&) { platform::sys::Abort(); };
     struct Case {
-        const char *name;
+        const char* name;
         DataSet::Event DataSet::*event;
-        std::function<void(DataSet &)> prepare, step;
+        std::function<void(DataSet&)> prepare, step;
         DataSetState state;
     };
     const Case cases[] = {
-        {"BeforeEdit", &DataSet::BeforeEdit, [](DataSet &) {}, [](DataSet &d) { d.Edit(); }, DataSetState::Browse},
-        {"BeforeInsert", &DataSet::BeforeInsert, [](DataSet &) {}, [](DataSet &d) { d.Insert(); },
-         DataSetState::Browse},
+        {"BeforeEdit", &DataSet::BeforeEdit, [](DataSet&) {}, [](DataSet& d) { d.Edit(); }, DataSetState::Browse},
+        {"BeforeInsert", &DataSet::BeforeInsert, [](DataSet&) {}, [](DataSet& d) { d.Insert(); }, DataSetState::Browse},
         {"BeforePost", &DataSet::BeforePost,
-         [](DataSet &d) {
+         [](DataSet& d) {
              d.Edit();
              d.FieldByName("NOME").SetAsString("x");
          },
-         [](DataSet &d) { d.Post(); }, DataSetState::Edit},
-        {"BeforeDelete", &DataSet::BeforeDelete, [](DataSet &) {}, [](DataSet &d) { d.Delete(); },
-         DataSetState::Browse},
-        {"BeforeCancel", &DataSet::BeforeCancel, [](DataSet &d) { d.Edit(); }, [](DataSet &d) { d.Cancel(); },
+         [](DataSet& d) { d.Post(); }, DataSetState::Edit},
+        {"BeforeDelete", &DataSet::BeforeDelete, [](DataSet&) {}, [](DataSet& d) { d.Delete(); }, DataSetState::Browse},
+        {"BeforeCancel", &DataSet::BeforeCancel, [](DataSet& d) { d.Edit(); }, [](DataSet& d) { d.Cancel(); },
          DataSetState::Edit},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ds.Cancel();
         ds.First();
         (ds.*c.event) = nullptr;
@@ -120,7 +123,7 @@ TEST_F(Editing, SilentAbortRefusesTheStepAndKeepsTheState) {
     ds.Edit();
     EXPECT_EQ(ds.FieldByName("NOME").AsString(), "changed");
     // a handler that cancels and then aborts puts the row back to its stored values
-    ds.BeforePost = [](DataSet &d) {
+    ds.BeforePost = [](DataSet& d) {
         d.Cancel();
         platform::sys::Abort();
     };
@@ -129,7 +132,8 @@ TEST_F(Editing, SilentAbortRefusesTheStepAndKeepsTheState) {
     EXPECT_EQ(ds.FieldByName("NOME").AsString(), "um");
 }
 
-TEST_F(Editing, RequiredFieldsAndEditOnAnEmptyDataset) {
+TEST_F(Editing, RequiredFieldsAndEditOnAnEmptyDataset)
+{
     MemoryDataSet m;
     m.AddFieldDef("A", FieldType::String, 5, true);
     m.Open();
@@ -146,11 +150,15 @@ TEST_F(Editing, RequiredFieldsAndEditOnAnEmptyDataset) {
     EXPECT_THROW(m.Delete(), DataSetError);
 }
 
-TEST_F(Editing, DataSourceHearsDataStateAndFieldChanges) {
+TEST_F(Editing, DataSourceHearsDataStateAndFieldChanges)
+{
     struct Link : DataLink {
-        std::vector<std::string> &log;
-        explicit Link(std::vector<std::string> &l) : log(l) {}
-        void DataChanged(Field *f) override { log.push_back(f ? "field " + f->FieldName() : "data"); }
+        std::vector<std::string>& log;
+        explicit Link(std::vector<std::string>& l)
+            : log(l)
+        {
+        }
+        void DataChanged(Field* f) override { log.push_back(f ? "field " + f->FieldName() : "data"); }
         void StateChanged() override { log.push_back("state"); }
         void UpdateData() override { log.push_back("update"); }
     };
@@ -159,12 +167,12 @@ TEST_F(Editing, DataSourceHearsDataStateAndFieldChanges) {
     Link link(seen);
     link.SetDataSource(&src);
     int changes = 0;
-    src.OnDataChange = [&](DataSource &, Field *) { ++changes; };
+    src.OnDataChange = [&](DataSource&, Field*) { ++changes; };
     log.clear();
     ds.Edit();
     ds.FieldByName("NOME").SetAsString("x");
     ds.Post();
-    EXPECT_EQ(seen, (std::vector<std::string>{"state", "data", "field NOME", "update", "state", "data"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"state", "data", "field NOME", "update", "state", "data"}));
     EXPECT_EQ(changes, 3);
 
     seen.clear();
@@ -173,6 +181,6 @@ TEST_F(Editing, DataSourceHearsDataStateAndFieldChanges) {
     ds.Prior();
     EXPECT_TRUE(seen.empty());
     ds.EnableControls();
-    EXPECT_EQ(seen, (std::vector<std::string>{"data"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"data"}));
     EXPECT_EQ(link.GetDataSet(), &ds);
 }

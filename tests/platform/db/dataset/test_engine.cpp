@@ -11,24 +11,28 @@ namespace {
 
 class OnEngine : public zepta::test::DbTest {
 protected:
-    DatabaseComponent data{"Data_Base"};
-    void SetUp() override {
+    DatabaseComponent data {"Data_Base"};
+    void SetUp() override
+    {
         DbTest::SetUp();
         // a plain table of the tests' own: rows here are seen by other sessions
-        Database::runScript(folder(), "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
-                                      "  CHAVE     NUMBER(10),\n"
-                                      "  NUMERO    NUMBER,\n"
-                                      "  CARACTER  VARCHAR2(4000)\n"
-                                      ");\n");
+        Database::runScript(folder(),
+                            "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
+                            "  CHAVE     NUMBER(10),\n"
+                            "  NUMERO    NUMBER,\n"
+                            "  CARACTER  VARCHAR2(4000)\n"
+                            ");\n");
         data.SetHandle(&db());
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         data.Close();
         DbTest::TearDown();
     }
     // Applies a's changes in a transaction of their own: refused as changed by another session
     // (and rolled back) when a conflict is expected, else committed.
-    void aplica(Query &a, bool conflito) {
+    void aplica(Query& a, bool conflito)
+    {
         OwnTransaction t(data);
         if (conflito) {
             EXPECT_THROW(a.ApplyUpdates(), RecordChangedError);
@@ -39,7 +43,8 @@ protected:
             a.CommitUpdates();
         }
     }
-    std::int64_t count(const char *where) {
+    std::int64_t count(const char* where)
+    {
         return db()
             .queryValue(std::string("SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE ") + where)
             .asInteger();
@@ -48,7 +53,8 @@ protected:
 
 } // namespace
 
-TEST_F(OnEngine, FieldNamesTypesAndSizesAsTheDatabaseReportsThem) {
+TEST_F(OnEngine, FieldNamesTypesAndSizesAsTheDatabaseReportsThem)
+{
     Query q;
     q.SetDatabaseName("data_base");
     q.SQL().Add("SELECT CODIGO_EMPRESA \"Número Empresa\", razao_social, CODIGO_EMPRESA codigo, SYSDATE \"Data\",");
@@ -56,8 +62,9 @@ TEST_F(OnEngine, FieldNamesTypesAndSizesAsTheDatabaseReportsThem) {
     q.ParamByName("EMPRESA").SetAsString("2"); // a key bound as text
     q.Open();
     ASSERT_EQ(q.FieldCount(), 7);
-    EXPECT_EQ(q.FieldNames(), (std::vector<std::string>{"Número Empresa", "RAZAO_SOCIAL", "CODIGO", "Data", "LOGOTIPO",
-                                                        "SEL", "TEXTO"}));
+    EXPECT_EQ(
+        q.FieldNames(),
+        (std::vector<std::string> {"Número Empresa", "RAZAO_SOCIAL", "CODIGO", "Data", "LOGOTIPO", "SEL", "TEXTO"}));
     EXPECT_EQ(q.FieldByName("número empresa").DataType(), FieldType::Float);
     EXPECT_EQ(q.FieldByName("número empresa").Value().kind(), Value::Kind::Number);
     EXPECT_EQ(q.FieldByName("Razao_Social").DataType(), FieldType::String);
@@ -79,14 +86,15 @@ TEST_F(OnEngine, FieldNamesTypesAndSizesAsTheDatabaseReportsThem) {
     EXPECT_EQ(q.FieldByName("CALCULADA").Precision(), 0);
 }
 
-TEST_F(OnEngine, RowsReadAtOpenHoldTheEnginesValues) {
+TEST_F(OnEngine, RowsReadAtOpenHoldTheEnginesValues)
+{
     // texts kept in place, in the text store and in a block of their own; numbers and dates
     const std::vector<std::string> texts = {"PE", "exatamente 14b", "Pecuarista número 12345", "",
                                             std::string(3000, 'x')};
     for (size_t i = 0; i < texts.size(); ++i)
         db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (:k, :n, :c)",
                      {{"k", Value(static_cast<int>(i))}, {"n", Value(i * 0.5)}, {"c", Value(texts[i])}});
-    const char *sql =
+    const char* sql =
         "SELECT CHAVE, NUMERO, CASE WHEN CHAVE = 4 THEN RPAD(CARACTER, 20000, 'y') ELSE CARACTER END CARACTER,\n"
         " TO_DATE('07/03/2024 14:05', 'DD/MM/YYYY HH24:MI') + CHAVE DIA FROM ZEPTA.TESTE_COMPARTILHADA ORDER BY CHAVE";
     Query q(&data);
@@ -98,7 +106,8 @@ TEST_F(OnEngine, RowsReadAtOpenHoldTheEnginesValues) {
         ASSERT_TRUE(st.step());
         for (int i = 0; i < 4; ++i) {
             Value want = st.value(i);
-            if (want.kind() == Value::Kind::Integer) want = Value(static_cast<double>(want.asInteger()));
+            if (want.kind() == Value::Kind::Integer)
+                want = Value(static_cast<double>(want.asInteger()));
             EXPECT_EQ(q.Fields(i).Value(), want) << "row " << rows << " column " << i;
         }
     }
@@ -110,7 +119,8 @@ TEST_F(OnEngine, RowsReadAtOpenHoldTheEnginesValues) {
     EXPECT_EQ(q.FieldByName("CHAVE").AsInteger(), 2);
 }
 
-TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSave) {
+TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSave)
+{
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (90, 1, 'um')");
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, CARACTER) VALUES (90, 2, 'dois')");
     Query q(&data);
@@ -170,7 +180,8 @@ TEST_F(OnEngine, CachedUpdatesWrittenApplyAgainAfterRollbackAndOldValuesAfterSav
         "um de novo");
 }
 
-TEST_F(OnEngine, ExecSqlOfBlocksAndDml) {
+TEST_F(OnEngine, ExecSqlOfBlocksAndDml)
+{
     Query q(&data);
     q.SQL().SetText("BEGIN\n  INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, :n);\n  INSERT INTO "
                     "ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, :n + 1);\nEND;");
@@ -187,11 +198,12 @@ TEST_F(OnEngine, ExecSqlOfBlocksAndDml) {
     EXPECT_FALSE(q.Active());
 }
 
-TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAlias) {
+TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAlias)
+{
     DatabaseComponent own("Own_Base");
     own.Params().SetText("SERVER NAME=" + folder().string() + "\nUSER NAME=DEMO\nPASSWORD=demo\nDEFAULT COMPANY=2\n");
     std::vector<std::string> steps;
-    own.AfterConnect = [&](DatabaseComponent &d) {
+    own.AfterConnect = [&](DatabaseComponent& d) {
         Query q(&d);
         q.SQL().SetText("BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(:empresa); END;");
         q.ParamByName("empresa").SetAsFloat(std::stod(d.Params().Values("DEFAULT COMPANY")));
@@ -203,7 +215,7 @@ TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAli
     EXPECT_EQ(own.connection()->queryValue("SELECT ZEPTA.PKG_ZEPTA.GET_EMPRESA FROM DUAL").asInteger(), 2);
 
     int attached = 0;
-    data.AfterConnect = [&](DatabaseComponent &) { ++attached; };
+    data.AfterConnect = [&](DatabaseComponent&) { ++attached; };
     data.SetHandle(&db()); // attaching runs no after-connect step
     EXPECT_EQ(attached, 0);
 
@@ -217,13 +229,14 @@ TEST_F(OnEngine, ConnectingByItselfRunsAfterConnectAndASecondComponentUsesTheAli
     login.Open();
     EXPECT_TRUE(login.Connected());
 
-    own.AfterConnect = [](DatabaseComponent &) { throw std::runtime_error("role refused"); };
+    own.AfterConnect = [](DatabaseComponent&) { throw std::runtime_error("role refused"); };
     own.Close();
     EXPECT_THROW(own.Open(), std::runtime_error);
     EXPECT_FALSE(own.Connected());
 }
 
-TEST_F(OnEngine, APreparedQueryReopensWithNewParameterValues) {
+TEST_F(OnEngine, APreparedQueryReopensWithNewParameterValues)
+{
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (92, 1)");
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (93, 1)");
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (93, 2)");
@@ -232,7 +245,7 @@ TEST_F(OnEngine, APreparedQueryReopensWithNewParameterValues) {
         "SELECT NUMERO FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = :CHAVE /* e :CHAVE de novo */ OR -1 = :chave");
     q.Prepare();
     EXPECT_TRUE(q.Prepared());
-    for (auto [chave, rows] : {std::pair{92, 1}, std::pair{93, 2}, std::pair{94, 0}}) {
+    for (auto [chave, rows] : {std::pair {92, 1}, std::pair {93, 2}, std::pair {94, 0}}) {
         q.Close();
         q.ParamByName("Chave").SetAsInteger(chave);
         q.Open();
@@ -244,15 +257,16 @@ TEST_F(OnEngine, APreparedQueryReopensWithNewParameterValues) {
 
 // Two workstations on one database: A holds the row as it read it while B writes it. A's save
 // writes only the columns A changed, and only where they still hold what A read.
-TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChange) {
+TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChange)
+{
     struct Caso {
-        const char *nome;
-        const char *b;      // B's statement on row 95, run after A read it
-        const char *aCampo; // the field A changes
+        const char* nome;
+        const char* b; // B's statement on row 95, run after A read it
+        const char* aCampo; // the field A changes
         Value aValor;
         bool conflito;
         std::int64_t numero; // the row afterwards
-        const char *caracter;
+        const char* caracter;
     };
     const Caso casos[] = {
         {"different columns", "UPDATE ZEPTA.TESTE_COMPARTILHADA SET CARACTER = 'preço de B' WHERE CHAVE = 95", "Número",
@@ -273,7 +287,7 @@ TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChan
                             " WHERE CHAVE = :OLD_CHAVE");
     upd.InsertSQL().SetText("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:CHAVE, :\"Número\")");
     auto b = openAsDemo();
-    for (const Caso &c : casos) {
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         db().execute("DELETE ZEPTA.TESTE_COMPARTILHADA");
         db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (95, 1)");
@@ -336,11 +350,12 @@ TEST_F(OnEngine, ASaveWritesOnlyItsChangedColumnsAndNeverOverAnotherSessionsChan
 
 // A field the select computes (a default shown for an empty column) is written by every save of
 // its row, changed or not, and typed equal to what it showed: the column then holds what was shown.
-TEST_F(OnEngine, ASaveWritesTheComputedFieldsItShows) {
+TEST_F(OnEngine, ASaveWritesTheComputedFieldsItShows)
+{
     UpdateSQL upd;
     upd.ModifySQL().SetText("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = :NUMERO, CARACTER = :CARACTER"
                             " WHERE CHAVE = :OLD_CHAVE");
-    for (const char *digitado : {"", "padrão"}) {
+    for (const char* digitado : {"", "padrão"}) {
         SCOPED_TRACE(digitado);
         db().execute("DELETE ZEPTA.TESTE_COMPARTILHADA");
         db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (95, 1)");
@@ -367,19 +382,20 @@ TEST_F(OnEngine, ASaveWritesTheComputedFieldsItShows) {
 // what A's row showed; shown only, the column takes it where the row still shows it (so the column
 // holds what is shown), and a value B stored since stays. One computed from another table as well
 // tells nothing of the column: typed, it is written; shown only, it is left alone.
-TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead) {
+TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead)
+{
     struct Caso {
-        const char *nome;
-        const char *select;
+        const char* nome;
+        const char* select;
         bool guardado; // NUMERO holds 0 (what NVL shows) rather than nothing
         Value aNumero; // what A types, or nothing
-        const char *b; // B's value of NUMERO, stored after A read the row
+        const char* b; // B's value of NUMERO, stored after A read the row
         bool conflito;
         Value numero; // NUMERO afterwards
     };
-    const char *porColuna =
+    const char* porColuna =
         "SELECT P.CHAVE, NVL(P.NUMERO, 0) NUMERO, P.CARACTER FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL";
-    const char *porOutra = "SELECT P.CHAVE, DECODE(D.DUMMY, 'X', NVL(P.NUMERO, 0)) NUMERO, P.CARACTER"
+    const char* porOutra = "SELECT P.CHAVE, DECODE(D.DUMMY, 'X', NVL(P.NUMERO, 0)) NUMERO, P.CARACTER"
                            "  FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL D";
     const Caso casos[] = {
         {"shown, stored equal", porColuna, true, Value(), nullptr, false, Value(0)},
@@ -400,7 +416,7 @@ TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead) {
     upd.ModifySQL().SetText("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = :NUMERO, CARACTER = :CARACTER"
                             " WHERE CHAVE = :OLD_CHAVE");
     auto b = openAsDemo();
-    for (const Caso &c : casos) {
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         db().execute("DELETE ZEPTA.TESTE_COMPARTILHADA");
         db().execute(c.guardado ? "INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (95, 0)"
@@ -411,16 +427,20 @@ TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead) {
         a.SetUpdateObject(&upd);
         a.Open();
         ASSERT_FALSE(a.ReadFromColumn(a.FieldByName("NUMERO")));
-        if (c.b) b.execute(std::string("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = ") + c.b);
+        if (c.b)
+            b.execute(std::string("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = ") + c.b);
         a.Edit();
         a.FieldByName("CARACTER").SetAsString("de A");
-        if (!c.aNumero.isNull()) a.FieldByName("NUMERO").SetValue(c.aNumero);
+        if (!c.aNumero.isNull())
+            a.FieldByName("NUMERO").SetValue(c.aNumero);
         a.Post();
         aplica(a, c.conflito);
         auto linha = b.prepare("SELECT NUMERO, CARACTER FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 95");
         ASSERT_TRUE(linha.step());
         EXPECT_EQ(linha.value("NUMERO").isNull(), c.numero.isNull());
-        if (!c.numero.isNull()) { EXPECT_EQ(linha.value("NUMERO").asInteger(), c.numero.asInteger()); }
+        if (!c.numero.isNull()) {
+            EXPECT_EQ(linha.value("NUMERO").asInteger(), c.numero.asInteger());
+        }
         EXPECT_EQ(linha.value("CARACTER"), c.conflito ? Value() : Value("de A"));
     }
 }

@@ -13,16 +13,17 @@ using namespace zepta::test;
 
 namespace {
 
-const char *kSql = "SELECT * FROM ORDEM";
+const char* kSql = "SELECT * FROM ORDEM";
 
 struct Fixture : ::testing::Test {
     FakeDb f;
-    Query q{&f.db};
-    void SetUp() override {
+    Query q {&f.db};
+    void SetUp() override
+    {
         f.state.results[kSql] = {
             {"ID", "Número Ordem Compra", "Situação", "DATA_ABATE", "LOGO", "VALOR", "OBS", "PLACEHOLDER"},
-            {intCol(), numCol(), textCol(2), dateCol(), blobCol(), numCol(), ColumnType{}, ColumnType{}},
-            {{Value(10), Value(10.0), Value("PE"), Value::date(sys::encodeDate(2024, 3, 5)), Value(Blob{1, 2}),
+            {intCol(), numCol(), textCol(2), dateCol(), blobCol(), numCol(), ColumnType {}, ColumnType {}},
+            {{Value(10), Value(10.0), Value("PE"), Value::date(sys::encodeDate(2024, 3, 5)), Value(Blob {1, 2}),
               Value(1234567.891), Value(), Value(0)},
              {Value(11), Value(11.0), Value("FE"), Value(), Value(), Value(-0.5), Value("x"), Value(0)}}};
         q.SQL().SetText(kSql);
@@ -32,7 +33,8 @@ struct Fixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(Fixture, NamesAsReportedLookedUpWithoutRegardToCase) {
+TEST_F(Fixture, NamesAsReportedLookedUpWithoutRegardToCase)
+{
     q.Open();
     ASSERT_EQ(q.FieldCount(), 8);
     EXPECT_EQ(q.Fields(1).FieldName(), "Número Ordem Compra");
@@ -42,15 +44,16 @@ TEST_F(Fixture, NamesAsReportedLookedUpWithoutRegardToCase) {
     try {
         q.FieldByName("NOME_CAMPO");
         FAIL();
-    } catch (const DataSetError &e) {
+    } catch (const DataSetError& e) {
         EXPECT_NE(std::string(e.what()).find("Field 'NOME_CAMPO' not found"), std::string::npos);
     }
 }
 
-TEST_F(Fixture, TypeMappingNumbersAsFloat) {
+TEST_F(Fixture, TypeMappingNumbersAsFloat)
+{
     q.Open();
     struct Case {
-        const char *field;
+        const char* field;
         FieldType type;
         int size;
     };
@@ -58,14 +61,15 @@ TEST_F(Fixture, TypeMappingNumbersAsFloat) {
                           {"Situação", FieldType::String, 2},  {"DATA_ABATE", FieldType::DateTime, 0},
                           {"LOGO", FieldType::Blob, 0},        {"OBS", FieldType::String, 0},
                           {"PLACEHOLDER", FieldType::Float, 0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(q.FieldByName(c.field).DataType(), c.type) << c.field;
         EXPECT_EQ(q.FieldByName(c.field).Size(), c.size) << c.field;
     }
     EXPECT_EQ(q.FieldByName("ID").Value().kind(), Value::Kind::Number); // an integer column arrives as a double
 }
 
-TEST_F(Fixture, GettersAndTextsInTheScreensFormat) {
+TEST_F(Fixture, GettersAndTextsInTheScreensFormat)
+{
     q.Open();
     EXPECT_EQ(q.FieldByName("ID").AsInteger(), 10);
     EXPECT_EQ(q.FieldByName("VALOR").AsString(), "1234567,891");
@@ -77,7 +81,7 @@ TEST_F(Fixture, GettersAndTextsInTheScreensFormat) {
     EXPECT_EQ(q.FieldByName("VALOR").AsString(), "1234567,891"); // the format does not reach the value text
     q.FieldByName("DATA_ABATE").SetDisplayFormat("dd/mm/yyyy");
     EXPECT_EQ(q.FieldByName("DATA_ABATE").DisplayText(), "05/03/2024");
-    q.FieldByName("VALOR").OnGetText = [](Field &f, std::string &t, bool display) {
+    q.FieldByName("VALOR").OnGetText = [](Field& f, std::string& t, bool display) {
         t = (display ? "R$ " : "") + f.AsString();
     };
     EXPECT_EQ(q.FieldByName("VALOR").DisplayText(), "R$ 1234567,891");
@@ -86,10 +90,11 @@ TEST_F(Fixture, GettersAndTextsInTheScreensFormat) {
     EXPECT_EQ(q.FieldByName("DATA_ABATE").DisplayText(), "");
 }
 
-TEST_F(Fixture, WritingConvertsReadOnlyRefusesAndEmptyTextIsNull) {
+TEST_F(Fixture, WritingConvertsReadOnlyRefusesAndEmptyTextIsNull)
+{
     q.Open();
     q.Edit();
-    Field &valor = q.FieldByName("VALOR");
+    Field& valor = q.FieldByName("VALOR");
     valor.SetAsString("10,25");
     EXPECT_DOUBLE_EQ(valor.AsFloat(), 10.25);
     EXPECT_THROW(valor.SetAsString("10.25"), ConversionError); // the point is no decimal separator here
@@ -107,35 +112,40 @@ TEST_F(Fixture, WritingConvertsReadOnlyRefusesAndEmptyTextIsNull) {
     EXPECT_THROW(q.FieldByName("ID").SetAsInteger(2), DataSetError); // not editing
 }
 
-TEST_F(Fixture, FieldEventsValidateChangeAndSetText) {
+TEST_F(Fixture, FieldEventsValidateChangeAndSetText)
+{
     q.Open();
     std::vector<std::string> seen;
-    Field &sit = q.FieldByName("Situação");
-    sit.OnValidate = [&](Field &fld) {
+    Field& sit = q.FieldByName("Situação");
+    sit.OnValidate = [&](Field& fld) {
         seen.push_back("validate " + fld.AsString());
-        if (fld.AsString() == "XX") throw std::runtime_error("invalid");
+        if (fld.AsString() == "XX")
+            throw std::runtime_error("invalid");
     };
-    sit.OnChange = [&](Field &fld) { seen.push_back("change " + fld.AsString()); };
-    sit.OnSetText = [](Field &fld, const std::string &t) { fld.SetAsString(t + t); };
+    sit.OnChange = [&](Field& fld) { seen.push_back("change " + fld.AsString()); };
+    sit.OnSetText = [](Field& fld, const std::string& t) { fld.SetAsString(t + t); };
     q.Edit();
     sit.SetText("A");
     EXPECT_THROW(sit.SetAsString("XX"), std::runtime_error);
     EXPECT_EQ(sit.AsString(), "AA"); // a refused value is not kept
-    EXPECT_EQ(seen, (std::vector<std::string>{"validate AA", "change AA", "validate XX"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"validate AA", "change AA", "validate XX"}));
 }
 
-TEST_F(Fixture, BlobsModifiedAndFiles) {
+TEST_F(Fixture, BlobsModifiedAndFiles)
+{
     q.Open();
-    Field &logo = q.FieldByName("LOGO");
+    Field& logo = q.FieldByName("LOGO");
     EXPECT_TRUE(logo.IsBlob());
     EXPECT_FALSE(logo.Modified());
     auto dir = std::filesystem::temp_directory_path();
     logo.SaveToFile(dir / "zepta_logo_out.bin");
-    { std::ofstream(dir / "zepta_logo_in.bin", std::ios::binary) << "PNG!"; }
+    {
+        std::ofstream(dir / "zepta_logo_in.bin", std::ios::binary) << "PNG!";
+    }
     q.Edit();
     logo.LoadFromFile(dir / "zepta_logo_in.bin");
     EXPECT_TRUE(logo.Modified());
-    EXPECT_EQ(logo.AsBlob(), (Blob{'P', 'N', 'G', '!'}));
+    EXPECT_EQ(logo.AsBlob(), (Blob {'P', 'N', 'G', '!'}));
     std::ifstream in(dir / "zepta_logo_out.bin", std::ios::binary);
     std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(back, std::string("\x01\x02", 2));
@@ -147,7 +157,8 @@ TEST_F(Fixture, BlobsModifiedAndFiles) {
     std::filesystem::remove(dir / "zepta_logo_in.bin");
 }
 
-TEST_F(Fixture, CalculatedAndLookupFields) {
+TEST_F(Fixture, CalculatedAndLookupFields)
+{
     MemoryDataSet situacoes;
     situacoes.AddFieldDef("COD", FieldType::String, 2);
     situacoes.AddFieldDef("DESCRICAO", FieldType::String, 20);
@@ -155,9 +166,9 @@ TEST_F(Fixture, CalculatedAndLookupFields) {
     situacoes.AppendRecord({Value("PE"), Value("Pendente")});
     situacoes.AppendRecord({Value("FE"), Value("Fechada")});
 
-    Field &dobro = q.AddCalculatedField("DOBRO", FieldType::Float);
+    Field& dobro = q.AddCalculatedField("DOBRO", FieldType::Float);
     q.AddLookupField("DESC_SITUACAO", FieldType::String, 20, "Situação", situacoes, "COD", "DESCRICAO");
-    q.OnCalcFields = [&](DataSet &ds) { ds.FieldByName("DOBRO").SetAsFloat(ds.FieldByName("VALOR").AsFloat() * 2); };
+    q.OnCalcFields = [&](DataSet& ds) { ds.FieldByName("DOBRO").SetAsFloat(ds.FieldByName("VALOR").AsFloat() * 2); };
     q.Open();
     EXPECT_EQ(q.FieldCount(), 10);
     EXPECT_EQ(dobro.Index(), 8);
@@ -176,10 +187,11 @@ TEST_F(Fixture, CalculatedAndLookupFields) {
     EXPECT_EQ(q.FieldCount(), 10); // declared fields survive a close
 }
 
-TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten) {
+TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten)
+{
     // values at the edges of what a row keeps in place: integers of 48 bits, texts of 6 bytes
     // without NUL, lengths around 255, a number in a date column and a date in a number column
-    const std::int64_t big = std::int64_t{1} << 47;
+    const std::int64_t big = std::int64_t {1} << 47;
     const std::vector<Value> values = {Value(big - 1),
                                        Value(-big),
                                        Value(big),
@@ -196,13 +208,14 @@ TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten) {
                                        Value(std::string(256, 'c')),
                                        Value(std::string(70000, 'd')),
                                        Value::date(sys::encodeDate(2024, 3, 5) + 0.25),
-                                       Value(Blob{}),
-                                       Value(Blob{0, 1, 2}),
+                                       Value(Blob {}),
+                                       Value(Blob {0, 1, 2}),
                                        Value()};
-    FakeResult r{{"NUM", "DIA", "LIVRE"},
-                 {numCol(), dateCol(), ColumnType{}},
-                 {{Value(2.5), Value::date(45000.5), Value("primeiro")}}};
-    for (const Value &v : values) r.rows.push_back({Value(2.5), Value::date(45000.5), v});
+    FakeResult r {{"NUM", "DIA", "LIVRE"},
+                  {numCol(), dateCol(), ColumnType {}},
+                  {{Value(2.5), Value::date(45000.5), Value("primeiro")}}};
+    for (const Value& v : values)
+        r.rows.push_back({Value(2.5), Value::date(45000.5), v});
     r.rows.push_back({Value::date(45001), Value(7.25), Value("fim")});
     f.state.results["SELECT * FROM VALORES"] = r;
     Query v(&f.db);
@@ -210,7 +223,7 @@ TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten) {
     v.Open();
     ASSERT_EQ(v.RecordCount(), static_cast<int>(values.size()) + 2);
     EXPECT_EQ(v.FieldByName("LIVRE").DataType(), FieldType::String);
-    for (const Value &want : values) {
+    for (const Value& want : values) {
         v.Next();
         EXPECT_EQ(v.FieldByName("LIVRE").Value(), want) << want.asText().substr(0, 20);
         EXPECT_EQ(v.FieldByName("NUM").Value(), Value(2.5));
@@ -232,7 +245,7 @@ TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten) {
     m.CommitUpdates();
     m.First();
     for (int round = 0; round < 3; ++round)
-        for (const Value &want : values) {
+        for (const Value& want : values) {
             m.Edit();
             m.FieldByName("LIVRE").SetValue(want);
             m.FieldByName("DIA").SetValue(want.kind() == Value::Kind::Integer ? Value::date(45000)

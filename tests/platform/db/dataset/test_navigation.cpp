@@ -10,7 +10,8 @@ namespace {
 
 struct Nav : ::testing::Test {
     MemoryDataSet ds;
-    void SetUp() override {
+    void SetUp() override
+    {
         ds.AddFieldDef("ID", FieldType::Float);
         ds.AddFieldDef("Cidade", FieldType::String, 30);
         ds.AddFieldDef("UF", FieldType::String, 2);
@@ -20,17 +21,20 @@ struct Nav : ::testing::Test {
         ds.AppendRecord({Value(3.0), Value("Cuiabá"), Value("MT")});
         ds.AppendRecord({Value(4.0), Value("Campo Grande"), Value("MS")});
     }
-    std::vector<int> walk() {
+    std::vector<int> walk()
+    {
         std::vector<int> ids;
-        for (ds.First(); !ds.Eof(); ds.Next()) ids.push_back(static_cast<int>(ds.FieldByName("ID").AsInteger()));
+        for (ds.First(); !ds.Eof(); ds.Next())
+            ids.push_back(static_cast<int>(ds.FieldByName("ID").AsInteger()));
         return ids;
     }
 };
 
 } // namespace
 
-TEST_F(Nav, FirstNextPriorLastMoveBy) {
-    EXPECT_EQ(walk(), (std::vector<int>{1, 2, 3, 4}));
+TEST_F(Nav, FirstNextPriorLastMoveBy)
+{
+    EXPECT_EQ(walk(), (std::vector<int> {1, 2, 3, 4}));
     ds.First();
     EXPECT_TRUE(ds.Bof());
     EXPECT_FALSE(ds.Eof());
@@ -62,9 +66,10 @@ TEST_F(Nav, FirstNextPriorLastMoveBy) {
     EXPECT_TRUE(empty.Eof());
 }
 
-TEST_F(Nav, LocateAndLookup) {
+TEST_F(Nav, LocateAndLookup)
+{
     struct Case {
-        const char *keys;
+        const char* keys;
         std::vector<Value> values;
         LocateOptions opt;
         int found;
@@ -79,7 +84,7 @@ TEST_F(Nav, LocateAndLookup) {
         {"UF;Cidade", {Value("SP"), Value("Campinas")}, 0, 2},
         {"UF;Cidade", {Value("MT"), Value("Campinas")}, 0, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ds.First();
         bool ok = ds.Locate(c.keys, c.values, c.opt);
         EXPECT_EQ(ok, c.found != 0) << c.keys;
@@ -91,7 +96,8 @@ TEST_F(Nav, LocateAndLookup) {
     EXPECT_EQ(ds.RecNo(), 1); // lookup does not move
 }
 
-TEST_F(Nav, BookmarksAndFilters) {
+TEST_F(Nav, BookmarksAndFilters)
+{
     ds.SetRecNo(3);
     Bookmark b = ds.GetBookmark();
     ds.First();
@@ -104,28 +110,29 @@ TEST_F(Nav, BookmarksAndFilters) {
 
     ds.SetFilter("UF = 'SP' OR Cidade = 'Campo*'");
     ds.SetFiltered(true);
-    EXPECT_EQ(walk(), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(walk(), (std::vector<int> {1, 2, 4}));
     EXPECT_EQ(ds.RecordCount(), 3);
     ds.SetFilter("ID >= 2 AND NOT (UF = 'MS')");
-    EXPECT_EQ(walk(), (std::vector<int>{2}));
+    EXPECT_EQ(walk(), (std::vector<int> {2}));
     ds.SetFilter("");
-    ds.OnFilterRecord = [](DataSet &d, bool &accept) { accept = d.FieldByName("ID").AsInteger() % 2 == 0; };
-    EXPECT_EQ(walk(), (std::vector<int>{2, 4}));
+    ds.OnFilterRecord = [](DataSet& d, bool& accept) { accept = d.FieldByName("ID").AsInteger() % 2 == 0; };
+    EXPECT_EQ(walk(), (std::vector<int> {2, 4}));
     ds.SetFiltered(false);
-    EXPECT_EQ(walk(), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(walk(), (std::vector<int> {1, 2, 4}));
     ds.SetFilter("UF = ");
     EXPECT_THROW(ds.SetFiltered(true), DataSetError);
 }
 
 // Number literals of a filter: written with a point, an exponent allowed; anything else is a bad
 // filter (DataSetError), whether or not the row's value is empty, never a library exception.
-TEST_F(Nav, FilterNumbersAndBadLiterals) {
+TEST_F(Nav, FilterNumbersAndBadLiterals)
+{
     ds.Append();
     ds.FieldByName("ID").Clear();
     ds.FieldByName("UF").SetAsString("y");
     ds.Post();
     const struct {
-        const char *filter;
+        const char* filter;
         bool refused;
         std::vector<int> ids;
     } casos[] = {
@@ -144,7 +151,7 @@ TEST_F(Nav, FilterNumbersAndBadLiterals) {
         {"ID = -e5", true, {}},
         {"ID = 5 OR UF = -", true, {}},
     };
-    for (const auto &c : casos) {
+    for (const auto& c : casos) {
         SCOPED_TRACE(c.filter);
         ds.SetFiltered(false);
         ds.SetFilter(c.filter);
@@ -157,9 +164,10 @@ TEST_F(Nav, FilterNumbersAndBadLiterals) {
     }
 }
 
-TEST_F(Nav, RowsReadWithoutMoving) {
+TEST_F(Nav, RowsReadWithoutMoving)
+{
     int scrolls = 0;
-    ds.AfterScroll = [&](DataSet &) { ++scrolls; };
+    ds.AfterScroll = [&](DataSet&) { ++scrolls; };
     ds.SetRecNo(2);
     scrolls = 0;
     ds.Edit();
@@ -170,7 +178,7 @@ TEST_F(Nav, RowsReadWithoutMoving) {
     EXPECT_TRUE(ds.rowValue(9, 1).isNull());
     EXPECT_EQ(ds.currentRow(), 1);
     ds.Cancel();
-    ds.OnFilterRecord = [](DataSet &d, bool &accept) { accept = d.FieldByName("UF").AsString() == "SP"; };
+    ds.OnFilterRecord = [](DataSet& d, bool& accept) { accept = d.FieldByName("UF").AsString() == "SP"; };
     ds.Filtered = true;
     EXPECT_TRUE(ds.rowAccepted(1));
     EXPECT_FALSE(ds.rowAccepted(2));
@@ -183,24 +191,26 @@ TEST_F(Nav, RowsReadWithoutMoving) {
     EXPECT_EQ(ds.insertRow(), 4);
 }
 
-TEST_F(Nav, ScrollEventsFireOnEveryMove) {
+TEST_F(Nav, ScrollEventsFireOnEveryMove)
+{
     int before = 0, after = 0;
-    ds.BeforeScroll = [&](DataSet &) { ++before; };
-    ds.AfterScroll = [&](DataSet &) { ++after; };
+    ds.BeforeScroll = [&](DataSet&) { ++before; };
+    ds.AfterScroll = [&](DataSet&) { ++after; };
     walk();
     EXPECT_EQ(before, 5); // First and four Next, the last one at the end
     EXPECT_EQ(after, 5);
 }
 
-TEST(QueryRefresh, RereadsTheRowsKeepsThePositionAndRefusesWithPendingChanges) {
+TEST(QueryRefresh, RereadsTheRowsKeepsThePositionAndRefusesWithPendingChanges)
+{
     zepta::test::FakeDb f;
-    const char *sql = "SELECT ID FROM LOTE";
+    const char* sql = "SELECT ID FROM LOTE";
     f.state.results[sql] = {{"ID"}, {zepta::test::intCol()}, {{Value(1)}, {Value(2)}, {Value(3)}}};
     Query q(&f.db);
     q.SQL().SetText(sql);
     q.SetCachedUpdates(true);
     int refreshed = 0, closed = 0;
-    q.AfterRefresh = [&](DataSet &) { ++refreshed; };
+    q.AfterRefresh = [&](DataSet&) { ++refreshed; };
     q.Open();
     q.SetRecNo(2);
     f.state.results[sql].rows[1][0] = Value(20);
@@ -212,12 +222,13 @@ TEST(QueryRefresh, RereadsTheRowsKeepsThePositionAndRefusesWithPendingChanges) {
     q.FieldByName("ID").SetAsInteger(21);
     q.Post();
     EXPECT_THROW(q.Refresh(), DataSetError);
-    q.AfterClose = [&](DataSet &) { ++closed; };
+    q.AfterClose = [&](DataSet&) { ++closed; };
     q.Close();
     EXPECT_EQ(closed, 1);
 }
 
-TEST(MasterDetail, DetailFollowsTheMastersRowByParameters) {
+TEST(MasterDetail, DetailFollowsTheMastersRowByParameters)
+{
     zepta::test::FakeDb f;
     f.state.results["SELECT ID FROM LOTE"] = {{"ID"}, {zepta::test::intCol()}, {{Value(1)}, {Value(2)}}};
     f.state.results["SELECT * FROM PRECO WHERE ID_LOTE = :id"] = {{"ID_LOTE"}, {zepta::test::intCol()}, {{Value(7)}}};

@@ -7,16 +7,17 @@ using namespace platform::db;
 namespace sys = platform::sys;
 using Names = std::vector<std::string>;
 
-TEST(ParameterParsing, TableOfStatements) {
+TEST(ParameterParsing, TableOfStatements)
+{
     struct Case {
-        const char *sql;
+        const char* sql;
         Names names;
     };
     const Case cases[] = {
         {"SELECT * FROM T WHERE A = :empresa", {"empresa"}},
         {"SELECT * FROM T WHERE A = :1", {"1"}},
         {"SELECT :A, :b FROM T WHERE X = :a OR Y = :B", {"A", "b"}}, // one value per name
-        {"SELECT 'x:y' , \":nao\" FROM T WHERE A = :sim", {"sim"}},  // literals and quoted names
+        {"SELECT 'x:y' , \":nao\" FROM T WHERE A = :sim", {"sim"}}, // literals and quoted names
         {"SELECT 'it''s :no' FROM T WHERE A = :yes", {"yes"}},
         {"SELECT * FROM T /* AND B = :BLOCO */ WHERE A = :A", {"BLOCO", "A"}}, // comments count
         {"SELECT * FROM T -- :linha\nWHERE A = :A", {"linha", "A"}},
@@ -28,10 +29,12 @@ TEST(ParameterParsing, TableOfStatements) {
         {"SELECT * FROM ( SELECT * FROM T WHERE E = :empresa ) WHERE K = :pChaveUnica", {"empresa", "pChaveUnica"}},
         {"SELECT 1 FROM DUAL WHERE :", {}},
     };
-    for (const auto &c : cases) EXPECT_EQ(Params::Parse(c.sql), c.names) << c.sql;
+    for (const auto& c : cases)
+        EXPECT_EQ(Params::Parse(c.sql), c.names) << c.sql;
 }
 
-TEST(ParameterParsing, QuotedNamesReachTheEngineAsPlainNames) {
+TEST(ParameterParsing, QuotedNamesReachTheEngineAsPlainNames)
+{
     auto p = detail::parseSql("DELETE FROM T WHERE N = :\"OLD_Número\" OR M = :\"old_número\"");
     ASSERT_EQ(p.renamed.size(), 1u);
     EXPECT_EQ(p.text, "DELETE FROM T WHERE N = :" + p.renamed[0].first + " OR M = :" + p.renamed[0].first);
@@ -40,7 +43,8 @@ TEST(ParameterParsing, QuotedNamesReachTheEngineAsPlainNames) {
     EXPECT_FALSE(detail::isOnlyComment("/* x */ UPDATE DUAL SET DUMMY = DUMMY"));
 }
 
-TEST(Param, TypedValuesAndConversionsFromText) {
+TEST(Param, TypedValuesAndConversionsFromText)
+{
     Param p("DATA");
     p.SetDataType(FieldType::Date);
     p.SetAsString("31/12/2024");
@@ -68,18 +72,22 @@ TEST(Param, TypedValuesAndConversionsFromText) {
     EXPECT_EQ(v.DataType(), FieldType::Float);
 }
 
-TEST(Param, BlobFromFile) {
+TEST(Param, BlobFromFile)
+{
     auto file = std::filesystem::temp_directory_path() / "zepta_param_blob.bin";
-    { std::ofstream(file, std::ios::binary) << std::string("\x01\x02\x00\x03", 4); }
+    {
+        std::ofstream(file, std::ios::binary) << std::string("\x01\x02\x00\x03", 4);
+    }
     Param p("ANEXO");
     p.LoadFromFile(file);
     EXPECT_EQ(p.DataType(), FieldType::Blob);
-    EXPECT_EQ(p.AsBlob(), (Blob{1, 2, 0, 3}));
+    EXPECT_EQ(p.AsBlob(), (Blob {1, 2, 0, 3}));
     std::filesystem::remove(file);
     EXPECT_THROW(p.LoadFromFile(file), DataSetError);
 }
 
-TEST(QueryParams, SettingTheTextClosesAndRebuildsKeepingValuesByName) {
+TEST(QueryParams, SettingTheTextClosesAndRebuildsKeepingValuesByName)
+{
     zepta::test::FakeDb f;
     f.state.results["SELECT A FROM T WHERE E = :empresa"] = {{"A"}, {zepta::test::numCol()}, {{Value(1)}}};
     Query q(&f.db);
@@ -98,7 +106,8 @@ TEST(QueryParams, SettingTheTextClosesAndRebuildsKeepingValuesByName) {
 
 // The engine prepares the text of the one parse of each change: quoted names renamed, lines
 // kept as set; running the statement again parses nothing.
-TEST(QueryParams, EachChangeOfTheTextIsParsedOnce) {
+TEST(QueryParams, EachChangeOfTheTextIsParsedOnce)
+{
     zepta::test::FakeDb f;
     Query q(&f.db);
     q.SQL().SetLines({"UPDATE T SET A = :a", "WHERE N = :\"Nº Ordem\""});
@@ -119,13 +128,14 @@ TEST(QueryParams, EachChangeOfTheTextIsParsedOnce) {
     EXPECT_EQ(f.state.log.back().binds["A"].asNumber(), 7);
 }
 
-TEST(QueryParams, BindsOnceForARepeatedNameAndRefusesAnUnsetOne) {
+TEST(QueryParams, BindsOnceForARepeatedNameAndRefusesAnUnsetOne)
+{
     zepta::test::FakeDb f;
     Query q(&f.db);
     q.SQL().SetText("UPDATE T SET A = :hoje WHERE B < :HOJE AND C = :c");
     q.ParamByName("hoje").SetAsDate(sys::encodeDate(2024, 1, 2));
     EXPECT_THROW(q.ExecSQL(), DataSetError); // :c has no value
-    q.ParamByName("c").Clear();              // NULL is a value
+    q.ParamByName("c").Clear(); // NULL is a value
     q.ExecSQL();
     ASSERT_EQ(f.state.log.size(), 1u);
     EXPECT_EQ(f.state.log[0].binds.size(), 2u);

@@ -10,9 +10,10 @@ using namespace std::string_literals;
 
 namespace {
 
-class BadInputTest : public zepta::test::DbTest {};
+class BadInputTest : public zepta::test::DbTest { };
 
-TEST_F(BadInputTest, ControlBytesAndNulAreRefusedAndNothingRuns) {
+TEST_F(BadInputTest, ControlBytesAndNulAreRefusedAndNothingRuns)
+{
     db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (1, 'a')");
     const std::string refused[] = {
         "DELETE FROM ZEPTA.CLAUSULA_IN\0 WHERE CHAVE = -12345"s,
@@ -26,12 +27,14 @@ TEST_F(BadInputTest, ControlBytesAndNulAreRefusedAndNothingRuns) {
         "DELETE FROM ZEPTA.CLAUSULA_IN\v WHERE CHAVE = -12345",
         "DELETE FROM ZEPTA.CLAUSULA_IN\f WHERE CHAVE = -12345",
     };
-    for (const auto &sql : refused) {
+    for (const auto& sql : refused) {
         SCOPED_TRACE(sql);
         try {
             db().execute(sql);
             ADD_FAILURE() << "ran";
-        } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 911) << e.what(); }
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.code(), 911) << e.what();
+        }
     }
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA.CLAUSULA_IN").asInteger(), 1);
     // TAB, CR and LF separate words; other control bytes are kept in a literal and skipped in a comment

@@ -16,33 +16,36 @@ namespace {
 // (the IN-list table is private to each session).
 class SharedTableTest : public zepta::test::DbTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DbTest::SetUp();
-        platform::db::Database::runScript(folder(), "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
-                                                    "  CHAVE     NUMBER(10),\n"
-                                                    "  NUMERO    NUMBER,\n"
-                                                    "  DATA      DATE,\n"
-                                                    "  CARACTER  VARCHAR2(4000)\n"
-                                                    ");\n");
+        platform::db::Database::runScript(folder(),
+                                          "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
+                                          "  CHAVE     NUMBER(10),\n"
+                                          "  NUMERO    NUMBER,\n"
+                                          "  DATA      DATE,\n"
+                                          "  CARACTER  VARCHAR2(4000)\n"
+                                          ");\n");
     }
 };
 
 class ConcurrencyTest : public SharedTableTest {
 protected:
-    std::int64_t count(db::Connection &c, const std::string &sql) { return c.queryValue(sql).asInteger(); }
+    std::int64_t count(db::Connection& c, const std::string& sql) { return c.queryValue(sql).asInteger(); }
 };
 
-TEST_F(ConcurrencyTest, OneTransactionOverSeveralSchemasCommitsOrRollsBackWhole) {
+TEST_F(ConcurrencyTest, OneTransactionOverSeveralSchemasCommitsOrRollsBackWhole)
+{
     db::Connection other = openAsDemo();
     auto write = [&](int key) {
         db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (:k, 1)", {{"k", key}});
         db().execute("INSERT INTO ZEPTA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:k, 'Nova')", {{"k", key}});
         db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Alterado' WHERE CODIGO_ENTIDADE = 1001");
     };
-    auto seen = [&](db::Connection &c, int key) {
+    auto seen = [&](db::Connection& c, int key) {
         return count(c, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = " + std::to_string(key)) +
-               count(c, "SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(key)) +
-               count(c, "SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE NOME = 'Alterado'");
+            count(c, "SELECT COUNT(*) FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = " + std::to_string(key)) +
+            count(c, "SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE NOME = 'Alterado'");
     };
     {
         db::Transaction t(db());
@@ -50,7 +53,7 @@ TEST_F(ConcurrencyTest, OneTransactionOverSeveralSchemasCommitsOrRollsBackWhole)
         EXPECT_TRUE(db().inTransaction());
         EXPECT_EQ(seen(db(), 10), 3);
         EXPECT_EQ(seen(other, 10), 0); // the other session reads while this one holds the transaction
-    }                                  // rolled back when the object leaves scope
+    } // rolled back when the object leaves scope
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(seen(db(), 10), 0);
     db::Transaction t(db());
@@ -59,7 +62,8 @@ TEST_F(ConcurrencyTest, OneTransactionOverSeveralSchemasCommitsOrRollsBackWhole)
     EXPECT_EQ(seen(other, 11), 3);
 }
 
-TEST_F(ConcurrencyTest, StatementsOutsideATransactionCommitAsTheyRun) {
+TEST_F(ConcurrencyTest, StatementsOutsideATransactionCommitAsTheyRun)
+{
     db::Connection other = openAsDemo();
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (20, 1)");
     EXPECT_EQ(count(other, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 20"), 1);
@@ -67,9 +71,10 @@ TEST_F(ConcurrencyTest, StatementsOutsideATransactionCommitAsTheyRun) {
     EXPECT_EQ(count(other, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 20"), 0);
 }
 
-TEST_F(ConcurrencyTest, TheIntegrationLogCommitsOnItsOwnAndSurvivesTheRollback) {
+TEST_F(ConcurrencyTest, TheIntegrationLogCommitsOnItsOwnAndSurvivesTheRollback)
+{
     db::Connection webhook = db().openAnother();
-    const char *insertLog =
+    const char* insertLog =
         "INSERT INTO ZEPTA_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG, IDENTIFICADOR, "
         "CHAVE, "
         "SITUACAO, RESOLVE_INTEGRACAO) VALUES (:id, 1, SYSDATE, 'INCLUSÃO', :chave, 'Integração Concluida', 0)";
@@ -90,13 +95,14 @@ TEST_F(ConcurrencyTest, TheIntegrationLogCommitsOnItsOwnAndSurvivesTheRollback) 
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE WHERE ATIVA = 0 AND CODIGO_ENTIDADE = 1001"), 0);
 }
 
-TEST_F(ConcurrencyTest, AReadOnlySessionReadsAndRefusesEveryWrite) {
+TEST_F(ConcurrencyTest, AReadOnlySessionReadsAndRefusesEveryWrite)
+{
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (30, 1)");
     db::Connection leitura = db().openReadOnly();
     EXPECT_EQ(count(leitura, "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 30"), 1);
     EXPECT_EQ(leitura.user(), db().user());
     const std::int64_t seq = count(db(), "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL");
-    for (const char *escrita :
+    for (const char* escrita :
          {"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 1)",
           "UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = 2", "DELETE FROM ZEPTA.TESTE_COMPARTILHADA",
           "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL",
@@ -114,10 +120,11 @@ TEST_F(ConcurrencyTest, AReadOnlySessionReadsAndRefusesEveryWrite) {
 // What commits on its own is seen at once by the session inside its transaction, as the
 // suite's database shows a statement what was committed before it began: its own row, and the
 // second session's.
-TEST_F(ConcurrencyTest, ASessionInsideItsTransactionSeesTheRowsThatCommittedOnTheirOwn) {
+TEST_F(ConcurrencyTest, ASessionInsideItsTransactionSeesTheRowsThatCommittedOnTheirOwn)
+{
     db::Connection auditoria = db().openAnother();
-    const char *log = "INSERT INTO ZEPTA.LOG_ZEPTA (USUARIO, FORM, ACTION) VALUES (USER, 'T', :a)";
-    const char *conta = "SELECT COUNT(*) FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'T'";
+    const char* log = "INSERT INTO ZEPTA.LOG_ZEPTA (USUARIO, FORM, ACTION) VALUES (USER, 'T', :a)";
+    const char* conta = "SELECT COUNT(*) FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'T'";
     db().begin();
     db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE CODIGO_ENTIDADE = 1001");
     EXPECT_EQ(count(db(), conta), 0);
@@ -130,9 +137,10 @@ TEST_F(ConcurrencyTest, ASessionInsideItsTransactionSeesTheRowsThatCommittedOnTh
     EXPECT_EQ(count(db(), conta), 2);
 }
 
-TEST_F(ConcurrencyTest, SequenceValuesAreNeverHandedOutTwice) {
+TEST_F(ConcurrencyTest, SequenceValuesAreNeverHandedOutTwice)
+{
     db::Connection other = openAsDemo();
-    const char *next = "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL";
+    const char* next = "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL";
     std::int64_t first = count(db(), next);
     db().begin();
     EXPECT_EQ(count(db(), next), first + 1);
@@ -144,7 +152,8 @@ TEST_F(ConcurrencyTest, SequenceValuesAreNeverHandedOutTwice) {
     db().commit();
 }
 
-TEST_F(ConcurrencyTest, ASecondWriterWaitsThenFailsWithAClearError) {
+TEST_F(ConcurrencyTest, ASecondWriterWaitsThenFailsWithAClearError)
+{
     db::Connection::Options quick;
     quick.busyTimeoutMs = 50;
     db::Connection other = db::Connection::open(folder(), "DEMO", "demo", quick);
@@ -153,7 +162,9 @@ TEST_F(ConcurrencyTest, ASecondWriterWaitsThenFailsWithAClearError) {
     try {
         other.execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (30, 2)");
         ADD_FAILURE() << "the second writer was not held back";
-    } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 54) << e.what(); }
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 54) << e.what();
+    }
     EXPECT_THROW(other.begin(), db::DatabaseError);
     EXPECT_FALSE(other.inTransaction());
     db().commit();
@@ -161,18 +172,20 @@ TEST_F(ConcurrencyTest, ASecondWriterWaitsThenFailsWithAClearError) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 30"), 2);
 }
 
-TEST_F(ConcurrencyTest, AWriterInAnotherProcessWaitsThenFailsWithAClearError) {
+TEST_F(ConcurrencyTest, AWriterInAnotherProcessWaitsThenFailsWithAClearError)
+{
     db().begin();
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 1)");
     std::string cmd = std::string("ZEPTA_PASSWORD=demo '") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() +
-                      "' --user DEMO --busy-timeout 100"
-                      " -e \"SELECT COUNT(*) N FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 31\""
-                      " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 2)\" 2>&1";
-    FILE *f = popen(cmd.c_str(), "r");
+        "' --user DEMO --busy-timeout 100"
+        " -e \"SELECT COUNT(*) N FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 31\""
+        " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (31, 2)\" 2>&1";
+    FILE* f = popen(cmd.c_str(), "r");
     ASSERT_NE(f, nullptr);
     std::string out;
     char buf[256];
-    while (fgets(buf, sizeof buf, f)) out += buf;
+    while (fgets(buf, sizeof buf, f))
+        out += buf;
     int status = pclose(f);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     // the other process read the committed state, then its write was refused
@@ -181,17 +194,18 @@ TEST_F(ConcurrencyTest, AWriterInAnotherProcessWaitsThenFailsWithAClearError) {
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE = 31"), 1);
 }
 
-TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
+TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt)
+{
     const int processes = 3, rows = 40;
-    std::vector<FILE *> children;
+    std::vector<FILE*> children;
     for (int p = 0; p < processes; ++p) {
         std::string cmd =
             std::string("ZEPTA_PASSWORD=demo '") + ZEPTA_SQL_PROGRAM + "' '" + folder().string() + "' --user DEMO";
         for (int r = 0; r < rows; ++r)
             cmd += " -e \"INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO) VALUES (" + std::to_string(100 + p) +
-                   ", " + std::to_string(r) + ")\" -e \"SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL N FROM DUAL\"";
+                ", " + std::to_string(r) + ")\" -e \"SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL N FROM DUAL\"";
         cmd += " 2>&1";
-        FILE *f = popen(cmd.c_str(), "r");
+        FILE* f = popen(cmd.c_str(), "r");
         ASSERT_NE(f, nullptr);
         children.push_back(f);
     }
@@ -204,7 +218,7 @@ TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
         t.commit();
     }
     std::set<std::int64_t> handedOut;
-    for (FILE *f : children) {
+    for (FILE* f : children) {
         char line[256];
         while (fgets(line, sizeof line, f)) {
             if (std::isdigit(static_cast<unsigned char>(line[0]))) {
@@ -217,13 +231,13 @@ TEST_F(ConcurrencyTest, SeveralProcessesWriteOneFolderWithoutCorruptingIt) {
     EXPECT_EQ(handedOut.size(), static_cast<std::size_t>(processes * rows));
     EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM ZEPTA.TESTE_COMPARTILHADA WHERE CHAVE BETWEEN 99 AND 102"),
               (processes + 1) * rows);
-    for (const char *file : {"schemas.db", "autonomous.db"}) {
-        sqlite3 *h = nullptr;
+    for (const char* file : {"schemas.db", "autonomous.db"}) {
+        sqlite3* h = nullptr;
         ASSERT_EQ(sqlite3_open_v2((folder() / file).string().c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt *st = nullptr;
+        sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") << file;
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") << file;
         sqlite3_finalize(st);
         sqlite3_close(h);
     }

@@ -17,7 +17,8 @@ double sum(double a, double b) { return dt::toDouble(dt::add(dt::decimalOf(a), d
 double product(double a, double b) { return dt::toDouble(dt::multiply(dt::decimalOf(a), dt::decimalOf(b))); }
 double quotient(double a, double b) { return dt::toDouble(dt::divide(dt::decimalOf(a), dt::decimalOf(b))); }
 
-TEST(DecimalNumber, OperandsReadAsTheyShowAndResultsComeBackAsTheNearestDouble) {
+TEST(DecimalNumber, OperandsReadAsTheyShowAndResultsComeBackAsTheNearestDouble)
+{
     // a double reads as its shortest digits, 15 at most
     EXPECT_EQ(sum(0.1, 0.2), 0.3);
     EXPECT_EQ(sum(0.30000000000000004, 0), 0.3);
@@ -44,9 +45,11 @@ TEST(DecimalNumber, OperandsReadAsTheyShowAndResultsComeBackAsTheNearestDouble) 
     EXPECT_TRUE(std::isinf(quotient(-1e300, 1e-300)));
 }
 
-TEST(DecimalNumber, SumsOfManyValuesStayExact) {
+TEST(DecimalNumber, SumsOfManyValuesStayExact)
+{
     dt::Decimal s;
-    for (int i = 0; i < 10000; ++i) s = dt::add(s, dt::decimalOf(0.01));
+    for (int i = 0; i < 10000; ++i)
+        s = dt::add(s, dt::decimalOf(0.01));
     EXPECT_EQ(dt::toDouble(s), 100);
     std::int64_t whole = 0;
     EXPECT_TRUE(dt::integerOf(s, whole));
@@ -59,7 +62,8 @@ TEST(DecimalNumber, SumsOfManyValuesStayExact) {
     EXPECT_EQ(dt::toDouble(big), 2.0 * static_cast<double>(INT64_MAX));
 }
 
-TEST(DecimalNumber, RemaindersKeepTheSignOfTheDividend) {
+TEST(DecimalNumber, RemaindersKeepTheSignOfTheDividend)
+{
     auto mod = [](double a, double b) {
         dt::Decimal r;
         EXPECT_TRUE(dt::remainder(dt::decimalOf(a), dt::decimalOf(b), r));
@@ -73,7 +77,8 @@ TEST(DecimalNumber, RemaindersKeepTheSignOfTheDividend) {
 }
 
 // What the translator writes for a statement, over a dictionary of one table.
-std::string sqlite(const std::string &sql) {
+std::string sqlite(const std::string& sql)
+{
     static const dt::Dictionary dict = [] {
         dt::Dictionary d;
         d.integerColumns = {"ID", "QUANTIDADE"};
@@ -84,11 +89,12 @@ std::string sqlite(const std::string &sql) {
     return dt::translate(sql, dict, db::Catalog::global()).sql;
 }
 
-TEST(DecimalTranslation, IntegerAndDateArithmeticAndPlainComparisonsStaySQLitesOwn) {
+TEST(DecimalTranslation, IntegerAndDateArithmeticAndPlainComparisonsStaySQLitesOwn)
+{
     // native: no decimal function is written at all
     struct Case {
-        const char *sql;
-        const char *written;
+        const char* sql;
+        const char* written;
         bool native;
     };
     const Case cases[] = {
@@ -110,19 +116,20 @@ TEST(DecimalTranslation, IntegerAndDateArithmeticAndPlainComparisonsStaySQLitesO
         {"SELECT SYSDATE - 1 / 24 X FROM DUAL", "ZSYSDATE() - ZDIV(1, 24)", false},
         {"SELECT (DATA - DATA) / 7 X FROM T", "ZDIV((DATA - DATA), 7)", false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const std::string out = sqlite(c.sql);
         EXPECT_NE(out.find(c.written), std::string::npos) << c.sql << "\n" << out;
         if (c.native)
-            for (const char *f : {"ZADD", "ZSUB", "ZMUL", "ZDIV", "ZSUM"})
+            for (const char* f : {"ZADD", "ZSUB", "ZMUL", "ZDIV", "ZSUM"})
                 EXPECT_EQ(out.find(f), std::string::npos) << out;
     }
 }
 
-class DecimalSession : public zepta::test::DbTest {};
+class DecimalSession : public zepta::test::DbTest { };
 
-TEST_F(DecimalSession, BindsTakePartAndResultsKeepTheirKinds) {
-    const char *sql = "SELECT CASE WHEN :A + 0.2 = 0.3 THEN 'Y' ELSE 'N' END FROM DUAL";
+TEST_F(DecimalSession, BindsTakePartAndResultsKeepTheirKinds)
+{
+    const char* sql = "SELECT CASE WHEN :A + 0.2 = 0.3 THEN 'Y' ELSE 'N' END FROM DUAL";
     EXPECT_EQ(db().queryValue(sql, {{"A", 0.1}}).asText(), "Y");
     EXPECT_EQ(db().queryValue(sql, {{"A", "0,1"}}).asText(), "Y");
     EXPECT_THROW(db().queryValue(sql, {{"A", "x"}}), db::DatabaseError);
@@ -136,16 +143,21 @@ TEST_F(DecimalSession, BindsTakePartAndResultsKeepTheirKinds) {
     EXPECT_EQ(db().queryValue("SELECT 0.1 + 0.2 FROM DUAL").asText(), "0.3");
 }
 
-TEST_F(DecimalSession, AChainOfOperatorsPastTheParsersDepthIsRefused) {
+TEST_F(DecimalSession, AChainOfOperatorsPastTheParsersDepthIsRefused)
+{
     std::string sql = "SELECT 0.1";
-    for (int i = 0; i < 5000; ++i) sql += " + 0.1";
+    for (int i = 0; i < 5000; ++i)
+        sql += " + 0.1";
     try {
         db().queryValue(sql + " FROM DUAL");
         ADD_FAILURE() << "ran";
-    } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 935); }
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 935);
+    }
 }
 
-TEST_F(DecimalSession, BlocksComputeInDecimalToo) {
+TEST_F(DecimalSession, BlocksComputeInDecimalToo)
+{
     db::Statement st = db().prepare("BEGIN :R := 0.1 + 0.2; IF :R = 0.3 THEN :S := 'Y'; ELSE :S := 'N'; END IF; END;");
     st.bind("R", Value());
     st.bind("S", Value());

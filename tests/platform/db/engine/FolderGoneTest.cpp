@@ -10,25 +10,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FolderGoneTest : public zepta::test::DbTest {};
+class FolderGoneTest : public zepta::test::DbTest { };
 
-TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn) {
+TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
+{
     const fs::path copia = folder().string() + "-copia";
     fs::copy(folder(), copia);
     const struct {
-        const char *nome;
-        void (*apaga)(const fs::path &pasta, const fs::path &copia);
+        const char* nome;
+        void (*apaga)(const fs::path& pasta, const fs::path& copia);
     } casos[] = {
-        {"folder removed", [](const fs::path &pasta, const fs::path &) { fs::remove_all(pasta); }},
+        {"folder removed", [](const fs::path& pasta, const fs::path&) { fs::remove_all(pasta); }},
         {"files replaced",
-         [](const fs::path &pasta, const fs::path &copia) {
-             for (const char *f : {"schemas.db", "autonomous.db"}) {
+         [](const fs::path& pasta, const fs::path& copia) {
+             for (const char* f : {"schemas.db", "autonomous.db"}) {
                  fs::copy_file(copia / f, pasta / (std::string(f) + ".novo"));
                  fs::rename(pasta / (std::string(f) + ".novo"), pasta / f);
              }
          }},
     };
-    for (const auto &caso : casos) {
+    for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         const fs::path pasta = folder().string() + "-sessao";
         fs::remove_all(pasta);
@@ -42,13 +43,13 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
         try {
             c.commit();
             ADD_FAILURE() << "a commit succeeded on removed files";
-        } catch (const db::DatabaseError &e) {
+        } catch (const db::DatabaseError& e) {
             EXPECT_EQ(e.code(), 1116) << e.what();
             EXPECT_NE(std::string(e.what()).find("removed or replaced"), std::string::npos) << e.what();
         }
         EXPECT_FALSE(c.inTransaction());
         EXPECT_EQ(c.queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE").asInteger(), entidades) << "reads go on";
-        for (const char *escrita : zepta::test::kWritesOfEveryKind) {
+        for (const char* escrita : zepta::test::kWritesOfEveryKind) {
             SCOPED_TRACE(escrita);
             EXPECT_EQ(zepta::test::errorOf(c, escrita), 1116);
         }
@@ -56,8 +57,9 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
         c.begin();
         EXPECT_EQ(zepta::test::errorOf(c, "UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Txn' WHERE CODIGO_ENTIDADE = 1001"),
                   1116);
-        EXPECT_EQ(zepta::test::errorOf(c, "BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Bloco' WHERE"
-                                          " CODIGO_ENTIDADE = 1001; END;"),
+        EXPECT_EQ(zepta::test::errorOf(c,
+                                       "BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Bloco' WHERE"
+                                       " CODIGO_ENTIDADE = 1001; END;"),
                   1116);
         c.rollback();
         // the session's own rows are in memory: they still work

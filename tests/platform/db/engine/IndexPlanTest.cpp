@@ -9,11 +9,11 @@
 
 namespace {
 
-class IndexPlanTest : public zepta::test::DbTest {};
+class IndexPlanTest : public zepta::test::DbTest { };
 
 struct Caso {
-    const char *tela;
-    const char *sql;
+    const char* tela;
+    const char* sql;
     // the aliases of the tables that grow with the history
     std::vector<std::string> crescem;
 };
@@ -80,22 +80,25 @@ const Caso kCasos[] = {
      {"S", "C", "R"}},
 };
 
-TEST_F(IndexPlanTest, NoScreenReadsAGrowingTableWhole) {
-    for (const Caso &c : kCasos) {
+TEST_F(IndexPlanTest, NoScreenReadsAGrowingTableWhole)
+{
+    for (const Caso& c : kCasos) {
         SCOPED_TRACE(c.tela);
         const auto plano = db().queryPlan(c.sql);
         ASSERT_FALSE(plano.empty());
         std::string todo;
-        for (const auto &linha : plano) todo += linha + "\n";
+        for (const auto& linha : plano)
+            todo += linha + "\n";
         // every growing table is in the plan under its alias (the test reads the plan it checks)
-        for (const auto &alias : c.crescem) {
+        for (const auto& alias : c.crescem) {
             const std::regex lido("^(SEARCH|SCAN) " + alias + "( |$)");
             bool achado = false;
-            for (const auto &linha : plano) achado = achado || std::regex_search(linha, lido);
+            for (const auto& linha : plano)
+                achado = achado || std::regex_search(linha, lido);
             EXPECT_TRUE(achado) << alias << "\n" << todo;
         }
-        for (const auto &linha : plano)
-            for (const auto &alias : c.crescem) {
+        for (const auto& linha : plano)
+            for (const auto& alias : c.crescem) {
                 // a scan of the whole table, or an index SQLite would build for this run only
                 const std::regex inteiro("^SCAN " + alias + "( |$)");
                 const bool automatico = linha.rfind("SEARCH " + alias + " USING AUTOMATIC", 0) == 0;

@@ -10,19 +10,20 @@ using db::Value;
 
 namespace {
 
-class LimitsTest : public zepta::test::DbTest {};
+class LimitsTest : public zepta::test::DbTest { };
 
-TEST_F(LimitsTest, AValuePastTheSizeLimitIsRefusedAndNothingIsStored) {
+TEST_F(LimitsTest, AValuePastTheSizeLimitIsRefusedAndNothingIsStored)
+{
     const std::size_t over = 65u * 1024 * 1024;
     const Value blob(db::Blob(over, 0x25));
     const Value text(std::string(over, 'x'));
-    const char *insert = "INSERT INTO ZEPTA_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR,"
+    const char* insert = "INSERT INTO ZEPTA_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR,"
                          " DESCRICAO, NOME_ARQUIVO, ARQUIVO) VALUES (:id, 1, 'grande', 'grande.pdf', :arquivo)";
-    for (const Value *v : {&blob, &text}) {
+    for (const Value* v : {&blob, &text}) {
         try {
             db().execute(insert, {{"id", Value(1)}, {"arquivo", *v}});
             ADD_FAILURE() << "stored";
-        } catch (const db::DatabaseError &e) {
+        } catch (const db::DatabaseError& e) {
             EXPECT_EQ(e.code(), 22835);
             EXPECT_NE(e.text().find("actual: 68157440 bytes, maximum: 67108864 bytes, 64 MB"), std::string::npos)
                 << e.what();
@@ -39,7 +40,7 @@ TEST_F(LimitsTest, AValuePastTheSizeLimitIsRefusedAndNothingIsStored) {
     try {
         db().execute(insert, {{"id", Value(4)}, {"arquivo", Value(std::string(64u * 1024 * 1024 + 1, 'y'))}});
         ADD_FAILURE() << "stored";
-    } catch (const db::DatabaseError &e) {
+    } catch (const db::DatabaseError& e) {
         EXPECT_EQ(e.code(), 22835);
         EXPECT_NE(e.text().find("actual: 67108865 bytes, maximum: 67108864 bytes, 64 MB"), std::string::npos)
             << e.what();
@@ -58,17 +59,20 @@ TEST_F(LimitsTest, AValuePastTheSizeLimitIsRefusedAndNothingIsStored) {
               small.asBlob().size());
 }
 
-std::string repeated(const std::string &part, int n, const std::string &glue) {
+std::string repeated(const std::string& part, int n, const std::string& glue)
+{
     std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? glue : "") + part;
+    for (int i = 0; i < n; ++i)
+        s += (i ? glue : "") + part;
     return s;
 }
 
-TEST_F(LimitsTest, AStatementPastALimitSaysWhichLimit) {
+TEST_F(LimitsTest, AStatementPastALimitSaysWhichLimit)
+{
     struct Case {
         std::string sql;
         int code;
-        const char *text;
+        const char* text;
     };
     const Case cases[] = {
         {repeated("SELECT 1 FROM DUAL", 501, " UNION ALL "), 1795,
@@ -77,14 +81,15 @@ TEST_F(LimitsTest, AStatementPastALimitSaysWhichLimit) {
          "maximum number of columns in a query, table or index is 2000"},
         {"SELECT " + repeated("1", 1100, " + ") + " FROM DUAL", 935, "expression nested too deeply"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.sql.substr(0, 60));
         try {
             auto st = db().prepare(c.sql);
-            for (auto &n : st.parameterNames()) st.bind(n, Value(1));
+            for (auto& n : st.parameterNames())
+                st.bind(n, Value(1));
             st.execute();
             ADD_FAILURE() << "ran";
-        } catch (const db::DatabaseError &e) {
+        } catch (const db::DatabaseError& e) {
             EXPECT_EQ(e.code(), c.code) << e.what();
             EXPECT_NE(e.text().find(c.text), std::string::npos) << e.what();
         }
@@ -92,7 +97,8 @@ TEST_F(LimitsTest, AStatementPastALimitSaysWhichLimit) {
 }
 
 // || is no function call: thousands of operands run, whatever the limit of a function's arguments
-TEST_F(LimitsTest, AConcatenationOfThousandsOfOperandsRuns) {
+TEST_F(LimitsTest, AConcatenationOfThousandsOfOperandsRuns)
+{
     for (int n : {3000, 20000}) {
         auto st = db().prepare("SELECT LENGTH(" + repeated("'a'", n, " || ") + ") N FROM DUAL");
         ASSERT_TRUE(st.step()) << n;

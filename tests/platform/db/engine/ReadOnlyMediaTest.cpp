@@ -19,9 +19,12 @@ namespace {
 // process sees it; as anyone else the write rights are taken away.
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(const fs::path &folder) : folder_(folder) {
+    explicit ReadOnlyFolder(const fs::path& folder)
+        : folder_(folder)
+    {
         if (::geteuid() != 0) {
-            for (const char *f : {"schemas.db", "autonomous.db"}) fs::permissions(folder / f, fs::perms::owner_read);
+            for (const char* f : {"schemas.db", "autonomous.db"})
+                fs::permissions(folder / f, fs::perms::owner_read);
             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
             how_ = How::Rights;
             return;
@@ -40,17 +43,19 @@ public:
             why_ = std::string("no read-only remount: ") + std::strerror(errno);
     }
     ~ReadOnlyFolder() { restore(); }
-    void restore() {
-        if (how_ == How::Mount) ::umount2(folder_.c_str(), MNT_DETACH);
+    void restore()
+    {
+        if (how_ == How::Mount)
+            ::umount2(folder_.c_str(), MNT_DETACH);
         if (how_ == How::Rights) {
             fs::permissions(folder_, fs::perms::owner_all);
-            for (const char *f : {"schemas.db", "autonomous.db"})
+            for (const char* f : {"schemas.db", "autonomous.db"})
                 fs::permissions(folder_ / f, fs::perms::owner_read | fs::perms::owner_write);
         }
         how_ = How::None;
     }
     // Why the folder could not be made read-only here ("" when it is).
-    const std::string &why() const { return why_; }
+    const std::string& why() const { return why_; }
 
 private:
     enum class How { None, Mount, Rights };
@@ -59,9 +64,10 @@ private:
     std::string why_;
 };
 
-class ReadOnlyMediaTest : public zepta::test::DbTest {};
+class ReadOnlyMediaTest : public zepta::test::DbTest { };
 
-TEST_F(ReadOnlyMediaTest, AFolderThatCannotBeWrittenIsReadAndRefusesEveryWrite) {
+TEST_F(ReadOnlyMediaTest, AFolderThatCannotBeWrittenIsReadAndRefusesEveryWrite)
+{
     // what the media holds, written and closed before it became read-only
     std::int64_t entidades = 0, seq = 0;
     {
@@ -74,7 +80,8 @@ TEST_F(ReadOnlyMediaTest, AFolderThatCannotBeWrittenIsReadAndRefusesEveryWrite) 
     ASSERT_GT(entidades, 0);
     {
         ReadOnlyFolder readOnly(folder());
-        if (!readOnly.why().empty()) GTEST_SKIP() << readOnly.why();
+        if (!readOnly.why().empty())
+            GTEST_SKIP() << readOnly.why();
         db::Connection c = zepta::test::openAsDemo(folder());
         EXPECT_EQ(c.queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE").asInteger(), entidades);
         EXPECT_EQ(c.queryValue("SELECT NOME FROM ZEPTA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = 1001").asText(), "Antes");
@@ -83,7 +90,7 @@ TEST_F(ReadOnlyMediaTest, AFolderThatCannotBeWrittenIsReadAndRefusesEveryWrite) 
         // the session's own rows are in memory: they still work
         c.execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, N_VALUE) VALUES ('EMPRESA', 1)");
         EXPECT_EQ(c.queryValue("SELECT N_VALUE FROM ZEPTA.ZEPTA_SESSION WHERE NAME = 'EMPRESA'").asInteger(), 1);
-        for (const char *escrita : zepta::test::kWritesOfEveryKind) {
+        for (const char* escrita : zepta::test::kWritesOfEveryKind) {
             SCOPED_TRACE(escrita);
             EXPECT_EQ(zepta::test::errorOf(c, escrita), 16000);
         }
@@ -91,7 +98,9 @@ TEST_F(ReadOnlyMediaTest, AFolderThatCannotBeWrittenIsReadAndRefusesEveryWrite) 
             c.begin();
             c.execute("UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Transacao' WHERE CODIGO_ENTIDADE = 1001");
             ADD_FAILURE() << "a transaction wrote on a read-only folder";
-        } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 16000) << e.what(); }
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.code(), 16000) << e.what();
+        }
         c.rollback();
         // a second session (the integration log's) and a password check open as well
         db::Connection outra = c.openAnother();
@@ -101,7 +110,9 @@ TEST_F(ReadOnlyMediaTest, AFolderThatCannotBeWrittenIsReadAndRefusesEveryWrite) 
         try {
             db::Database::setUser(folder(), "NOVO", "novo");
             ADD_FAILURE() << "a user was made on a read-only folder";
-        } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 16000) << e.what(); }
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.code(), 16000) << e.what();
+        }
     }
     // writable again: nothing was changed, and writes go on
     db::Connection c = zepta::test::openAsDemo(folder());

@@ -14,14 +14,16 @@ struct ShellRun {
 };
 
 // Runs zepta-sql with the password given in the environment ("" for none) and no input.
-ShellRun shell(const std::string &args, const std::string &password = "demo", const std::string &input = "") {
+ShellRun shell(const std::string& args, const std::string& password = "demo", const std::string& input = "")
+{
     ShellRun r;
     std::string cmd = "unset ZEPTA_PASSWORD; printf '" + input + "' | " +
-                      (password.empty() ? std::string() : "ZEPTA_PASSWORD='" + password + "' ") + "'" +
-                      ZEPTA_SQL_PROGRAM + "' " + args + " 2>&1";
-    FILE *f = popen(cmd.c_str(), "r");
+        (password.empty() ? std::string() : "ZEPTA_PASSWORD='" + password + "' ") + "'" + ZEPTA_SQL_PROGRAM + "' " +
+        args + " 2>&1";
+    FILE* f = popen(cmd.c_str(), "r");
     char buf[512];
-    while (f && fgets(buf, sizeof buf, f)) r.out += buf;
+    while (f && fgets(buf, sizeof buf, f))
+        r.out += buf;
     int st = f ? pclose(f) : -1;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
@@ -31,20 +33,23 @@ ShellRun shell(const std::string &args, const std::string &password = "demo", co
 // (the IN-list table is private to each session).
 class SharedTableTest : public zepta::test::DbTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DbTest::SetUp();
-        platform::db::Database::runScript(folder(), "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
-                                                    "  CHAVE     NUMBER(10),\n"
-                                                    "  NUMERO    NUMBER,\n"
-                                                    "  DATA      DATE,\n"
-                                                    "  CARACTER  VARCHAR2(4000)\n"
-                                                    ");\n");
+        platform::db::Database::runScript(folder(),
+                                          "CREATE TABLE ZEPTA.TESTE_COMPARTILHADA (\n"
+                                          "  CHAVE     NUMBER(10),\n"
+                                          "  NUMERO    NUMBER,\n"
+                                          "  DATA      DATE,\n"
+                                          "  CARACTER  VARCHAR2(4000)\n"
+                                          ");\n");
     }
 };
 
-class ShellTest : public SharedTableTest {};
+class ShellTest : public SharedTableTest { };
 
-TEST_F(ShellTest, QueriesPrintAHeaderAndTabSeparatedRows) {
+TEST_F(ShellTest, QueriesPrintAHeaderAndTabSeparatedRows)
+{
     db().execute("INSERT INTO ZEPTA.TESTE_COMPARTILHADA (CHAVE, NUMERO, DATA) VALUES (1, 2.50, TO_DATE('07/03/2024 "
                  "14:05', 'DD/MM/YYYY HH24:MI'))");
     ShellRun r =
@@ -54,15 +59,17 @@ TEST_F(ShellTest, QueriesPrintAHeaderAndTabSeparatedRows) {
               " -e \"BEGIN ZEPTA.PKG_ZEPTA.SET_EMPRESA(2); END;\""
               " -e \"SELECT RAZAO_SOCIAL FROM ZEPTA_FIS.EMPRESA WHERE CODIGO_EMPRESA = ZEPTA.PKG_ZEPTA.GET_EMPRESA\"");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "CHAVE\tNUMERO\tDATA\tTexto é\n"
-                     "1\t2.5\t2024-03-07 14:05:00\t\n"
-                     "RAZAO_SOCIAL\n"
-                     "Frigorífico Demonstração Filial Goiás\n");
+    EXPECT_EQ(r.out,
+              "CHAVE\tNUMERO\tDATA\tTexto é\n"
+              "1\t2.5\t2024-03-07 14:05:00\t\n"
+              "RAZAO_SOCIAL\n"
+              "Frigorífico Demonstração Filial Goiás\n");
 }
 
-TEST_F(ShellTest, AFailingStatementPrintsTheMessageAndExitsWithOne) {
+TEST_F(ShellTest, AFailingStatementPrintsTheMessageAndExitsWithOne)
+{
     // what ran before stays printed; nothing of a row that cannot be read is
-    const std::pair<const char *, const char *> cases[] = {
+    const std::pair<const char*, const char*> cases[] = {
         {"-e \"SELECT 1 X FROM DUAL\" -e \"SELECT * FROM ZEPTA.NADA\" -e \"SELECT 2 Y FROM DUAL\"",
          "X\n1\nORA-00942: table or view does not exist\n"},
         {"-e \"SELECT 'a' T, SYSDATE + 3000000 D FROM DUAL\"", "ORA-01841: (full) year must be between 1 and 9999\n"},
@@ -75,7 +82,8 @@ TEST_F(ShellTest, AFailingStatementPrintsTheMessageAndExitsWithOne) {
     EXPECT_EQ(shell("'" + folder().string() + "' --user DEMO -e \"SELECT 1 FROM DUAL\"", "errada").status, 1);
 }
 
-TEST_F(ShellTest, CreatesADatabaseFolderWithOrWithoutTheDemoData) {
+TEST_F(ShellTest, CreatesADatabaseFolderWithOrWithoutTheDemoData)
+{
     auto plain = folder() / "plain";
     ASSERT_EQ(shell("create '" + plain.string() + "'").status, 0);
     EXPECT_EQ(shell("'" + plain.string() + "' --user DEMO -e \"SELECT 1 FROM DUAL\"").status, 1);
@@ -86,7 +94,8 @@ TEST_F(ShellTest, CreatesADatabaseFolderWithOrWithoutTheDemoData) {
     EXPECT_EQ(shell("create '" + plain.string() + "'").status, 1); // never over an existing database
 }
 
-TEST_F(ShellTest, ThePasswordComesFromTheEnvironmentOrStandardInputNeverFromTheCommandLine) {
+TEST_F(ShellTest, ThePasswordComesFromTheEnvironmentOrStandardInputNeverFromTheCommandLine)
+{
     const std::string base = "'" + folder().string() + "' --user DEMO";
     ShellRun r = shell(base + " --password demo -e \"SELECT 1 FROM DUAL\"");
     EXPECT_EQ(r.status, 2);
@@ -102,7 +111,8 @@ TEST_F(ShellTest, ThePasswordComesFromTheEnvironmentOrStandardInputNeverFromTheC
     EXPECT_EQ(r.out, "ORA-00988: missing or invalid password(s)\n");
 }
 
-TEST_F(ShellTest, AnAdministratorIsMadeByTheShellAndTheEnginesNamesAreRefused) {
+TEST_F(ShellTest, AnAdministratorIsMadeByTheShellAndTheEnginesNamesAreRefused)
+{
     const std::string dir = "'" + folder().string() + "'";
     const std::string ddl = " -e \"CREATE TABLE ZEPTA.DO_GESTOR (X NUMBER)\"";
     ShellRun r = shell(dir + " --user DEMO" + ddl);
@@ -111,7 +121,7 @@ TEST_F(ShellTest, AnAdministratorIsMadeByTheShellAndTheEnginesNamesAreRefused) {
     ASSERT_EQ(shell("user " + dir + " --user GESTOR --admin", "Chefe 1").status, 0);
     EXPECT_EQ(shell(dir + " --user GESTOR" + ddl, "Chefe 1").status, 0);
     // the password is not even asked for a name the engine keeps
-    for (const char *name : {"SYS", "system", "PUBLIC"}) {
+    for (const char* name : {"SYS", "system", "PUBLIC"}) {
         r = shell("user " + dir + " --user " + name, "", "Segredo\\n");
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_NE(r.out.find("ORA-01920"), std::string::npos) << r.out;

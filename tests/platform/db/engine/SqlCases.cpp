@@ -20,13 +20,14 @@ namespace {
 
 struct Case {
     int line = 0;
-    std::string kind;  // statement | query
+    std::string kind; // statement | query
     std::string error; // expected error text, empty for success
     std::string sql;
     std::vector<std::string> expected;
 };
 
-std::vector<Case> readCases(const fs::path &file) {
+std::vector<Case> readCases(const fs::path& file)
+{
     std::ifstream in(file);
     std::vector<Case> out;
     std::string line;
@@ -34,22 +35,26 @@ std::vector<Case> readCases(const fs::path &file) {
     Case cur;
     enum { Idle, Sql, Result } state = Idle;
     auto flush = [&] {
-        if (state != Idle && cur.kind != "errors") out.push_back(cur);
-        cur = Case{};
+        if (state != Idle && cur.kind != "errors")
+            out.push_back(cur);
+        cur = Case {};
         state = Idle;
     };
     while (std::getline(in, line)) {
         ++n;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (state == Idle) {
-            if (line.empty() || line[0] == '#') continue;
+            if (line.empty() || line[0] == '#')
+                continue;
             std::istringstream hs(line);
             hs >> cur.kind;
             std::string w;
             if (hs >> w && w == "error") {
                 std::getline(hs, cur.error);
                 cur.error.erase(0, cur.error.find_first_not_of(' '));
-                if (cur.error.empty()) cur.error = "ORA-";
+                if (cur.error.empty())
+                    cur.error = "ORA-";
             }
             cur.line = n;
             state = Sql;
@@ -62,7 +67,7 @@ std::vector<Case> readCases(const fs::path &file) {
         if (state == Sql && cur.kind == "errors") {
             auto tab = line.find('\t');
             out.push_back(
-                Case{n, "statement", line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1), {}});
+                Case {n, "statement", line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1), {}});
             continue;
         }
         if (state == Sql && line == "----") {
@@ -78,11 +83,12 @@ std::vector<Case> readCases(const fs::path &file) {
     return out;
 }
 
-std::string text(const db::Value &v) { return v.isNull() ? "NULL" : v.asText(); }
+std::string text(const db::Value& v) { return v.isNull() ? "NULL" : v.asText(); }
 
-class SqlCases : public zepta::test::DbTest, public ::testing::WithParamInterface<std::string> {};
+class SqlCases : public zepta::test::DbTest, public ::testing::WithParamInterface<std::string> { };
 
-TEST_P(SqlCases, File) {
+TEST_P(SqlCases, File)
+{
     zepta::test::registerEngineTestRoutines();
     platform::sys::ScopedClock clock(platform::sys::encodeDateTime({2024, 3, 15, 10, 30, 0, 0}));
     fs::path file = fs::path(ZEPTA_SQL_CASES) / GetParam();
@@ -90,25 +96,27 @@ TEST_P(SqlCases, File) {
     ASSERT_FALSE(cases.empty()) << file;
     // the case files make and change tables of their own: the demo user is an administrator here
     db::Database::setUser(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, true);
-    db::Connection &c = db();
-    for (auto &k : cases) {
+    db::Connection& c = db();
+    for (auto& k : cases) {
         SCOPED_TRACE(GetParam() + ":" + std::to_string(k.line) + ": " + k.sql);
         std::vector<std::string> got;
         try {
             db::Statement st = c.prepare(k.sql);
             if (k.kind == "query") {
                 std::string h;
-                for (int i = 0; i < st.columnCount(); ++i) h += (i ? "\t" : "") + st.columnName(i);
+                for (int i = 0; i < st.columnCount(); ++i)
+                    h += (i ? "\t" : "") + st.columnName(i);
                 got.push_back(h);
                 while (st.step()) {
                     std::string r;
-                    for (int i = 0; i < st.columnCount(); ++i) r += (i ? "\t" : "") + text(st.value(i));
+                    for (int i = 0; i < st.columnCount(); ++i)
+                        r += (i ? "\t" : "") + text(st.value(i));
                     got.push_back(r);
                 }
             } else {
                 st.execute();
             }
-        } catch (const std::exception &e) {
+        } catch (const std::exception& e) {
             if (k.error.empty())
                 ADD_FAILURE() << "unexpected error: " << e.what();
             else
@@ -119,22 +127,27 @@ TEST_P(SqlCases, File) {
             ADD_FAILURE() << "expected error " << k.error;
             continue;
         }
-        if (k.kind == "query") { EXPECT_EQ(got, k.expected); }
+        if (k.kind == "query") {
+            EXPECT_EQ(got, k.expected);
+        }
     }
 }
 
-std::vector<std::string> caseFiles() {
+std::vector<std::string> caseFiles()
+{
     std::vector<std::string> r;
-    for (auto &e : fs::directory_iterator(ZEPTA_SQL_CASES))
-        if (e.path().extension() == ".test") r.push_back(e.path().filename().string());
+    for (auto& e : fs::directory_iterator(ZEPTA_SQL_CASES))
+        if (e.path().extension() == ".test")
+            r.push_back(e.path().filename().string());
     std::sort(r.begin(), r.end());
     return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialect, SqlCases, ::testing::ValuesIn(caseFiles()), [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(Dialect, SqlCases, ::testing::ValuesIn(caseFiles()), [](const auto& info) {
     std::string n = info.param.substr(0, info.param.find('.'));
-    for (auto &ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    for (auto& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
     return n;
 });
 

@@ -16,18 +16,20 @@ namespace {
 
 class StatementCacheTest : public zepta::test::DbTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DbTest::SetUp();
         for (int n = 1; n <= 4; ++n)
             db().execute("INSERT INTO ZEPTA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, :n)", {{"n", n}});
     }
-    db::StatementCache &cache() { return *db().impl().statements; }
+    db::StatementCache& cache() { return *db().impl().statements; }
 };
 
-const char *const kAte = "SELECT NUMERO FROM ZEPTA.CLAUSULA_IN WHERE NUMERO <= :n ORDER BY NUMERO";
+const char* const kAte = "SELECT NUMERO FROM ZEPTA.CLAUSULA_IN WHERE NUMERO <= :n ORDER BY NUMERO";
 
-TEST_F(StatementCacheTest, AReusedStatementStartsWithNoBindingsAndFreshRows) {
-    const char *sql = "SELECT :a || '-' || :b FROM DUAL";
+TEST_F(StatementCacheTest, AReusedStatementStartsWithNoBindingsAndFreshRows)
+{
+    const char* sql = "SELECT :a || '-' || :b FROM DUAL";
     {
         db::Statement st = db().prepare(sql);
         st.bind("a", Value("x"));
@@ -43,7 +45,9 @@ TEST_F(StatementCacheTest, AReusedStatementStartsWithNoBindingsAndFreshRows) {
     try {
         st.step();
         ADD_FAILURE() << "b kept the earlier use's value";
-    } catch (const db::DatabaseError &e) { EXPECT_EQ(e.code(), 1008) << e.what(); }
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1008) << e.what();
+    }
 
     // Left in the middle of its rows, a statement comes back from the start.
     {
@@ -54,17 +58,20 @@ TEST_F(StatementCacheTest, AReusedStatementStartsWithNoBindingsAndFreshRows) {
     db::Statement de_novo = db().prepare(kAte);
     de_novo.bind("n", Value(4));
     std::vector<std::int64_t> linhas;
-    while (de_novo.step()) linhas.push_back(de_novo.value(0).asInteger());
-    EXPECT_EQ(linhas, (std::vector<std::int64_t>{1, 2, 3, 4}));
+    while (de_novo.step())
+        linhas.push_back(de_novo.value(0).asInteger());
+    EXPECT_EQ(linhas, (std::vector<std::int64_t> {1, 2, 3, 4}));
 }
 
-TEST_F(StatementCacheTest, ANestedCallOfTheSameTextPreparesItsOwn) {
+TEST_F(StatementCacheTest, ANestedCallOfTheSameTextPreparesItsOwn)
+{
     // A function that runs, per row of its caller, the very text its caller is reading.
-    db::Catalog::global().addFunction("ZEPTA.PKG_TESTE_CACHE.QUANTOS_ATE", {"P_N"}, [](db::RoutineCall &call) {
+    db::Catalog::global().addFunction("ZEPTA.PKG_TESTE_CACHE.QUANTOS_ATE", {"P_N"}, [](db::RoutineCall& call) {
         db::Statement st = call.connection.prepare(kAte);
         st.bind("n", call.arg(0));
         std::int64_t n = 0;
-        while (st.step()) ++n;
+        while (st.step())
+            ++n;
         return Value(n);
     });
     db::Statement externa = db().prepare(kAte);
@@ -76,15 +83,16 @@ TEST_F(StatementCacheTest, ANestedCallOfTheSameTextPreparesItsOwn) {
             db().queryValue("SELECT ZEPTA.PKG_TESTE_CACHE.QUANTOS_ATE(:n) FROM DUAL", {{"n", externa.value(0)}})
                 .asInteger());
     }
-    EXPECT_EQ(linhas, (std::vector<std::int64_t>{1, 2, 3, 4})) << "the outer rows go on undisturbed";
-    EXPECT_EQ(contagens, (std::vector<std::int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(linhas, (std::vector<std::int64_t> {1, 2, 3, 4})) << "the outer rows go on undisturbed";
+    EXPECT_EQ(contagens, (std::vector<std::int64_t> {1, 2, 3, 4}));
 }
 
-TEST_F(StatementCacheTest, SchemaChangesDropWhatWasKept) {
+TEST_F(StatementCacheTest, SchemaChangesDropWhatWasKept)
+{
     db::Connection gestor = zepta::test::openAsAdmin(folder());
-    db::StatementCache &kept = *gestor.impl().statements;
+    db::StatementCache& kept = *gestor.impl().statements;
     gestor.execute("CREATE TABLE ZEPTA.TESTE_CACHE (A NUMBER(5))");
-    const char *sql = "SELECT * FROM ZEPTA.TESTE_CACHE";
+    const char* sql = "SELECT * FROM ZEPTA.TESTE_CACHE";
     EXPECT_EQ(gestor.prepare(sql).columnCount(), 1);
     ASSERT_GT(kept.size(), 0u);
     gestor.execute("ALTER TABLE ZEPTA.TESTE_CACHE ADD (B VARCHAR2(10))");
@@ -94,7 +102,8 @@ TEST_F(StatementCacheTest, SchemaChangesDropWhatWasKept) {
     EXPECT_EQ(st.columnType(1).kind, db::ColumnType::Kind::Text);
 }
 
-TEST_F(StatementCacheTest, AStatementMayOutliveItsSession) {
+TEST_F(StatementCacheTest, AStatementMayOutliveItsSession)
+{
     std::optional<db::Statement> st;
     {
         db::Connection c = openAsDemo();
@@ -104,18 +113,19 @@ TEST_F(StatementCacheTest, AStatementMayOutliveItsSession) {
 }
 
 // The cache's own rules, on a handle of its own.
-TEST(StatementCacheRules, OnePerTextAndHandleTheOldestGoesAndClosingFinalizes) {
+TEST(StatementCacheRules, OnePerTextAndHandleTheOldestGoesAndClosingFinalizes)
+{
     sqlite3 *h = nullptr, *outro = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &h), SQLITE_OK);
     ASSERT_EQ(sqlite3_open(":memory:", &outro), SQLITE_OK);
-    auto prepara = [](sqlite3 *handle, const char *sql) {
-        sqlite3_stmt *st = nullptr;
+    auto prepara = [](sqlite3* handle, const char* sql) {
+        sqlite3_stmt* st = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(handle, sql, -1, &st, nullptr), SQLITE_OK);
         return st;
     };
     {
         db::StatementCache cache(2);
-        sqlite3_stmt *a = prepara(h, "SELECT 1");
+        sqlite3_stmt* a = prepara(h, "SELECT 1");
         cache.give(h, "SELECT 1", a);
         cache.give(h, "SELECT 1", prepara(h, "SELECT 1")); // a second of that text is finalized
         EXPECT_EQ(cache.size(), 1u);
@@ -125,7 +135,7 @@ TEST(StatementCacheRules, OnePerTextAndHandleTheOldestGoesAndClosingFinalizes) {
         cache.give(h, "SELECT 2", prepara(h, "SELECT 2")); // full: the oldest, a, goes
         EXPECT_EQ(cache.size(), 2u);
         EXPECT_EQ(cache.take(h, "SELECT 1"), nullptr);
-        sqlite3_stmt *dois = cache.take(h, "SELECT 2");
+        sqlite3_stmt* dois = cache.take(h, "SELECT 2");
         ASSERT_NE(dois, nullptr);
         EXPECT_EQ(cache.take(h, "SELECT 2"), nullptr) << "taken means gone from the cache";
         cache.close();

@@ -13,17 +13,20 @@ namespace db = platform::db;
 
 // The typings a lookup cell lists: key CODE, description DESCRIPTION ("C" "MORTO VIAGEM", "P"
 // "MORTO SEQUESTRO", "N" "Normal").
-inline void FillKinds(db::MemoryDataSet &kinds) {
+inline void FillKinds(db::MemoryDataSet& kinds)
+{
     kinds.AddFieldDef("CODE", db::FieldType::String, 1);
     kinds.AddFieldDef("DESCRIPTION", db::FieldType::String, 30);
     kinds.CreateDataSet();
-    for (auto [code, text] : {std::pair{"C", "MORTO VIAGEM"}, {"P", "MORTO SEQUESTRO"}, {"N", "Normal"}})
+    for (auto [code, text] : {std::pair {"C", "MORTO VIAGEM"}, {"P", "MORTO SEQUESTRO"}, {"N", "Normal"}})
         kinds.AppendRecord({code, text});
 }
 
 class DataUiTest : public ::testing::Test {
 protected:
-    DataUiTest() : driver([](const std::string &what) { ADD_FAILURE() << what; }) {
+    DataUiTest()
+        : driver([](const std::string& what) { ADD_FAILURE() << what; })
+    {
         Application().Reset();
         Application().SetDriver(&driver);
         orders.Name = "Orders";
@@ -36,32 +39,36 @@ protected:
         orders.CreateDataSet();
         source.SetDataSet(&orders);
     }
-    ~DataUiTest() override {
+    ~DataUiTest() override
+    {
         Application().Reset();
         Application().SetDriver(nullptr);
     }
-    void Add(int id, const std::string &name, double value, const std::string &active = "1",
-             const std::string &kind = "C", double day = 0) {
+    void Add(int id, const std::string& name, double value, const std::string& active = "1",
+             const std::string& kind = "C", double day = 0)
+    {
         orders.AppendRecord({id, name, value, active, kind, day == 0 ? db::Variant() : db::Variant::date(day)});
     }
-    TForm *ShownForm() {
+    TForm* ShownForm()
+    {
         form = TForm::Create<TForm>(&Application());
         form->SetName("F_Test");
         return form;
     }
     void Show() { form->ShowForm(); }
     // The window's "Sair" on Esc, as the module's screens have it; `leaves` counts its runs.
-    void LeaveOnEscape() {
-        auto *menu = Make<TPopupMenu>(form, "PopupMenu1");
-        menu->AddItem("Sair1", "&Sair", VK_ESCAPE, [this](Component *) { ++leaves; });
+    void LeaveOnEscape()
+    {
+        auto* menu = Make<TPopupMenu>(form, "PopupMenu1");
+        menu->AddItem("Sair1", "&Sair", VK_ESCAPE, [this](Component*) { ++leaves; });
         form->SetPopupMenu(menu);
     }
     int leaves = 0;
 
     ScriptedDriver driver;
     db::MemoryDataSet orders;
-    db::DataSource source{nullptr};
-    TForm *form = nullptr;
+    db::DataSource source {nullptr};
+    TForm* form = nullptr;
 };
 
 } // namespace datatest

@@ -8,20 +8,23 @@ namespace db = platform::db;
 double SampleBaseDate() { return platform::sys::encodeDate(2024, 3, 11); }
 
 namespace {
-std::string note(int order, const std::string &seller, int heads) {
+std::string note(int order, const std::string& seller, int heads)
+{
     return "<P align=\"center\" bgcolor=\"clSilver\"><B><FONT color=\"clGreen\">Liberado</FONT></B></P>\r\n"
            "<P align=\"left\">O.C: Nº " +
-           std::to_string(order) +
-           "</P>\r\n"
-           "<P align=\"left\">Pec: " +
-           seller +
-           "</P>\r\n"
-           "<P align=\"left\">Cabeças: " +
-           std::to_string(heads) + "</P>";
+        std::to_string(order) +
+        "</P>\r\n"
+        "<P align=\"left\">Pec: " +
+        seller +
+        "</P>\r\n"
+        "<P align=\"left\">Cabeças: " +
+        std::to_string(heads) + "</P>";
 }
 } // namespace
 
-TSampleDataForm::TSampleDataForm(Component *owner) : TForm(owner) {
+TSampleDataForm::TSampleDataForm(Component* owner)
+    : TForm(owner)
+{
     SetName("F_SampleData");
     SetCaption("Ordens de Compra de Matéria Prima");
     SetBounds(0, 0, 885, 560);
@@ -50,10 +53,10 @@ TSampleDataForm::TSampleDataForm(Component *owner) : TForm(owner) {
     MainTable.CreateDataSet();
     struct Row {
         int order;
-        const char *seller;
+        const char* seller;
         int heads;
         double value;
-        const char *situation;
+        const char* situation;
         int day;
         int pos;
     };
@@ -63,7 +66,7 @@ TSampleDataForm::TSampleDataForm(Component *owner) : TForm(owner) {
         {1003, "Pedro Lima", 60, 150200.0, "AP", 2, 0},
         {1004, "Ana Costa", 12, 30100.0, "CA", -3, 0},
     };
-    for (const Row &r : rows)
+    for (const Row& r : rows)
         MainTable.AppendRecord({r.order, r.seller, r.heads, r.value, r.situation,
                                 db::Variant::date(SampleBaseDate() + r.day), r.pos, note(r.order, r.seller, r.heads),
                                 "1", "C", 1});
@@ -123,7 +126,7 @@ TSampleDataForm::TSampleDataForm(Component *owner) : TForm(owner) {
     cxGrid1->SetParent(this);
     cxGrid1->SetAlign(Align::Bottom);
     cxGrid1->SetHeight(180);
-    auto *view = cxGrid1DBBandedTableView1 = Make<TcxGridDBBandedTableView>(this, "cxGrid1DBBandedTableView1");
+    auto* view = cxGrid1DBBandedTableView1 = Make<TcxGridDBBandedTableView>(this, "cxGrid1DBBandedTableView1");
     view->SetDataSource(&DS_Main);
     view->OptionsView.Footer = true;
     view->OptionsView.GroupByBox = false;
@@ -142,7 +145,7 @@ TSampleDataForm::TSampleDataForm(Component *owner) : TForm(owner) {
     colCabeca = view->CreateBandedColumn("colCabeca", 1);
     colCabeca->SetFieldName("CABECA");
     colCabeca->SetCaption("Cabeças");
-    colCabeca->Properties.OnValidate = [](TcxGridDBColumn &, db::Variant &v, std::string &error, bool &refused) {
+    colCabeca->Properties.OnValidate = [](TcxGridDBColumn&, db::Variant& v, std::string& error, bool& refused) {
         auto n = platform::sys::tryStrToFloat(v.asText());
         if (!n || *n <= 0) {
             refused = true;
@@ -162,8 +165,9 @@ TSampleDataForm::TSampleDataForm(Component *owner) : TForm(owner) {
     colSituacao->SetCaption("Situação");
     colSituacao->Properties.Kind = EditorKind::ComboBox;
     colSituacao->Properties.Items = {"PE", "FE", "AP", "AC", "RE", "CA"};
-    view->OnCustomDrawCell = [](TcxGridDBTableView &v, int row, TcxGridDBColumn &, CellStyle &s) {
-        if (v.DisplayText(row, *v.GetColumnByFieldName("Situação")) == "CA") s.fontColor = clFuchsia;
+    view->OnCustomDrawCell = [](TcxGridDBTableView& v, int row, TcxGridDBColumn&, CellStyle& s) {
+        if (v.DisplayText(row, *v.GetColumnByFieldName("Situação")) == "CA")
+            s.fontColor = clFuchsia;
     };
     cxGrid1->SetActiveView(view);
 
@@ -175,7 +179,7 @@ TSampleDataForm::TSampleDataForm(Component *owner) : TForm(owner) {
     DBPeriodSource1->ResourceField = "CAMPO_RESOURCE";
     DBPeriodSource1->NotesField = "NUMERO_DESCRICAO_OC";
     DBPeriodSource1->ReadOnly = true;
-    DBPeriodSource1->OnFieldsToItem = [](TDBPeriodSource &, db::DataSet &fields, TPlannerItem &item) {
+    DBPeriodSource1->OnFieldsToItem = [](TDBPeriodSource&, db::DataSet& fields, TPlannerItem& item) {
         std::string s = fields.FieldByName("Situação").AsString();
         if (s == "PE")
             item.Font.Color = clBlack;
@@ -205,7 +209,7 @@ TSampleDataForm::TSampleDataForm(Component *owner) : TForm(owner) {
     DBPlanner2->SetPeriod(SampleBaseDate() - 14, SampleBaseDate() + 14);
     DBPlanner2->SetFirstVisibleColumn(14);
     DBPlanner2->SetItemSource(DBPeriodSource1);
-    DBPlanner2->OnItemDblClick = [this](TPlanner &, TPlannerItem &item) {
+    DBPlanner2->OnItemDblClick = [this](TPlanner&, TPlannerItem& item) {
         ++DoubleClicks;
         LastKey = item.DBKey;
     };

@@ -12,34 +12,34 @@ using namespace platform::ui;
 class TSampleDataForm : public TForm {
 public:
     ZEPTA_UI_CLASS(TSampleDataForm, TForm)
-    explicit TSampleDataForm(Component *owner);
+    explicit TSampleDataForm(Component* owner);
 
     platform::db::MemoryDataSet MainTable; // orders: one per calendar item and grid row
     platform::db::DataSource DS_Main;
     platform::db::MemoryDataSet Q_Empresa; // production lines for the lookup box
     platform::db::DataSource DS_Empresa;
 
-    TPanel *Panel_Dados;
-    TLabel *Label_Linha;
-    TDBLookupComboBox *DBLookupComboBox1;
-    TLabel *Label_Pecuarista;
-    TDBEdit *DBEdit1;             // "Pecuarista"
-    TDBEdit *DBEdit2;             // "Cabeças"
-    TDBText *DBText1;             // "Valor Total"
-    TDBCheckBox *DBCheckBox1;     // "1" / "0"
-    TDBRadioGroup *DBRadioGroup1; // "C" / "P"
-    TDBDateEdit *DBDateEdit1;     // "Data Abate"
+    TPanel* Panel_Dados;
+    TLabel* Label_Linha;
+    TDBLookupComboBox* DBLookupComboBox1;
+    TLabel* Label_Pecuarista;
+    TDBEdit* DBEdit1; // "Pecuarista"
+    TDBEdit* DBEdit2; // "Cabeças"
+    TDBText* DBText1; // "Valor Total"
+    TDBCheckBox* DBCheckBox1; // "1" / "0"
+    TDBRadioGroup* DBRadioGroup1; // "C" / "P"
+    TDBDateEdit* DBDateEdit1; // "Data Abate"
 
-    TcxGrid *cxGrid1;
-    TcxGridDBBandedTableView *cxGrid1DBBandedTableView1;
-    TcxGridDBBandedColumn *colOrdem;
-    TcxGridDBBandedColumn *colPecuarista;
-    TcxGridDBBandedColumn *colCabeca;
-    TcxGridDBBandedColumn *colValor;
-    TcxGridDBBandedColumn *colSituacao;
+    TcxGrid* cxGrid1;
+    TcxGridDBBandedTableView* cxGrid1DBBandedTableView1;
+    TcxGridDBBandedColumn* colOrdem;
+    TcxGridDBBandedColumn* colPecuarista;
+    TcxGridDBBandedColumn* colCabeca;
+    TcxGridDBBandedColumn* colValor;
+    TcxGridDBBandedColumn* colSituacao;
 
-    TDBPeriodSource *DBPeriodSource1;
-    TDBPlanner *DBPlanner2;
+    TDBPeriodSource* DBPeriodSource1;
+    TDBPlanner* DBPlanner2;
     int DoubleClicks = 0;
     std::string LastKey;
 };

@@ -7,7 +7,8 @@ namespace {
 
 class DataControlsTest : public DataUiTest {
 protected:
-    DataControlsTest() {
+    DataControlsTest()
+    {
         Add(1, "Ana", 10.5);
         Add(2, "Bia", 20);
         orders.First();
@@ -24,27 +25,31 @@ protected:
         other->SetParent(form);
         Show();
     }
-    void Type(TWinControl *c, const std::string &text) {
+    void Type(TWinControl* c, const std::string& text)
+    {
         form->UserFocus(c);
-        if (auto *e = dynamic_cast<TCustomEdit *>(c)) e->SelectAll();
+        if (auto* e = dynamic_cast<TCustomEdit*>(c))
+            e->SelectAll();
         form->TypeText(text);
     }
-    TDBEdit *edName;
-    TDBEdit *edValue;
-    TEdit *other;
+    TDBEdit* edName;
+    TDBEdit* edValue;
+    TEdit* other;
 };
 
-TEST_F(DataControlsTest, EditShowsTheFieldAndFollowsTheRow) {
+TEST_F(DataControlsTest, EditShowsTheFieldAndFollowsTheRow)
+{
     EXPECT_EQ(edName->Text(), "Ana");
     EXPECT_EQ(edValue->Text(), "10,5");
     orders.FieldByName("VALUE").SetDisplayFormat("#,##0.00");
     orders.Next();
     EXPECT_EQ(edName->Text(), "Bia");
     EXPECT_EQ(edValue->DisplayText(), "20,00"); // not focused: the field's display text
-    EXPECT_EQ(edValue->Text(), "20");           // for editing: the field's text
+    EXPECT_EQ(edValue->Text(), "20"); // for editing: the field's text
 }
 
-TEST_F(DataControlsTest, TypingPutsTheDatasetInEditAndExitWritesBack) {
+TEST_F(DataControlsTest, TypingPutsTheDatasetInEditAndExitWritesBack)
+{
     Type(edName, "Carla");
     EXPECT_EQ(orders.State(), db::DataSetState::Edit);
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana"); // not yet: the edit is pending
@@ -54,23 +59,26 @@ TEST_F(DataControlsTest, TypingPutsTheDatasetInEditAndExitWritesBack) {
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Carla");
 }
 
-TEST_F(DataControlsTest, ClearingTheActiveControlWritesBackAndRunsTheExit) {
+TEST_F(DataControlsTest, ClearingTheActiveControlWritesBackAndRunsTheExit)
+{
     int exits = 0;
-    edValue->OnExit = [&](Component *) { ++exits; };
+    edValue->OnExit = [&](Component*) { ++exits; };
     Type(edValue, "7,25");
     form->SetActiveControl(nullptr);
     EXPECT_EQ(exits, 1);
     EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), 7.25);
 }
 
-TEST_F(DataControlsTest, PostTakesThePendingTextOfTheFocusedEdit) {
+TEST_F(DataControlsTest, PostTakesThePendingTextOfTheFocusedEdit)
+{
     Type(edName, "Dora");
     orders.Post();
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Dora");
     EXPECT_EQ(orders.State(), db::DataSetState::Browse);
 }
 
-TEST_F(DataControlsTest, TextTheFieldRefusesKeepsTheFocus) {
+TEST_F(DataControlsTest, TextTheFieldRefusesKeepsTheFocus)
+{
     Type(edValue, "abc");
     driver.Answer(mrOk, "abc");
     EXPECT_FALSE(form->UserFocus(other));
@@ -79,7 +87,8 @@ TEST_F(DataControlsTest, TextTheFieldRefusesKeepsTheFocus) {
     driver.VerifyAllUsed();
 }
 
-TEST_F(DataControlsTest, ReadOnlyFieldRefusesTyping) {
+TEST_F(DataControlsTest, ReadOnlyFieldRefusesTyping)
+{
     orders.FieldByName("NAME").SetReadOnly(true);
     Type(edName, "Zed");
     EXPECT_EQ(edName->Text(), "Ana");
@@ -92,13 +101,15 @@ TEST_F(DataControlsTest, ReadOnlyFieldRefusesTyping) {
 // Rows read from somewhere without a way to write them back: the dataset refuses edits.
 class ReadOnlyRows : public db::DataSet {
 protected:
-    void openData() override {
+    void openData() override
+    {
         addDataField("NAME", db::FieldType::String, 20);
         addRow({db::Variant("Fixo")});
     }
 };
 
-TEST_F(DataControlsTest, ReadOnlyDatasetRefusesEditsGridsAndChoices) {
+TEST_F(DataControlsTest, ReadOnlyDatasetRefusesEditsGridsAndChoices)
+{
     ReadOnlyRows rows;
     rows.Open();
     db::DataSource fixed(&rows);
@@ -106,9 +117,9 @@ TEST_F(DataControlsTest, ReadOnlyDatasetRefusesEditsGridsAndChoices) {
     Type(edName, "Outro");
     EXPECT_EQ(edName->Text(), "Fixo");
     EXPECT_EQ(rows.State(), db::DataSetState::Browse);
-    auto *view = Make<TcxGridDBTableView>(form, "view1");
+    auto* view = Make<TcxGridDBTableView>(form, "view1");
     view->SetDataSource(&fixed);
-    auto *col = view->CreateColumn("view1Name");
+    auto* col = view->CreateColumn("view1Name");
     col->SetFieldName("NAME");
     EXPECT_FALSE(view->UserEditCell(0, col, "Outro"));
     EXPECT_EQ(view->DisplayText(0, *col), "Fixo");
@@ -116,7 +127,8 @@ TEST_F(DataControlsTest, ReadOnlyDatasetRefusesEditsGridsAndChoices) {
     view->SetDataSource(nullptr);
 }
 
-TEST_F(DataControlsTest, CancelDropsThePendingTextAndShowsTheFieldAgain) {
+TEST_F(DataControlsTest, CancelDropsThePendingTextAndShowsTheFieldAgain)
+{
     Type(edName, "Eva");
     orders.Cancel();
     EXPECT_EQ(edName->Text(), "Ana");
@@ -125,7 +137,8 @@ TEST_F(DataControlsTest, CancelDropsThePendingTextAndShowsTheFieldAgain) {
     EXPECT_EQ(orders.State(), db::DataSetState::Browse);
 }
 
-TEST_F(DataControlsTest, EnterAndTabDoNotStartAnEditAndEscDropsThePendingText) {
+TEST_F(DataControlsTest, EnterAndTabDoNotStartAnEditAndEscDropsThePendingText)
+{
     form->UserFocus(edName);
     form->PressKey(VK_RETURN);
     form->PressKey(VK_TAB);
@@ -137,28 +150,30 @@ TEST_F(DataControlsTest, EnterAndTabDoNotStartAnEditAndEscDropsThePendingText) {
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Ana");
 }
 
-TEST_F(DataControlsTest, BeforeEditAbortRefusesTheKey) {
-    orders.BeforeEdit = [](db::DataSet &) { platform::sys::Abort(); };
+TEST_F(DataControlsTest, BeforeEditAbortRefusesTheKey)
+{
+    orders.BeforeEdit = [](db::DataSet&) { platform::sys::Abort(); };
     Type(edName, "X");
     EXPECT_EQ(edName->Text(), "Ana");
     EXPECT_EQ(orders.State(), db::DataSetState::Browse);
 }
 
-TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboStoreTheirValuesOnExit) {
-    auto *check = Make<TDBCheckBox>(form, "DBCheckBox1");
+TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboStoreTheirValuesOnExit)
+{
+    auto* check = Make<TDBCheckBox>(form, "DBCheckBox1");
     check->SetParent(form);
     check->SetValueChecked("1");
     check->SetValueUnchecked("0");
     check->SetDataSource(&source);
     check->SetDataField("ACTIVE");
-    auto *radio = Make<TDBRadioGroup>(form, "DBRadioGroup1");
+    auto* radio = Make<TDBRadioGroup>(form, "DBRadioGroup1");
     radio->SetParent(form);
     radio->SetItems({"Comprador", "Produtor"});
     radio->SetValues({"C", "P"});
     radio->SetDataSource(&source);
     radio->SetDataField("KIND");
     int clicks = 0;
-    radio->OnClick = [&](Component *) { ++clicks; };
+    radio->OnClick = [&](Component*) { ++clicks; };
     EXPECT_TRUE(check->Checked());
     EXPECT_EQ(radio->ItemIndex(), 0);
 
@@ -184,11 +199,12 @@ TEST_F(DataControlsTest, CheckBoxRadioGroupAndComboStoreTheirValuesOnExit) {
     EXPECT_EQ(radio->Value(), "P");
 }
 
-TEST_F(DataControlsTest, DateEditTakesTheFieldsDateAndClearsToNull) {
+TEST_F(DataControlsTest, DateEditTakesTheFieldsDateAndClearsToNull)
+{
     orders.Edit();
     orders.FieldByName("DAY").SetAsDateTime(platform::sys::encodeDate(2024, 3, 5));
     orders.Post();
-    auto *date = Make<TDBDateEdit>(form, "DBDateEdit1");
+    auto* date = Make<TDBDateEdit>(form, "DBDateEdit1");
     date->SetParent(form);
     date->SetDataSource(&source);
     date->SetDataField("DAY");
@@ -203,8 +219,9 @@ TEST_F(DataControlsTest, DateEditTakesTheFieldsDateAndClearsToNull) {
     EXPECT_TRUE(orders.FieldByName("DAY").IsNull());
 }
 
-TEST_F(DataControlsTest, LabelShowsTheDisplayText) {
-    auto *label = Make<TDBText>(form, "DBText1");
+TEST_F(DataControlsTest, LabelShowsTheDisplayText)
+{
+    auto* label = Make<TDBText>(form, "DBText1");
     label->SetParent(form);
     orders.FieldByName("VALUE").SetDisplayFormat("#,##0.00");
     label->SetDataSource(&source);
@@ -218,7 +235,8 @@ TEST_F(DataControlsTest, LabelShowsTheDisplayText) {
     EXPECT_EQ(label->Caption(), "1.234,500");
 }
 
-TEST_F(DataControlsTest, LookupComboChoosesARowMovesTheListAndWritesTheKey) {
+TEST_F(DataControlsTest, LookupComboChoosesARowMovesTheListAndWritesTheKey)
+{
     db::MemoryDataSet lines;
     lines.AddFieldDef("ID_LINHA_PRODUCAO", db::FieldType::Integer);
     lines.AddFieldDef("DESCRICAO", db::FieldType::String, 30);
@@ -227,7 +245,7 @@ TEST_F(DataControlsTest, LookupComboChoosesARowMovesTheListAndWritesTheKey) {
     lines.AppendRecord({2, "Suinos"});
     lines.First();
     db::DataSource linesSource(&lines);
-    auto *combo = Make<TDBLookupComboBox>(form, "DBLookupComboBox1");
+    auto* combo = Make<TDBLookupComboBox>(form, "DBLookupComboBox1");
     combo->SetParent(form);
     combo->SetListSource(&linesSource);
     combo->SetKeyField("ID_LINHA_PRODUCAO");
@@ -235,7 +253,7 @@ TEST_F(DataControlsTest, LookupComboChoosesARowMovesTheListAndWritesTheKey) {
     combo->SetDataSource(&source);
     combo->SetDataField("ID");
     int closeUps = 0;
-    combo->OnCloseUp = [&](Component *) { ++closeUps; };
+    combo->OnCloseUp = [&](Component*) { ++closeUps; };
     ASSERT_EQ(combo->ItemCount(), 2);
     EXPECT_EQ(combo->ItemText(1), "Suinos");
     EXPECT_EQ(combo->Text(), "Bovinos"); // the order's ID 1
@@ -249,7 +267,8 @@ TEST_F(DataControlsTest, LookupComboChoosesARowMovesTheListAndWritesTheKey) {
     combo->SetListSource(nullptr);
 }
 
-TEST_F(DataControlsTest, ControlsOnAClosedDatasetShowNothingAndRefuse) {
+TEST_F(DataControlsTest, ControlsOnAClosedDatasetShowNothingAndRefuse)
+{
     orders.Close();
     EXPECT_EQ(edName->Text(), "");
     Type(edName, "x");
@@ -263,8 +282,9 @@ namespace {
 // An edit takes no more characters than its text field holds; a text set by code that still does
 // not fit, or one the field refuses, is refused naming the caption beside the edit (the field's
 // name without one) and keeps the focus.
-TEST_F(DataControlsTest, AnEditHoldsWhatItsFieldHoldsAndARefusalNamesTheField) {
-    auto *rotulo = Make<TLabel>(form, "lblNome");
+TEST_F(DataControlsTest, AnEditHoldsWhatItsFieldHoldsAndARefusalNamesTheField)
+{
+    auto* rotulo = Make<TLabel>(form, "lblNome");
     rotulo->SetParent(form);
     rotulo->SetCaption("&Nome do Cliente");
     LayoutItem campos;

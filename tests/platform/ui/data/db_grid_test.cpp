@@ -6,7 +6,8 @@ namespace {
 
 class DBGridTest : public DataUiTest {
 protected:
-    DBGridTest() {
+    DBGridTest()
+    {
         Add(1, "Ana", 10, "1", "A");
         Add(2, "Bia", 20, "1", "C");
         orders.First();
@@ -18,10 +19,11 @@ protected:
         grid->SetDataSource(&source);
         Show();
     }
-    TDBGrid *grid;
+    TDBGrid* grid;
 };
 
-TEST_F(DBGridTest, DefaultColumnsFromVisibleFieldsAndEnterWrapsTheColumn) {
+TEST_F(DBGridTest, DefaultColumnsFromVisibleFieldsAndEnterWrapsTheColumn)
+{
     ASSERT_EQ(grid->ColumnCount(), 5); // DAY is hidden
     EXPECT_EQ(grid->Columns(1).Title.Caption, "Nome");
     EXPECT_EQ(grid->DisplayText(1, 1), "Bia");
@@ -37,13 +39,14 @@ TEST_F(DBGridTest, DefaultColumnsFromVisibleFieldsAndEnterWrapsTheColumn) {
 
 // A default column is as wide as its field's display width, a long text no wider than 40
 // characters: the columns beside it stay in the grid.
-TEST_F(DBGridTest, DefaultColumnWidthsKeepALongTextWithinFortyCharacters) {
+TEST_F(DBGridTest, DefaultColumnWidthsKeepALongTextWithinFortyCharacters)
+{
     db::MemoryDataSet lista;
     lista.AddFieldDef("DESCRICAO", db::FieldType::String, 100);
     lista.AddFieldDef("CODIGO", db::FieldType::Integer);
     lista.Open();
     db::DataSource fonte(&lista);
-    auto *g = Make<TDBGrid>(form, "Lista");
+    auto* g = Make<TDBGrid>(form, "Lista");
     g->SetParent(form);
     g->SetDataSource(&fonte);
     ASSERT_EQ(g->ColumnCount(), 2);
@@ -53,13 +56,15 @@ TEST_F(DBGridTest, DefaultColumnWidthsKeepALongTextWithinFortyCharacters) {
     g->SetDataSource(nullptr);
 }
 
-TEST_F(DBGridTest, TitleClickDoubleClickCustomDrawAndReadOnly) {
+TEST_F(DBGridTest, TitleClickDoubleClickCustomDrawAndReadOnly)
+{
     std::string titled;
     int dbl = 0;
-    grid->OnTitleClick = [&](TDBGrid &, TColumn &c) { titled = c.FieldName; };
-    grid->OnDblClick = [&](Component *) { ++dbl; };
-    grid->OnDrawColumnCell = [](TDBGrid &g, int row, TColumn &, CellStyle &s) {
-        if (g.DisplayText(row, 4) == "A") s.fontColor = clRed;
+    grid->OnTitleClick = [&](TDBGrid&, TColumn& c) { titled = c.FieldName; };
+    grid->OnDblClick = [&](Component*) { ++dbl; };
+    grid->OnDrawColumnCell = [](TDBGrid& g, int row, TColumn&, CellStyle& s) {
+        if (g.DisplayText(row, 4) == "A")
+            s.fontColor = clRed;
     };
     grid->UserTitleClick(1);
     EXPECT_EQ(titled, "NAME");
@@ -75,8 +80,9 @@ TEST_F(DBGridTest, TitleClickDoubleClickCustomDrawAndReadOnly) {
     EXPECT_FALSE(grid->UserEditCell(0, 1, "Zoe"));
 }
 
-TEST_F(DBGridTest, ACellIsTypedIntoAndWhatIsTypedGoesToTheFieldOnEveryWayOut) {
-    auto *other = Make<TEdit>(form, "Edit1");
+TEST_F(DBGridTest, ACellIsTypedIntoAndWhatIsTypedGoesToTheFieldOnEveryWayOut)
+{
+    auto* other = Make<TEdit>(form, "Edit1");
     other->SetParent(form);
     other->SetTabStop(true);
     form->UserFocus(grid);
@@ -135,7 +141,8 @@ TEST_F(DBGridTest, ACellIsTypedIntoAndWhatIsTypedGoesToTheFieldOnEveryWayOut) {
     EXPECT_FALSE(grid->Editing());
 }
 
-TEST_F(DBGridTest, EscCancelsTheRowBeingAddedOrEditedBeforeTheWindowsLeave) {
+TEST_F(DBGridTest, EscCancelsTheRowBeingAddedOrEditedBeforeTheWindowsLeave)
+{
     LeaveOnEscape();
     form->UserFocus(grid);
     for (bool adding : {true, false}) {
@@ -159,7 +166,8 @@ TEST_F(DBGridTest, EscCancelsTheRowBeingAddedOrEditedBeforeTheWindowsLeave) {
     EXPECT_EQ(leaves, 1);
 }
 
-TEST_F(DBGridTest, MultiSelectKeepsTheOrderOfChoice) {
+TEST_F(DBGridTest, MultiSelectKeepsTheOrderOfChoice)
+{
     grid->Options |= dgMultiSelect;
     grid->UserClickCell(1, 0);
     grid->UserClickCell(0, 0, ssCtrl);
@@ -169,9 +177,11 @@ TEST_F(DBGridTest, MultiSelectKeepsTheOrderOfChoice) {
     EXPECT_TRUE(grid->RowSelected(0));
 }
 
-TEST_F(DBGridTest, ControlGridPanelsAndNavigatorInsertDeleteWithoutQuestion) {
-    for (int i = 3; i <= 12; ++i) Add(i, "N" + std::to_string(i), i);
-    auto *ctrl = Make<TDBCtrlGrid>(form, "DBCtrlGrid1");
+TEST_F(DBGridTest, ControlGridPanelsAndNavigatorInsertDeleteWithoutQuestion)
+{
+    for (int i = 3; i <= 12; ++i)
+        Add(i, "N" + std::to_string(i), i);
+    auto* ctrl = Make<TDBCtrlGrid>(form, "DBCtrlGrid1");
     ctrl->SetParent(form);
     ctrl->SetRowCount(8);
     ctrl->SetDataSource(&source);
@@ -200,7 +210,7 @@ TEST_F(DBGridTest, ControlGridPanelsAndNavigatorInsertDeleteWithoutQuestion) {
     EXPECT_EQ(orders.RecordCount(), 13);
     EXPECT_EQ(orders.FieldByName("ID").AsInteger(), 7);
 
-    auto *nav = Make<TDBNavigator>(form, "DBNavigator1");
+    auto* nav = Make<TDBNavigator>(form, "DBNavigator1");
     nav->SetParent(form);
     nav->SetDataSource(&source);
     nav->SetVisibleButtons({NavigateBtn::nbInsert, NavigateBtn::nbDelete});

@@ -9,7 +9,8 @@ namespace {
 
 class GridViewTest : public DataUiTest {
 protected:
-    GridViewTest() {
+    GridViewTest()
+    {
         Add(1, "Ana", 10);
         Add(2, "Bia", 20.5);
         Add(3, "Caio", 5);
@@ -33,12 +34,13 @@ protected:
         colValue->Summary.FooterFormat = "##,###,##0.00";
         Show();
     }
-    TcxGrid *grid;
-    TcxGridDBBandedTableView *view;
+    TcxGrid* grid;
+    TcxGridDBBandedTableView* view;
     TcxGridDBBandedColumn *colId, *colName, *colValue;
 };
 
-TEST_F(GridViewTest, ColumnsSitInTheirBandsAndCellsReadTheRows) {
+TEST_F(GridViewTest, ColumnsSitInTheirBandsAndCellsReadTheRows)
+{
     ASSERT_EQ(view->BandCount(), 2);
     EXPECT_EQ(view->Bands(1).Width, 696);
     EXPECT_EQ(view->BandColumns(0).size(), 2u);
@@ -51,8 +53,9 @@ TEST_F(GridViewTest, ColumnsSitInTheirBandsAndCellsReadTheRows) {
     EXPECT_TRUE(view->BandColumns(0).size() == 1u);
 }
 
-TEST_F(GridViewTest, ValidationRefusesWithItsTextAndAcceptsOtherwise) {
-    colValue->Properties.OnValidate = [](TcxGridDBColumn &, db::Variant &v, std::string &error, bool &refused) {
+TEST_F(GridViewTest, ValidationRefusesWithItsTextAndAcceptsOtherwise)
+{
+    colValue->Properties.OnValidate = [](TcxGridDBColumn&, db::Variant& v, std::string& error, bool& refused) {
         if (platform::sys::strToFloat(v.asText()) < 0) {
             refused = true;
             error = "Valor inválido";
@@ -74,10 +77,11 @@ TEST_F(GridViewTest, ValidationRefusesWithItsTextAndAcceptsOtherwise) {
     EXPECT_FALSE(view->UserEditCell(0, colName, "x"));
 }
 
-TEST_F(GridViewTest, FocusedColumnChangeRefusedByTheHandlerKeepsTheColumn) {
+TEST_F(GridViewTest, FocusedColumnChangeRefusedByTheHandlerKeepsTheColumn)
+{
     view->SetFocusedColumn(colName);
     int calls = 0;
-    view->OnFocusedItemChanged = [&](TcxGridDBTableView &, TcxGridDBColumn *prev, TcxGridDBColumn *) {
+    view->OnFocusedItemChanged = [&](TcxGridDBTableView&, TcxGridDBColumn* prev, TcxGridDBColumn*) {
         ++calls;
         if (prev == colName && orders.FieldByName("NAME").IsNull()) {
             ShowMessage("Informe o nome");
@@ -97,7 +101,8 @@ TEST_F(GridViewTest, FocusedColumnChangeRefusedByTheHandlerKeepsTheColumn) {
     driver.VerifyAllUsed();
 }
 
-TEST_F(GridViewTest, FooterSumsFollowEditsPostsInsertsAndDeletes) {
+TEST_F(GridViewTest, FooterSumsFollowEditsPostsInsertsAndDeletes)
+{
     EXPECT_EQ(view->FooterText(*colValue), "35,50");
     view->UserEditCell(0, colValue, "100"); // row in edit: the sum counts the new value
     EXPECT_EQ(view->FooterText(*colValue), "125,50");
@@ -115,11 +120,12 @@ TEST_F(GridViewTest, FooterSumsFollowEditsPostsInsertsAndDeletes) {
     EXPECT_EQ(view->FooterText(*colId), "Total:3");
 }
 
-TEST_F(GridViewTest, HeaderClickSortsAndRowsWalkInViewOrder) {
+TEST_F(GridViewTest, HeaderClickSortsAndRowsWalkInViewOrder)
+{
     std::vector<std::string> seen;
     view->UserHeaderClick(colValue);
     view->ForEachRow([&](int viewRow, int) { seen.push_back(view->DisplayText(viewRow, *colName)); });
-    EXPECT_EQ(seen, (std::vector<std::string>{"Caio", "Ana", "Bia"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"Caio", "Ana", "Bia"}));
     view->UserHeaderClick(colValue);
     EXPECT_EQ(colValue->GetSortOrder(), SortOrder::Descending);
     EXPECT_EQ(view->DisplayText(0, *colName), "Bia");
@@ -128,27 +134,29 @@ TEST_F(GridViewTest, HeaderClickSortsAndRowsWalkInViewOrder) {
     EXPECT_EQ(view->FocusedRowIndex(), 2);
 }
 
-TEST_F(GridViewTest, RowFocusCanBeRefusedAndMultiSelectKeepsTheClickOrder) {
-    view->OnCanFocusRecord = [](TcxGridDBTableView &, int record, bool &allow) { allow = record != 2; };
+TEST_F(GridViewTest, RowFocusCanBeRefusedAndMultiSelectKeepsTheClickOrder)
+{
+    view->OnCanFocusRecord = [](TcxGridDBTableView&, int record, bool& allow) { allow = record != 2; };
     EXPECT_FALSE(view->UserFocusRow(2));
     EXPECT_EQ(orders.RecNo(), 1);
     view->OnCanFocusRecord = nullptr;
     view->OptionsSelection.MultiSelect = true;
     view->UserClickCell(2, colName);
     view->UserClickCell(0, colName, ssCtrl);
-    EXPECT_EQ(view->SelectedRecords(), (std::vector<int>{2, 0}));
+    EXPECT_EQ(view->SelectedRecords(), (std::vector<int> {2, 0}));
     view->UserClickCell(1, colName, ssShift);
     EXPECT_EQ(view->SelectedRowCount(), 2); // rows 0..1 from the anchor
 }
 
-TEST_F(GridViewTest, CustomDrawAlternatingStylesAndUpdateBatches) {
-    auto *even = Make<TcxStyle>(form, "cxStyleEven");
+TEST_F(GridViewTest, CustomDrawAlternatingStylesAndUpdateBatches)
+{
+    auto* even = Make<TcxStyle>(form, "cxStyleEven");
     even->Color = clSilver;
-    auto *sheet = Make<TcxGridTableViewStyleSheet>(form, "GridTableViewStyleSheet1");
+    auto* sheet = Make<TcxGridTableViewStyleSheet>(form, "GridTableViewStyleSheet1");
     sheet->Caption = "Default";
     sheet->ContentEven = even;
     view->SetStyleSheet(sheet);
-    view->OnCustomDrawCell = [](TcxGridDBTableView &v, int row, TcxGridDBColumn &, CellStyle &s) {
+    view->OnCustomDrawCell = [](TcxGridDBTableView& v, int row, TcxGridDBColumn&, CellStyle& s) {
         if (platform::sys::strToFloat(v.DisplayText(row, *v.GetColumnByFieldName("VALUE"))) < 10) {
             s.fontColor = clRed;
             s.fontStyle = fsBold;
@@ -162,7 +170,7 @@ TEST_F(GridViewTest, CustomDrawAlternatingStylesAndUpdateBatches) {
     EXPECT_TRUE(view->CellStyleAt(0, *colName).selected);
 
     int notices = 0;
-    view->SetObserver([&](Component &, Prop) { ++notices; });
+    view->SetObserver([&](Component&, Prop) { ++notices; });
     view->BeginUpdate();
     colName->SetCaption("Nome");
     colValue->SetWidth(120);
@@ -172,10 +180,11 @@ TEST_F(GridViewTest, CustomDrawAlternatingStylesAndUpdateBatches) {
 }
 
 // A selected row keeps the colour a handler gave its text, on a background it reads on.
-TEST_F(GridViewTest, ASelectedRowsOwnTextColourReadsOnItsBackground) {
+TEST_F(GridViewTest, ASelectedRowsOwnTextColourReadsOnItsBackground)
+{
     const Color light = RGB(204, 228, 247);
     struct Case {
-        const char *what;
+        const char* what;
         Color handlerText;
         std::optional<Color> handlerBack;
         Color text, back;
@@ -186,11 +195,12 @@ TEST_F(GridViewTest, ASelectedRowsOwnTextColourReadsOnItsBackground) {
         {"white on a dark blue of its own", clWhite, RGB(10, 36, 106), clWhite, RGB(10, 36, 106)},
         {"yellow on the selection", clYellow, std::nullopt, clYellow, clHighlight},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        view->OnCustomDrawCell = [&](TcxGridDBTableView &, int, TcxGridDBColumn &, CellStyle &s) {
+        view->OnCustomDrawCell = [&](TcxGridDBTableView&, int, TcxGridDBColumn&, CellStyle& s) {
             s.fontColor = c.handlerText;
-            if (c.handlerBack) s.color = *c.handlerBack;
+            if (c.handlerBack)
+                s.color = *c.handlerBack;
         };
         const CellStyle s = view->CellStyleAt(view->FocusedRowIndex(), *colName);
         ASSERT_TRUE(s.selected);
@@ -198,24 +208,25 @@ TEST_F(GridViewTest, ASelectedRowsOwnTextColourReadsOnItsBackground) {
         EXPECT_EQ(s.color, c.back);
     }
     // A row not selected keeps what the handler gave it.
-    view->OnCustomDrawCell = [](TcxGridDBTableView &, int, TcxGridDBColumn &, CellStyle &s) { s.fontColor = clRed; };
+    view->OnCustomDrawCell = [](TcxGridDBTableView&, int, TcxGridDBColumn&, CellStyle& s) { s.fontColor = clRed; };
     const CellStyle other = view->CellStyleAt(view->FocusedRowIndex() + 1, *colName);
     EXPECT_FALSE(other.selected);
     EXPECT_EQ(other.color, clWindow);
 }
 
-TEST_F(GridViewTest, ButtonComboLookupAndCheckCells) {
+TEST_F(GridViewTest, ButtonComboLookupAndCheckCells)
+{
     int clicked = -1;
     colName->Properties.Kind = EditorKind::ButtonEdit;
     colName->Properties.CharCase = CharCase::UpperCase;
-    colName->Properties.OnButtonClick = [&](TcxGridDBColumn &, int index) { clicked = index; };
+    colName->Properties.OnButtonClick = [&](TcxGridDBColumn&, int index) { clicked = index; };
     view->UserButtonClick(2, colName);
     EXPECT_EQ(clicked, 0);
     EXPECT_EQ(orders.RecNo(), 3);
     view->UserEditCell(2, colName, "pe");
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "PE");
 
-    auto *colActive = view->CreateBandedColumn("colActive", 1);
+    auto* colActive = view->CreateBandedColumn("colActive", 1);
     colActive->SetFieldName("ACTIVE");
     colActive->Properties.Kind = EditorKind::CheckBox;
     colActive->Properties.ValueChecked = "1";
@@ -223,7 +234,7 @@ TEST_F(GridViewTest, ButtonComboLookupAndCheckCells) {
     EXPECT_TRUE(view->UserToggleCheck(2, colActive));
     EXPECT_EQ(orders.FieldByName("ACTIVE").AsString(), "0");
 
-    auto *colKind = view->CreateBandedColumn("colKind", 1);
+    auto* colKind = view->CreateBandedColumn("colKind", 1);
     colKind->SetFieldName("KIND");
     colKind->Properties.Kind = EditorKind::ComboBox;
     colKind->Properties.Items = {"C", "P"};
@@ -236,13 +247,16 @@ TEST_F(GridViewTest, ButtonComboLookupAndCheckCells) {
 namespace {
 
 // The rows a view shows as text in one column, in view order.
-std::vector<std::string> Shown(const TcxGridDBTableView &v, const TcxGridDBColumn &c) {
+std::vector<std::string> Shown(const TcxGridDBTableView& v, const TcxGridDBColumn& c)
+{
     std::vector<std::string> t;
-    for (int i = 0; i < v.RowCount(); ++i) t.push_back(v.DisplayText(i, c));
+    for (int i = 0; i < v.RowCount(); ++i)
+        t.push_back(v.DisplayText(i, c));
     return t;
 }
 
-TEST_F(GridViewTest, TheRowBeingInsertedIsShownFocusedTypedIntoAndPostedOnLeavingIt) {
+TEST_F(GridViewTest, TheRowBeingInsertedIsShownFocusedTypedIntoAndPostedOnLeavingIt)
+{
     using V = std::vector<std::string>;
     orders.Append();
     // the new row is drawn last, focused, and takes what is typed
@@ -252,7 +266,7 @@ TEST_F(GridViewTest, TheRowBeingInsertedIsShownFocusedTypedIntoAndPostedOnLeavin
     EXPECT_EQ(view->RecordIndex(3), -1);
     EXPECT_TRUE(view->UserEditCell(3, colName, "Duda"));
     EXPECT_TRUE(view->UserEditCell(3, colValue, "7"));
-    EXPECT_EQ(Shown(*view, *colName), (V{"Ana", "Bia", "Caio", "Duda"}));
+    EXPECT_EQ(Shown(*view, *colName), (V {"Ana", "Bia", "Caio", "Duda"}));
     EXPECT_EQ(view->FooterText(*colValue), "42,50");
     // leaving it posts it, and the row asked for is the one focused
     EXPECT_TRUE(view->UserFocusRow(1));
@@ -266,11 +280,11 @@ TEST_F(GridViewTest, TheRowBeingInsertedIsShownFocusedTypedIntoAndPostedOnLeavin
     orders.Insert();
     EXPECT_EQ(view->InsertedRowIndex(), 1);
     EXPECT_EQ(view->RecordIndex(2), 1);
-    EXPECT_EQ(Shown(*view, *colName), (V{"Ana", "", "Bia", "Caio", "Duda"}));
+    EXPECT_EQ(Shown(*view, *colName), (V {"Ana", "", "Bia", "Caio", "Duda"}));
     EXPECT_TRUE(view->UserEditCell(1, colName, "Edu"));
     EXPECT_TRUE(view->UserFocusRow(3));
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Caio");
-    EXPECT_EQ(Shown(*view, *colName), (V{"Ana", "Edu", "Bia", "Caio", "Duda"}));
+    EXPECT_EQ(Shown(*view, *colName), (V {"Ana", "Edu", "Bia", "Caio", "Duda"}));
 
     // a new row left untouched goes away; the row asked for is still the one focused
     orders.SetRecNo(1);
@@ -290,7 +304,8 @@ TEST_F(GridViewTest, TheRowBeingInsertedIsShownFocusedTypedIntoAndPostedOnLeavin
     EXPECT_EQ(view->RowCount(), 5);
 }
 
-TEST_F(GridViewTest, KeysOpenTheCellEditorAndEscapeGivesUpTheRow) {
+TEST_F(GridViewTest, KeysOpenTheCellEditorAndEscapeGivesUpTheRow)
+{
     form->FocusControl(grid);
     view->SetFocusedColumn(colName);
     // F2 opens the focused cell with its text, a typed character with that character
@@ -321,7 +336,8 @@ TEST_F(GridViewTest, KeysOpenTheCellEditorAndEscapeGivesUpTheRow) {
     EXPECT_EQ(orders.FieldByName("NAME").AsString(), "Bia");
 }
 
-TEST_F(GridViewTest, EscWithARowBeingAddedCancelsItBeforeTheWindowsLeave) {
+TEST_F(GridViewTest, EscWithARowBeingAddedCancelsItBeforeTheWindowsLeave)
+{
     LeaveOnEscape();
     form->FocusControl(grid);
     view->OptionsData.Editing = true;
@@ -348,7 +364,8 @@ namespace {
 // in a grid that has the focus.
 class GridEditorTest : public GridViewTest {
 protected:
-    GridEditorTest() {
+    GridEditorTest()
+    {
         datatest::FillKinds(kinds);
         kindSource.SetDataSet(&kinds);
         colKind = view->CreateBandedColumn("colKind", 1);
@@ -358,7 +375,7 @@ protected:
         colKind->Properties.ListSource = &kindSource;
         colKind->Properties.KeyFieldNames = "CODE";
         colKind->Properties.ListFieldNames = "DESCRIPTION";
-        colValue->Properties.OnValidate = [this](TcxGridDBColumn &, db::Variant &v, std::string &error, bool &refused) {
+        colValue->Properties.OnValidate = [this](TcxGridDBColumn&, db::Variant& v, std::string& error, bool& refused) {
             validated.push_back(v.asText());
             if (platform::sys::strToFloat(v.asText()) < 0) {
                 refused = true;
@@ -368,28 +385,31 @@ protected:
         form->FocusControl(grid);
     }
     // A person types `text` over the focused cell's text (the front end reports it).
-    void Type(const std::string &text) {
-        if (!view->Editing()) form->PressKey(VK_F2);
+    void Type(const std::string& text)
+    {
+        if (!view->Editing())
+            form->PressKey(VK_F2);
         view->SetEditText(text);
     }
     db::MemoryDataSet kinds;
-    db::DataSource kindSource{nullptr};
-    TcxGridDBBandedColumn *colKind;
+    db::DataSource kindSource {nullptr};
+    TcxGridDBBandedColumn* colKind;
     std::vector<std::string> validated;
 };
 
-TEST_F(GridEditorTest, ALookupCellShowsTheDescriptionFindsATypedOneAndStoresItsKey) {
+TEST_F(GridEditorTest, ALookupCellShowsTheDescriptionFindsATypedOneAndStoresItsKey)
+{
     EXPECT_EQ(view->DisplayText(0, *colKind), "MORTO VIAGEM");
     view->SetFocusedColumn(colKind);
     // the editor starts with the description and offers the list's descriptions
     form->PressKey(VK_F2);
     EXPECT_EQ(view->EditStartText(), "MORTO VIAGEM");
-    EXPECT_EQ(view->Editor().Items(), (std::vector<std::string>{"MORTO VIAGEM", "MORTO SEQUESTRO", "Normal"}));
+    EXPECT_EQ(view->Editor().Items(), (std::vector<std::string> {"MORTO VIAGEM", "MORTO SEQUESTRO", "Normal"}));
     EXPECT_FALSE(view->Editor().Dropped());
     // a typed description, in any case, and the only description a text begins
     // (left with Enter, or with Tab where the grid is the form's only control)
     for (auto [typed, key, leave] :
-         {std::tuple{"morto sequestro", "P", VK_RETURN}, {"norm", "N", VK_TAB}, {"Morto Viagem", "C", VK_RETURN}}) {
+         {std::tuple {"morto sequestro", "P", VK_RETURN}, {"norm", "N", VK_TAB}, {"Morto Viagem", "C", VK_RETURN}}) {
         Type(typed);
         form->PressKey(Key(leave));
         EXPECT_FALSE(view->Editing()) << typed;
@@ -397,7 +417,7 @@ TEST_F(GridEditorTest, ALookupCellShowsTheDescriptionFindsATypedOneAndStoresItsK
     }
     // a text no description is (or that begins two) is refused with a message naming the
     // column; the editor stays with what was typed and the cell keeps its key
-    for (const char *typed : {"MORTO X", "MORTO"}) {
+    for (const char* typed : {"MORTO X", "MORTO"}) {
         Type(typed);
         driver.Answer(mrOk, std::string("O valor \"") + typed + "\" não existe na lista de Tipificação.");
         form->PressKey(VK_RETURN);
@@ -410,7 +430,8 @@ TEST_F(GridEditorTest, ALookupCellShowsTheDescriptionFindsATypedOneAndStoresItsK
     driver.VerifyAllUsed();
 }
 
-TEST_F(GridEditorTest, ALookupListOpensWithAltDownF4OrADoubleClickAndAPickStoresTheKey) {
+TEST_F(GridEditorTest, ALookupListOpensWithAltDownF4OrADoubleClickAndAPickStoresTheKey)
+{
     view->SetFocusedColumn(colKind);
     form->PressKey(VK_DOWN, ssAlt);
     ASSERT_TRUE(view->Editing());
@@ -435,11 +456,12 @@ TEST_F(GridEditorTest, ALookupListOpensWithAltDownF4OrADoubleClickAndAPickStores
     EXPECT_FALSE(view->Editing());
 }
 
-TEST_F(GridEditorTest, WhatIsTypedGoesThroughTheValidationOnEveryWayOutOfTheCell) {
-    auto *other = Make<TEdit>(form, "Edit1");
+TEST_F(GridEditorTest, WhatIsTypedGoesThroughTheValidationOnEveryWayOutOfTheCell)
+{
+    auto* other = Make<TEdit>(form, "Edit1");
     other->SetParent(form);
     other->SetTabStop(true);
-    const auto typedThenLeft = [&](const std::string &text, const std::function<void()> &leave) {
+    const auto typedThenLeft = [&](const std::string& text, const std::function<void()>& leave) {
         view->SetFocusedRowIndex(0);
         view->SetFocusedColumn(colValue);
         form->FocusControl(grid);
@@ -448,22 +470,22 @@ TEST_F(GridEditorTest, WhatIsTypedGoesThroughTheValidationOnEveryWayOutOfTheCell
     };
     // Enter, Down, Up, a click on another cell, Tab and a click on another control: each one
     // writes the value through the validation, as F2 and Enter do
-    const std::vector<std::pair<const char *, std::function<void()>>> ways = {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"Enter", [&] { form->PressKey(VK_RETURN); }}, {"Down", [&] { form->PressKey(VK_DOWN); }},
         {"Up", [&] { form->PressKey(VK_UP); }},        {"click", [&] { view->UserClickCell(2, colName); }},
         {"Tab", [&] { form->PressKey(VK_TAB); }},      {"other control", [&] { form->UserFocus(other); }},
     };
     int n = 0;
-    for (const auto &[way, leave] : ways) {
+    for (const auto& [way, leave] : ways) {
         const std::string text = std::to_string(++n);
         validated.clear();
         typedThenLeft(text, leave);
-        EXPECT_EQ(validated, std::vector<std::string>{text}) << way;
+        EXPECT_EQ(validated, std::vector<std::string> {text}) << way;
         EXPECT_FALSE(view->Editing()) << way;
         EXPECT_DOUBLE_EQ(view->Value(0, *colValue).asNumber(), n) << way;
     }
     // refused: the message, the editor keeps the text, the focus stays on the cell and in the grid
-    for (const auto &[way, leave] : ways) {
+    for (const auto& [way, leave] : ways) {
         driver.Answer(mrOk, "Valor inválido");
         typedThenLeft("-5", leave);
         EXPECT_TRUE(view->Editing()) << way;
@@ -483,8 +505,9 @@ TEST_F(GridEditorTest, WhatIsTypedGoesThroughTheValidationOnEveryWayOutOfTheCell
     EXPECT_TRUE(validated.empty());
 }
 
-TEST_F(GridEditorTest, TheFocusedCellIsMarkedWhileTheGridHasTheFocus) {
-    auto *other = Make<TEdit>(form, "Edit1");
+TEST_F(GridEditorTest, TheFocusedCellIsMarkedWhileTheGridHasTheFocus)
+{
+    auto* other = Make<TEdit>(form, "Edit1");
     other->SetParent(form);
     other->SetTabStop(true);
     view->SetFocusedColumn(colName);
@@ -497,23 +520,25 @@ TEST_F(GridEditorTest, TheFocusedCellIsMarkedWhileTheGridHasTheFocus) {
     EXPECT_TRUE(view->CellStyleAt(0, *colName).focused);
 }
 
-TEST_F(GridViewTest, BandHeadingsCoverTheRunsOfVisibleColumnsOfEachBand) {
-    auto *colKind = view->CreateBandedColumn("colKind", 0); // band 0 again, after band 1's column
+TEST_F(GridViewTest, BandHeadingsCoverTheRunsOfVisibleColumnsOfEachBand)
+{
+    auto* colKind = view->CreateBandedColumn("colKind", 0); // band 0 again, after band 1's column
     colKind->SetFieldName("KIND");
     view->AddBand("");
-    auto *colDay = view->CreateBandedColumn("colDay", 2);
+    auto* colDay = view->CreateBandedColumn("colDay", 2);
     colDay->SetFieldName("DAY");
     using H = TcxGridDBBandedTableView::BandHeading;
     const auto headings = [&] {
         std::vector<std::tuple<std::string, int, int>> v;
-        for (const H &h : view->BandHeadings()) v.emplace_back(h.Caption, h.First, h.Count);
+        for (const H& h : view->BandHeadings())
+            v.emplace_back(h.Caption, h.First, h.Count);
         return v;
     };
     using T = std::vector<std::tuple<std::string, int, int>>;
-    EXPECT_EQ(headings(), (T{{"Pesagem", 0, 2}, {"Nota Fiscal de Entrada", 2, 1}, {"Pesagem", 3, 1}, {"", 4, 1}}));
+    EXPECT_EQ(headings(), (T {{"Pesagem", 0, 2}, {"Nota Fiscal de Entrada", 2, 1}, {"Pesagem", 3, 1}, {"", 4, 1}}));
     colName->SetVisible(false);
     view->Bands(1).Visible = false;
-    EXPECT_EQ(headings(), (T{{"Pesagem", 0, 1}, {"Pesagem", 2, 1}, {"", 3, 1}}));
+    EXPECT_EQ(headings(), (T {{"Pesagem", 0, 1}, {"Pesagem", 2, 1}, {"", 3, 1}}));
 }
 
 } // namespace

@@ -8,7 +8,8 @@ namespace {
 
 class PlannerTest : public DataUiTest {
 protected:
-    PlannerTest() {
+    PlannerTest()
+    {
         list.AddFieldDef("Número Ordem Compra", db::FieldType::Float);
         list.AddFieldDef("Data Abate", db::FieldType::DateTime);
         list.AddFieldDef("CAMPO_RESOURCE", db::FieldType::Float);
@@ -30,7 +31,7 @@ protected:
         periods->ResourceField = "CAMPO_RESOURCE";
         periods->NotesField = "NUMERO_DESCRICAO_OC";
         periods->ReadOnly = true;
-        periods->OnFieldsToItem = [](TDBPeriodSource &, db::DataSet &fields, TPlannerItem &item) {
+        periods->OnFieldsToItem = [](TDBPeriodSource&, db::DataSet& fields, TPlannerItem& item) {
             std::string s = fields.FieldByName("Situação").AsString();
             if (s == "FE")
                 item.Font.Color = clRed;
@@ -47,7 +48,8 @@ protected:
         planner->SetItemSource(periods);
         Show();
     }
-    void row(int n, double day, int pos, const std::string &situation) {
+    void row(int n, double day, int pos, const std::string& situation)
+    {
         list.AppendRecord(
             {n, db::Variant::date(day), pos,
              "<P align=\"center\" bgcolor=\"clSilver\"><B><FONT color=\"clGreen\">Liberado</FONT></B></P>\r\n"
@@ -56,12 +58,13 @@ protected:
              situation});
     }
     db::MemoryDataSet list;
-    db::DataSource listSource{nullptr};
-    TDBPeriodSource *periods;
-    TDBPlanner *planner;
+    db::DataSource listSource {nullptr};
+    TDBPeriodSource* periods;
+    TDBPlanner* planner;
 };
 
-TEST_F(PlannerTest, DayColumnsShowTheirNamesAndDates) {
+TEST_F(PlannerTest, DayColumnsShowTheirNamesAndDates)
+{
     EXPECT_EQ(planner->DayCount(), 15);
     EXPECT_EQ(planner->ColumnDateText(0), "09/03/2024");
     EXPECT_EQ(planner->ColumnDayName(0), "Sábado");
@@ -74,7 +77,8 @@ TEST_F(PlannerTest, DayColumnsShowTheirNamesAndDates) {
 
 // Scrolling by a person moves whole days: Left and Right, and any count (the wheel, the scroll
 // bar), never before the first day nor past the point where the last day is at the right edge.
-TEST_F(PlannerTest, APersonScrollsWholeDaysWithinThePeriod) {
+TEST_F(PlannerTest, APersonScrollsWholeDaysWithinThePeriod)
+{
     planner->SetVisibleColumns(5); // the view holds five days: 10 shows the last
     planner->SetFirstVisibleColumn(7);
     planner->SetFocus();
@@ -88,7 +92,7 @@ TEST_F(PlannerTest, APersonScrollsWholeDaysWithinThePeriod) {
         {VK_RIGHT, 0, 0, 8},       {VK_LEFT, 0, 0, 7}, {0, 0, 2, 9},   {0, 0, 5, 10},      {VK_RIGHT, 0, 0, 10},
         {VK_LEFT, ssShift, 0, 10}, {0, 0, -4, 6},      {0, 0, -20, 0}, {VK_LEFT, 0, 0, 0},
     };
-    for (const Step &s : steps) {
+    for (const Step& s : steps) {
         if (s.key)
             form->PressKey(s.key, s.shift);
         else
@@ -104,11 +108,12 @@ TEST_F(PlannerTest, APersonScrollsWholeDaysWithinThePeriod) {
     EXPECT_EQ(planner->FirstVisibleColumn(), 13);
 }
 
-TEST_F(PlannerTest, ItemsComeFromTheRowsWithTheirPositionsAndColours) {
+TEST_F(PlannerTest, ItemsComeFromTheRowsWithTheirPositionsAndColours)
+{
     ASSERT_EQ(planner->ItemCount(), 3); // the June order is outside the period
-    TPlannerItem *first = planner->ItemAtDate(encodeDate(2024, 3, 10), 0);
-    TPlannerItem *second = planner->ItemAtDate(encodeDate(2024, 3, 10), 1);
-    TPlannerItem *third = planner->ItemAt(planner->ColumnOfDate(encodeDate(2024, 3, 12)), 0);
+    TPlannerItem* first = planner->ItemAtDate(encodeDate(2024, 3, 10), 0);
+    TPlannerItem* second = planner->ItemAtDate(encodeDate(2024, 3, 10), 1);
+    TPlannerItem* third = planner->ItemAt(planner->ColumnOfDate(encodeDate(2024, 3, 12)), 0);
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ(first->DBKey, "101");
     EXPECT_EQ(first->Font.Color, clRed);
@@ -132,7 +137,8 @@ TEST_F(PlannerTest, ItemsComeFromTheRowsWithTheirPositionsAndColours) {
     EXPECT_EQ(lines[1].alignment, Alignment::LeftJustify);
 }
 
-TEST_F(PlannerTest, ItemsFollowChangesOfTheRows) {
+TEST_F(PlannerTest, ItemsFollowChangesOfTheRows)
+{
     list.Last();
     list.Prior(); // 103
     list.Edit();
@@ -143,10 +149,11 @@ TEST_F(PlannerTest, ItemsFollowChangesOfTheRows) {
     EXPECT_EQ(planner->ItemCount(), 2);
 }
 
-TEST_F(PlannerTest, DoubleClickReachesTheHandlerWithTheKeyOnTheItemsRow) {
+TEST_F(PlannerTest, DoubleClickReachesTheHandlerWithTheKeyOnTheItemsRow)
+{
     std::string key;
     std::string situation;
-    planner->OnItemDblClick = [&](TPlanner &, TPlannerItem &item) {
+    planner->OnItemDblClick = [&](TPlanner&, TPlannerItem& item) {
         key = item.DBKey;
         situation = list.FieldByName("Situação").AsString();
     };
@@ -161,7 +168,8 @@ TEST_F(PlannerTest, DoubleClickReachesTheHandlerWithTheKeyOnTheItemsRow) {
 
 // The marked item is always the current row's: after the rows move, are filtered or deleted,
 // what acts on the current row acts on the item the person sees marked.
-TEST_F(PlannerTest, TheMarkedItemIsTheCurrentRows) {
+TEST_F(PlannerTest, TheMarkedItemIsTheCurrentRows)
+{
     planner->ItemCount();
     ASSERT_NE(planner->SelectedItem(), nullptr);
     EXPECT_EQ(planner->SelectedItem()->DBKey, "101");
@@ -181,11 +189,12 @@ TEST_F(PlannerTest, TheMarkedItemIsTheCurrentRows) {
 }
 
 struct NoteCase {
-    const char *text;
-    const char *plain;
+    const char* text;
+    const char* plain;
 };
 
-TEST(NoteText, TagsEntitiesAndPlainText) {
+TEST(NoteText, TagsEntitiesAndPlainText)
+{
     const NoteCase cases[] = {
         {"O.C: Nº 12\r\nPec: Joao\r\nCabeças: 10", "O.C: Nº 12\nPec: Joao\nCabeças: 10"},
         {"<P>a &amp; b</P>\r\n<P>c<BR>d</P>", "a & b\nc\nd"},
@@ -193,7 +202,8 @@ TEST(NoteText, TagsEntitiesAndPlainText) {
         {"<p>x <unknown>y</unknown></p>", "x y"},
         {"", ""},
     };
-    for (const auto &c : cases) EXPECT_EQ(NotePlainText(c.text), c.plain) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(NotePlainText(c.text), c.plain) << c.text;
 
     auto l = ParseNoteText(
         "<P align=\"center\" bgcolor=\"#9EBD79\"><FONT color=\"clBlack\"><B>Mercado Futuro</B></FONT> fim</P>");
@@ -214,13 +224,14 @@ TEST(NoteText, TagsEntitiesAndPlainText) {
 
 namespace {
 
-TEST_F(DataUiTest, SampleDataFormBindsEditsGridAndPlanner) {
-    auto *f = TForm::Create<sample::TSampleDataForm>(&Application());
+TEST_F(DataUiTest, SampleDataFormBindsEditsGridAndPlanner)
+{
+    auto* f = TForm::Create<sample::TSampleDataForm>(&Application());
     f->ShowForm();
     EXPECT_EQ(f->DBEdit1->Text(), "João da Silva");
     EXPECT_EQ(f->DBLookupComboBox1->Text(), "Bovinos");
     EXPECT_EQ(f->DBText1->Caption(), "98.500,00");
-    auto *view = f->cxGrid1DBBandedTableView1;
+    auto* view = f->cxGrid1DBBandedTableView1;
     EXPECT_EQ(view->FooterText(*f->colCabeca), "137");
     EXPECT_EQ(view->FooterText(*f->colOrdem), "Total:4");
     driver.Answer(mrOk, "Informe a quantidade de cabeças");
@@ -230,11 +241,11 @@ TEST_F(DataUiTest, SampleDataFormBindsEditsGridAndPlanner) {
     EXPECT_EQ(view->FooterText(*f->colCabeca), "142");
     EXPECT_EQ(view->CellStyleAt(3, *f->colPecuarista).fontColor, clFuchsia);
 
-    TPlanner &p = *f->DBPlanner2;
+    TPlanner& p = *f->DBPlanner2;
     EXPECT_EQ(p.DayCount(), 29);
     EXPECT_EQ(p.ColumnDateText(p.FirstVisibleColumn()), "11/03/2024");
     EXPECT_EQ(p.ItemCount(), 4);
-    TPlannerItem *item = p.ItemAtDate(sample::SampleBaseDate(), 1);
+    TPlannerItem* item = p.ItemAtDate(sample::SampleBaseDate(), 1);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Font.Color, clRed);
     p.UserDblClickItem(*item);
