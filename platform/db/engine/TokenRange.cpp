@@ -89,13 +89,30 @@ Ranges splitTop(const Tokens& t, std::size_t b, std::size_t e, std::string_view 
 {
     Ranges r;
     int depth = 0;
+    // Split on AND, the AND of a BETWEEN and the ANDs inside a CASE are no conjunctions.
+    const bool conjuncts = sep == "AND";
+    int cases = 0;
+    int betweens = 0;
     std::size_t s = b;
     for (std::size_t i = b; i < e; ++i) {
         if (t[i].isOp("("))
             ++depth;
         else if (t[i].isOp(")"))
             --depth;
-        else if (depth == 0 && ((t[i].kind == Tok::Op && t[i].text == sep) || t[i].isWord(sep))) {
+        else if (depth != 0)
+            continue;
+        else if (conjuncts && t[i].isWord("CASE"))
+            ++cases;
+        else if (conjuncts && cases > 0 && t[i].isWord("END"))
+            --cases;
+        else if (conjuncts && cases == 0 && t[i].isWord("BETWEEN"))
+            ++betweens;
+        else if ((t[i].kind == Tok::Op && t[i].text == sep) || t[i].isWord(sep)) {
+            if (conjuncts && (cases > 0 || betweens > 0)) {
+                if (cases == 0)
+                    --betweens;
+                continue;
+            }
             r.push_back({s, i});
             s = i + 1;
         }
