@@ -212,32 +212,6 @@ Arithmetic::Kind expressionKind(const Tokens& t, std::size_t b, std::size_t e, c
 
 namespace {
 
-// The THEN and ELSE branches of the CASE expression [b, e) (b at CASE, e past its END).
-Ranges caseBranches(const Tokens& t, std::size_t b, std::size_t e)
-{
-    Ranges out;
-    int depth = 0;
-    std::size_t start = 0;
-    bool inBranch = false;
-    for (std::size_t i = b + 1; i < e; ++i) {
-        const Token& k = t[i];
-        if (k.isOp("(") || k.isWord("CASE")) {
-            ++depth;
-        } else if (k.isOp(")") || (k.isWord("END") && depth > 0)) {
-            --depth;
-        } else if (depth == 0 && (k.isWord("WHEN") || k.isWord("ELSE") || k.isWord("END"))) {
-            if (inBranch)
-                out.push_back({start, i});
-            inBranch = k.isWord("ELSE");
-            start = i + 1;
-        } else if (depth == 0 && k.isWord("THEN")) {
-            inBranch = true;
-            start = i + 1;
-        }
-    }
-    return out;
-}
-
 // Functions whose result is a number whatever their arguments, and those whose result is one of
 // their arguments (a number when any of them is).
 bool numberFunction(std::string_view f)

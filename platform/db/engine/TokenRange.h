@@ -26,6 +26,8 @@ std::size_t chainEnd(const Tokens& t, std::size_t i, std::size_t e);
 std::size_t primaryEnd(const Tokens& t, std::size_t i, std::size_t e);
 // The ranges of [b, e) between top-level separators (an operator or a word).
 Ranges splitTop(const Tokens& t, std::size_t b, std::size_t e, std::string_view sep);
+// The THEN and ELSE branches of the CASE expression [b, e) (b at CASE, e past its END), in order.
+Ranges caseBranches(const Tokens& t, std::size_t b, std::size_t e);
 // Index of the first top-level word among words in [b, e), or e.
 std::size_t findTop(const Tokens& t, std::size_t b, std::size_t e, std::initializer_list<std::string_view> words);
 // Index of the first top-level operator o in [b, e), or e.

@@ -117,30 +117,8 @@ bool startsWithDate(const Tokens& t, std::size_t b, std::size_t e, const Diction
     }
     if (f.isWord("CASE")) {
         // the first THEN branch
-        int depth = 0;
-        for (std::size_t i = b + 1; i < e; ++i) {
-            if (t[i].isOp("(") || t[i].isWord("CASE"))
-                ++depth;
-            else if (t[i].isOp(")") || t[i].isWord("END"))
-                --depth;
-            else if (depth == 0 && t[i].isWord("THEN")) {
-                std::size_t j = i + 1;
-                int d2 = 0;
-                for (; j < e; ++j) {
-                    if (t[j].isOp("(") || t[j].isWord("CASE"))
-                        ++d2;
-                    else if (t[j].isOp(")"))
-                        --d2;
-                    else if (t[j].isWord("END")) {
-                        if (d2 == 0)
-                            break;
-                        --d2;
-                    } else if (d2 == 0 && (t[j].isWord("WHEN") || t[j].isWord("ELSE")))
-                        break;
-                }
-                return isDateExpr(t, i + 1, j, dict);
-            }
-        }
+        const Ranges branches = caseBranches(t, b, e);
+        return !branches.empty() && isDateExpr(t, branches[0].first, branches[0].second, dict);
     }
     return false;
 }
