@@ -138,7 +138,7 @@ ui::table::Table TituloPagarAbaPartes::linhasPartes()
         {New(DBText_Fornecedor, forms::TextoDe("RAZAO_SOCIAL_FORNECEDOR")), "DBText_Fornecedor", "grpFornecedor", "",
          "", Beside(36)},
         {New(Label_Cnpj), "Label_Cnpj", "grpFornecedor", "CNPJ", "", Beside()},
-        {New(DBText_Cnpj, forms::TextoDe("CGC_FORNECEDOR")), "DBText_Cnpj", "grpFornecedor", "", "", Beside(16)},
+        {New(DBText_Cnpj, forms::TextoDe("CGC_FORNECEDOR")), "DBText_Cnpj", "grpFornecedor", "", "", Beside(18)},
         {Spring(), "", "grpFornecedor", "", "", Beside()},
         {New(Label_Contrato), "Label_Contrato", "pnlCabecalho", "Contrato", "", ui::table::Caption()},
         {Group(), "grpContrato", "pnlCabecalho", "", "", Editor()},
