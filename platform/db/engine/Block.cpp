@@ -306,13 +306,24 @@ struct Runner {
     // Tokens [b, e) with locals turned into binds; a quoted name is a local too ("V" is V).
     Tokens withLocals(std::size_t b, std::size_t e, std::map<std::string, Value>& extra)
     {
+        // The bind a local becomes, named by its name's bytes in hex: the statement's text gives
+        // bind names upper-case and a quoted name may be lower-case or hold blanks ("v" is not V).
+        const auto bindOf = [](const std::string& name) {
+            static const char digits[] = "0123456789ABCDEF";
+            std::string n = "ZL_";
+            for (unsigned char ch : name) {
+                n += digits[ch >> 4];
+                n += digits[ch & 15];
+            }
+            return n;
+        };
         Tokens r;
         for (std::size_t i = b; i < e; ++i) {
             const Token& k = t[i];
             if (detail::isNameTok(k) && i + 2 < e && t[i + 1].isOp(".") && detail::isNameTok(t[i + 2]) &&
                 !(i > b && t[i - 1].isOp(".")))
                 if (Value* v = local(k.text + "." + t[i + 2].text)) {
-                    std::string n = "ZL_" + k.text + "_" + t[i + 2].text;
+                    std::string n = bindOf(k.text) + "_" + bindOf(t[i + 2].text).substr(3);
                     extra[n] = *v;
                     r.push_back(Token {Tok::Bind, n, {}});
                     i += 2;
@@ -321,7 +332,7 @@ struct Runner {
             bool dotted = (i > b && t[i - 1].isOp(".")) || (i + 1 < e && t[i + 1].isOp("."));
             if (detail::isNameTok(k) && !dotted && !(i + 1 < e && t[i + 1].isOp("(")))
                 if (Value* v = local(k.text)) {
-                    std::string n = "ZL_" + k.text;
+                    std::string n = bindOf(k.text);
                     extra[n] = *v;
                     r.push_back(Token {Tok::Bind, n, {}});
                     continue;

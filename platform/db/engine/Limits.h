@@ -25,6 +25,15 @@ inline constexpr int kRowHeadroomBytes = 1024 * 1024;
 // instead of taking the machine's memory.
 inline constexpr std::int64_t kHeapBytes = std::int64_t {1} << 30;
 
+// Parentheses and CASE nested in one statement, refused past it with ORA-00935 before the
+// translator reads the statement: its passes recurse once per level, and SQLite's own parser gives
+// up not far above it.
+inline constexpr int kMaxNesting = 50;
+// Queries the clause pass structures inside one another: a sub-query stands in a parenthesis, and
+// the pass structures a select once more after rewriting its outer joins. Past it the statement is
+// refused with ORA-01778 (a floor: within the nesting limit no statement reaches it).
+inline constexpr int kMaxStructuringDepth = 2 * (kMaxNesting + 1);
+
 // The time one call into the engine (a statement's run or one fetch, a whole block) may take
 // before it ends with ORA-01013: far above the slowest statement of the module on a year of data,
 // short enough that an endless loop or recursive query gives the session back. 0 is no limit.

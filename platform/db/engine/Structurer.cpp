@@ -1,5 +1,6 @@
 #include "platform/db/engine/Structurer.h"
 #include "platform/db/engine/Errors.h"
+#include "platform/db/engine/Limits.h"
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -117,6 +118,7 @@ void Structurer::orderItems(std::size_t b, std::size_t e)
 
 void Structurer::query(std::size_t b, std::size_t e)
 {
+    ++depth;
     if (b < e && t[b].isWord("WITH")) {
         // WITH name AS (query) [, ...] main
         out.push_back(t[b]);
@@ -200,6 +202,7 @@ void Structurer::query(std::size_t b, std::size_t e)
         if (k == 0)
             topList = false;
     }
+    --depth;
 }
 
 std::size_t Structurer::clause(std::size_t b, std::size_t e, const char* w)
@@ -223,12 +226,28 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
         return false;
     std::size_t we =
         std::min({clause(where, e, "GROUP"), findTop(t, where, e, {"HAVING"}), clause(where, e, "ORDER"), e});
-    bool any = false;
-    for (std::size_t i = where; i < we; ++i)
-        if (outerMark(t, i, we)) {
-            any = true;
-            break;
+    // Only the marks of this query count, within its own parentheses too: a sub-query's marks (in
+    // a FROM item or in a condition) stay with it and are rewritten when it is. `mark` gets each
+    // mark of the range, `token` every other token. The rewrite below drops every mark the walk
+    // finds, so the select it writes has none left to rewrite again.
+    auto walk = [&](std::pair<std::size_t, std::size_t> r, auto&& mark, auto&& token) {
+        for (std::size_t i = r.first; i < r.second; ++i) {
+            if (outerMark(t, i, r.second)) {
+                mark(i);
+                i += 2;
+                continue;
+            }
+            if (t[i].isOp("(") && i + 1 < r.second && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
+                const std::size_t m = matchParen(t, i, r.second);
+                for (; i < m; ++i)
+                    token(i);
+            }
+            token(i);
         }
+    };
+    bool any = false;
+    walk(
+        {where + 1, we}, [&](std::size_t) { any = true; }, [](std::size_t) {});
     if (!any || findTop(t, from, where, {"JOIN"}) != where)
         return false;
     auto items = splitTop(t, from + 1, where, ",");
@@ -236,24 +255,6 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
     auto conds = splitTop(t, where + 1, we, "AND");
     std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> on;
     std::vector<std::pair<std::size_t, std::size_t>> rest;
-    // Only the marks of this query count: a subquery's own marks (in a FROM item or in a
-    // condition) stay with it and are rewritten when it is. `mark` gets each mark of the range,
-    // `token` every other token.
-    auto walk = [&](std::pair<std::size_t, std::size_t> r, auto&& mark, auto&& token) {
-        int depth = 0;
-        for (std::size_t i = r.first; i < r.second; ++i) {
-            if (depth == 0 && outerMark(t, i, r.second)) {
-                mark(i);
-                i += 2;
-                continue;
-            }
-            if (t[i].isOp("("))
-                ++depth;
-            else if (t[i].isOp(")"))
-                --depth;
-            token(i);
-        }
-    };
     for (auto c : conds) {
         std::string opt;
         walk(
@@ -268,6 +269,10 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
         else
             on[opt].push_back(c);
     }
+    // a mark on a table of no item here (an enclosing query's) would lose its condition
+    for (const auto& [name, cs] : on)
+        if (std::none_of(items.begin(), items.end(), [&](auto it) { return aliasOf(it) == name; }))
+            throw DatabaseError(1705, "an outer join cannot be specified on a correlation column");
     Tokens n(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(from + 1));
     auto copyNoMark = [&](std::pair<std::size_t, std::size_t> r) {
         walk(
@@ -308,7 +313,7 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
         }
     }
     n.insert(n.end(), t.begin() + static_cast<long>(we), t.begin() + static_cast<long>(e));
-    Structurer sub {n, dict, catalog, {}, {}, topList, nullptr, {}, 0, {}};
+    Structurer sub {n, dict, catalog, {}, {}, topList, nullptr, {}, 0, {}, depth + 1};
     sub.simpleSelect(0, n.size(), inCompound);
     out.insert(out.end(), sub.out.begin(), sub.out.end());
     hints.insert(hints.end(), sub.hints.begin(), sub.hints.end());
@@ -317,6 +322,8 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
 
 void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
 {
+    if (depth > limits::kMaxStructuringDepth)
+        throw DatabaseError(1778, "maximum subquery nesting level exceeded");
     if (b >= e || !t[b].isWord("SELECT")) {
         expr(b, e);
         return;
@@ -361,6 +368,9 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
         out.push_back(t[i].isWord("UNIQUE") ? word("DISTINCT") : t[i]);
         ++i;
     }
+    // a select reads from something, DUAL when it reads no table
+    if (from >= e && i < listEnd)
+        throw DatabaseError(923, "FROM keyword not found where expected");
     // an aggregate of aggregates gives one row of the groups: it needs them, and one level only
     const std::size_t he = std::min({order, forUpd, e});
     const int nesting = std::max({aggregateDepth(i, listEnd), having < e ? aggregateDepth(having, he) : 0,
@@ -391,7 +401,7 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
                                   : std::isalpha(static_cast<unsigned char>(w[0])) ? word(w)
                                                                                    : op(w));
             expr(0, 0);
-            Structurer sub {levels, dict, catalog, {}, {}, false, nullptr, {}, 0, {}};
+            Structurer sub {levels, dict, catalog, {}, {}, false, nullptr, {}, 0, {}, depth + 1};
             sub.expr(0, levels.size());
             out.insert(out.end(), sub.out.begin(), sub.out.end());
             for (const char* w : {")", "SELECT", "LEVEL", "FROM", "ZLEVELS", ")"})
@@ -401,7 +411,7 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
         }
         whereClause(conds);
     } else {
-        whereClause(conds);
+        whereClause(conds); // no select list either: SQLite refuses it
     }
     if (group < e) {
         std::size_t ge = std::min({having, order, forUpd, e});

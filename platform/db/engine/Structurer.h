@@ -19,6 +19,9 @@ struct Structurer {
     std::vector<std::string> returningInto;
     int level = 0; // sub-query nesting
     std::vector<const ColumnDef*> insertColumns; // INSERT ... SELECT: the target column of each item
+    // How deep the pass has gone: queries inside one another, and each rewrite of a select that is
+    // structured again; past the limit the statement is refused, so no rewrite recurses without end.
+    int depth = 0;
 
     void emit(std::size_t b, std::size_t e) { out.insert(out.end(), t.begin() + b, t.begin() + e); }
     // "SELECT * FROM", before a sub-query that stands for rows

@@ -91,6 +91,8 @@ Tokens tokenize(std::string_view s)
                 }
                 v += s[i++];
             }
+            if (v.empty())
+                throw DatabaseError(1741, "illegal zero-length identifier");
             push(Tok::QIdent, std::move(v));
             continue;
         }

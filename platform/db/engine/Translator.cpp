@@ -1,5 +1,6 @@
 #include "platform/db/engine/Translator.h"
 #include "platform/db/engine/Errors.h"
+#include "platform/db/engine/Limits.h"
 #include "platform/db/engine/TranslatorPasses.h"
 #include <algorithm>
 
@@ -156,11 +157,8 @@ bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary&
 
 namespace {
 
-// Parentheses and CASE nested deeper than this are refused before any pass runs: the passes
-// recurse once per level, and SQLite's own parser gives up not far above it.
-constexpr int kMaxNesting = 50;
-
-void checkNesting(const Tokens& t)
+// Refuses nesting past the limit before any pass runs; returns the parentheses left open.
+int checkNesting(const Tokens& t)
 {
     int parens = 0, cases = 0, signs = 0;
     for (const Token& k : t) {
@@ -174,9 +172,10 @@ void checkNesting(const Tokens& t)
             --cases;
         // a run of signs nests too ("- - - 1"), and the passes read it once per sign
         signs = k.isOp("-") || k.isOp("+") ? signs + 1 : 0;
-        if (parens + cases + signs > kMaxNesting)
+        if (parens + cases + signs > limits::kMaxNesting)
             throw nestedTooDeeply();
     }
+    return parens;
 }
 
 // Text literals compared with one another compare as the suite's database compares them (both
@@ -307,7 +306,7 @@ void checkCalls(const Tokens& t, const Dictionary& dict, const Catalog& catalog)
 
 Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog)
 {
-    checkNesting(tokens);
+    const int unclosed = checkNesting(tokens);
     Translation tr;
     tr.kind = classify(tokens);
     if (tr.kind == K::Block || tr.kind == K::Ddl) {
@@ -316,6 +315,9 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
     }
     if (tr.kind == K::NoOp || tr.kind == K::Commit || tr.kind == K::Rollback)
         return tr;
+    // a parenthesis left open, wherever it is: the passes read every range as closed
+    if (unclosed > 0)
+        throw DatabaseError(907, "missing right parenthesis");
     // UPDATE DUAL SET DUMMY = DUMMY: the update objects' no-op, one row as the suite's database says
     if (tokens.size() >= 2 && tokens[0].isWord("UPDATE") &&
         (tokens[1].isWord("DUAL") || (tokens.size() > 3 && tokens[2].isOp(".") && tokens[3].isWord("DUAL")))) {

@@ -2,6 +2,8 @@
 // stored (it once went in as NULL with success), and a statement past one of SQLite's limits
 // gets an error that says which limit and its number.
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Limits.h"
+#include "platform/db/engine/Structurer.h"
 #include "tests/support/DbFixture.h"
 #include <gtest/gtest.h>
 
@@ -103,6 +105,26 @@ TEST_F(LimitsTest, AConcatenationOfThousandsOfOperandsRuns)
         auto st = db().prepare("SELECT LENGTH(" + repeated("'a'", n, " || ") + ") N FROM DUAL");
         ASSERT_TRUE(st.step()) << n;
         EXPECT_EQ(st.value(0).asInteger(), n);
+    }
+}
+
+// The clause pass stops past its depth with ORA-01778, whatever brings it there (an outer join
+// whose rewrite kept its marks was once structured again without end, to a crash)
+TEST(ClausePassLimit, StopsPastItsDepth)
+{
+    const db::detail::Tokens t = db::detail::tokenize("SELECT 1 FROM DUAL");
+    const db::detail::Dictionary dict;
+    const auto at = [&](int depth) {
+        return db::detail::Structurer {t, dict, db::Catalog::global(), {}, {}, true, nullptr, {}, 0, {}, depth};
+    };
+    auto within = at(db::limits::kMaxStructuringDepth - 1);
+    EXPECT_NO_THROW(within.query(0, t.size()));
+    auto past = at(db::limits::kMaxStructuringDepth);
+    try {
+        past.query(0, t.size());
+        ADD_FAILURE() << "structured";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1778) << e.what();
     }
 }
 
