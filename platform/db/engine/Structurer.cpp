@@ -270,8 +270,8 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
             on[opt].push_back(c);
     }
     // a mark on a table of no item here (an enclosing query's) would lose its condition
-    for (const auto& [name, cs] : on)
-        if (std::none_of(items.begin(), items.end(), [&](auto it) { return aliasOf(it) == name; }))
+    for (const auto& marked : on)
+        if (std::none_of(items.begin(), items.end(), [&](auto it) { return aliasOf(it) == marked.first; }))
             throw DatabaseError(1705, "an outer join cannot be specified on a correlation column");
     Tokens n(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(from + 1));
     auto copyNoMark = [&](std::pair<std::size_t, std::size_t> r) {
