@@ -5,6 +5,8 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/data/DBGrid.h"
 
 #include <functional>
 #include <optional>
