@@ -3,7 +3,6 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
@@ -556,7 +555,6 @@ void TF_OrdemCompra::criaControles()
             AcompanhaCartaoMarcado();
         } else {
             desligaDaOrdem(*this, botoesDaOrdem());
-            desativaNaoConstruidos();
         }
     };
     // The screen's handlers on the controls its base and the rows above made.
@@ -578,7 +576,6 @@ void TF_OrdemCompra::criaControles()
     SpeedButton4->SetGlyph(ImageAprovar->GetPicture());
     ligaCicloVida();
     ligaEscala();
-    desativaNaoConstruidos();
 }
 
 double TF_OrdemCompra::LinhaSelecionada()
@@ -768,10 +765,7 @@ void TF_OrdemCompra::AcompanhaCartaoMarcado()
     } else {
         desligaDaOrdem(*this, botoesDaOrdem());
     }
-    desativaNaoConstruidos();
 }
-
-void TF_OrdemCompra::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
 
 // A double click on an order opens it as Alter does, while Alter is enabled.
 void TF_OrdemCompra::DBPlanner2ItemDblClick(ui::TPlanner&, ui::TPlannerItem&)
@@ -859,7 +853,6 @@ void TF_OrdemCompra::AtivaBotoes(db::DataSet& Query)
     aplicaEstado(*SpeedButton2, e.Botao[1], *ImageCancelar);
     aplicaEstado(*SpeedButton3, e.Botao[2], *ImageCalcular);
     aplicaEstado(*SpeedButton4, e.Botao[3], *ImageAprovar);
-    desativaNaoConstruidos();
 }
 
 void TF_OrdemCompra::DBPeriodSource1FieldsToItem(ui::TDBPeriodSource&, db::DataSet& fields, ui::TPlannerItem& item)

@@ -166,8 +166,6 @@ private:
     void ativaBotoesLista();
     // The list's buttons that act on the current order (the lower ones, print, e-mail, ...).
     std::vector<platform::ui::TSpeedButton*> botoesDaOrdem() const;
-    // Disables the controls that wait for a piece not built yet (module/common/U_NaoConstruidos.h).
-    void desativaNaoConstruidos();
     void parametrosPadrao(double empresa, double linha);
     void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);
     void ligaCicloVida();

@@ -4,7 +4,6 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/payables/titles/U_GerarParcelasContasPagar.h"
@@ -177,7 +176,6 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     controles_["Adiciona1"] = Adiciona1;
     controles_["Modifica1"] = Modifica1;
     controles_["Exclui1"] = Exclui1;
-    DesligaNaoConstruidos(*this);
     FirstTabField = Origem.RG_Origem;
 }
 
@@ -209,7 +207,6 @@ void TF_Titulo_Pagar_Detalhe::aplica(const Controles& c)
     for (int i = 0; i < static_cast<int>(Origem.RG_Origem->Items().size()) && i < 8; ++i)
         Origem.RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
     altera_distribuicao = c.AlteraDistribuicao;
-    DesligaNaoConstruidos(*this);
 }
 
 EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
@@ -316,7 +313,6 @@ void TF_Titulo_Pagar_Detalhe::liberaControles()
                           "DBComboBox1", "WimbelDBCalcEdit4", "RG_Origem"})
         if (auto* c = dynamic_cast<ui::TControl*>(controles_[n]))
             c->SetEnabled(true);
-    DesligaNaoConstruidos(*this);
 }
 
 // ---- show, save, close ----

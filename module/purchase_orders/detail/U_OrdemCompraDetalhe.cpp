@@ -4,7 +4,6 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
@@ -281,7 +280,6 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     Itens.ligaItens();
     Botoes.liga();
     Pagamento.ligaPagamento();
-    desativaNaoConstruidos();
     Cabecalho.ligaCabecalho();
     Cotas.criaConsultasCotas();
     Itens.ligaItensDialogo();
@@ -323,7 +321,6 @@ void TF_OrdemCompraDetalhe::criaConsultas()
                r.IsEmpty() ? db::Variant() : r.FieldByName("ID_RECEBIMENTO_GADO").Value());
         for (ui::TMenuItem* i : {Adiciona3, Modifica3, Exclui3})
             i->SetEnabled(!Q_GadoRecebido.IsEmpty());
-        desativaNaoConstruidos();
     };
     PreparaConsulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
     DS_GadoRecebido.SetDataSet(&Q_GadoRecebido);
@@ -413,8 +410,6 @@ void TF_OrdemCompraDetalhe::ligaControles()
     pageControlItens->SetActivePage(tabItens);
     Lotes.PageControlPrecosLote->SetActivePage(Lotes.TabSheetPesoMorto);
 }
-
-void TF_OrdemCompraDetalhe::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
 
 double TF_OrdemCompraDetalhe::IdOrdem() const
 {
@@ -809,7 +804,6 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
             q->Open();
     AtivaQuery();
     Pagamento.view_FormaPagamento->OptionsData.Editing = true;
-    desativaNaoConstruidos();
 }
 
 void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)

@@ -207,7 +207,6 @@ private:
     void criaConsultas();
     void presetComprador();
     void ligaControles();
-    void desativaNaoConstruidos();
     void bloqueioAcertoEncerrado();
     void divergenciaDePesos();
     void postaPendentes();

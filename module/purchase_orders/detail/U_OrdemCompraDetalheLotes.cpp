@@ -6,7 +6,6 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -1196,7 +1195,6 @@ void Lotes::AplicaEstadoBotoesLote(bool negociacao)
         SpeedButton4->SetEnabled(*b.Reclassificacao);
     if (b.RelatorioAcerto)
         Acerto.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Lotes::AbaLotes()
