@@ -11,15 +11,29 @@
 
 namespace zepta::purchase_orders {
 
-class TF_Acerto;
+// What the settlement dialog reads of the list that opens it: the list's rows (the current one
+// is the settlement shown) with the data source its controls show, and the company's parameters.
+struct ContextoAcertoDetalhe {
+    platform::db::Query& MainTable;
+    platform::db::DataSource& DS_MainTable;
+    platform::db::Query& Q_Parametros;
+};
+
+// What the payment-form dialog reads of the settlement dialog: its payment forms (the current one
+// is the form edited) with their data source, and the list's rows.
+struct ContextoAcertoItem {
+    platform::db::Query& Q_FormaPagamento;
+    platform::db::DataSource& DS_FormaPagamento;
+    ContextoAcertoDetalhe Lista;
+};
 
 class TF_AcertoDetalhe : public forms::TF_DetailGrid5 {
 public:
     ZEPTA_UI_CLASS(TF_AcertoDetalhe, forms::TF_DetailGrid5)
-    TF_AcertoDetalhe(platform::ui::Component* owner, TF_Acerto& lista);
+    TF_AcertoDetalhe(platform::ui::Component* owner, const ContextoAcertoDetalhe& lista);
     ~TF_AcertoDetalhe() override;
 
-    TF_Acerto& Lista;
+    const ContextoAcertoDetalhe Lista;
     platform::db::Query Q_FormaPagamento;
     platform::db::UpdateSQL Upd_FormaPagamento;
     platform::db::DataSource DS_FormaPagamento;
@@ -41,6 +55,8 @@ public:
     void Q_FormaPagamentoBeforePost(platform::db::DataSet& DataSet);
     // The settlement's payment forms read again.
     void AbreFormasPagamento();
+    // The payment-form dialog's context on this settlement.
+    ContextoAcertoItem ContextoDoItem();
 };
 
 extern TF_AcertoDetalhe* F_AcertoDetalhe;

@@ -297,39 +297,20 @@ void desligaDaOrdem(TF_OrdemCompra& tela, const std::vector<ui::TSpeedButton*>& 
 
 } // namespace
 
-std::string DescricaoSituacao(const std::string& s)
+ContextoPesquisa TF_OrdemCompra::ContextoDaPesquisa()
 {
-    const Situacao* linha = BuscaSituacao(s);
-    return linha ? linha->Descricao : "";
+    return {MainTable, [this] { return EmpresaSelecionada(); }, [this] { return LinhaSelecionada(); }};
 }
 
-bool CorSituacao(const std::string& s, ui::Color& cor)
+ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 {
-    const Situacao* linha = BuscaSituacao(s);
-    if (!linha)
-        return false;
-    cor = CorSituacao(*linha);
-    return true;
-}
-
-EstadoBotoes EstadoBotoesPorSituacao(const std::string& s, bool aprovacaoExigida, bool aprovador)
-{
-    EstadoBotoes e;
-    for (int i = 0; i < kBotoesSituacao; ++i)
-        e.Botao[i].Dica = kDicasBotoes[i];
-    const Situacao* linha = BuscaSituacao(s);
-    if (!linha)
-        return e;
-    for (int i = 0; i < kBotoesSituacao; ++i) {
-        const BotaoSituacao& b = linha->Botoes[i];
-        e.Botao[i].Habilitado = b.Habilita == Habilitacao::Sempre ||
-            (b.Habilita == Habilitacao::Aprovador && aprovacaoExigida && aprovador);
-        e.Botao[i].Desfazer = b.Desfazer;
-        if (b.Dica)
-            e.Botao[i].Dica = b.Dica;
-    }
-    e.Alterou = true;
-    return e;
+    return {lista.MainTable,
+            lista.DS_MainTable,
+            lista.Q_Empresa,
+            lista.Q_Parametro_Compra,
+            lista.Q_Parametros,
+            lista.Servico(),
+            [&lista](ui::TForm& detalhe) { lista.AcompanhaDetalhe(detalhe); }};
 }
 
 TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)
@@ -712,7 +693,7 @@ void TF_OrdemCompra::B_AlteraClick(ui::Component* Sender) { B_NovoClick(Sender);
 void TF_OrdemCompra::B_Pesquisa_PrincipalClick(ui::Component*)
 {
     if (F_OrdemCompraPesquisa == nullptr)
-        F_OrdemCompraPesquisa = ui::TForm::Create<TF_OrdemCompraPesquisa>(this, *this);
+        F_OrdemCompraPesquisa = ui::TForm::Create<TF_OrdemCompraPesquisa>(this, ContextoDaPesquisa());
     F_OrdemCompraPesquisa->Show();
 }
 
@@ -1007,6 +988,22 @@ void TF_OrdemCompra::SpeedButton4Click(ui::Component*)
     RecusaSe(Servico().RecusaAprovador(this, MainTable.FieldByName("Empresa").AsFloat()), this);
     if (cicloVida_->Aprovar(MainTable))
         AcompanhaCartaoMarcado();
+}
+
+bool MostraDetalheDaOrdem(double idOrdem)
+{
+    if (F_OrdemCompra == nullptr)
+        return false;
+    TF_OrdemCompra& lista = *F_OrdemCompra;
+    lista.LeOrdem(idOrdem);
+    db::Query& m = lista.MainTable;
+    if (m.IsEmpty())
+        return false;
+    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(lista));
+    TF_OrdemCompraDetalhe& detalhe = *F_OrdemCompraDetalhe;
+    detalhe.PreparaAlteracao(m);
+    detalhe.ShowForm();
+    return true;
 }
 
 } // namespace zepta::purchase_orders

@@ -16,8 +16,6 @@
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"

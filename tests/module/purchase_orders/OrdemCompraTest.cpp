@@ -5,7 +5,7 @@
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/SituacaoOrdemCompraCores.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/db/engine/Errors.h"
