@@ -3,6 +3,7 @@
 // demonstration (shown, not edited: they are the calculation's), and its payment forms with
 // their add, change and delete through the payment-form dialog.
 #include "module/forms/C_DetailGrid5.h"
+#include "module/purchase_orders/U_AcertoContexto.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/db/dataset/UpdateSQL.h"
@@ -10,22 +11,6 @@
 #include "platform/ui/data/DBGrid.h"
 
 namespace zepta::purchase_orders {
-
-// What the settlement dialog reads of the list that opens it: the list's rows (the current one
-// is the settlement shown) with the data source its controls show, and the company's parameters.
-struct ContextoAcertoDetalhe {
-    platform::db::Query& MainTable;
-    platform::db::DataSource& DS_MainTable;
-    platform::db::Query& Q_Parametros;
-};
-
-// What the payment-form dialog reads of the settlement dialog: its payment forms (the current one
-// is the form edited) with their data source, and the list's rows.
-struct ContextoAcertoItem {
-    platform::db::Query& Q_FormaPagamento;
-    platform::db::DataSource& DS_FormaPagamento;
-    ContextoAcertoDetalhe Lista;
-};
 
 class TF_AcertoDetalhe : public forms::TF_DetailGrid5 {
 public:

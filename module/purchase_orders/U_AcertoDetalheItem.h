@@ -3,7 +3,7 @@
 // the settlement dialog's current payment form, with the due date and default commitment of the
 // form of payment chosen, the commitment checks and the value from the percentage.
 #include "module/purchase_orders/C_DetalheAcertoFormaPagamento.h"
-#include "module/purchase_orders/U_AcertoDetalhe.h"
+#include "module/purchase_orders/U_AcertoContexto.h"
 #include "platform/db/dataset/Query.h"
 
 namespace zepta::purchase_orders {
