@@ -4,7 +4,6 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/purchase_orders/U_AcertoDetalheItem.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
