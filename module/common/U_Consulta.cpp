@@ -40,6 +40,15 @@ void PreparaConsulta(Query& Query, const std::string& Nome, std::initializer_lis
         Query.SQL().Add(l);
 }
 
+void reabre(Query& q, const std::string& parametro, const platform::db::Variant& valor)
+{
+    q.Close();
+    if (!q.Prepared())
+        q.Prepare();
+    q.ParamByName(parametro).SetValue(valor);
+    q.Open();
+}
+
 std::unique_ptr<Query> NovaConsulta()
 {
     auto q = std::make_unique<Query>();

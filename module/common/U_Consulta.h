@@ -72,4 +72,7 @@ void NaBaseDados(platform::db::Query& Query);
 // A new query of its own on "Data_Base", without a statement, freed when it leaves scope.
 std::unique_ptr<platform::db::Query> NovaConsulta();
 
+// Closes q, sets its parameter and opens it again (prepared first when it was not).
+void reabre(platform::db::Query& q, const std::string& parametro, const platform::db::Variant& valor);
+
 } // namespace zepta

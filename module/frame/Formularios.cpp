@@ -32,6 +32,7 @@
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
@@ -214,7 +215,7 @@ ui::TForm* autenticaSenha(ui::Component* owner)
 ui::TForm* ordemCompraPesquisa(ui::Component* owner)
 {
     auto* tela = ui::TForm::Create<purchase_orders::TF_OrdemCompra>(owner);
-    return ui::TForm::Create<purchase_orders::TF_OrdemCompraPesquisa>(tela, *tela);
+    return ui::TForm::Create<purchase_orders::TF_OrdemCompraPesquisa>(tela, tela->ContextoDaPesquisa());
 }
 
 ui::TForm* erro(ui::Component* owner)

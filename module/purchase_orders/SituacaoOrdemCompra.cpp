@@ -10,6 +10,32 @@ const Situacao* BuscaSituacao(std::string_view codigo)
     return nullptr;
 }
 
+std::string DescricaoSituacao(std::string_view s)
+{
+    const Situacao* linha = BuscaSituacao(s);
+    return linha ? linha->Descricao : "";
+}
+
+EstadoBotoes EstadoBotoesPorSituacao(std::string_view s, bool aprovacaoExigida, bool aprovador)
+{
+    EstadoBotoes e;
+    for (int i = 0; i < kBotoesSituacao; ++i)
+        e.Botao[i].Dica = kDicasBotoes[i];
+    const Situacao* linha = BuscaSituacao(s);
+    if (!linha)
+        return e;
+    for (int i = 0; i < kBotoesSituacao; ++i) {
+        const BotaoSituacao& b = linha->Botoes[i];
+        e.Botao[i].Habilitado = b.Habilita == Habilitacao::Sempre ||
+            (b.Habilita == Habilitacao::Aprovador && aprovacaoExigida && aprovador);
+        e.Botao[i].Desfazer = b.Desfazer;
+        if (b.Dica)
+            e.Botao[i].Dica = b.Dica;
+    }
+    e.Alterou = true;
+    return e;
+}
+
 bool ParteDe(const PassoCicloVida& passo, std::string_view situacao)
 {
     for (const char* de : passo.De)

@@ -6,6 +6,7 @@
 // and predicates here. The database's package reads the names and the steps, the screens read
 // the rest; the calendar colours are the screens' own (SituacaoOrdemCompraCores.h), so that the
 // suite's database reads this without any screen layer.
+#include <string>
 #include <string_view>
 
 namespace zepta::purchase_orders {
@@ -93,6 +94,23 @@ inline constexpr const char* kHistoricoDesfazAprovacao = "CA";
 
 // The row of a code; nullptr for a code the table does not list.
 const Situacao* BuscaSituacao(std::string_view codigo);
+
+// The state of one lower-toolbar button for an order's situation.
+struct EstadoBotao {
+    bool Habilitado = false;
+    bool Desfazer = false; // shows the undo glyph
+    std::string Dica;
+};
+struct EstadoBotoes {
+    bool Alterou = false; // false: a situation the table does not list (nothing changes)
+    EstadoBotao Botao[kBotoesSituacao];
+};
+// The buttons' states for a situation, and whether the user approves orders of the company
+// when approval is required.
+EstadoBotoes EstadoBotoesPorSituacao(std::string_view situacao, bool aprovacaoExigida, bool aprovador);
+
+// The description of a situation code; "" for an unknown code.
+std::string DescricaoSituacao(std::string_view situacao);
 
 // One step of the life cycle: the package's procedure, the situations it starts from, the one it
 // records in the order's history, whether it stores that one in the order, and the refusal.

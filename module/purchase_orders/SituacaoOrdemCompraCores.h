@@ -19,5 +19,14 @@ inline constexpr platform::ui::Color kCoresSituacoes[] = {
 static_assert(std::size(kCoresSituacoes) == std::size(kSituacoes), "one colour per situation");
 
 inline platform::ui::Color CorSituacao(const Situacao& s) { return kCoresSituacoes[&s - kSituacoes]; }
+// The calendar's font colour of a situation code; false (and `cor` unchanged) for an unknown code.
+inline bool CorSituacao(std::string_view codigo, platform::ui::Color& cor)
+{
+    const Situacao* linha = BuscaSituacao(codigo);
+    if (!linha)
+        return false;
+    cor = CorSituacao(*linha);
+    return true;
+}
 
 } // namespace zepta::purchase_orders

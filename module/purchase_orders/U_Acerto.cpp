@@ -104,7 +104,8 @@ TF_Acerto::TF_Acerto(ui::Component* owner)
           Flush());
     DBGrid1->SetPopupMenu(PopupMenu1);
     Grid = DBGrid1;
-    F_AcertoDetalhe = ui::TForm::Create<TF_AcertoDetalhe>(this, *this);
+    F_AcertoDetalhe =
+        ui::TForm::Create<TF_AcertoDetalhe>(this, ContextoAcertoDetalhe {MainTable, DS_MainTable, Q_Parametros});
     purchase_orders::F_AcertoDetalhe = F_AcertoDetalhe;
 }
 
@@ -196,7 +197,7 @@ ui::TForm* AcertoDetalheItemDemonstracao(ui::Component* owner)
 {
     TF_AcertoDetalhe& detalhe = *listaAberta(owner).F_AcertoDetalhe;
     detalhe.AbreFormasPagamento();
-    auto* f = ui::TForm::Create<TF_AcertoDetalheItem>(owner, detalhe);
+    auto* f = ui::TForm::Create<TF_AcertoDetalheItem>(owner, detalhe.ContextoDoItem());
     f->MainTable = &detalhe.Q_FormaPagamento;
     return f;
 }

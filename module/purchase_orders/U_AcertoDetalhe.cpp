@@ -5,7 +5,6 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
-#include "module/purchase_orders/U_Acerto.h"
 #include "module/purchase_orders/U_AcertoDetalheItem.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
@@ -49,7 +48,7 @@ ui::table::Kind campo(std::string nome)
 
 } // namespace
 
-TF_AcertoDetalhe::TF_AcertoDetalhe(ui::Component* owner, TF_Acerto& lista)
+TF_AcertoDetalhe::TF_AcertoDetalhe(ui::Component* owner, const ContextoAcertoDetalhe& lista)
     : forms::TF_DetailGrid5(owner)
     , Lista(lista)
 {
@@ -232,7 +231,7 @@ void TF_AcertoDetalhe::SpeedButton1Click(ui::Component* Sender)
         return;
     if (Sender != SpeedButton1 && (!Q_FormaPagamento.Active() || Q_FormaPagamento.IsEmpty()))
         return;
-    ComDialogo<TF_AcertoDetalheItem>(this, std::forward_as_tuple(*this), [&](TF_AcertoDetalheItem& item) {
+    ComDialogo<TF_AcertoDetalheItem>(this, std::make_tuple(ContextoDoItem()), [&](TF_AcertoDetalheItem& item) {
         if (Sender == SpeedButton1)
             item.NovoRegistro(Q_FormaPagamento);
         else if (Sender == SpeedButton2)
@@ -242,5 +241,7 @@ void TF_AcertoDetalhe::SpeedButton1Click(ui::Component* Sender)
     });
     AbreFormasPagamento();
 }
+
+ContextoAcertoItem TF_AcertoDetalhe::ContextoDoItem() { return {Q_FormaPagamento, DS_FormaPagamento, Lista}; }
 
 } // namespace zepta::purchase_orders

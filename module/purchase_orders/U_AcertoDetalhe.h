@@ -3,6 +3,7 @@
 // demonstration (shown, not edited: they are the calculation's), and its payment forms with
 // their add, change and delete through the payment-form dialog.
 #include "module/forms/C_DetailGrid5.h"
+#include "module/purchase_orders/U_AcertoContexto.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/db/dataset/UpdateSQL.h"
@@ -11,15 +12,13 @@
 
 namespace zepta::purchase_orders {
 
-class TF_Acerto;
-
 class TF_AcertoDetalhe : public forms::TF_DetailGrid5 {
 public:
     ZEPTA_UI_CLASS(TF_AcertoDetalhe, forms::TF_DetailGrid5)
-    TF_AcertoDetalhe(platform::ui::Component* owner, TF_Acerto& lista);
+    TF_AcertoDetalhe(platform::ui::Component* owner, const ContextoAcertoDetalhe& lista);
     ~TF_AcertoDetalhe() override;
 
-    TF_Acerto& Lista;
+    const ContextoAcertoDetalhe Lista;
     platform::db::Query Q_FormaPagamento;
     platform::db::UpdateSQL Upd_FormaPagamento;
     platform::db::DataSource DS_FormaPagamento;
@@ -41,6 +40,8 @@ public:
     void Q_FormaPagamentoBeforePost(platform::db::DataSet& DataSet);
     // The settlement's payment forms read again.
     void AbreFormasPagamento();
+    // The payment-form dialog's context on this settlement.
+    ContextoAcertoItem ContextoDoItem();
 };
 
 extern TF_AcertoDetalhe* F_AcertoDetalhe;

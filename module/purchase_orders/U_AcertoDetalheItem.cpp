@@ -4,8 +4,6 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/purchase_orders/U_Acerto.h"
-#include "module/purchase_orders/U_AcertoDetalhe.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
@@ -35,7 +33,7 @@ db::Variant inteiro(const db::Variant& v)
 
 } // namespace
 
-TF_AcertoDetalheItem::TF_AcertoDetalheItem(ui::Component* owner, TF_AcertoDetalhe& acerto)
+TF_AcertoDetalheItem::TF_AcertoDetalheItem(ui::Component* owner, const ContextoAcertoItem& acerto)
     : TCF_DetalheAcertoFormaPagamento(owner)
     , Acerto(acerto)
 {

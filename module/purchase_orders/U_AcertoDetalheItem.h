@@ -3,11 +3,10 @@
 // the settlement dialog's current payment form, with the due date and default commitment of the
 // form of payment chosen, the commitment checks and the value from the percentage.
 #include "module/purchase_orders/C_DetalheAcertoFormaPagamento.h"
+#include "module/purchase_orders/U_AcertoContexto.h"
 #include "platform/db/dataset/Query.h"
 
 namespace zepta::purchase_orders {
-
-class TF_AcertoDetalhe;
 
 // The form of payment whose due date is typed by hand.
 inline constexpr int kFormaPagamentoVencimentoDigitado = 99;
@@ -15,10 +14,10 @@ inline constexpr int kFormaPagamentoVencimentoDigitado = 99;
 class TF_AcertoDetalheItem : public TCF_DetalheAcertoFormaPagamento {
 public:
     ZEPTA_UI_CLASS(TF_AcertoDetalheItem, TCF_DetalheAcertoFormaPagamento)
-    TF_AcertoDetalheItem(platform::ui::Component* owner, TF_AcertoDetalhe& acerto);
+    TF_AcertoDetalheItem(platform::ui::Component* owner, const ContextoAcertoItem& acerto);
     ~TF_AcertoDetalheItem() override;
 
-    TF_AcertoDetalhe& Acerto;
+    const ContextoAcertoItem Acerto;
     platform::db::Query Q_EspecieTitulo;
     platform::db::DataSource DS_EspecieTitulo;
     int plano_contas_unificado = 0;

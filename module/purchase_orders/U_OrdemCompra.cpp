@@ -3,7 +3,6 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
@@ -298,39 +297,20 @@ void desligaDaOrdem(TF_OrdemCompra& tela, const std::vector<ui::TSpeedButton*>& 
 
 } // namespace
 
-std::string DescricaoSituacao(const std::string& s)
+ContextoPesquisa TF_OrdemCompra::ContextoDaPesquisa()
 {
-    const Situacao* linha = BuscaSituacao(s);
-    return linha ? linha->Descricao : "";
+    return {MainTable, [this] { return EmpresaSelecionada(); }, [this] { return LinhaSelecionada(); }};
 }
 
-bool CorSituacao(const std::string& s, ui::Color& cor)
+ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 {
-    const Situacao* linha = BuscaSituacao(s);
-    if (!linha)
-        return false;
-    cor = CorSituacao(*linha);
-    return true;
-}
-
-EstadoBotoes EstadoBotoesPorSituacao(const std::string& s, bool aprovacaoExigida, bool aprovador)
-{
-    EstadoBotoes e;
-    for (int i = 0; i < kBotoesSituacao; ++i)
-        e.Botao[i].Dica = kDicasBotoes[i];
-    const Situacao* linha = BuscaSituacao(s);
-    if (!linha)
-        return e;
-    for (int i = 0; i < kBotoesSituacao; ++i) {
-        const BotaoSituacao& b = linha->Botoes[i];
-        e.Botao[i].Habilitado = b.Habilita == Habilitacao::Sempre ||
-            (b.Habilita == Habilitacao::Aprovador && aprovacaoExigida && aprovador);
-        e.Botao[i].Desfazer = b.Desfazer;
-        if (b.Dica)
-            e.Botao[i].Dica = b.Dica;
-    }
-    e.Alterou = true;
-    return e;
+    return {lista.MainTable,
+            lista.DS_MainTable,
+            lista.Q_Empresa,
+            lista.Q_Parametro_Compra,
+            lista.Q_Parametros,
+            lista.Servico(),
+            [&lista](ui::TForm& detalhe) { lista.AcompanhaDetalhe(detalhe); }};
 }
 
 TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)
@@ -556,7 +536,6 @@ void TF_OrdemCompra::criaControles()
             AcompanhaCartaoMarcado();
         } else {
             desligaDaOrdem(*this, botoesDaOrdem());
-            desativaNaoConstruidos();
         }
     };
     // The screen's handlers on the controls its base and the rows above made.
@@ -578,7 +557,6 @@ void TF_OrdemCompra::criaControles()
     SpeedButton4->SetGlyph(ImageAprovar->GetPicture());
     ligaCicloVida();
     ligaEscala();
-    desativaNaoConstruidos();
 }
 
 double TF_OrdemCompra::LinhaSelecionada()
@@ -715,7 +693,7 @@ void TF_OrdemCompra::B_AlteraClick(ui::Component* Sender) { B_NovoClick(Sender);
 void TF_OrdemCompra::B_Pesquisa_PrincipalClick(ui::Component*)
 {
     if (F_OrdemCompraPesquisa == nullptr)
-        F_OrdemCompraPesquisa = ui::TForm::Create<TF_OrdemCompraPesquisa>(this, *this);
+        F_OrdemCompraPesquisa = ui::TForm::Create<TF_OrdemCompraPesquisa>(this, ContextoDaPesquisa());
     F_OrdemCompraPesquisa->Show();
 }
 
@@ -768,10 +746,7 @@ void TF_OrdemCompra::AcompanhaCartaoMarcado()
     } else {
         desligaDaOrdem(*this, botoesDaOrdem());
     }
-    desativaNaoConstruidos();
 }
-
-void TF_OrdemCompra::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
 
 // A double click on an order opens it as Alter does, while Alter is enabled.
 void TF_OrdemCompra::DBPlanner2ItemDblClick(ui::TPlanner&, ui::TPlannerItem&)
@@ -859,7 +834,6 @@ void TF_OrdemCompra::AtivaBotoes(db::DataSet& Query)
     aplicaEstado(*SpeedButton2, e.Botao[1], *ImageCancelar);
     aplicaEstado(*SpeedButton3, e.Botao[2], *ImageCalcular);
     aplicaEstado(*SpeedButton4, e.Botao[3], *ImageAprovar);
-    desativaNaoConstruidos();
 }
 
 void TF_OrdemCompra::DBPeriodSource1FieldsToItem(ui::TDBPeriodSource&, db::DataSet& fields, ui::TPlannerItem& item)
@@ -1014,6 +988,22 @@ void TF_OrdemCompra::SpeedButton4Click(ui::Component*)
     RecusaSe(Servico().RecusaAprovador(this, MainTable.FieldByName("Empresa").AsFloat()), this);
     if (cicloVida_->Aprovar(MainTable))
         AcompanhaCartaoMarcado();
+}
+
+bool MostraDetalheDaOrdem(double idOrdem)
+{
+    if (F_OrdemCompra == nullptr)
+        return false;
+    TF_OrdemCompra& lista = *F_OrdemCompra;
+    lista.LeOrdem(idOrdem);
+    db::Query& m = lista.MainTable;
+    if (m.IsEmpty())
+        return false;
+    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(lista));
+    TF_OrdemCompraDetalhe& detalhe = *F_OrdemCompraDetalhe;
+    detalhe.PreparaAlteracao(m);
+    detalhe.ShowForm();
+    return true;
 }
 
 } // namespace zepta::purchase_orders

@@ -3,6 +3,7 @@
 // coloured by situation, with the company's parameters and approvers; its order service
 // (U_OrdemCompraServico.h) runs the checks and steps on the current order for it and for the detail.
 #include "module/forms/C_EntryGrid5.h"
+#include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/UI.h"
@@ -19,25 +20,7 @@ class TRelatorioOrdemCompra;
 class TOrdemCompraCicloVida;
 class TGravacaoOrdemCompra;
 
-// The state of one lower-toolbar button for an order's situation.
-struct EstadoBotao {
-    bool Habilitado = false;
-    bool Desfazer = false; // shows the undo glyph
-    std::string Dica;
-};
-struct EstadoBotoes {
-    bool Alterou = false; // false: a situation the table does not list (nothing changes)
-    EstadoBotao Botao[4];
-};
-// The buttons' states for a situation, and whether the user approves orders of the company
-// when approval is required.
-EstadoBotoes EstadoBotoesPorSituacao(const std::string& situacao, bool aprovacaoExigida, bool aprovador);
-
-// The description of a situation code; "" for an unknown code.
-std::string DescricaoSituacao(const std::string& situacao);
-// The calendar's font colour of a situation; clBlack-like default for unknown codes.
-bool CorSituacao(const std::string& situacao, platform::ui::Color& cor);
-
+struct ContextoPesquisa;
 class TF_OrdemCompra;
 
 // The screen is a browse list: MainTable (with its update object and data source), the upper
@@ -130,6 +113,8 @@ public:
     // The company of the selected production line (0 when none).
     double EmpresaSelecionada() const { return Servico().EmpresaSelecionada(); }
     double LinhaSelecionada();
+    // The filter dialog's context on this screen: its list query, company and line.
+    ContextoPesquisa ContextoDaPesquisa();
 
     // ---- the save events of the order row (U_OrdemCompraGravacao.h) ----
     // The latest block-history row of a property (parameter ID_PROPRIEDADE_RURAL).
@@ -166,8 +151,6 @@ private:
     void ativaBotoesLista();
     // The list's buttons that act on the current order (the lower ones, print, e-mail, ...).
     std::vector<platform::ui::TSpeedButton*> botoesDaOrdem() const;
-    // Disables the controls that wait for a piece not built yet (module/common/U_NaoConstruidos.h).
-    void desativaNaoConstruidos();
     void parametrosPadrao(double empresa, double linha);
     void aplicaEstado(platform::ui::TSpeedButton& b, const EstadoBotao& e, platform::ui::TImage& propria);
     void ligaCicloVida();
@@ -184,5 +167,14 @@ extern TF_OrdemCompra* F_OrdemCompra;
 
 // Creates the screen into F_OrdemCompra through the application object.
 platform::ui::TForm* CriaOrdemCompra();
+
+// The order detail as the main screen opens it: its order rows, company, parameters and service,
+// and the screen told once the detail is built.
+struct ContextoDetalhe;
+ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista);
+// Opens the detail of the order as Alter opens it on the main screen (made, not shown, by the
+// host) and shows it without waiting; false when the order does not exist. For the host's
+// screenshot.
+bool MostraDetalheDaOrdem(double idOrdem);
 
 } // namespace zepta::purchase_orders

@@ -111,7 +111,7 @@ void TGravacaoOrdemCompra::AntesDeGravar(db::DataSet& ds)
     }
 
     // A new seller or property reaches the receipts and producer invoices, while unsettled.
-    if (PedeAtualizarRecebimentos(ds, c_.Servico)) {
+    if (c_.Servico.PedeAtualizarRecebimentos(ds)) {
         // Confirmed by the detail before the save's transaction began; asked here otherwise.
         if (!std::exchange(c_.Servico.AtualizarRecebimentosConfirmado, false) && !ConfirmaAtualizarRecebimentos())
             sys::Abort();

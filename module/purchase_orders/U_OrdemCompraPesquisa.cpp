@@ -5,7 +5,6 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/LocalFormat.h"
@@ -48,7 +47,7 @@ std::vector<ParametroPesquisa> ParametrosPesquisa(const CriteriosPesquisa& c)
     return p;
 }
 
-TF_OrdemCompraPesquisa::TF_OrdemCompraPesquisa(ui::Component* owner, TF_OrdemCompra& tela)
+TF_OrdemCompraPesquisa::TF_OrdemCompraPesquisa(ui::Component* owner, const ContextoPesquisa& tela)
     : TF_Pesquisa5(owner)
     , DS_EspecieGado(&Q_EspecieGado)
     , tela_(tela)

@@ -10,9 +10,19 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace zepta::purchase_orders {
 
-class TF_OrdemCompra;
+// What the dialog reads of the screen that opens it: the list query it sets and reopens, and the
+// company and production line the screen has selected.
+struct ContextoPesquisa {
+    platform::db::Query& MainTable;
+    std::function<double()> EmpresaSelecionada;
+    std::function<double()> LinhaSelecionada;
+};
 
 // The list query's parameters the dialog's criteria give (the company and line come from the
 // screen); a pure function of the criteria.
@@ -39,7 +49,7 @@ std::vector<ParametroPesquisa> ParametrosPesquisa(const CriteriosPesquisa& c);
 class TF_OrdemCompraPesquisa : public forms::TF_Pesquisa5 {
 public:
     ZEPTA_UI_CLASS(TF_OrdemCompraPesquisa, forms::TF_Pesquisa5)
-    TF_OrdemCompraPesquisa(platform::ui::Component* owner, TF_OrdemCompra& tela);
+    TF_OrdemCompraPesquisa(platform::ui::Component* owner, const ContextoPesquisa& tela);
     ~TF_OrdemCompraPesquisa() override;
 
     double assessor = 0;
@@ -107,7 +117,7 @@ private:
     bool validaEntidade(TNumEdit& edit, platform::ui::TLabel& nome, const char* tipoEntidade, const char* mensagem,
                         double& id);
 
-    TF_OrdemCompra& tela_;
+    const ContextoPesquisa tela_;
 };
 
 extern TF_OrdemCompraPesquisa* F_OrdemCompraPesquisa;

@@ -5,7 +5,6 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Text.h"
@@ -227,14 +226,6 @@ std::optional<Recusa> RecusaDocumentacaoAssinatura(db::DataSet& Query)
     return Recusa {"Atenção! Não é permitido informar a Procedência " + Query.FieldByName("SIGLA").AsString() +
                    " pois a Ordem de Compra " + NumeroTexto(ordem) +
                    " possui Recebimento sem Conferência de Assinatura ou com a Documentação Recusada."};
-}
-
-bool PedeAtualizarRecebimentos(db::DataSet& Query, TOrdemCompraServico& servico)
-{
-    const bool edita = Editando(Query);
-    return edita && (Mudou(Query, "Código Pecuarista") || Mudou(Query, "ID_PROPRIEDADE_RURAL")) &&
-        servico.ValidaSeExistenciaAcerto() &&
-        (servico.ValidaNecessidadeAtualizaRecebimento() || servico.ValidaNecessidadeAtualizaNotaFiscal());
 }
 
 bool ConfirmaAtualizarRecebimentos()

@@ -35,11 +35,6 @@ std::string NumeroTexto(double v);
 // order's receipts have no accepted documentation; none otherwise.
 std::optional<Recusa> RecusaDocumentacaoAssinatura(platform::db::DataSet& Query);
 
-class TOrdemCompraServico;
-
-// Whether saving the edited order row of Query updates its receipts and producer invoices: its
-// seller or property changed while the order has a settlement and receipts or invoices to update.
-bool PedeAtualizarRecebimentos(platform::db::DataSet& Query, TOrdemCompraServico& servico);
 // The question of that update; true on Yes.
 bool ConfirmaAtualizarRecebimentos();
 

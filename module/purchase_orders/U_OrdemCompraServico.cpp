@@ -370,6 +370,12 @@ bool TOrdemCompraServico::ValidaNecessidadeAtualizaNotaFiscal()
     }
 }
 
+bool TOrdemCompraServico::PedeAtualizarRecebimentos(db::DataSet& Query)
+{
+    return Editando(Query) && (Mudou(Query, "Código Pecuarista") || Mudou(Query, "ID_PROPRIEDADE_RURAL")) &&
+        ValidaSeExistenciaAcerto() && (ValidaNecessidadeAtualizaRecebimento() || ValidaNecessidadeAtualizaNotaFiscal());
+}
+
 bool TOrdemCompraServico::ValidaSeExistenciaAcerto()
 {
     try {

@@ -115,6 +115,10 @@ public:
     bool ValidaNecessidadeAtualizaNotaFiscal();
     // The order has no settlement.
     bool ValidaSeExistenciaAcerto();
+    // Whether saving the edited order row of Query updates its receipts and producer invoices:
+    // its seller or property changed while the order has a settlement and receipts or invoices to
+    // update.
+    bool PedeAtualizarRecebimentos(platform::db::DataSet& Query);
 
     // ---- the order's parties ----
     // Yes to "update the receipts and invoices?", given before a save's transaction began (the

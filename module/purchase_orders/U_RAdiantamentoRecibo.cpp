@@ -5,6 +5,7 @@
 #include "module/common/U_Formatos.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
+#include "platform/db/dataset/Query.h"
 #include "platform/report/Render.h"
 #include "platform/sys/AmountInWords.h"
 #include "platform/sys/Text.h"

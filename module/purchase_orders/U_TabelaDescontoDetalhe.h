@@ -33,7 +33,4 @@ public:
     void FormShow(platform::ui::Component* Sender) override;
 };
 
-// The registry's demo: the dialog on the first linked row of the demo month, not yet shown.
-platform::ui::TForm* TabelaDescontoDetalheDemonstracao(platform::ui::Component* owner);
-
 } // namespace zepta::purchase_orders

@@ -6,7 +6,6 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_HabilitaControles.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -499,7 +498,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
             c.Lista.push_back(pc);
         }
     }
-    DesligaNaoConstruidos(*this);
 }
 
 ui::TTabSheet* TF_Titulo_Pagar_Detalhe_Modalidade::Aba(const std::string& nome) const
@@ -870,7 +868,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
     UltimoBancoFornecedor = q.Active() ? q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString() : "";
     nomesDasPaginas();
     aoMostrar_ = valoresDaLinha();
-    DesligaNaoConstruidos(*this);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormClose(ui::Component* Sender, ui::CloseAction& Action)

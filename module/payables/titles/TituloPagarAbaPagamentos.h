@@ -11,6 +11,7 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBGrid.h"
+#include "platform/ui/data/DBControls.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "module/payables/titles/TituloPagarDemonstracoes.h"
 
+#include "module/payables/titles/U_GerarParcelasContasPagar.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Anexos.h"
@@ -56,6 +57,14 @@ ui::TForm* OcorrenciaTituloDemonstracao(ui::Component* owner)
         ui::TForm::Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(owner, &detalhe.Ocorrencias.DS_HistoricoOcorrencia);
     dialogo->MainTable = &detalhe.Ocorrencias.Q_HistoricoOcorrencia;
     return dialogo;
+}
+
+ui::TForm* GerarParcelasDemonstracao(ui::Component* owner)
+{
+    TF_Titulo_Pagar_Detalhe& detalhe = detalheVazio(owner);
+    auto* d = ui::TForm::Create<TF_GerarParcelasContasPagar>(detalhe.Owner(), detalhe.ContextoDasParcelas());
+    d->Edit1->SetText("3");
+    return d;
 }
 
 } // namespace zepta::payables

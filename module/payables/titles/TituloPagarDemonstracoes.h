@@ -14,4 +14,7 @@ platform::ui::TForm* AnexoTituloDemonstracao(platform::ui::Component* owner);
 platform::ui::TForm* CustoTituloDemonstracao(platform::ui::Component* owner);
 platform::ui::TForm* OcorrenciaTituloDemonstracao(platform::ui::Component* owner);
 
+// The installment dialog over the empty selection of a list, three installments typed.
+platform::ui::TForm* GerarParcelasDemonstracao(platform::ui::Component* owner);
+
 } // namespace zepta::payables

@@ -7,8 +7,6 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"
@@ -102,9 +100,9 @@ void CopiaCustoTitulo(const Variant& fonte, double novo, double valor)
 
 } // namespace
 
-TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(ui::Component* owner)
+TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(ui::Component* owner, const ContextoParcelas& detalhe)
     : TF_Single_Form(owner)
-    , lista_(ListaDona(owner))
+    , detalhe_(detalhe)
 {
     SetName("F_GerarParcelasContasPagar");
     SetCaption("Gerar Parcelas Contas Pagar");
@@ -159,15 +157,14 @@ TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(ui::Component* owner)
         },
         Flush());
     B_Sair->BringToFront();
-    if (lista_ != nullptr)
-        DBText1->SetDataSource(&lista_->DS_TituloPagar);
+    DBText1->SetDataSource(&detalhe_.FonteTitulos);
     WimbelRadioGroup1->SetItemIndex(2);
     WimbelRadioGroup1Click(WimbelRadioGroup1);
     cxRadioGroup1->SetItemIndex(0);
     Panel2->SetVisible(false);
 }
 
-db::Query& TF_GerarParcelasContasPagar::Titulos() const { return lista_->Q_TituloPagar; }
+db::Query& TF_GerarParcelasContasPagar::Titulos() const { return detalhe_.Titulos; }
 
 TF_GerarParcelasContasPagar::~TF_GerarParcelasContasPagar()
 {
@@ -197,8 +194,7 @@ void TF_GerarParcelasContasPagar::WimbelRadioGroup1Click(ui::Component*)
     const bool diaFixo = modo == static_cast<int>(ModoVencimento::DiaFixo);
     Label2->SetVisible(dataFixa);
     cxDateEdit1->SetVisible(dataFixa);
-    if (dataFixa && lista_ != nullptr && Titulos().Active() &&
-        !Titulos().FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
+    if (dataFixa && Titulos().Active() && !Titulos().FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
         cxDateEdit1->SetDate(Titulos().FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime());
     Label3->SetVisible(!dataFixa && !diaFixo);
     Edit2->SetVisible(!dataFixa && !diaFixo);
@@ -210,7 +206,7 @@ void TF_GerarParcelasContasPagar::cxRadioGroup1Click(ui::Component*)
 {
     const bool previsao = cxRadioGroup1->ItemIndex() == 1;
     Panel2->SetVisible(previsao);
-    if (!previsao || lista_ == nullptr || !Titulos().Active())
+    if (!previsao || !Titulos().Active())
         return;
     EditEmpresaLocal->SetText(Titulos().FieldByName("CODIGO_EMPRESA_LOCAL").AsString());
     Label10->SetCaption(Titulos().FieldByName("RAZAO_SOCIAL_LOCAL").AsString());
@@ -248,8 +244,8 @@ void TF_GerarParcelasContasPagar::Edit1Exit(ui::Component*)
                 this);
     Label4->SetVisible(true);
     Label7->SetVisible(true);
-    if (ModoContrato() && lista_ != nullptr)
-        Label8->SetCaption(sys::formatFloat("##,###,##0.00", lista_->v_ValorContrato));
+    if (ModoContrato())
+        Label8->SetCaption(sys::formatFloat("##,###,##0.00", detalhe_.ValorContrato()));
 }
 
 void TF_GerarParcelasContasPagar::B_OKClick(ui::Component*)
@@ -283,13 +279,8 @@ void TF_GerarParcelasContasPagar::B_OKClick(ui::Component*)
 
 void TF_GerarParcelasContasPagar::gera(int quantidade)
 {
-    if (lista_ == nullptr)
-        throw std::logic_error("As parcelas são geradas do título da lista que abriu o diálogo.");
-    TF_Titulo_Pagar_Detalhe& detalhe = lista_->Detalhe();
     db::Query& q = Titulos();
-    if (detalhe.AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
-        detalhe.Grava();
-    detalhe.Custos.Verifica_Rateio();
+    detalhe_.PreparaGeracao();
 
     const Variant fonte = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsVariant();
     const auto r = BuscaRegistro("ZEPTA_FIN.TITULO_PAGAR",
@@ -302,7 +293,7 @@ void TF_GerarParcelasContasPagar::gera(int quantidade)
     const bool previsao = cxRadioGroup1->ItemIndex() == 1;
     const bool contrato = ModoContrato();
     const double valor = Numero(campo("VALOR"));
-    const double resto = contrato ? lista_->v_ValorContrato - (quantidade + 1) * valor : 0.0;
+    const double resto = contrato ? detalhe_.ValorContrato() - (quantidade + 1) * valor : 0.0;
     const std::string origem = previsao ? "P" : campo("ORIGEM").asText();
     const Variant emissao = previsao ? Variant(cxDateEdit2->Date()) : campo("DATA_EMISSAO");
     const Variant local = previsao ? Variant(static_cast<double>(sys::strToInt(sys::trim(EditEmpresaLocal->Text()))))
@@ -363,16 +354,6 @@ void TF_GerarParcelasContasPagar::gera(int quantidade)
         v_new_sequencial = 0;
         throw;
     }
-}
-
-ui::TForm* GerarParcelasDemonstracao(ui::Component* owner)
-{
-    auto* lista = ui::TForm::Create<TF_Titulo_Pagar>(owner);
-    lista->Q_Empresa.Open();
-    lista->AbreVazio();
-    auto* d = ui::TForm::Create<TF_GerarParcelasContasPagar>(lista);
-    d->Edit1->SetText("3");
-    return d;
 }
 
 } // namespace zepta::payables

@@ -6,20 +6,30 @@
 #include "module/forms/C_Form.h"
 #include "module/payables/titles/TituloPagarParcelasRegras.h"
 
+#include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/DBControls.h"
 
+#include <functional>
 #include <string>
 
 namespace zepta::payables {
 
-class TF_Titulo_Pagar;
+// What the installment dialog reads of the detail that opens it, and the detail's steps it runs:
+// the titles with their data source, the contract's value, and the save of the title and the
+// check of its cost distribution before the installments are made.
+struct ContextoParcelas {
+    platform::db::Query& Titulos;
+    platform::db::DataSource& FonteTitulos;
+    std::function<double()> ValorContrato;
+    std::function<void()> PreparaGeracao;
+};
 
 class TF_GerarParcelasContasPagar : public forms::TF_Single_Form {
 public:
     ZEPTA_UI_CLASS(TF_GerarParcelasContasPagar, forms::TF_Single_Form)
-    explicit TF_GerarParcelasContasPagar(platform::ui::Component* owner);
+    TF_GerarParcelasContasPagar(platform::ui::Component* owner, const ContextoParcelas& detalhe);
     ~TF_GerarParcelasContasPagar() override;
 
     platform::ui::TSpeedButton* B_OK;
@@ -65,15 +75,12 @@ public:
     void Edit1Exit(platform::ui::Component* Sender);
 
 private:
-    // The list whose title the installments are made from; none when no list owns the dialog.
-    TF_Titulo_Pagar* lista_;
+    // The detail whose title the installments are made from.
+    ContextoParcelas detalhe_;
     platform::db::Query& Titulos() const;
     void gera(int quantidade);
 };
 
 extern TF_GerarParcelasContasPagar* F_GerarParcelasContasPagar;
-
-// The dialog on the demo data, ready to be shown.
-platform::ui::TForm* GerarParcelasDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::payables

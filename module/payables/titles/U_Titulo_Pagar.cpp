@@ -321,11 +321,24 @@ TF_Titulo_Pagar::~TF_Titulo_Pagar()
         F_Titulo_Pagar = nullptr;
 }
 
+ContextoDetalheTitulo TF_Titulo_Pagar::ContextoDoDetalhe()
+{
+    return {.Titulos = Q_TituloPagar,
+            .FonteTitulos = DS_TituloPagar,
+            .BloqueiaAlteracaoTitulo = Q_BloqueiaAlteracaoTitulo,
+            .TituloDaOrdem = [this] { return titulo == 1; },
+            .HabilitarDataEmissao = [this](db::DataSet& titulo) { return habilitarDataEmissao(titulo); },
+            .ListaVisivel = [this] { return Visible(); },
+            .RegistraAuditoria = [this] { Log_Zepta = TextoAuditoriaAlteracao(); },
+            .PesquisaNumero = [this](const std::string& numero) { PesquisaNumero(numero); },
+            .AbreTitulo = [this](double chave) { AbreTitulo(chave); },
+            .ValorContrato = [this] { return v_ValorContrato; }};
+}
+
 void TF_Titulo_Pagar::FormCreate(ui::Component* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
-    detalhe_ = ui::TForm::Create<TF_Titulo_Pagar_Detalhe>(this);
-    detalhe_->MainTable = &Q_TituloPagar;
+    detalhe_ = ui::TForm::Create<TF_Titulo_Pagar_Detalhe>(this, ContextoDoDetalhe());
     dataPagamento_ = ui::TForm::Create<TF_Titulo_Pagar_DataPagamento>(this);
     v_origem = "O";
     vCapitalGiro = 0;
@@ -791,14 +804,6 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(db::DataSet& d)
     e.Reprovacoes = conta("R");
     e.OrigemLista = v_origem;
     RecusaSe(VerificaAntesExcluir(e));
-}
-
-TF_Titulo_Pagar* ListaDona(ui::Component* c)
-{
-    for (; c != nullptr; c = c->Owner())
-        if (auto* lista = dynamic_cast<TF_Titulo_Pagar*>(c))
-            return lista;
-    return nullptr;
 }
 
 bool AlteraTitulosAprovados(const Variant& empresa)

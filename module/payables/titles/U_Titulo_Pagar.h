@@ -25,6 +25,7 @@
 namespace zepta::payables {
 
 class TF_Titulo_Pagar_Detalhe;
+struct ContextoDetalheTitulo;
 class TF_Titulo_Pagar_DataPagamento;
 
 class TF_Titulo_Pagar : public forms::TF_EntryGrid2 {
@@ -133,6 +134,8 @@ public:
     void FormCreate(platform::ui::Component* Sender) override;
     // The record detail the list made when it was created, which edits its current row.
     TF_Titulo_Pagar_Detalhe& Detalhe() const { return *detalhe_; }
+    // The detail's context on this list: its titles, lock, rules and steps.
+    ContextoDetalheTitulo ContextoDoDetalhe();
     void FormDestroy(platform::ui::Component* Sender) override;
     // The edit lock: edit when the title has no approval and no visto, or when the company allows
     // changing approved titles; view only otherwise.
@@ -171,10 +174,6 @@ extern TF_Titulo_Pagar* F_Titulo_Pagar;
 
 // The list screen on the demo data, ready to be shown (its show step runs the search).
 platform::ui::TForm* TituloPagarListaDemonstracao(platform::ui::Component* owner);
-
-// The title list that owns `c`, directly or through its owners (the detail it made, a dialog the
-// detail opened); none when no list does.
-TF_Titulo_Pagar* ListaDona(platform::ui::Component* c);
 
 // Whether the company's finance parameters allow changing approved and vistado titles.
 bool AlteraTitulosAprovados(const platform::db::Variant& empresa);

@@ -4,11 +4,9 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/payables/titles/U_GerarParcelasContasPagar.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -49,8 +47,9 @@ ui::Color CorDe(Cor c)
 
 } // namespace
 
-TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
+TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner, const ContextoDetalheTitulo& lista)
     : TF_DetailGrid2(owner)
+    , lista_(lista)
 {
     SetName("F_Titulo_Pagar_Detalhe");
     SetCaption("Título a Pagar");
@@ -76,14 +75,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(ui::Component* owner)
     Origem.RG_Origem->SetColumns(4);
     Origem.RG_Origem->SetItemEnabled(PosicaoOrigem('A', UtilizaAcademico), AdiantamentoFornecedorDetalhe);
 
-    // The list that owns the detail: its dataset is the detail's row.
-    lista_ = dynamic_cast<TF_Titulo_Pagar*>(owner);
-    if (auto* lista = lista_) {
-        for (ui::Component* c : ComponentList())
-            if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
-                d->SetDataSource(&lista->DS_TituloPagar);
-        MainTable = &lista->Q_TituloPagar;
-    }
+    // The list's dataset is the detail's row.
+    for (ui::Component* c : ComponentList())
+        if (auto* d = dynamic_cast<ui::DataBound*>(c); d != nullptr && !d->DataField().empty())
+            d->SetDataSource(&lista_.FonteTitulos);
+    MainTable = &lista_.Titulos;
     Modalidades.ligaModalidades();
 }
 
@@ -91,6 +87,17 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
 {
     if (F_Titulo_Pagar_Detalhe == this)
         F_Titulo_Pagar_Detalhe = nullptr;
+}
+
+ContextoParcelas TF_Titulo_Pagar_Detalhe::ContextoDasParcelas()
+{
+    return {lista_.Titulos, lista_.FonteTitulos, [this] { return lista_.ValorContrato(); },
+            [this] {
+                db::Query& q = *MainTable;
+                if (AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
+                    Grava();
+                Custos.Verifica_Rateio();
+            }};
 }
 
 ContextoAbaTitulo TF_Titulo_Pagar_Detalhe::contextoAba()
@@ -108,11 +115,7 @@ ContextoAbaTitulo TF_Titulo_Pagar_Detalhe::contextoAba()
             .AtualizaTitulo = [this] { AtualizaTituloDoBanco(); }};
 }
 
-void TF_Titulo_Pagar_Detalhe::registraAuditoria()
-{
-    if (TF_Titulo_Pagar* lista = ListaDona(this))
-        lista->Log_Zepta = lista->TextoAuditoriaAlteracao();
-}
+void TF_Titulo_Pagar_Detalhe::registraAuditoria() { lista_.RegistraAuditoria(); }
 
 void TF_Titulo_Pagar_Detalhe::saiDoValor()
 {
@@ -177,7 +180,6 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     controles_["Adiciona1"] = Adiciona1;
     controles_["Modifica1"] = Modifica1;
     controles_["Exclui1"] = Exclui1;
-    DesligaNaoConstruidos(*this);
     FirstTabField = Origem.RG_Origem;
 }
 
@@ -209,7 +211,6 @@ void TF_Titulo_Pagar_Detalhe::aplica(const Controles& c)
     for (int i = 0; i < static_cast<int>(Origem.RG_Origem->Items().size()) && i < 8; ++i)
         Origem.RG_Origem->SetItemEnabled(i, c.Origens[static_cast<std::size_t>(i)]);
     altera_distribuicao = c.AlteraDistribuicao;
-    DesligaNaoConstruidos(*this);
 }
 
 EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
@@ -235,7 +236,7 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
         if (!original.isNull())
             e.DiasAteVencimento = static_cast<int>(std::floor(original.asDate() - sys::dateOf(DataHoraServidor())));
     }
-    e.TituloDaOrdem = lista_ != nullptr && lista_->titulo == 1;
+    e.TituloDaOrdem = lista_.TituloDaOrdem();
     const Variant flag =
         BuscaCampo("ZEPTA_RH.FUNCIONARIO", "ALTERAR_DISTRIBUICAO", "USERNAME", Variant(sys::trim(UsuarioBanco())));
     const bool temFuncionario =
@@ -244,11 +245,9 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
     if (temFuncionario)
         e.AlterarDistribuicao = Numero(flag) != 0;
     e.AlteraDistribuicaoAnterior = altera_distribuicao;
-    if (lista_ != nullptr) {
-        db::Query& bloqueio = lista_->Q_BloqueiaAlteracaoTitulo;
-        e.AlteraTituloPagar = bloqueio.Active() && !bloqueio.IsEmpty() && Numero(bloqueio.Fields(0).AsVariant()) != 0;
-        e.HabilitarDataEmissao = lista_->habilitarDataEmissao(q);
-    }
+    db::Query& bloqueio = lista_.BloqueiaAlteracaoTitulo;
+    e.AlteraTituloPagar = bloqueio.Active() && !bloqueio.IsEmpty() && Numero(bloqueio.Fields(0).AsVariant()) != 0;
+    e.HabilitarDataEmissao = lista_.HabilitarDataEmissao(q);
     // Payments as the payment history lists them: invoice settlements and reversals count too.
     e.TemPagamentos = Pagamentos.Q_Baixa.Active() && !Pagamentos.Q_Baixa.IsEmpty();
     e.Integracao =
@@ -256,7 +255,7 @@ EntradaBloqueios TF_Titulo_Pagar_Detalhe::entradaBloqueios()
     e.Tributacao = !q.FieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull();
     e.UtilizaAcademico = UtilizaAcademico;
     e.AdiantamentoFornecedor = AdiantamentoFornecedorDetalhe;
-    e.ListaVisivel = lista_ != nullptr && lista_->Visible();
+    e.ListaVisivel = lista_.ListaVisivel();
     return e;
 }
 
@@ -291,8 +290,7 @@ void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
     const int n = std::min(static_cast<int>(Origem.RG_Origem->Items().size()), 8);
     for (int i = 0; i < n; ++i)
         origens[static_cast<std::size_t>(i)] = Origem.RG_Origem->ItemEnabled(i);
-    DesabilitaOrigemAvulso(origens, MainTable->FieldByName("ORIGEM").AsString(),
-                           lista_ != nullptr && lista_->Visible());
+    DesabilitaOrigemAvulso(origens, MainTable->FieldByName("ORIGEM").AsString(), lista_.ListaVisivel());
     for (int i = 0; i < n; ++i)
         Origem.RG_Origem->SetItemEnabled(i, origens[static_cast<std::size_t>(i)]);
 }
@@ -316,7 +314,6 @@ void TF_Titulo_Pagar_Detalhe::liberaControles()
                           "DBComboBox1", "WimbelDBCalcEdit4", "RG_Origem"})
         if (auto* c = dynamic_cast<ui::TControl*>(controles_[n]))
             c->SetEnabled(true);
-    DesligaNaoConstruidos(*this);
 }
 
 // ---- show, save, close ----
@@ -529,8 +526,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(ui::Component* Sender, ui::CloseAction& 
     if (AtivaOuDesativa) {
         try {
             Custos.Verifica_Rateio();
-            if (gerou_parcela == 1 && lista_ != nullptr)
-                lista_->PesquisaNumero(numero);
+            if (gerou_parcela == 1)
+                lista_.PesquisaNumero(numero);
             verificaPrazoMinimo();
         } catch (const sys::SilentAbort&) {
             Action = ui::CloseAction::None;
@@ -553,21 +550,21 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
     if (AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
         Grava();
     double chave = 0;
-    ComDialogo(F_GerarParcelasContasPagar, this, [&](TF_GerarParcelasContasPagar& d) {
-        d.Edit1->SetText("1");
-        d.Label7->SetCaption(sys::formatFloat("##,###,##0.00", q.FieldByName("VALOR").AsFloat()));
-        if (!q.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
-            d.cxDateEdit1->SetDate(sys::dateOf(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime()));
-        d.Contrato = false;
-        d.WimbelRadioGroup1->SetItemIndex(2);
-        d.WimbelRadioGroup1Click(d.WimbelRadioGroup1);
-        d.ShowModal();
-        chave = d.v_new_sequencial;
-    });
+    ComDialogo(F_GerarParcelasContasPagar, this, std::make_tuple(ContextoDasParcelas()),
+               [&](TF_GerarParcelasContasPagar& d) {
+                   d.Edit1->SetText("1");
+                   d.Label7->SetCaption(sys::formatFloat("##,###,##0.00", q.FieldByName("VALOR").AsFloat()));
+                   if (!q.FieldByName("DATA_VENCIMENTO_ORIGINAL").IsNull())
+                       d.cxDateEdit1->SetDate(sys::dateOf(q.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime()));
+                   d.Contrato = false;
+                   d.WimbelRadioGroup1->SetItemIndex(2);
+                   d.WimbelRadioGroup1Click(d.WimbelRadioGroup1);
+                   d.ShowModal();
+                   chave = d.v_new_sequencial;
+               });
     if (chave == 0)
         chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
-    if (lista_ != nullptr)
-        lista_->AbreTitulo(chave);
+    lista_.AbreTitulo(chave);
     if (!q.IsEmpty())
         q.Edit();
     Custos.ReabreCustos();

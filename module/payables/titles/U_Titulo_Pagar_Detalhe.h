@@ -36,12 +36,31 @@
 namespace zepta::payables {
 
 struct DadosHistoricoPagamento;
-class TF_Titulo_Pagar;
+
+// What the detail reads of the list that opens it, and the list's steps it runs: the list's
+// titles (the current one is the detail's row) with their data source, the list's lock query,
+// whether the purchase orders drive the list for an advance, the emission-date rule, whether the
+// list shows, its audit text, the title searched or reopened after installments, and the value of
+// the contract the installments are made for.
+struct ContextoDetalheTitulo {
+    platform::db::Query& Titulos;
+    platform::db::DataSource& FonteTitulos;
+    platform::db::Query& BloqueiaAlteracaoTitulo;
+    std::function<bool()> TituloDaOrdem;
+    std::function<bool(platform::db::DataSet&)> HabilitarDataEmissao;
+    std::function<bool()> ListaVisivel;
+    std::function<void()> RegistraAuditoria;
+    std::function<void(const std::string&)> PesquisaNumero;
+    std::function<void(double)> AbreTitulo;
+    std::function<double()> ValorContrato;
+};
+
+struct ContextoParcelas;
 
 class TF_Titulo_Pagar_Detalhe : public forms::TF_DetailGrid2 {
 public:
     ZEPTA_UI_CLASS(TF_Titulo_Pagar_Detalhe, forms::TF_DetailGrid2)
-    explicit TF_Titulo_Pagar_Detalhe(platform::ui::Component* owner);
+    TF_Titulo_Pagar_Detalhe(platform::ui::Component* owner, const ContextoDetalheTitulo& lista);
     ~TF_Titulo_Pagar_Detalhe() override;
 
     platform::ui::TToolButton* ToolButton2;
@@ -138,10 +157,12 @@ public:
     void verificaPrazoMinimo();
     // After a refresh of the row: the cost rows again, the header locked, the origin's tab shown.
     void aposAtualizarTitulo();
+    // The installment dialog's context on the detail's title.
+    ContextoParcelas ContextoDasParcelas();
 
 private:
-    // The list form that owns the detail (none when another owner made it).
-    TF_Titulo_Pagar* lista_ = nullptr;
+    // The list that opened the detail.
+    ContextoDetalheTitulo lista_;
     std::map<std::string, platform::ui::Component*> controles_;
     Controles bloqueios_;
 };

@@ -4,13 +4,12 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_TipoComissaoAssessor.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/sys/Errors.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
@@ -196,17 +195,6 @@ constexpr const char* kItensBloqueioAcerto[] = {
 
 } // namespace
 
-ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
-{
-    return {lista.MainTable,
-            lista.DS_MainTable,
-            lista.Q_Empresa,
-            lista.Q_Parametro_Compra,
-            lista.Q_Parametros,
-            lista.Servico(),
-            [&lista](ui::TForm& detalhe) { lista.AcompanhaDetalhe(detalhe); }};
-}
-
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
     , Monitoramento(ContextoAbaMonitoramento {
@@ -281,7 +269,6 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
     Itens.ligaItens();
     Botoes.liga();
     Pagamento.ligaPagamento();
-    desativaNaoConstruidos();
     Cabecalho.ligaCabecalho();
     Cotas.criaConsultasCotas();
     Itens.ligaItensDialogo();
@@ -323,7 +310,6 @@ void TF_OrdemCompraDetalhe::criaConsultas()
                r.IsEmpty() ? db::Variant() : r.FieldByName("ID_RECEBIMENTO_GADO").Value());
         for (ui::TMenuItem* i : {Adiciona3, Modifica3, Exclui3})
             i->SetEnabled(!Q_GadoRecebido.IsEmpty());
-        desativaNaoConstruidos();
     };
     PreparaConsulta(Q_GadoRecebido, "Q_GadoRecebido", kGadoRecebido);
     DS_GadoRecebido.SetDataSet(&Q_GadoRecebido);
@@ -414,8 +400,6 @@ void TF_OrdemCompraDetalhe::ligaControles()
     Lotes.PageControlPrecosLote->SetActivePage(Lotes.TabSheetPesoMorto);
 }
 
-void TF_OrdemCompraDetalhe::desativaNaoConstruidos() { DesligaNaoConstruidos(*this); }
-
 double TF_OrdemCompraDetalhe::IdOrdem() const
 {
     return MainTable != nullptr && MainTable->Active() ? MainTable->FieldByName("Número Ordem Compra").AsFloat() : 0;
@@ -446,22 +430,13 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
             [this] { return Botoes.AutorizaAlteracaoNegociacao(); }};
 }
 
-void reabre(db::Query& q, const std::string& parametro, const db::Variant& valor)
-{
-    q.Close();
-    if (!q.Prepared())
-        q.Prepare();
-    q.ParamByName(parametro).SetValue(valor);
-    q.Open();
-}
-
 // ---- steps other screens call ----
 
 void TF_OrdemCompraDetalhe::perguntaAntesDeGravar()
 {
     bool& confirmado = contexto_.Servico.AtualizarRecebimentosConfirmado;
     confirmado = false;
-    if (MainTable != nullptr && PedeAtualizarRecebimentos(*MainTable, contexto_.Servico)) {
+    if (MainTable != nullptr && contexto_.Servico.PedeAtualizarRecebimentos(*MainTable)) {
         if (!ConfirmaAtualizarRecebimentos())
             platform::sys::Abort();
         confirmado = true;
@@ -809,7 +784,6 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
             q->Open();
     AtivaQuery();
     Pagamento.view_FormaPagamento->OptionsData.Editing = true;
-    desativaNaoConstruidos();
 }
 
 void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)
@@ -970,93 +944,7 @@ void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
         reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
 }
 
-// ---- the places of the later work ----
-
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Servico.VerificaExisteAbate(); }
 bool TF_OrdemCompraDetalhe::VerificaExisteEscalaAbate() { return contexto_.Servico.VerificaExisteEscalaAbate(); }
-
-// ---- the host's view of one order, and the registry's ----
-
-ui::TForm* DetalheDemonstracao(ui::Component* owner)
-{
-    if (F_OrdemCompra == nullptr) {
-        auto* principal = ui::TForm::Create<TF_OrdemCompra>(owner);
-        F_OrdemCompra = principal;
-        principal->ShowForm();
-        principal->SetVisible(false);
-    }
-    db::Query primeira;
-    PreparaConsulta(primeira,
-                    "SELECT MIN(ID_ORDEM_COMPRA_GADO) ID FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
-                    " WHERE CODIGO_EMPRESA = 1 AND SITUACAO = :SITUACAO");
-    primeira.ParamByName("SITUACAO").SetAsString(kPendente);
-    primeira.Open();
-    TF_OrdemCompra& lista = *F_OrdemCompra;
-    lista.LeOrdem(primeira.FieldByName("ID").AsFloat());
-    db::Query& m = lista.MainTable;
-    auto* d = ui::TForm::Create<TF_OrdemCompraDetalhe>(owner, ContextoDaLista(lista));
-    F_OrdemCompraDetalhe = d;
-    d->PreparaAlteracao(m);
-    return d;
-}
-
-ui::TForm* ContaFavorecidoDemonstracao(ui::Component* owner)
-{
-    if (F_OrdemCompraDetalhe == nullptr)
-        DetalheDemonstracao(owner);
-    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    if (!d.Contas.Q_AcertoContasBancarias.Active()) {
-        d.Contas.Q_AcertoContasBancarias.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(d.IdOrdem());
-        d.Contas.Q_AcertoContasBancarias.Open();
-    }
-    if (!d.Contas.Q_AcertoContasBancarias.InEditMode())
-        d.Contas.Q_AcertoContasBancarias.Append();
-    return ui::TForm::Create<TF_OrdemCompraContaFavorecido>(
-        owner,
-        ContextoContaFavorecido {d.Contas.Q_AcertoContasBancarias, d.Contas.DS_AcertoContasBancarias, *d.MainTable});
-}
-
-ui::TForm* AdiantamentoDemonstracao(ui::Component* owner)
-{
-    if (F_OrdemCompraDetalhe == nullptr)
-        DetalheDemonstracao(owner);
-    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    d.Adiantamentos.AtualizaAdiantamentos();
-    auto* f = ui::TForm::Create<TF_OrdemCompraAdiantamento>(
-        owner,
-        ContextoAdiantamento {d.Adiantamentos.Q_Adiantamento, d.Adiantamentos.DS_Adiantamento, d.MainTable,
-                              [&d] { return d.IdOrdem(); }});
-    f->MainTable = &d.Adiantamentos.Q_Adiantamento;
-    return f;
-}
-
-ui::TForm* ItensDemonstracao(ui::Component* owner)
-{
-    if (F_OrdemCompraDetalhe == nullptr)
-        DetalheDemonstracao(owner);
-    TF_OrdemCompraDetalhe& d = *F_OrdemCompraDetalhe;
-    if (!d.Itens.Q_Item_Ordem_Compra_Gado.Active())
-        d.AtivaQuery();
-    auto* f = ui::TForm::Create<TF_OrdemCompraItens>(owner, d.Itens.ContextoDoDialogo());
-    F_OrdemCompraItens = f;
-    f->MainTable = &d.Itens.Q_Item_Ordem_Compra_Gado;
-    return f;
-}
-
-bool MostraDetalheDaOrdem(double idOrdem)
-{
-    if (F_OrdemCompra == nullptr)
-        return false;
-    TF_OrdemCompra& lista = *F_OrdemCompra;
-    lista.LeOrdem(idOrdem);
-    db::Query& m = lista.MainTable;
-    if (m.IsEmpty())
-        return false;
-    ui::Application().CreateForm(F_OrdemCompraDetalhe, ContextoDaLista(lista));
-    TF_OrdemCompraDetalhe& detalhe = *F_OrdemCompraDetalhe;
-    detalhe.PreparaAlteracao(m);
-    detalhe.ShowForm();
-    return true;
-}
 
 } // namespace zepta::purchase_orders

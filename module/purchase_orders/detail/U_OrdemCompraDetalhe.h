@@ -39,7 +39,6 @@ class TF_OrdemCompraDetalhePrioridadeMonitoramento;
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
-class TF_OrdemCompra;
 class TOrdemCompraServico;
 
 // What the detail works on, given by the screen that creates it: the order rows (the current one
@@ -56,10 +55,6 @@ struct ContextoDetalhe {
     // Told once the detail is built, with the detail (the list keeps it while it exists).
     std::function<void(platform::ui::TForm&)> Aberto;
 };
-// The context of the detail opened from the main screen: its order rows, company, parameters and
-// service.
-ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista);
-
 // The module variable holding the order detail while it exists.
 extern TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe;
 
@@ -207,7 +202,6 @@ private:
     void criaConsultas();
     void presetComprador();
     void ligaControles();
-    void desativaNaoConstruidos();
     void bloqueioAcertoEncerrado();
     void divergenciaDePesos();
     void postaPendentes();
@@ -215,18 +209,5 @@ private:
     void atualizaListaPrincipal();
     ContextoAbaItens contextoItens(const ContextoDetalhe& contexto);
 };
-
-// Opens the main screen (not shown) and the detail of the order as Alter opens it, and shows the
-// detail without waiting; false when the order does not exist. For the host's screenshot.
-bool MostraDetalheDaOrdem(double idOrdem);
-// The registry's demo: the detail of the first pending order of the demo company, as Alter
-// opens it, not yet shown.
-platform::ui::TForm* DetalheDemonstracao(platform::ui::Component* owner);
-// The registry's demo: the payee-account dialog on a new link of the demo detail, not yet shown.
-platform::ui::TForm* ContaFavorecidoDemonstracao(platform::ui::Component* owner);
-// The registry's demo: the advance dialog on the advances of the demo detail, not yet shown.
-platform::ui::TForm* AdiantamentoDemonstracao(platform::ui::Component* owner);
-// The registry's demo of the items dialog: on the first item of the demo detail, not yet shown.
-platform::ui::TForm* ItensDemonstracao(platform::ui::Component* owner);
 
 } // namespace zepta::purchase_orders

@@ -4,6 +4,7 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotesContexto.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
 
 #include <string>
 

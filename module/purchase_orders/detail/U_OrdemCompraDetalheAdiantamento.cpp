@@ -5,7 +5,6 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -265,7 +264,6 @@ void Adiantamentos::AtualizaAdiantamentos()
     SpeedButton7->SetEnabled(tem);
     SpeedButton8->SetEnabled(tem);
     dicaTitulo();
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Adiantamentos::dicaTitulo()

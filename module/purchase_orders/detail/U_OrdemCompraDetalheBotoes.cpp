@@ -4,7 +4,6 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
@@ -533,7 +532,6 @@ void Botoes::AtivaBotoes()
             if (const std::optional<bool> acerto = estadoAcerto(contexto_.IdOrdem(), situacao))
                 contexto_.Lotes.btnAcerto->SetEnabled(*acerto);
     }
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 // Approval required: an approved, received, closed or cancelled order keeps its parties and terms.
@@ -573,7 +571,6 @@ void Botoes::BloqueioAprovacao()
                  true);
         contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
     }
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Botoes::HabilitaDadosPrincipais(bool habilitaDados)
@@ -585,7 +582,6 @@ void Botoes::HabilitaDadosPrincipais(bool habilitaDados)
               contexto_.Cabecalho.Partes.SpeedButton9, contexto_.Cabecalho.Partes.SpeedButton10,
               contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate, contexto_.Cabecalho.Partes.BTN_ResponsavelAbate},
              habilitaDados);
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Botoes::liberaDadosNegociacao(bool libera)
@@ -613,7 +609,6 @@ void Botoes::liberaDadosNegociacao(bool libera)
              contexto_.Cabecalho.Termos.DBEdit4, // 4
              contexto_.Cabecalho.Termos.DBEdt_Procedencia})
         c->SetColor(c->Enabled() ? ui::clWindow : ui::clMenu);
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 bool Botoes::AutorizaAlteracaoNegociacao()

@@ -4,7 +4,6 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheContas.h"
@@ -115,7 +114,6 @@ void Contas::HabilitaContasBancarias()
 {
     btn_NovoContaBancaria->SetEnabled(true);
     btn_ExcluiContaBancaria->SetEnabled(true);
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Contas::Q_AcertoContasBancariasNewRecord(db::DataSet& d)

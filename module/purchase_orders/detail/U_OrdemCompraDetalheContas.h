@@ -2,7 +2,7 @@
 // The order detail's "Contas Bancárias" tab: the links of the order to registered accounts of the
 // seller (the payee accounts of its settlement), a new link entered in the payee-account dialog and
 // the delete of a link (the registered account stays).
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "module/common/U_Consulta.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 

@@ -1,7 +1,6 @@
 // The order detail's price control: the price status of a saved item against the day's quota
 // and its releases or against the order's origination price table, the check of the lot prices
 // before the lots are released for billing, and the lot-price grid locked after the release.
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCotas.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/common/U_FuncoesBanco.h"

@@ -74,7 +74,4 @@ private:
 void VinculaTabelaDesconto(double idOrdem, const platform::db::Variant& idTabelaDesconto,
                            const platform::db::Variant& percentual);
 
-// The registry's demo: the dialog on the first pending order of the demo company.
-platform::ui::TForm* InsereTabelaDescontoDemonstracao(platform::ui::Component* owner);
-
 } // namespace zepta::purchase_orders

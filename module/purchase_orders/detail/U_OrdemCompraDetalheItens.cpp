@@ -14,7 +14,6 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/Errors.h"

@@ -6,6 +6,7 @@
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/data/DBGrid.h"
 
 #include <functional>
 #include <string>

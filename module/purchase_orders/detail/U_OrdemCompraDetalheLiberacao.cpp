@@ -5,7 +5,6 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"

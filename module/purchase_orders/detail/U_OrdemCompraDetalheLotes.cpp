@@ -6,7 +6,6 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -17,8 +16,6 @@
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/U_LoginFaturamento.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
@@ -1196,7 +1193,6 @@ void Lotes::AplicaEstadoBotoesLote(bool negociacao)
         SpeedButton4->SetEnabled(*b.Reclassificacao);
     if (b.RelatorioAcerto)
         Acerto.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Lotes::AbaLotes()

@@ -5,7 +5,6 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
-#include "module/common/U_NaoConstruidos.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -553,7 +552,6 @@ void Pagamento::BloqueiaEdicaoPorAlcada()
     for (ui::TSpeedButton* b : {contexto_.Itens.SpeedButton6, contexto_.Itens.SpeedButton11,
                                 contexto_.Itens.SpeedButton13, SpeedButton15, SpeedButton16})
         b->SetEnabled(pendente);
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 void Pagamento::HabilitaBotoesLoteAlcada()
@@ -571,7 +569,6 @@ void Pagamento::HabilitaBotoesLoteAlcada()
     contexto_.Lotes.Liberacao.btnRetornaLote->SetEnabled(livre);
     contexto_.Lotes.Liberacao.btnCancelaLote->SetVisible(situacao == "A");
     contexto_.Lotes.Liberacao.btnRetornaLote->SetVisible(situacao == "C");
-    DesligaNaoConstruidos(contexto_.Dono);
 }
 
 } // namespace zepta::purchase_orders

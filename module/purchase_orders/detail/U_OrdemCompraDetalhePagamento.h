@@ -3,7 +3,7 @@
 // date, percentage) typed in the grid, their instalment value against the day's available cash
 // under the daily purchase authority, and the authority's locks on the items, the payment forms
 // and the lot buttons.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAba.h"
+#include "module/common/U_Consulta.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 

@@ -62,7 +62,7 @@ protected:
     {
         if (dialogo_ != nullptr)
             dialogo_->Free();
-        dialogo_ = ui::TForm::Create<TF_GerarParcelasContasPagar>(&lista());
+        dialogo_ = ui::TForm::Create<TF_GerarParcelasContasPagar>(&lista(), detalhe().ContextoDasParcelas());
         dialogo_->Edit1->SetText(quantidade);
         dialogo_->cxDateEdit1->SetDate(campo("DATA_VENCIMENTO_ORIGINAL").AsDateTime());
         dialogo_->WimbelRadioGroup1->SetItemIndex(modo);

@@ -80,7 +80,7 @@ protected:
         TF_AcertoDetalhe& d = *lista->F_AcertoDetalhe;
         d.MainTable = &lista->MainTable;
         d.AbreFormasPagamento();
-        item = ui::TForm::Create<TF_AcertoDetalheItem>(nullptr, d);
+        item = ui::TForm::Create<TF_AcertoDetalheItem>(nullptr, d.ContextoDoItem());
         item->MainTable = &d.Q_FormaPagamento;
         d.Q_FormaPagamento.Append();
         item->FormShow(item);

@@ -1,6 +1,7 @@
 // The order detail's lots tab on the demo lot: the price-edit mode behind a supervisor with the
 // right, the lot-price save with its refusals, the reason asked for a changed carcass unit value,
 // a lot cancelled and returned, and the release for billing with its undo.
+#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
 #include "module/forms/U_Preview.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheJustificativa.h"

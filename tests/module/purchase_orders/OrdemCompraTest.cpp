@@ -5,8 +5,7 @@
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
-#include "module/common/U_NaoConstruidos.h"
-#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/SituacaoOrdemCompraCores.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/db/engine/Errors.h"
@@ -501,9 +500,8 @@ TEST_F(Tela, NewAlterAndDeleteFollowTheRightsAndTheRows)
     }
 }
 
-// Whatever the situation and the approval right would enable, the controls of what is not built
-// yet stay off, while the buttons still show the situation's hints.
-TEST_F(Tela, WhatIsNotBuiltStaysOffInEverySituation)
+// In every situation the approval button shows the hint its situation gives.
+TEST_F(Tela, ApprovalButtonShowsItsSituationsHint)
 {
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
     abre();
@@ -516,15 +514,6 @@ TEST_F(Tela, WhatIsNotBuiltStaysOffInEverySituation)
         zepta::test::MarcaCartao(*tela, m.FieldByName("Número Ordem Compra").AsFloat());
         ++vistas;
         SCOPED_TRACE(s.Codigo);
-        for (const zepta::NaoConstruido& n : zepta::NaoConstruidos())
-            for (const auto& t : n.Telas)
-                if (tela->Name() == t.Nome)
-                    for (const char* nome : t.Controles) {
-                        auto* c = tela->FindComponent<ui::TControl>(nome);
-                        ASSERT_NE(c, nullptr) << nome;
-                        EXPECT_FALSE(c->Enabled()) << n.Peca << ": " << nome;
-                        EXPECT_FALSE(c->OnClick) << n.Peca << ": " << nome;
-                    }
         const EstadoBotoes e = EstadoBotoesPorSituacao(s.Codigo, true, true);
         EXPECT_EQ(tela->SpeedButton4->Hint(), e.Botao[3].Dica);
     }

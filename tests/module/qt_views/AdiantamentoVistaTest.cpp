@@ -1,6 +1,7 @@
 // The advances tab of the order detail on real Qt widgets: "Adicionar" opens the advance dialog,
 // the type is chosen from its list, the value, payee, bank, branch and account are typed, "&Grava"
 // stores the advance (registering the payee's account on Yes) and the grid and totals show it.
+#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/LocalFormat.h"

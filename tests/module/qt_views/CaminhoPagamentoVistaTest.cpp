@@ -3,6 +3,7 @@
 // supplier's default account, credit typed equal to it, PIX key, PIX QR code, slip by bar code and
 // by typeable line, tax guide), each saved with "&Grava"; every stored row holds what its screen
 // showed, and the title opened again lists the same.
+#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"

@@ -1,6 +1,7 @@
 // The discount tables of the order detail and the settlements of an order on real Qt widgets:
 // the linking dialog and the percentage dialog from the tab's buttons; the settlement list, its
 // dialog and a payment form typed and stored.
+#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/U_Acerto.h"
 #include "module/purchase_orders/U_AcertoDetalhe.h"
 #include "module/purchase_orders/U_AcertoDetalheItem.h"

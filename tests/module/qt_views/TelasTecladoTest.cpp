@@ -1,5 +1,6 @@
 // The screens' keyboard rules on real Qt widgets: a letter two buttons of the workspace share
 // activates neither.
+#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
@@ -269,7 +270,8 @@ TEST_F(TelasTeclado, EveryStopOfTheOrderDetailTheOrderSearchAndTheTitleDetailSho
     EXPECT_EQ(paradasSemMarca(*detalhe), std::vector<std::string> {});
     detalhe->Free(); // what the exits wrote is not saved
 
-    auto* pesquisa = ui::TForm::Create<po::TF_OrdemCompraPesquisa>(po::F_OrdemCompra, *po::F_OrdemCompra);
+    auto* pesquisa =
+        ui::TForm::Create<po::TF_OrdemCompraPesquisa>(po::F_OrdemCompra, po::F_OrdemCompra->ContextoDaPesquisa());
     EXPECT_EQ(paradasSemMarca(*pesquisa), std::vector<std::string> {});
     pesquisa->Close();
 
