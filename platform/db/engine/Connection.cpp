@@ -574,6 +574,8 @@ void Connection::Impl::loadDictionary()
             c.table = q.text(1);
             c.name = q.text(2);
             c.type = parseDeclType(q.text(3).c_str());
+            const std::string decl = detail::upperAscii(q.text(3));
+            c.blankPadded = decl.rfind("CHAR", 0) == 0 || decl.rfind("NCHAR", 0) == 0;
             c.id = static_cast<int>(dict.columns.size());
             if (c.isDate())
                 dict.dateColumns.insert(c.name);
