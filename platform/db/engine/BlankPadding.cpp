@@ -115,8 +115,7 @@ struct Pass {
                 return Side::Other;
             return c->blankPadded ? Side::CharColumn : Side::Varchar;
         }
-        if (f.kind != Tok::Ident || f.mark != 0 || e < b + 3 || !t[b + 1].isOp("(") ||
-            matchParen(t, b + 1, e) != e - 1)
+        if (f.kind != Tok::Ident || f.mark != 0 || e < b + 3 || !t[b + 1].isOp("(") || matchParen(t, b + 1, e) != e - 1)
             return Side::Other;
         if (givesVarchar(f.text))
             return Side::Varchar;
@@ -191,10 +190,10 @@ struct Pass {
         if (e >= t.size())
             return true;
         const Token& k = t[e];
-        static const char* const kAfter[] = {"AND",   "OR",    "THEN",  "ORDER", "GROUP", "HAVING", "UNION",
-                                             "MINUS", "EXCEPT", "INTERSECT", "LIMIT", "CONNECT", "START", "ELSE",
-                                             "END",   "WHEN",  "FOR",   "RETURNING", "JOIN", "LEFT",  "RIGHT",
-                                             "INNER", "FULL",  "CROSS", "NATURAL", "WHERE"};
+        static const char* const kAfter[] = {"AND",   "OR",     "THEN",      "ORDER",     "GROUP",   "HAVING", "UNION",
+                                             "MINUS", "EXCEPT", "INTERSECT", "LIMIT",     "CONNECT", "START",  "ELSE",
+                                             "END",   "WHEN",   "FOR",       "RETURNING", "JOIN",    "LEFT",   "RIGHT",
+                                             "INNER", "FULL",   "CROSS",     "NATURAL",   "WHERE"};
         if (k.isOp(")"))
             return true;
         for (const char* w : kAfter)
