@@ -273,6 +273,8 @@ int refuseCommitOfGoneFiles(void* p)
 {
     auto* c = static_cast<Connection::Impl*>(p);
     c->filesSeenInTransaction = false;
+    if (c->filesSeenForCommit)
+        return 0;
     const bool writesFile =
         sqlite3_txn_state(c->db, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(c->adb, "main") == SQLITE_TXN_WRITE;
     return writesFile && c->filesGone() ? 1 : 0;
@@ -296,6 +298,16 @@ void Connection::Impl::refuseWriteIfGone()
     throw DatabaseError(1116,
                         "error in opening database file " + folder.string() +
                             ": the database's files were removed or replaced while the session was open");
+}
+
+void Connection::Impl::commitSeenFiles()
+{
+    filesSeenForCommit = true;
+    struct Clear {
+        bool& seen;
+        ~Clear() { seen = false; }
+    } clear {filesSeenForCommit};
+    exec(db, "COMMIT");
 }
 
 void Connection::Impl::refuseWriteInTransactionIfGone()
@@ -699,7 +711,7 @@ void Connection::Impl::commitWork()
         self->rollback();
         refuseWriteIfGone();
     }
-    exec(db, "COMMIT");
+    commitSeenFiles();
     explicitTxn = false;
 }
 
@@ -931,7 +943,7 @@ void Connection::commit()
     }
     if (beforeWrite())
         beforeWrite()();
-    impl_->exec(impl_->db, "COMMIT");
+    impl_->commitSeenFiles();
     impl_->explicitTxn = false;
 }
 void Connection::rollback()

@@ -51,6 +51,7 @@ struct Connection::Impl {
     // The files were found in place by a write of the transaction now open (reset when a
     // transaction of either handle ends): its later writes do not look again, its commit does.
     bool filesSeenInTransaction = false;
+    bool filesSeenForCommit = false; // looked at just before this COMMIT: its hook does not look again
     std::uint64_t filesChecks = 0; // looks at the files, counted for the tests
     bool transactionLost = false; // SQLite took back the explicit transaction (a stopped write)
     std::uint64_t statementsRun = 0; // runs of statements, blocks and what they run included
@@ -85,6 +86,8 @@ struct Connection::Impl {
     // The same for a write inside a transaction, once per transaction: a write answers at once,
     // the commit looks again.
     void refuseWriteInTransactionIfGone();
+    // COMMIT of the explicit transaction once the files were looked at.
+    void commitSeenFiles();
     std::int64_t nextVal(const std::string& seq);
     void runDdl(const detail::Tokens& t);
     void createSessionTables();

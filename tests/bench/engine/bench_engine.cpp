@@ -253,40 +253,51 @@ void BM_FilesGoneCheck(benchmark::State& state)
 }
 BENCHMARK(BM_FilesGoneCheck);
 
-// 10,000 INSERTs in one transaction, and the same with the look at the folder's files turned off
-// (as a folder opened for reading skips it): the look is paid once per transaction and commit,
+// 10,000 INSERTs in one transaction, each in a transaction of its own (begin, insert, commit) and
+// each committing as it runs; beside each, the same with the look at the folder's files turned
+// off (as a folder opened for reading skips it): the look is paid once per transaction and commit,
 // not per write. Each run is checked to have stored its rows, which are removed outside the
 // timing.
 constexpr int kWrites = 10000;
 
-void insertsInOneTransaction(benchmark::State& state, bool look)
+enum class Writes { OneTransaction, TransactionEach, Autocommit };
+
+void inserts(benchmark::State& state, Writes how, bool look)
 {
     db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
     c.impl().readOnlyMedia = !look;
     db::Statement ins = c.prepare("INSERT INTO ZEPTA.BENCH_ESCRITA (ID, NOME, VALOR) VALUES (:id, :nome, :valor)");
     const std::string nome = "Pecuarista da escrita";
     for (auto _ : state) {
-        c.begin();
+        if (how == Writes::OneTransaction)
+            c.begin();
         for (int i = 1; i <= kWrites; ++i) {
+            if (how == Writes::TransactionEach)
+                c.begin();
             ins.bind("id", db::Value(i));
             ins.bind("nome", db::Value(nome));
             ins.bind("valor", db::Value(i * 1.25));
             ins.execute();
+            if (how == Writes::TransactionEach)
+                c.commit();
         }
-        c.commit();
+        if (how == Writes::OneTransaction)
+            c.commit();
         state.PauseTiming();
         if (c.queryValue("SELECT COUNT(*) FROM ZEPTA.BENCH_ESCRITA").asInteger() != kWrites)
-            state.SkipWithError("the transaction did not store every row");
+            state.SkipWithError("the writes did not store every row");
         c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
         state.ResumeTiming();
     }
     state.counters["rows"] =
         benchmark::Counter(static_cast<double>(state.iterations() * kWrites), benchmark::Counter::kIsRate);
 }
-void BM_InsertsInOneTransaction(benchmark::State& state) { insertsInOneTransaction(state, true); }
-BENCHMARK(BM_InsertsInOneTransaction)->Unit(benchmark::kMillisecond);
-void BM_InsertsInOneTransactionNoLook(benchmark::State& state) { insertsInOneTransaction(state, false); }
-BENCHMARK(BM_InsertsInOneTransactionNoLook)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, OneTransaction, Writes::OneTransaction, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, OneTransactionNoLook, Writes::OneTransaction, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, TransactionEach, Writes::TransactionEach, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, TransactionEachNoLook, Writes::TransactionEach, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, Autocommit, Writes::Autocommit, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, AutocommitNoLook, Writes::Autocommit, false)->Unit(benchmark::kMillisecond);
 
 const char* kDialect =
     "select /*PRG #4044*/ e.codigo_entidade \"Entidade\", e.nome \"Nome\", NVL(e.ativa, 0) ativa, "

@@ -89,7 +89,7 @@ TEST_F(FolderGoneTest, ATransactionLooksAtTheFilesAtItsFirstWriteAndItsCommit)
         EXPECT_EQ(looks - antes, 1u) << "twenty updates and twenty blocks in one transaction";
         const std::uint64_t escritas = looks;
         c.commit();
-        EXPECT_GE(looks - escritas, 1u) << "the commit looks";
+        EXPECT_EQ(looks - escritas, 1u) << "the commit looks once";
     }
     const std::uint64_t fora = looks;
     c.execute(update);
