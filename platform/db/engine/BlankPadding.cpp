@@ -59,8 +59,10 @@ struct Pass {
             if (!o)
                 continue;
             tables.push_back(o);
-            const bool alias = t[i].mark == 1 && j < n && isNameTok(t[j]) && !isReserved(t[j]);
-            auto [at, made] = named.emplace(alias ? t[j].text : name, o);
+            // the alias follows the name (after AS in an UPDATE's target)
+            const std::size_t a = j < n && t[j].isWord("AS") ? j + 1 : j;
+            const bool alias = t[i].mark == 1 && a < n && isNameTok(t[a]) && !isReserved(t[a]);
+            auto [at, made] = named.emplace(alias ? t[a].text : name, o);
             if (!made && at->second != o)
                 at->second = nullptr;
         }
