@@ -1,4 +1,6 @@
 #include "platform/sys/Text.h"
+#include <cstdint>
+#include <cstring>
 
 namespace platform::sys {
 
@@ -78,27 +80,62 @@ constexpr bool keepsLength(const char16_t* table)
 }
 static_assert(keepsLength(kCase.upper) && keepsLength(kCase.lower));
 
-// Folds byte by byte into out: ASCII through the table, and the two-byte sequences with leads
-// C3..C5 (U+00C0..U+017F, the only non-ASCII letters with counterparts); everything else, invalid
-// bytes included, is copied as it is.
+// The ASCII letters are the only ASCII characters with a counterpart, 32 apart (what the
+// eight-byte fold below relies on).
+constexpr bool asciiLettersOnly()
+{
+    for (char32_t c = 0; c < 0x80; ++c) {
+        const bool small = c >= 'a' && c <= 'z', capital = c >= 'A' && c <= 'Z';
+        if (kCase.upper[c] != (small ? c - 32 : c) || kCase.lower[c] != (capital ? c + 32 : c))
+            return false;
+    }
+    return true;
+}
+static_assert(asciiLettersOnly());
+
+// Eight ASCII bytes at once: the letters from first to first + 25 ('a'..'z' or 'A'..'Z') change
+// case (bit 0x20). No byte's sum carries into the next one, as every byte is below 0x80.
+std::uint64_t flipAsciiLetters(std::uint64_t w, unsigned char first)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    const std::uint64_t fromFirst = w + kOnes * (0x80U - first);
+    const std::uint64_t pastLast = w + kOnes * (0x80U - first - 26U);
+    return w ^ ((fromFirst & ~pastLast & kHigh) >> 2);
+}
+
+// Folds into out: runs of eight ASCII bytes at once, other ASCII bytes through the table, and the
+// two-byte sequences with leads C3..C5 (U+00C0..U+017F, the only non-ASCII letters with
+// counterparts); everything else, invalid bytes included, is copied as it is.
 void mapInto(std::string_view s, char* out, const char16_t* table)
 {
     const std::size_t n = s.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char first = table == kCase.upper ? 'a' : 'A';
+    for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            if ((w & 0x8080808080808080ULL) == 0) {
+                w = flipAsciiLetters(w, first);
+                std::memcpy(out + i, &w, 8);
+                i += 8;
+                continue;
+            }
+        }
         const auto b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
-            out[i] = static_cast<char>(table[b]);
+            out[i++] = static_cast<char>(table[b]);
             continue;
         }
         out[i] = s[i];
-        if (b < 0xC3 || b > 0xC5 || i + 1 == n)
+        ++i;
+        if (b < 0xC3 || b > 0xC5 || i == n)
             continue;
-        const auto c = static_cast<unsigned char>(s[i + 1]);
+        const auto c = static_cast<unsigned char>(s[i]);
         if ((c & 0xC0) != 0x80)
             continue;
         const char32_t m = table[((b & 0x1Fu) << 6) | (c & 0x3Fu)];
-        out[i] = static_cast<char>(0xC0 | (m >> 6));
-        out[i + 1] = static_cast<char>(0x80 | (m & 0x3F));
+        out[i - 1] = static_cast<char>(0xC0 | (m >> 6));
+        out[i] = static_cast<char>(0x80 | (m & 0x3F));
         ++i;
     }
 }

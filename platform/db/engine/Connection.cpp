@@ -271,14 +271,25 @@ bool fileMoved(sqlite3* h)
 // session's own tables in memory) is taken back when the files are gone.
 int refuseCommitOfGoneFiles(void* p)
 {
-    const auto* c = static_cast<const Connection::Impl*>(p);
+    auto* c = static_cast<Connection::Impl*>(p);
+    c->filesSeenInTransaction = false;
+    if (c->filesSeenForCommit)
+        return 0;
     const bool writesFile =
         sqlite3_txn_state(c->db, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(c->adb, "main") == SQLITE_TXN_WRITE;
     return writesFile && c->filesGone() ? 1 : 0;
 }
+// The rollback hook of both handles: the next transaction looks at the files afresh.
+void transactionTakenBack(void* p) { static_cast<Connection::Impl*>(p)->filesSeenInTransaction = false; }
 } // namespace
 
-bool Connection::Impl::filesGone() const { return !readOnlyMedia && (fileMoved(db) || fileMoved(adb)); }
+bool Connection::Impl::filesGone()
+{
+    if (readOnlyMedia)
+        return false;
+    ++filesChecks;
+    return fileMoved(db) || fileMoved(adb);
+}
 
 void Connection::Impl::refuseWriteIfGone()
 {
@@ -287,6 +298,24 @@ void Connection::Impl::refuseWriteIfGone()
     throw DatabaseError(1116,
                         "error in opening database file " + folder.string() +
                             ": the database's files were removed or replaced while the session was open");
+}
+
+void Connection::Impl::commitSeenFiles()
+{
+    filesSeenForCommit = true;
+    struct Clear {
+        bool& seen;
+        ~Clear() { seen = false; }
+    } clear {filesSeenForCommit};
+    exec(db, "COMMIT");
+}
+
+void Connection::Impl::refuseWriteInTransactionIfGone()
+{
+    if (filesSeenInTransaction)
+        return;
+    refuseWriteIfGone();
+    filesSeenInTransaction = true;
 }
 
 void Connection::Impl::fail(sqlite3* h, int rc)
@@ -557,6 +586,8 @@ void Connection::Impl::loadDictionary()
             c.table = q.text(1);
             c.name = q.text(2);
             c.type = parseDeclType(q.text(3).c_str());
+            const std::string decl = detail::upperAscii(q.text(3));
+            c.blankPadded = decl.rfind("CHAR", 0) == 0 || decl.rfind("NCHAR", 0) == 0;
             c.id = static_cast<int>(dict.columns.size());
             if (c.isDate())
                 dict.dateColumns.insert(c.name);
@@ -680,7 +711,7 @@ void Connection::Impl::commitWork()
         self->rollback();
         refuseWriteIfGone();
     }
-    exec(db, "COMMIT");
+    commitSeenFiles();
     explicitTxn = false;
 }
 
@@ -741,6 +772,7 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
         // no write commits into files removed or replaced under the session (every DML, sequence
         // and autonomous write outside an explicit transaction ends in a commit)
         sqlite3_commit_hook(h, refuseCommitOfGoneFiles, impl.get());
+        sqlite3_rollback_hook(h, transactionTakenBack, impl.get());
         detail::registerFunctions(h, impl.get());
         impl->exec(h, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = NORMAL");
     }
@@ -895,6 +927,7 @@ void Connection::begin()
         throw DatabaseError(1453, "SET TRANSACTION must be first statement of transaction");
     impl_->exec(impl_->db, "BEGIN IMMEDIATE");
     impl_->explicitTxn = true;
+    impl_->filesSeenInTransaction = false;
 }
 void Connection::commit()
 {
@@ -910,7 +943,7 @@ void Connection::commit()
     }
     if (beforeWrite())
         beforeWrite()();
-    impl_->exec(impl_->db, "COMMIT");
+    impl_->commitSeenFiles();
     impl_->explicitTxn = false;
 }
 void Connection::rollback()
@@ -1236,7 +1269,7 @@ namespace {
         if (s.state == Impl::State::Ready) {
             // a write inside a transaction would answer its rows and be lost at the commit
             if (tr.kind == TK::Dml && !sqlite3_get_autocommit(s.h))
-                s.c->refuseWriteIfGone();
+                s.c->refuseWriteInTransactionIfGone();
             // what reset returns is the previous run's failure, already reported by that run
             (void)sqlite3_reset(s.st);
             s.bindAll();

@@ -810,7 +810,9 @@ void fLastDay(sqlite3_context* c, int, sqlite3_value** a)
     });
 }
 
-// UPPER and LOWER: the text folded straight into the result's buffer, read in place.
+// UPPER and LOWER: the text read in place and folded straight into the result's buffer; a short
+// one into a scratch buffer that SQLite copies into the result's register, whose memory it keeps
+// from row to row (no allocation per row).
 template <void (*Fold)(std::string_view, char*)> void fCase(sqlite3_context* c, int, sqlite3_value** a)
 {
     guarded(c, [&] {
@@ -818,6 +820,13 @@ template <void (*Fold)(std::string_view, char*)> void fCase(sqlite3_context* c, 
         const std::string_view t = isNull(a[0]) ? std::string_view() : textView(sess(c), a[0], buf);
         if (t.empty()) {
             sqlite3_result_null(c);
+            return;
+        }
+        constexpr std::size_t kScratch = 256;
+        if (t.size() <= kScratch) {
+            char scratch[kScratch];
+            Fold(t, scratch);
+            sqlite3_result_text64(c, scratch, t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             return;
         }
         auto* out = static_cast<char*>(sqlite3_malloc64(t.size()));

@@ -340,7 +340,7 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
     tr.returningInto = std::move(st.returningInto);
     if (st.target && st.target->storage == 'A')
         tr.autonomous = true;
-    emitSqlite(st.tokens, dict, catalog, tr);
+    emitSqlite(blankPaddingPass(std::move(st.tokens), dict), dict, catalog, tr);
     return tr;
 }
 

@@ -17,6 +17,7 @@ struct ColumnDef {
     std::string name;
     ColumnType type;
     bool isDate() const { return type.kind == ColumnType::Kind::Date; }
+    bool blankPadded = false; // CHAR or NCHAR
     int id = 0; // index into Dictionary::columns
     std::string owner, table;
 };

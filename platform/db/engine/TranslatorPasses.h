@@ -1,6 +1,6 @@
 #pragma once
 // The translator's passes, in the order they run over a query or DML statement: concatenation,
-// clauses, then the SQLite text.
+// clauses, blank padding, then the SQLite text.
 #include "platform/db/engine/TokenRange.h"
 #include "platform/db/engine/Translator.h"
 
@@ -17,6 +17,11 @@ struct Structured {
     const ObjectDef* target = nullptr; // the table an INSERT, UPDATE or DELETE writes
 };
 Structured structureClauses(const Tokens& t, Translation::Kind kind, const Dictionary& dict, const Catalog& catalog);
+
+// Comparisons of text operands padded as the suite's database pads them, whichever side each
+// stands on: a CHAR operand (a CHAR column, UPPER, LOWER or NVL of one) against a VARCHAR2 one
+// compares as it is, against a CHAR one or a literal blank-padded (COLLATE words written).
+Tokens blankPaddingPass(Tokens t, const Dictionary& dict);
 
 // An expression of + - * / over operands, as a tree in precedence order (root last in nodes).
 // Kind is what a part gives (Integer: a whole number for sure; Date: a date); Form is how the

@@ -3,7 +3,7 @@
 // mutex, as the engine opens its own), both copying every text, both checked to have read every
 // row and every column (a checksum of what was read against what was written). The memory counter is the growth of
 // resident memory over one fetch alone (its peak is started afresh before each), the largest of the iterations. And a
-// cached translation.
+// cached translation, and a transaction of writes with and without the look at the folder's files.
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Session.h"
 #include "tests/bench/PeakMemory.h"
@@ -42,7 +42,8 @@ struct Fixture {
             folder,
             "CREATE TABLE ZEPTA.BENCH_DEZ (ID NUMBER(10) PRIMARY KEY, CODIGO NUMBER(6), NOME VARCHAR2(60), "
             "DESCRICAO VARCHAR2(100), VALOR NUMBER(15,2), PESO NUMBER(12,3), DATA DATE, SITUACAO CHAR(2), "
-            "QUANTIDADE NUMBER(8), OBSERVACAO VARCHAR2(200));");
+            "QUANTIDADE NUMBER(8), OBSERVACAO VARCHAR2(200));"
+            "CREATE TABLE ZEPTA.BENCH_ESCRITA (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(60), VALOR NUMBER(15,2));");
         db::Database::setUser(folder, "BENCH", "bench");
         db::Connection c = db::Connection::open(folder, "BENCH", "bench");
         db::Statement ins = c.prepare(
@@ -251,6 +252,52 @@ void BM_FilesGoneCheck(benchmark::State& state)
         benchmark::DoNotOptimize(c.impl().filesGone());
 }
 BENCHMARK(BM_FilesGoneCheck);
+
+// 10,000 INSERTs in one transaction, each in a transaction of its own (begin, insert, commit) and
+// each committing as it runs; beside each, the same with the look at the folder's files turned
+// off (as a folder opened for reading skips it): the look is paid once per transaction and commit,
+// not per write. Each run is checked to have stored its rows, which are removed outside the
+// timing.
+constexpr int kWrites = 10000;
+
+enum class Writes { OneTransaction, TransactionEach, Autocommit };
+
+void inserts(benchmark::State& state, Writes how, bool look)
+{
+    db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
+    c.impl().readOnlyMedia = !look;
+    db::Statement ins = c.prepare("INSERT INTO ZEPTA.BENCH_ESCRITA (ID, NOME, VALOR) VALUES (:id, :nome, :valor)");
+    const std::string nome = "Pecuarista da escrita";
+    for (auto _ : state) {
+        if (how == Writes::OneTransaction)
+            c.begin();
+        for (int i = 1; i <= kWrites; ++i) {
+            if (how == Writes::TransactionEach)
+                c.begin();
+            ins.bind("id", db::Value(i));
+            ins.bind("nome", db::Value(nome));
+            ins.bind("valor", db::Value(i * 1.25));
+            ins.execute();
+            if (how == Writes::TransactionEach)
+                c.commit();
+        }
+        if (how == Writes::OneTransaction)
+            c.commit();
+        state.PauseTiming();
+        if (c.queryValue("SELECT COUNT(*) FROM ZEPTA.BENCH_ESCRITA").asInteger() != kWrites)
+            state.SkipWithError("the writes did not store every row");
+        c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
+        state.ResumeTiming();
+    }
+    state.counters["rows"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kWrites), benchmark::Counter::kIsRate);
+}
+BENCHMARK_CAPTURE(inserts, OneTransaction, Writes::OneTransaction, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, OneTransactionNoLook, Writes::OneTransaction, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, TransactionEach, Writes::TransactionEach, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, TransactionEachNoLook, Writes::TransactionEach, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, Autocommit, Writes::Autocommit, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inserts, AutocommitNoLook, Writes::Autocommit, false)->Unit(benchmark::kMillisecond);
 
 const char* kDialect =
     "select /*PRG #4044*/ e.codigo_entidade \"Entidade\", e.nome \"Nome\", NVL(e.ativa, 0) ativa, "

@@ -107,6 +107,37 @@ TEST(Text, LetterCaseLeavesEverythingElseAsItIs)
               "A");
 }
 
+// Long texts change case eight ASCII bytes at a time: the same as each character alone, whatever
+// the offset of the accented letters, the characters just outside A..Z and a..z, and the length.
+TEST(Text, LongTextsChangeCaseAsEachCharacterAlone)
+{
+    const char* const textos[] = {
+        "francisca lima souza pecuária 1999",
+        "FRANCISCA LIMA SOUZA PECUÁRIA 1999",
+        "@AZ[`az{ @AZ[`az{ ~\x7F",
+        "abcdefgh",
+        "abcdefghi",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789",
+        "1234567ção 12345678ÇÃO abcdefgé ABCDEFGÉ",
+        "ÿÿÿÿÿÿÿÿÿ Ÿ aaaaaaa\xC3",
+    };
+    for (const char* texto : textos) {
+        SCOPED_TRACE(texto);
+        const std::string t = texto;
+        std::string maiusculas, minusculas;
+        for (std::size_t i = 0; i < t.size();) {
+            std::size_t n = 1;
+            while (i + n < t.size() && (static_cast<unsigned char>(t[i + n]) & 0xC0) == 0x80)
+                ++n;
+            maiusculas += upperCase(t.substr(i, n));
+            minusculas += lowerCase(t.substr(i, n));
+            i += n;
+        }
+        EXPECT_EQ(upperCase(t), maiusculas);
+        EXPECT_EQ(lowerCase(t), minusculas);
+    }
+}
+
 TEST(Text, TrimDropsOnlyTheGivenBytesAtBothEnds)
 {
     struct Case {

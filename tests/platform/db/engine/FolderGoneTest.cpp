@@ -2,6 +2,7 @@
 // commit of that session fails with ORA-01116 instead of answering success into files nobody
 // will see again; its reads go on.
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/Session.h"
 #include "tests/support/DbFixture.h"
 #include <gtest/gtest.h>
 
@@ -68,6 +69,32 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
         fs::remove_all(pasta);
     }
     fs::remove_all(copia);
+}
+
+// The files are looked at once per transaction (at its first write) and at its commit, not at
+// each of its writes; every commit of its own (a write outside a transaction) looks.
+TEST_F(FolderGoneTest, ATransactionLooksAtTheFilesAtItsFirstWriteAndItsCommit)
+{
+    db::Connection& c = db();
+    const std::uint64_t& looks = c.impl().filesChecks;
+    const char* update = "UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Antes' WHERE CODIGO_ENTIDADE = 1001";
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        c.begin();
+        const std::uint64_t antes = looks;
+        for (int i = 0; i < 20; ++i) {
+            c.execute(update);
+            c.execute("BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Bloco' WHERE CODIGO_ENTIDADE = 1001; END;");
+        }
+        EXPECT_EQ(looks - antes, 1u) << "twenty updates and twenty blocks in one transaction";
+        const std::uint64_t escritas = looks;
+        c.commit();
+        EXPECT_EQ(looks - escritas, 1u) << "the commit looks once";
+    }
+    const std::uint64_t fora = looks;
+    c.execute(update);
+    c.execute(update);
+    EXPECT_EQ(looks - fora, 2u) << "each write outside a transaction is a commit of its own";
 }
 
 } // namespace

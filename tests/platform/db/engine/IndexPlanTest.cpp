@@ -107,4 +107,25 @@ TEST_F(IndexPlanTest, NoScreenReadsAGrowingTableWhole)
     }
 }
 
+// A CHAR column's index (ESTADO.UF, its primary key) finds the rows of a join with a VARCHAR2
+// column (FORNECEDOR.UF) whichever side of the = each stands on, though the two compare without
+// blank padding.
+TEST_F(IndexPlanTest, ACharColumnsIndexServesAJoinWithAVarchar2ColumnFromEitherSide)
+{
+    for (const char* condicao : {"F.UF = S.UF", "S.UF = F.UF"}) {
+        SCOPED_TRACE(condicao);
+        const auto plano = db().queryPlan(std::string("SELECT F.ID_ENTIDADE, S.DESCRICAO FROM ZEPTA_MAT.FORNECEDOR F,"
+                                                      " ZEPTA_MAT.ESTADO S WHERE F.ID_ENTIDADE = :E AND ") +
+                                          condicao);
+        std::string todo;
+        for (const auto& linha : plano)
+            todo += linha + "\n";
+        EXPECT_TRUE(std::regex_search(todo,
+                                      std::regex("(^|\n)SEARCH S USING (INDEX|PRIMARY KEY|COVERING INDEX) "
+                                                 "[^\n]*\\(UF=\\?\\)")))
+            << todo;
+        EXPECT_EQ(todo.find("AUTOMATIC"), std::string::npos) << todo;
+    }
+}
+
 } // namespace
