@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -1068,6 +1069,69 @@ TEST_F(QtFrontEndTest, ModalFormsNestInTheirOwnLoops)
     EXPECT_EQ(outer->ShowModal(), ui::mrYes);
     EXPECT_EQ(innerResult, ui::mrOk);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Each window opened over another names it as its owner: the window system keeps a dialog of a
+// window (transient for it) above it, so that a click on the window below never hides it. A modal
+// form over the screen, a second one over that, a message over the second and a modeless form
+// opened from the screen; the screen itself, over nothing, names none.
+TEST_F(QtFrontEndTest, EveryWindowOpenedOverAnotherNamesItAsItsOwner)
+{
+    Show();
+    const auto owner = [](QWidget* w) -> QWidget* {
+        const QWindow* t = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (t && top->windowHandle() == t)
+                return top;
+        return nullptr;
+    };
+    const auto dialogOf = [&](QWidget* w, QWidget* below) {
+        EXPECT_EQ(owner(w), below) << w->objectName().toStdString();
+        // Only a dialog's owner reaches the window system (its transient-for property).
+        EXPECT_EQ(w->windowType(), Qt::Dialog) << w->objectName().toStdString();
+    };
+    EXPECT_EQ(owner(W(*form)), nullptr);
+    EXPECT_EQ(W(*form)->windowType(), Qt::Window);
+    auto* outer = ui::TForm::Create<TDialog>(&ui::Application());
+    auto* inner = ui::TForm::Create<TDialog>(outer); // its own owner: the dialog's name is taken
+    inner->SetName("F_Interno");
+    auto* list = ui::TForm::Create<ui::TForm>(&ui::Application());
+    list->SetName("F_Lista");
+    bool asked = false;
+    outer->OK->SetModalResult(ui::mrNone);
+    outer->OK->OnClick = [&](ui::Component*) {
+        WhenModal([&](QWidget* win) {
+            dialogOf(win, W(*outer));
+            inner->OK->SetModalResult(ui::mrNone);
+            inner->OK->OnClick = [&](ui::Component*) {
+                WhenModal([&](QWidget* box) {
+                    asked = true;
+                    EXPECT_EQ(owner(box), W(*inner));
+                    ClickButton(box, "OK");
+                });
+                ui::MessageDlg("Pesagem reclassificada.", ui::MsgDlgType::Information, ui::mbOK);
+                inner->SetModalResult(ui::mrOk);
+            };
+            QTest::mouseClick(W(*inner->OK), Qt::LeftButton);
+        });
+        inner->ShowModal();
+        outer->SetModalResult(ui::mrOk);
+    };
+    WhenModal([&](QWidget* win) {
+        dialogOf(win, W(*form));
+        QTest::mouseClick(W(*outer->OK), Qt::LeftButton);
+    });
+    EXPECT_EQ(outer->ShowModal(), ui::mrOk);
+    EXPECT_TRUE(asked);
+    // A modeless form opened from the screen; shown again over nothing, it names none.
+    list->ShowForm();
+    dialogOf(W(*list), W(*form));
+    list->Close();
+    form->Close();
+    QCoreApplication::processEvents();
+    list->ShowForm();
+    EXPECT_EQ(owner(W(*list)), nullptr);
+    EXPECT_EQ(W(*list)->windowType(), Qt::Window);
 }
 
 namespace {
