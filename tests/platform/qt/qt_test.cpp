@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFrame>
 #include <QImage>
@@ -766,11 +767,26 @@ TEST_F(QtFrontEndTest, ModalFormsAndDialogsReturnTheirResults)
     });
     EXPECT_EQ(ui::MessageBox("linha 1\rlinha 2", "Atenção", ui::MB_YESNO | ui::MB_ICONWARNING), ui::IDYES);
     EXPECT_EQ(title, QString::fromUtf8("Atenção"));
-    // Esc on Yes/No/Cancel answers Cancel.
-    WhenModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(
-        ui::MessageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgDlgType::Confirmation, ui::mbYesNoCancel),
-        ui::mrCancel);
+    // Yes/No/Cancel: each button underlines a letter of its own; Esc and Alt+C answer Cancel.
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::AltModifier, Qt::Key_C)}) {
+        QStringList captions;
+        WhenModal([&](QWidget* box) {
+            for (QAbstractButton* b : static_cast<QMessageBox*>(box)->buttons())
+                captions << b->text();
+            box->activateWindow(); // the letters work in the window that has the keyboard
+            QCoreApplication::processEvents();
+            QTest::keyClick(box->windowHandle(), key.key(), key.keyboardModifiers());
+            // A letter presses its button as a click does, which lets go a moment later.
+            if (box->isVisible() && !static_cast<QMessageBox*>(box)->buttons().back()->isDown()) {
+                ADD_FAILURE() << "the key left the message up";
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        EXPECT_EQ(ui::MessageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgDlgType::Confirmation,
+                                 ui::mbYesNoCancel),
+                  ui::mrCancel);
+        EXPECT_EQ(captions, QStringList({"&Sim", QString::fromUtf8("&Não"), "&Cancelar"}));
+    }
     // An input box.
     WhenModal([](QWidget* box) {
         auto* input = static_cast<QInputDialog*>(box);
@@ -782,6 +798,52 @@ TEST_F(QtFrontEndTest, ModalFormsAndDialogsReturnTheirResults)
     // The clipboard.
     ui::Clipboard().SetAsText("Copiar informações técnicas");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Copiar informações técnicas"));
+}
+
+// The print dialog opens on its printer with the mark round it; each of its buttons and fields
+// underlines a letter of its own, and Alt+A ("C&ancelar") cancels it.
+TEST_F(QtFrontEndTest, ThePrintDialogOpensOnItsPrinterMarkedAndEveryLetterIsItsOwn)
+{
+    Show();
+    auto* print = ui::Make<ui::TPrintDialog>(form, "PrintDialog1");
+    print->Printers = {"Laser", "Matricial"};
+    print->Printer = "Laser";
+    print->MaxPage = 3;
+    QStringList letters;
+    WhenModal([&](QWidget* dialog) {
+        QApplication::setActiveWindow(dialog);
+        QCoreApplication::processEvents();
+        QWidget* printer = dialog->findChild<QComboBox*>(QStringLiteral("impressora"));
+        ASSERT_NE(printer, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), printer);
+        const QWidget* mark = dialog->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
+        ASSERT_NE(mark, nullptr) << "no mark";
+        EXPECT_TRUE(mark->isVisible());
+        EXPECT_TRUE(mark->geometry().contains(printer->geometry().center()));
+        QStringList texts;
+        for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            texts << b->text();
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            texts << l->text();
+        for (const QString& t : texts)
+            if (const int at = t.indexOf('&'); at >= 0 && at + 1 < t.size())
+                letters << t.mid(at + 1, 1).toUpper();
+        dialog->activateWindow();
+        QCoreApplication::processEvents();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        // A letter presses its button as a click does, which lets go a moment later.
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (b->text() == "C&ancelar")
+                cancel = b;
+        if (!cancel || !cancel->isDown()) {
+            ADD_FAILURE() << "Alt+A left the dialog up";
+            static_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    EXPECT_FALSE(print->Execute());
+    EXPECT_TRUE(letters.contains("A"));
+    EXPECT_EQ(letters.removeDuplicates(), 0) << letters.join(' ').toStdString();
 }
 
 // An error shown in a modal form of the model from a close step (the error dialog) can be
