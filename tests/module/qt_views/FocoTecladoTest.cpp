@@ -58,8 +58,7 @@ protected:
         QTabBar* f = faixa(abas);
         const QWidget* marca = f->window()->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
         return marca != nullptr && marca->isVisible() &&
-            marca->geometry().contains(f->mapTo(f->window(), f->rect().center())) &&
-            marca->height() < f->height() + 8;
+            marca->geometry().contains(f->mapTo(f->window(), f->rect().center())) && marca->height() < f->height() + 8;
     }
 
 private:
