@@ -259,7 +259,23 @@ void TF_EntryGrid5::B_AlteraClick(ui::Component*) { }
 
 void TF_EntryGrid5::B_ExcluiClick(ui::Component*) { }
 
-void TF_EntryGrid5::B_LocalizaClick(ui::Component*) { SetActiveControl(nullptr); }
+void TF_EntryGrid5::B_LocalizaClick(ui::Component*)
+{
+    // An in-place edit hands its text over as the focus leaves it; the keyboard then stands on
+    // the list, where the person goes on, rather than on no control.
+    SetActiveControl(nullptr);
+    if (ui::TWinControl* lista = ListaDaTela(); lista != nullptr && lista->CanFocus())
+        FocusControl(lista);
+}
+
+ui::TWinControl* TF_EntryGrid5::ListaDaTela() const
+{
+    if (Grid != nullptr)
+        return Grid;
+    if (cxGridTV != nullptr)
+        return cxGridTV->Control();
+    return cxGridBandTV != nullptr ? cxGridBandTV->Control() : nullptr;
+}
 
 void TF_EntryGrid5::B_FiltroClick(ui::Component*)
 {

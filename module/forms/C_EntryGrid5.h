@@ -108,6 +108,9 @@ public:
     virtual void B_AlteraClick(platform::ui::Component* Sender);
     virtual void B_ExcluiClick(platform::ui::Component* Sender);
     virtual void B_LocalizaClick(platform::ui::Component* Sender);
+    // The control that shows the list (the grid of `Grid` or of the table view; a screen that
+    // shows it otherwise names its own), where the keyboard goes after "&Localiza"; or nullptr.
+    virtual platform::ui::TWinControl* ListaDaTela() const;
     virtual void B_FiltroClick(platform::ui::Component* Sender);
     virtual void B_PrintClick(platform::ui::Component* Sender);
     virtual void B_SairClick(platform::ui::Component* Sender);

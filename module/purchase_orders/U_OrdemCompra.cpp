@@ -673,6 +673,8 @@ void TF_OrdemCompra::B_LocalizaClick(ui::Component* Sender)
     AcompanhaCartaoMarcado();
 }
 
+ui::TWinControl* TF_OrdemCompra::ListaDaTela() const { return DBPlanner2; }
+
 void TF_OrdemCompra::B_NovoClick(ui::Component* Sender)
 {
     ComDialogo(F_OrdemCompraDetalhe, &ui::Application(), std::make_tuple(ContextoDaLista(*this)),

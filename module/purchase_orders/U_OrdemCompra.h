@@ -84,6 +84,8 @@ public:
     // ---- steps ----
     void FormShow(platform::ui::Component* Sender) override;
     void B_LocalizaClick(platform::ui::Component* Sender) override;
+    // The orders show on the calendar.
+    platform::ui::TWinControl* ListaDaTela() const override;
     // New, Alter and Delete: the order detail on MainTable, released afterwards.
     void B_NovoClick(platform::ui::Component* Sender);
     void B_AlteraClick(platform::ui::Component* Sender) override;

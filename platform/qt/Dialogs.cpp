@@ -1,6 +1,7 @@
 #include "platform/qt/Dialogs.h"
 
 #include "platform/qt/Convert.h"
+#include "platform/qt/Internal.h"
 #include "platform/ui/Application.h"
 
 #include <QAbstractButton>
@@ -134,12 +135,16 @@ bool ShowPrintDialog(QWidget* parent, PrintRequest& r)
     }
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    // Its own letter: "Cópias" has the C.
+    buttons->addButton(QStringLiteral("C&ancelar"), QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* column = new QVBoxLayout(&dialog);
     column->addLayout(form);
     column->addWidget(buttons);
+    // It opens on the printer, marked as the screens' controls are.
+    MarkFocus(dialog);
+    printer->setFocus(Qt::OtherFocusReason);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     r.printer = names[std::size_t(std::max(printer->currentIndex(), 0))];

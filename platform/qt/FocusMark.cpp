@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -46,12 +48,22 @@ protected:
     }
 };
 
+const char* const kMarksFocus = "zeptaMarksFocus";
+
 // The control's own widget that holds `w` (an edit inside a combo box: the box), or nullptr when
-// `w` shows no control of a form's window.
+// `w` shows no control of a form's window or of a dialog that asks for the mark.
 QWidget* MarkedWidget(QWidget* w)
 {
-    if (!w || !FormView::ForWindow(w->window()))
+    if (!w)
         return nullptr;
+    if (!FormView::ForWindow(w->window())) {
+        if (!w->window()->property(kMarksFocus).toBool())
+            return nullptr;
+        while (!w->parentWidget()->isWindow() &&
+               (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())))
+            w = w->parentWidget();
+        return w->isWindow() ? nullptr : w;
+    }
     ControlView* view = ViewOfWidget(w);
     if (!view)
         return nullptr;
@@ -146,6 +158,8 @@ private:
 };
 
 } // namespace
+
+void MarkFocus(QWidget& dialog) { dialog.setProperty(kMarksFocus, true); }
 
 void InstallFocusMark()
 {

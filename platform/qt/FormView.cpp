@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace platform::qt {
@@ -305,7 +306,8 @@ void FormView::SyncForm(ui::Prop what)
     case ui::Prop::BorderStyle:
     case ui::Prop::BorderIcons:
     case ui::Prop::FormStyle: {
-        Qt::WindowFlags flags = Qt::Window;
+        // Over another window it is a dialog of it, which the window system keeps above it.
+        Qt::WindowFlags flags = over_ ? Qt::Dialog : Qt::Window;
         switch (form_.GetBorderStyle()) {
         case ui::BorderStyle::None:
             flags |= Qt::FramelessWindowHint;
@@ -493,6 +495,13 @@ void FormView::ShowWindow(bool modal)
         if (blocking && blocking != w && FormView::ForWindow(blocking) && w->parentWidget() != blocking)
             w->setParent(blocking, w->windowFlags() | Qt::Window);
     }
+    if (!w->isVisible()) {
+        // It names the window it comes up over as its owner, for the window system.
+        over_ = WindowBelow();
+        SyncForm(ui::Prop::BorderStyle);
+        w->winId();
+        w->windowHandle()->setTransientParent(over_ ? over_->windowHandle() : nullptr);
+    }
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     SyncForm(ui::Prop::Bounds);
     LayoutAll();
@@ -513,6 +522,33 @@ void FormView::ShowWindow(bool modal)
     w->raise();
     w->activateWindow();
     SyncFocus();
+}
+
+QWidget* FormView::WindowBelow() const
+{
+    QWidget* w = window_;
+    // A window of another form put under this one's (taking input over a modal one) is over it.
+    if (QWidget* p = w->parentWidget())
+        return p->window();
+    const QWindow* own = w->windowHandle();
+    const auto usable = [&](QWidget* o) -> QWidget* {
+        if (!o)
+            return nullptr;
+        o = o->window();
+        if (o == w || !o->isVisible() || !o->windowHandle())
+            return nullptr;
+        // One that stands over this window already would make a loop of owners.
+        for (const QWindow* t = o->windowHandle(); t; t = t->transientParent())
+            if (t == own)
+                return nullptr;
+        return o;
+    };
+    if (QWidget* m = usable(QApplication::activeModalWidget()))
+        return m;
+    if (auto* f = dynamic_cast<ui::TForm*>(form_.Owner()); f && f != &form_ && f->Visible() && FrontEnd::Current())
+        if (QWidget* o = usable(FrontEnd::Current()->ViewOf(*f).Window()))
+            return o;
+    return usable(QApplication::activeWindow());
 }
 
 void FormView::HideWindow()

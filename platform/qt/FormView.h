@@ -3,6 +3,7 @@
 // kept in step through the components' observers.
 #include "platform/qt/ControlView.h"
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <memory>
@@ -87,6 +88,9 @@ private:
     void SizeWindow();
     // Where the window goes when shown: centred on its owner's window, or on the screen.
     void PlaceWindow();
+    // The window this one comes up over: the modal window it is opened from (which it blocks),
+    // else its owner form's, else the active one; never one that stands over this one already.
+    QWidget* WindowBelow() const;
 
     ui::TForm& form_;
     FormWindow* window_;
@@ -98,6 +102,9 @@ private:
     bool hiding_ = false;
     // Shown, and its frame not known yet: fitted again once it is.
     bool fitting_ = false;
+    // The window it was last shown over: the window system keeps it above that one (a dialog of
+    // it, transient for it), so that a click on the window below never hides it.
+    QPointer<QWidget> over_;
     // The widgets each laid-out container's Qt layout was built over, in their order.
     std::unordered_map<const ui::TWinControl*, std::vector<const QWidget*>> built_;
 };

@@ -49,7 +49,7 @@ constexpr ButtonInfo kButtons[] = {
     {ui::mbYes, "&Sim", ui::mrYes},
     {ui::mbNo, "&Não", ui::mrNo},
     {ui::mbOK, "OK", ui::mrOk},
-    {ui::mbCancel, "Cancelar", ui::mrCancel},
+    {ui::mbCancel, "&Cancelar", ui::mrCancel},
     {ui::mbAbort, "&Anular", ui::mrAbort},
     {ui::mbRetry, "&Repetir", ui::mrRetry},
     {ui::mbIgnore, "&Ignorar", ui::mrIgnore},

@@ -17,8 +17,10 @@ namespace platform::qt {
 // application's handler (a silent abort ends it quietly) and never crosses Qt's event loop.
 void RunUserAction(ui::Component* sender, const std::function<void()>& action);
 
-// Draws a mark around the control that has the keyboard, in every window of a form.
+// Draws a mark around the control that has the keyboard, in every window of a form and in the
+// front end's own dialogs that ask for it.
 void InstallFocusMark();
+void MarkFocus(QWidget& dialog);
 
 void RegisterStandardWidget(const std::string& className, WidgetFactory factory);
 

@@ -368,6 +368,8 @@ public:
         setWidget(sheet);
         setBackgroundRole(QPalette::NoRole);
         viewport()->setAutoFillBackground(false);
+        // A click on a page's blank leaves the focus alone: the scroll area round it is no stop.
+        setFocusPolicy(Qt::NoFocus);
     }
     QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
     QSize minimumSizeHint() const override
@@ -398,6 +400,9 @@ struct PageControlView : Typed<ui::TPageControl, QTabWidget> {
         w->setUsesScrollButtons(true);
         w->setElideMode(Qt::ElideNone);
         w->tabBar()->setExpanding(false);
+        // A click on a tab gives the page control the focus, its strip the mark.
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->tabBar()->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(w, &QTabWidget::currentChanged, Context(), [this](int index) {
             if (Syncing())
                 return;

@@ -190,24 +190,48 @@ bool TPageControl::UserSelectPage(TTabSheet* p)
     return changed;
 }
 
-bool TPageControl::UserSelectNextPage(bool forward)
+TTabSheet* TPageControl::PageBeside(bool forward, bool wrap) const
 {
     const int n = PageCount();
-    if (n == 0)
-        return false;
-    const int start = std::max(ActivePageIndex(), 0);
-    for (int step = 1; step < n; ++step) {
-        TTabSheet* p = Pages((start + (forward ? step : n - step)) % n);
-        if (!p->TabVisible())
-            continue;
-        if (!UserSelectPage(p))
-            return false;
-        if (activePage_ == p)
-            if (TWinControl* first = p->FindNextControl(nullptr, true, true, false))
-                first->SetFocus();
-        return true;
+    const int start = ActivePageIndex();
+    for (int step = 1; step <= n; ++step) {
+        int i = start + (forward ? step : -step);
+        if (start < 0) {
+            i = forward ? step - 1 : n - step;
+        } else if (i < 0 || i >= n) {
+            if (!wrap)
+                return nullptr;
+            i = (i + n) % n;
+        }
+        TTabSheet* p = Pages(i);
+        if (p == activePage_)
+            return nullptr; // round the strip
+        if (p->TabVisible())
+            return p;
     }
-    return false;
+    return nullptr;
+}
+
+bool TPageControl::UserSelectNextPage(bool forward)
+{
+    TTabSheet* p = PageBeside(forward, true);
+    if (!p)
+        return false;
+    if (!UserSelectPage(p))
+        return false;
+    if (activePage_ == p)
+        if (TWinControl* first = p->FindNextControl(nullptr, true, true, false))
+            first->SetFocus();
+    return true;
+}
+
+void TPageControl::DefaultKeyDown(Key& key, ShiftState shift)
+{
+    if ((key != VK_LEFT && key != VK_RIGHT) || (shift & (ssShift | ssCtrl | ssAlt)))
+        return;
+    if (TTabSheet* p = PageBeside(key == VK_RIGHT, false))
+        UserSelectPage(p);
+    key = 0;
 }
 
 void TPageControl::Notification(Component* removed)

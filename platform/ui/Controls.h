@@ -236,9 +236,14 @@ public:
 
 protected:
     void Notification(Component* removed) override;
+    // Left and Right on the tab strip choose the tab beside, as a person's click; the focus stays
+    // on the strip.
+    void DefaultKeyDown(Key& key, ShiftState shift) override;
 
 private:
     friend class TTabSheet;
+    // The page whose tab shows next to the active one's (round the strip when `wrap`), or nullptr.
+    TTabSheet* PageBeside(bool forward, bool wrap) const;
     TTabSheet* activePage_ = nullptr;
     bool fitsLargestPage_ = false;
 };

@@ -496,6 +496,11 @@ void FindAccelerators(const TWinControl* parent, char32_t ch, std::vector<TContr
             dynamic_cast<TLabel*>(c) || dynamic_cast<TToolButton*>(c);
         if (clickable && AcceleratorOf(c->Caption()) == ch)
             out.push_back(c);
+        // A tab of a page control: its letter chooses its page.
+        if (auto* pc = dynamic_cast<TPageControl*>(c))
+            for (int i = 0; i < pc->PageCount(); ++i)
+                if (TTabSheet* p = pc->Pages(i); p->TabVisible() && p->Enabled() && AcceleratorOf(p->Caption()) == ch)
+                    out.push_back(p);
         if (c->IsWindowed())
             FindAccelerators(static_cast<TWinControl*>(c), ch, out);
     }
@@ -527,6 +532,8 @@ void TForm::MoveAmongAccelerators(const std::vector<TControl*>& sharing)
     auto standsOn = [&](TControl* c) {
         if (c == acceleratorMark_)
             return true;
+        if (auto* p = dynamic_cast<TTabSheet*>(c))
+            return p->PageControl() == activeControl_ && p->PageControl()->ActivePage() == p;
         if (auto* l = dynamic_cast<TLabel*>(c); l && l->FocusControl())
             return l->FocusControl() == activeControl_;
         return c == activeControl_;
@@ -537,6 +544,12 @@ void TForm::MoveAmongAccelerators(const std::vector<TControl*>& sharing)
             next = (i + 1) % sharing.size();
     TControl* c = sharing[next];
     TWinControl* target = nullptr;
+    if (auto* p = dynamic_cast<TTabSheet*>(c)) {
+        // A tab's turn shows its page, the keyboard on its strip.
+        SetAcceleratorMark(nullptr);
+        SelectPage(*p);
+        return;
+    }
     if (auto* l = dynamic_cast<TLabel*>(c))
         target = l->FocusControl();
     else if (auto* w = dynamic_cast<TWinControl*>(c))
@@ -549,8 +562,21 @@ void TForm::MoveAmongAccelerators(const std::vector<TControl*>& sharing)
     SetAcceleratorMark(c);
 }
 
+void TForm::SelectPage(TTabSheet& page)
+{
+    TPageControl* pc = page.PageControl();
+    pc->UserSelectPage(&page);
+    // The focus left with the page it stood on: the strip takes it.
+    if (pc->ActivePage() == &page && (!activeControl_ || !activeControl_->Showing()) && pc->CanFocus())
+        FocusControl(pc);
+}
+
 void TForm::RunAccelerator(TControl* c)
 {
+    if (auto* p = dynamic_cast<TTabSheet*>(c)) {
+        SelectPage(*p);
+        return;
+    }
     if (auto* l = dynamic_cast<TLabel*>(c)) {
         if (l->FocusControl() && l->FocusControl()->CanFocus())
             l->FocusControl()->SetFocus();

@@ -9,6 +9,7 @@ namespace platform::ui {
 
 class TMainMenu;
 class TMenuItem;
+class TTabSheet;
 
 enum class BorderStyle { None, Single, Sizeable, Dialog, ToolWindow, SizeToolWin };
 enum BorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -143,6 +144,8 @@ private:
     TMenuItem* FindShortCut(TWinControl* target, Key key, ShiftState shift);
     std::vector<TControl*> FindAcceleratorControls(Key key) const;
     void RunAccelerator(TControl* c);
+    // A tab's letter: its page is chosen as a person's click.
+    void SelectPage(TTabSheet& page);
     void MoveAmongAccelerators(const std::vector<TControl*>& sharing);
     void SetAcceleratorMark(TControl* c);
     void DoClose(CloseAction& action);

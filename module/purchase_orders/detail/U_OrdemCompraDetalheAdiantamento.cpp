@@ -141,11 +141,11 @@ ui::table::Table Adiantamentos::linhas()
     };
     return {
         {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},
-        {New(SpeedButton18, BotaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "Adicionar",
+        {New(SpeedButton18, BotaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "&Adicionar",
          "Inclui Adiantamento na Ordem de Compra", Beside(), clique},
-        {New(SpeedButton19, BotaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "Alterar",
+        {New(SpeedButton19, BotaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "A&lterar",
          "Altera Adiantamento da Ordem de Compra", Beside(), clique},
-        {New(SpeedButton20, BotaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "Excluir",
+        {New(SpeedButton20, BotaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "&Excluir",
          "Exclui Adiantamento da Ordem de Compra", Beside(), clique},
         {New(SpeedButton7, BotaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
          Beside(), On(*this, &Adiantamentos::SpeedButton7Click)},

@@ -199,7 +199,7 @@ std::vector<std::string> cadaLetraRodaSeuBotao(ui::TForm& tela)
     return ::testing::AssertionSuccess();
 }
 
-// The order detail with the buttons of its items and payment forms, and the payable title's
+// The order detail with the buttons of its items, payment forms and advances, and the payable title's
 // detail with "A&diciona" of its costs.
 TEST_F(TelasTeclado, EveryUnderlinedLetterOfTheOrderAndTitleDetailsRunsItsButton)
 {
@@ -210,7 +210,7 @@ TEST_F(TelasTeclado, EveryUnderlinedLetterOfTheOrderAndTitleDetailsRunsItsButton
         const std::vector<std::string> tentados = cadaLetraRodaSeuBotao(*detalhe);
         EXPECT_TRUE(tem(tentados,
                         {"SpeedButton6", "SpeedButton11", "SpeedButton13", "SpeedButton15", "SpeedButton16", "B_Grava",
-                         "SpeedButton25"}));
+                         "SpeedButton25", "SpeedButton18", "SpeedButton19", "SpeedButton20"}));
         detalhe->Free();
     }
     {

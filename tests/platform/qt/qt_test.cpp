@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFrame>
 #include <QImage>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -765,11 +767,26 @@ TEST_F(QtFrontEndTest, ModalFormsAndDialogsReturnTheirResults)
     });
     EXPECT_EQ(ui::MessageBox("linha 1\rlinha 2", "Atenção", ui::MB_YESNO | ui::MB_ICONWARNING), ui::IDYES);
     EXPECT_EQ(title, QString::fromUtf8("Atenção"));
-    // Esc on Yes/No/Cancel answers Cancel.
-    WhenModal([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(
-        ui::MessageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgDlgType::Confirmation, ui::mbYesNoCancel),
-        ui::mrCancel);
+    // Yes/No/Cancel: each button underlines a letter of its own; Esc and Alt+C answer Cancel.
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::AltModifier, Qt::Key_C)}) {
+        QStringList captions;
+        WhenModal([&](QWidget* box) {
+            for (QAbstractButton* b : static_cast<QMessageBox*>(box)->buttons())
+                captions << b->text();
+            box->activateWindow(); // the letters work in the window that has the keyboard
+            QCoreApplication::processEvents();
+            QTest::keyClick(box->windowHandle(), key.key(), key.keyboardModifiers());
+            // A letter presses its button as a click does, which lets go a moment later.
+            if (box->isVisible() && !static_cast<QMessageBox*>(box)->buttons().back()->isDown()) {
+                ADD_FAILURE() << "the key left the message up";
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        EXPECT_EQ(ui::MessageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgDlgType::Confirmation,
+                                 ui::mbYesNoCancel),
+                  ui::mrCancel);
+        EXPECT_EQ(captions, QStringList({"&Sim", QString::fromUtf8("&Não"), "&Cancelar"}));
+    }
     // An input box.
     WhenModal([](QWidget* box) {
         auto* input = static_cast<QInputDialog*>(box);
@@ -781,6 +798,52 @@ TEST_F(QtFrontEndTest, ModalFormsAndDialogsReturnTheirResults)
     // The clipboard.
     ui::Clipboard().SetAsText("Copiar informações técnicas");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Copiar informações técnicas"));
+}
+
+// The print dialog opens on its printer with the mark round it; each of its buttons and fields
+// underlines a letter of its own, and Alt+A ("C&ancelar") cancels it.
+TEST_F(QtFrontEndTest, ThePrintDialogOpensOnItsPrinterMarkedAndEveryLetterIsItsOwn)
+{
+    Show();
+    auto* print = ui::Make<ui::TPrintDialog>(form, "PrintDialog1");
+    print->Printers = {"Laser", "Matricial"};
+    print->Printer = "Laser";
+    print->MaxPage = 3;
+    QStringList letters;
+    WhenModal([&](QWidget* dialog) {
+        QApplication::setActiveWindow(dialog);
+        QCoreApplication::processEvents();
+        QWidget* printer = dialog->findChild<QComboBox*>(QStringLiteral("impressora"));
+        ASSERT_NE(printer, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), printer);
+        const QWidget* mark = dialog->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
+        ASSERT_NE(mark, nullptr) << "no mark";
+        EXPECT_TRUE(mark->isVisible());
+        EXPECT_TRUE(mark->geometry().contains(printer->geometry().center()));
+        QStringList texts;
+        for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            texts << b->text();
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            texts << l->text();
+        for (const QString& t : texts)
+            if (const int at = t.indexOf('&'); at >= 0 && at + 1 < t.size())
+                letters << t.mid(at + 1, 1).toUpper();
+        dialog->activateWindow();
+        QCoreApplication::processEvents();
+        QTest::keyClick(dialog->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        // A letter presses its button as a click does, which lets go a moment later.
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (b->text() == "C&ancelar")
+                cancel = b;
+        if (!cancel || !cancel->isDown()) {
+            ADD_FAILURE() << "Alt+A left the dialog up";
+            static_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    EXPECT_FALSE(print->Execute());
+    EXPECT_TRUE(letters.contains("A"));
+    EXPECT_EQ(letters.removeDuplicates(), 0) << letters.join(' ').toStdString();
 }
 
 // An error shown in a modal form of the model from a close step (the error dialog) can be
@@ -1068,6 +1131,69 @@ TEST_F(QtFrontEndTest, ModalFormsNestInTheirOwnLoops)
     EXPECT_EQ(outer->ShowModal(), ui::mrYes);
     EXPECT_EQ(innerResult, ui::mrOk);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Each window opened over another names it as its owner: the window system keeps a dialog of a
+// window (transient for it) above it, so that a click on the window below never hides it. A modal
+// form over the screen, a second one over that, a message over the second and a modeless form
+// opened from the screen; the screen itself, over nothing, names none.
+TEST_F(QtFrontEndTest, EveryWindowOpenedOverAnotherNamesItAsItsOwner)
+{
+    Show();
+    const auto owner = [](QWidget* w) -> QWidget* {
+        const QWindow* t = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (t && top->windowHandle() == t)
+                return top;
+        return nullptr;
+    };
+    const auto dialogOf = [&](QWidget* w, QWidget* below) {
+        EXPECT_EQ(owner(w), below) << w->objectName().toStdString();
+        // Only a dialog's owner reaches the window system (its transient-for property).
+        EXPECT_EQ(w->windowType(), Qt::Dialog) << w->objectName().toStdString();
+    };
+    EXPECT_EQ(owner(W(*form)), nullptr);
+    EXPECT_EQ(W(*form)->windowType(), Qt::Window);
+    auto* outer = ui::TForm::Create<TDialog>(&ui::Application());
+    auto* inner = ui::TForm::Create<TDialog>(outer); // its own owner: the dialog's name is taken
+    inner->SetName("F_Interno");
+    auto* list = ui::TForm::Create<ui::TForm>(&ui::Application());
+    list->SetName("F_Lista");
+    bool asked = false;
+    outer->OK->SetModalResult(ui::mrNone);
+    outer->OK->OnClick = [&](ui::Component*) {
+        WhenModal([&](QWidget* win) {
+            dialogOf(win, W(*outer));
+            inner->OK->SetModalResult(ui::mrNone);
+            inner->OK->OnClick = [&](ui::Component*) {
+                WhenModal([&](QWidget* box) {
+                    asked = true;
+                    EXPECT_EQ(owner(box), W(*inner));
+                    ClickButton(box, "OK");
+                });
+                ui::MessageDlg("Pesagem reclassificada.", ui::MsgDlgType::Information, ui::mbOK);
+                inner->SetModalResult(ui::mrOk);
+            };
+            QTest::mouseClick(W(*inner->OK), Qt::LeftButton);
+        });
+        inner->ShowModal();
+        outer->SetModalResult(ui::mrOk);
+    };
+    WhenModal([&](QWidget* win) {
+        dialogOf(win, W(*form));
+        QTest::mouseClick(W(*outer->OK), Qt::LeftButton);
+    });
+    EXPECT_EQ(outer->ShowModal(), ui::mrOk);
+    EXPECT_TRUE(asked);
+    // A modeless form opened from the screen; shown again over nothing, it names none.
+    list->ShowForm();
+    dialogOf(W(*list), W(*form));
+    list->Close();
+    form->Close();
+    QCoreApplication::processEvents();
+    list->ShowForm();
+    EXPECT_EQ(owner(W(*list)), nullptr);
+    EXPECT_EQ(W(*list)->windowType(), Qt::Window);
 }
 
 namespace {
