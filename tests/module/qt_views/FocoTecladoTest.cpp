@@ -104,7 +104,8 @@ TEST_F(FocoTeclado, LeftAndRightOnEveryTabStripTurnItsPages)
 {
     zepta::test::VigiaModal vigia;
     zepta::frame::Ex_F_OrdemCompra(false);
-    auto* pesquisa = ui::TForm::Create<po::TF_OrdemCompraPesquisa>(po::F_OrdemCompra, *po::F_OrdemCompra);
+    auto* pesquisa =
+        ui::TForm::Create<po::TF_OrdemCompraPesquisa>(po::F_OrdemCompra, po::F_OrdemCompra->ContextoDaPesquisa());
     struct Caso {
         ui::TForm* tela;
         ui::TPageControl* abas;
