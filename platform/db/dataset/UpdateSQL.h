@@ -19,9 +19,8 @@
 // the columns the value was computed from (those its expression names and those joining it to the
 // tables it reads, where the select reads them), as this row read them or as it writes them: a
 // value computed for another row than the one stored is refused. Rows this dataset inserted are
-// written without a check. A row
-// whose fields in the statement are all unchanged, none of them computed, runs nothing. Other
-// statements run as written.
+// written without a check. A row whose fields in the statement are all unchanged, none of them
+// computed, runs nothing. Other statements run as written.
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/StringList.h"
 
