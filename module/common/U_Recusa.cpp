@@ -3,6 +3,7 @@
 #include "module/common/U_Consulta.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Errors.h"
+#include "platform/sys/LocalFormat.h"
 #include "platform/ui/Control.h"
 
 #include <stdexcept>
@@ -70,6 +71,24 @@ void RecusaSe(const std::optional<Recusa>& recusa, ui::Component* tela)
 {
     if (recusa)
         Recusar(*recusa, tela);
+}
+
+std::string MensagemValorNaoPositivo(const std::string& valor, const std::string& campo)
+{
+    const std::string nome = " (campo \"" + campo + "\")";
+    return valor.empty() ? "Informe um valor maior que zero" + nome : "Valor deve ser maior que zero: " + valor + nome;
+}
+
+void RecusaNaoPositivo(const platform::db::Value& valor, const std::string& campo)
+{
+    using Kind = platform::db::Value::Kind;
+    std::optional<double> numero;
+    if (valor.kind() == Kind::Text)
+        numero = platform::sys::tryStrToFloat(valor.asText());
+    else if (valor.kind() == Kind::Integer || valor.kind() == Kind::Number)
+        numero = valor.asNumber();
+    if (numero && *numero <= 0)
+        Recusar(MensagemValorNaoPositivo(valor.asText(), campo));
 }
 
 } // namespace zepta

@@ -3,6 +3,7 @@
 // and ends the event without a further message. Save rules are pure functions over a small input
 // struct that return std::optional<Recusa>; the handler fills the input, calls the rule and
 // hands the answer to RecusaSe (README, "Adding a screen").
+#include "platform/db/engine/Value.h"
 #include "platform/ui/Dialogs.h"
 
 #include <optional>
@@ -40,5 +41,13 @@ void MostraRecusa(const Recusa& recusa, platform::ui::Component* tela = nullptr)
                           platform::ui::MsgDlgType tipo = platform::ui::MsgDlgType::Warning);
 // Refuses when the rule gave a refusal; returns when it gave none.
 void RecusaSe(const std::optional<Recusa>& recusa, platform::ui::Component* tela = nullptr);
+
+// The text refusing a number that a computation multiplies or divides by at zero or below, naming
+// its field as the refusals of a number at entry do: "Valor deve ser maior que zero: -500 (campo
+// "Fazenda")"; an empty value asks for one.
+std::string MensagemValorNaoPositivo(const std::string& valor, const std::string& campo);
+// The refusal of a typed number at zero or below in a grid column's validation (a text that is no
+// number is left to the field's own check).
+void RecusaNaoPositivo(const platform::db::Value& valor, const std::string& campo);
 
 } // namespace zepta

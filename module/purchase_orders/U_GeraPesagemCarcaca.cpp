@@ -46,8 +46,12 @@ std::optional<Recusa> RecusaParametrosGeracao(const EntradaGeracao& e)
 {
     if (e.Cabecas == 0 || e.Media == 0 || e.Especie == 0)
         return Recusa {kParametrosGeracao, kErro, false, ""};
-    if (e.Cabecas < 0 || e.Media < 0)
-        return Recusa {kParametrosGeracao, kErro, false, ""};
+    // a run divides the heads and multiplies the average: each named when below zero
+    if (e.Cabecas < 0)
+        return Recusa {MensagemValorNaoPositivo(sys::formatFloat("0", e.Cabecas), "Quantidade Cabeças"), kErro, false,
+                       "NumEdit1"};
+    if (e.Media < 0)
+        return Recusa {MensagemValorNaoPositivo(sys::formatFloat("0.00", e.Media), "Média"), kErro, false, "NumEdit2"};
     // the lot's start is taken from the dialog when the lot has none
     if (e.LoteSemInicio && !e.DataInformada)
         return Recusa {kDataAbateGeracao, kErro, false, "WimbelDateTimeEdit1"};

@@ -85,9 +85,11 @@ const char* const kMainTable[] = {
     "C.CODIGO_EMPRESA, 'T') \"Distância Terra\",",
     "       ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
     "C.CODIGO_EMPRESA, 'A') \"Distância Asfalto\",",
+    // "Valor Total" shows the items' total; the stored VALOR_TOTAL read beside it has a save write
+    // the total where the two differ.
     "       NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2) FROM "
     "ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I",
-    "             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Valor Total\",",
+    "             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Valor Total\", C.VALOR_TOTAL,",
     "       SUBSTR(ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(C.SITUACAO), 1, 10) \"Descrição Situação\",",
     "       R.DESCRICAO \"Propriedade Rural\", CI.DESCRICAO \"Cidade\", CI.UF,",
     "       NVL(PG.VIAGENS, 0) \"Viagens\", NVL(C.KM_FRETE, 0) * NVL(PG.VIAGENS, 0) \"Total Km\",",

@@ -103,6 +103,8 @@ Value textoDosRecebimentos(Connection& c, const Value& lote, const char* coluna,
 // Live-weight prices of a lot from its negotiation: the farm weight shared among the species of
 // the lot (by the weight of its carcass rows, else by the order's items), at the negotiated yield
 // (the lot's, else the order's, else 100 %), priced at the order item's unit value of the species.
+// A lot whose prices cannot be computed (no farm weight above 0, no heads, a yield not above 0) is
+// refused and keeps the rows it has: the earlier rows go only as their replacements are written.
 void gerarLoteAbatePrecoLote(Connection& c, const Value& lote)
 {
     auto st = c.prepare("SELECT L.ID_ORDEM_COMPRA_GADO, L.DATA_LIBERACAO_FAT, L.PESO_FAZENDA,"
@@ -116,13 +118,16 @@ void gerarLoteAbatePrecoLote(Connection& c, const Value& lote)
     if (!st.value(1).isNull())
         refuse("O lote de abate " + lote.asText() +
                " já foi liberado para o faturamento; os preços não podem ser gerados.");
-    const double pesoFazenda = st.value(2).isNull() ? 0.0 : st.value(2).asNumber();
+    const auto naoGera = [&](const std::string& porque) {
+        refuse("Os preços do lote de abate " + lote.asText() + " não podem ser gerados: " + porque + ".");
+    };
+    if (st.value(2).isNull() || st.value(2).asNumber() <= 0)
+        naoGera("o peso da fazenda (" + (st.value(2).isNull() ? std::string("vazio") : st.value(2).asText()) +
+                ") deve ser maior que zero");
+    const double pesoFazenda = st.value(2).asNumber();
     const double rendimento = st.value(3).isNull() ? 100.0 : st.value(3).asNumber();
-
-    c.execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :lote AND TIPO_PESO = 'V'",
-              {{"lote", lote}});
-    if (pesoFazenda <= 0)
-        return;
+    if (rendimento <= 0)
+        naoGera("o rendimento negociado (" + st.value(3).asText() + ") deve ser maior que zero");
 
     struct Especie {
         Value id;
@@ -151,8 +156,10 @@ void gerarLoteAbatePrecoLote(Connection& c, const Value& lote)
     for (const auto& e : especies)
         totalPeso += e.peso, totalCabecas += e.cabecas;
     if (totalCabecas <= 0)
-        return;
+        naoGera("o lote e a ordem não têm cabeças por espécie");
 
+    c.execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :lote AND TIPO_PESO = 'V'",
+              {{"lote", lote}});
     using platform::sys::roundHalfAwayFromZero;
     double repartido = 0;
     for (std::size_t i = 0; i < especies.size(); ++i) {

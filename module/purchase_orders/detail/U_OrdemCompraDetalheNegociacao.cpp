@@ -122,6 +122,11 @@ void Negociacao::ligaNegociacao()
         col->SetCaption(c.titulo);
         col->SetEditable(c.editavel);
         col->SetWidth(std::string(c.campo) == "ESPECIE" ? 160 : 80);
+        // the lot's prices multiply by the farm weight and the yield: neither is taken at 0 or below
+        if (c.editavel)
+            col->Properties.OnValidate = [](ui::TcxGridDBColumn& coluna, db::Variant& valor, std::string&, bool&) {
+                RecusaNaoPositivo(valor, coluna.Caption());
+            };
     }
     g.OptionsData.Inserting = false;
     g.OptionsData.Deleting = false;
@@ -197,6 +202,15 @@ void Negociacao::Q_LoteAbateNegociacaoBeforePost(db::DataSet& d)
     if (!liberado.isNull())
         Recusar("Atenção! Operção não permitida, os dados da negociação não podem ser alterados com o Lote Liberado "
                 "para Faturamento!");
+    // The lot's prices are computed from the farm weight and the yield (the order's without one of
+    // the lot's): a row they cannot be computed from is not stored.
+    const auto titulo = [this](const char* campo) {
+        return cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)->Caption();
+    };
+    if (fazenda.IsNull() || fazenda.AsFloat() <= 0)
+        Recusar(MensagemValorNaoPositivo(fazenda.AsString(), titulo("PESO_FAZENDA")));
+    if (!negociado.IsNull() && negociado.AsFloat() <= 0)
+        Recusar(MensagemValorNaoPositivo(negociado.AsString(), titulo("RENDIMENTO_NEGOCIADO")));
     const ResultadoNegociacaoLote r = CalculaNegociacaoLote({
         .PesoFazenda = fazenda.AsFloat(),
         .DescontoQuilos = d.FieldByName("DESCONTO_QUILOS").AsFloat(),

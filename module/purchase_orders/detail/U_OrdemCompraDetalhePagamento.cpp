@@ -67,6 +67,9 @@ const char* const kFormaPagamento[] = {
     "       f.sequencial_especie_titulo, e.codigo_especie especie_titulo, f.data \"Data\",",
     "       f.porcentagem \"Percentual\",",
     "       nvl(f.valor_parcela, 0) valor_parcela, nvl(a.caixa_disponivel, 0) caixa_disponivel,",
+    // the stored cash beside the day's current one: a save writes the current one only over it,
+    // and only for the day the row still has
+    "       f.caixa_disponivel caixa_gravado,",
     "       decode(sign(nvl(f.caixa_disponivel, 0) - nvl(f.valor_parcela, 0)), -1, 'Excedido', 'OK') status_cx",
     "  from zepta_pec.forma_pagamento_ordem_compra f, zepta_pec.alcada_compra_diaria a,",
     "       zepta_mat.forma_pagamento fp, zepta_fin.especie_titulo e",
@@ -375,6 +378,9 @@ void Pagamento::CalculaParcelaFormaPagamento()
     f.FieldByName("STATUS_CX").SetAsString(status(parcela, caixa));
 }
 
+// Each instalment of the order follows its value, computed from the row as stored: its stored
+// percentage, and the current cash of its stored due date (another workstation may have changed
+// either since the list was read).
 void Pagamento::AtualizaParcelasFormaPagamento()
 {
     db::Query& f = Q_Forma_Pagamento;
@@ -383,13 +389,14 @@ void Pagamento::AtualizaParcelasFormaPagamento()
     const double valorTotal = contexto_.Registro->FieldByName("Valor Total").AsFloat();
     db::Query grava;
     PreparaConsulta(grava,
-                    "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :VALOR_PARCELA,"
-                    " CAIXA_DISPONIVEL = :CAIXA_DISPONIVEL WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID"
-                    " AND ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+                    "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
+                    " SET VALOR_PARCELA = ROUND(NVL(F.PORCENTAGEM, 0) * :VALOR_TOTAL / 100, 2),"
+                    " CAIXA_DISPONIVEL = NVL((SELECT MAX(A.CAIXA_DISPONIVEL) FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A"
+                    " WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA AND A.DATA = F.DATA), 0)"
+                    " WHERE F.ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID AND F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    grava.ParamByName("VALOR_TOTAL").SetAsFloat(valorTotal);
+    grava.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value());
     for (f.First(); !f.Eof(); f.Next()) {
-        grava.ParamByName("VALOR_PARCELA")
-            .SetAsFloat(aplicaPercentual(f.FieldByName("Percentual").AsFloat(), valorTotal));
-        grava.ParamByName("CAIXA_DISPONIVEL").SetAsFloat(f.FieldByName("CAIXA_DISPONIVEL").AsFloat());
         grava.ParamByName("ID").SetValue(f.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").Value());
         grava.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(f.FieldByName("ID_ORDEM_COMPRA_GADO").Value());
         grava.ExecSQL();

@@ -157,6 +157,24 @@ public:
     // "ZEPTA_PEC.LOTE_ABATE_PRECO"), so that a save can see what the stored row would show now.
     // Empty when the expression reads anything else.
     virtual std::string ComputedOver(const Field&, const std::string& /*table*/) const { return {}; }
+    // For a field the statement computes from other tables too, written by an update of `table`
+    // into `column`: the field that reads that column as stored beside the expression (none when
+    // the statement does not read it), and the columns of the table the value was computed from
+    // (those its expression names and those joining it to the tables it reads) with the fields
+    // that read them. A save checks them to know that the row is still the one the value was
+    // computed for.
+    struct ComputedSource {
+        Field* stored = nullptr;
+        std::vector<std::pair<std::string, Field*>> inputs;
+    };
+    virtual ComputedSource ComputedFrom(const Field&, const std::string& /*table*/, const std::string& /*column*/)
+    {
+        return {};
+    }
+    // For update objects: the column `stored` reads was written with `value` (a computed field's):
+    // once the write stands, the row holds that value there too, so that the row's next save
+    // checks the column against it.
+    void WroteStored(const Field& stored, const Variant& value) { wroteStored_.emplace_back(stored.Index(), value); }
 
     // ---- events ----
     Event BeforeOpen, AfterOpen, BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost,
@@ -285,6 +303,7 @@ private:
     std::vector<Record> deleted_; // cached deletes
     std::unordered_set<std::uint64_t> insertedHere_; // rows this dataset inserted, by record id
     bool writingInserted_ = false; // the row being written is one of them
+    std::vector<std::pair<int, Variant>> wroteStored_; // see WroteStored, for the row being written
     DataSetState state_ = DataSetState::Inactive;
     int cur_ = -1;
     bool eof_ = true, bof_ = true;

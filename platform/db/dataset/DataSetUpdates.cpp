@@ -59,7 +59,12 @@ void DataSet::writeChange(UpdateKind kind)
     WritingInserted writing(writingInserted_,
                             kind != UpdateKind::Insert &&
                                 insertedHere_.count(records_[static_cast<size_t>(cur_)].id) > 0);
+    wroteStored_.clear();
     runUpdateObject(kind);
+    for (const auto& [i, v] : wroteStored_)
+        if (kind == UpdateKind::Modify && static_cast<size_t>(i) < buffer_.size())
+            buffer_[static_cast<size_t>(i)] = v;
+    wroteStored_.clear();
 }
 
 void DataSet::runUpdateObject(UpdateKind kind)
@@ -99,7 +104,12 @@ void DataSet::applyOne(Record& r, UpdateKind kind)
     WritingInserted writing(writingInserted_, kind == UpdateKind::Modify && insertedHere_.count(r.id) > 0);
     for (;;) {
         try {
+            wroteStored_.clear();
             runUpdateObject(kind);
+            for (const auto& [i, v] : wroteStored_)
+                if (static_cast<size_t>(i) < width())
+                    rows_.assign(r.cells[static_cast<size_t>(i)], static_cast<size_t>(i), v);
+            wroteStored_.clear();
             break;
         } catch (const sys::SilentAbort&) {
             throw;

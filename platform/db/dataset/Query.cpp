@@ -5,6 +5,8 @@
 #include "platform/db/dataset/Session.h"
 #include "platform/db/dataset/Text.h"
 #include "platform/db/engine/Tokenizer.h"
+#include <algorithm>
+#include <functional>
 
 namespace platform::db {
 
@@ -117,9 +119,11 @@ namespace {
 
 bool nameToken(const detail::Token& k) { return k.kind == detail::Tok::Ident || k.kind == detail::Tok::QIdent; }
 
-// The tables of a FROM list of the plain form "schema.table alias, table, ..." starting at i, each
-// as (name as written, alias or name); empty for anything else (joins, subqueries).
-std::vector<std::pair<std::string, std::string>> fromTables(const detail::Tokens& t, std::size_t i)
+// The tables of a FROM list of the plain form "schema.table alias, (subquery) alias, table, ..."
+// starting at i, each as (name as written, alias or name); a subquery has no name. Empty for
+// anything else (joins). `end` is left at the token that ends the list.
+std::vector<std::pair<std::string, std::string>> fromTables(const detail::Tokens& t, std::size_t i,
+                                                            std::size_t* end = nullptr)
 {
     std::vector<std::pair<std::string, std::string>> out;
     const auto ends = [](const detail::Token& k) {
@@ -128,23 +132,43 @@ std::vector<std::pair<std::string, std::string>> fromTables(const detail::Tokens
             k.isWord("INTERSECT") || k.isWord("FOR");
     };
     std::size_t from = i;
+    int depth = 0;
     for (;; ++i) {
+        if (i < t.size() && t[i].isOp("(")) {
+            ++depth;
+            continue;
+        }
+        if (i < t.size() && depth > 0) {
+            if (t[i].isOp(")"))
+                --depth;
+            continue;
+        }
         if (i < t.size() && !ends(t[i]) && !t[i].isOp(","))
             continue;
+        if (end)
+            *end = i;
         std::size_t e = i, n = e - from;
         if (n == 0)
             return {};
-        std::string alias;
-        if (n == 2 || n == 4) {
-            if (!nameToken(t[e - 1]))
+        if (t[from].isOp("(")) {
+            // a subquery: its alias after the closing parenthesis
+            if (!t[e - 1].isOp(")") && !(nameToken(t[e - 1]) && e - 2 > from && t[e - 2].isOp(")")))
                 return {};
-            alias = t[e - 1].text;
-            --e;
+            out.emplace_back(std::string(), t[e - 1].isOp(")") ? std::string() : t[e - 1].text);
+        } else {
+            std::string alias;
+            if (n == 2 || n == 4) {
+                if (!nameToken(t[e - 1]))
+                    return {};
+                alias = t[e - 1].text;
+                --e;
+            }
+            if (!(e - from == 1 || (e - from == 3 && t[from + 1].isOp("."))) || !nameToken(t[from]) ||
+                !nameToken(t[e - 1]))
+                return {};
+            std::string name = detail::dialectText(t, from, e);
+            out.emplace_back(name, alias.empty() ? t[e - 1].text : alias);
         }
-        if (!(e - from == 1 || (e - from == 3 && t[from + 1].isOp("."))) || !nameToken(t[from]) || !nameToken(t[e - 1]))
-            return {};
-        std::string name = detail::dialectText(t, from, e);
-        out.emplace_back(name, alias.empty() ? t[e - 1].text : alias);
         if (i >= t.size() || !t[i].isOp(","))
             break;
         from = i + 1;
@@ -152,10 +176,58 @@ std::vector<std::pair<std::string, std::string>> fromTables(const detail::Tokens
     return out;
 }
 
+// The conditions of a WHERE clause starting at i, split at its top-level ANDs (those of a
+// BETWEEN and of a CASE excepted), each as its tokens.
+std::vector<detail::Tokens> whereConditions(const detail::Tokens& t, std::size_t i)
+{
+    std::vector<detail::Tokens> out;
+    if (i >= t.size() || !t[i].isWord("WHERE"))
+        return out;
+    int depth = 0, cases = 0;
+    bool between = false;
+    std::size_t from = ++i;
+    const auto take = [&](std::size_t e) {
+        if (e > from)
+            out.emplace_back(t.begin() + static_cast<std::ptrdiff_t>(from), t.begin() + static_cast<std::ptrdiff_t>(e));
+    };
+    for (; i < t.size(); ++i) {
+        const detail::Token& k = t[i];
+        if (k.isOp("(")) {
+            ++depth;
+        } else if (k.isOp(")")) {
+            if (--depth < 0)
+                break;
+        } else if (depth > 0) {
+            continue;
+        } else if (k.isWord("CASE")) {
+            ++cases;
+        } else if (k.isWord("END") && cases > 0) {
+            --cases;
+        } else if (k.isWord("BETWEEN")) {
+            between = true;
+        } else if (k.isWord("AND") && cases == 0) {
+            if (between) {
+                between = false;
+                continue;
+            }
+            take(i);
+            from = i + 1;
+        } else if (k.isWord("GROUP") || k.isWord("ORDER") || k.isWord("CONNECT") || k.isWord("START") ||
+                   k.isWord("HAVING") || k.isWord("UNION") || k.isWord("MINUS") || k.isWord("INTERSECT") ||
+                   k.isWord("FOR")) {
+            break;
+        }
+    }
+    take(i);
+    return out;
+}
+
 // The items of a select list that are not a plain column ("C.OBSERVACAO" and
-// "C.OBSERVACAO \"Observação\"" are; "NVL(...) \"Valor Total\"", "0 AS TOTAL", "SYSDATE D" are not).
-// A select of "X.*" from a subquery takes the subquery's.
-template <class Computed> void computedItems(const detail::Tokens& t, std::size_t i, std::vector<Computed>& out)
+// "C.OBSERVACAO \"Observação\"" are; "NVL(...) \"Valor Total\"", "0 AS TOTAL", "SYSDATE D" are not),
+// and of each select its FROM list, its plain columns and its WHERE conditions. A select of "X.*"
+// from a subquery takes the subquery's.
+template <class Computed, class Select>
+void computedItems(const detail::Tokens& t, std::size_t i, std::vector<Computed>& out, std::vector<Select>& selects)
 {
     if (i >= t.size() || !t[i].isWord("SELECT"))
         return;
@@ -169,6 +241,7 @@ template <class Computed> void computedItems(const detail::Tokens& t, std::size_
     };
     bool star = false;
     const std::size_t first = out.size();
+    Select select;
     const auto item = [&](std::size_t b, std::size_t e) {
         if (e <= b)
             return;
@@ -187,11 +260,14 @@ template <class Computed> void computedItems(const detail::Tokens& t, std::size_
         bool plain = (exprEnd - b) % 2 == 1;
         for (std::size_t k = b; plain && k < exprEnd; ++k)
             plain = (k - b) % 2 == 0 ? nameToken(t[k]) && !pseudo(t[k]) : t[k].isOp(".");
-        if (!plain && alias)
+        if (plain)
+            select.plain.push_back({exprEnd - b >= 3 ? t[exprEnd - 3].text : std::string(), t[exprEnd - 1].text,
+                                    alias ? alias->text : t[exprEnd - 1].text});
+        else if (alias)
             out.push_back({alias->text,
                            detail::Tokens(t.begin() + static_cast<std::ptrdiff_t>(b),
                                           t.begin() + static_cast<std::ptrdiff_t>(exprEnd)),
-                           {}});
+                           0});
     };
     int depth = 0;
     std::size_t from = i;
@@ -208,12 +284,16 @@ template <class Computed> void computedItems(const detail::Tokens& t, std::size_
     }
     item(from, i);
     if (i < t.size()) {
-        const auto tables = fromTables(t, i + 1);
-        for (std::size_t k = first; k < out.size(); ++k)
-            out[k].from = tables;
+        std::size_t end = t.size();
+        select.from = fromTables(t, i + 1, &end);
+        if (!select.from.empty())
+            select.conditions = whereConditions(t, end);
     }
+    for (std::size_t k = first; k < out.size(); ++k)
+        out[k].select = selects.size();
+    selects.push_back(std::move(select));
     if (star && i + 2 < t.size() && t[i + 1].isOp("("))
-        computedItems(t, i + 2, out);
+        computedItems(t, i + 2, out, selects);
 }
 
 // Whether a word of an expression is the language's own rather than a column.
@@ -233,52 +313,103 @@ const std::vector<Query::Computed>& Query::computed() const
 {
     if (!computedKnown_) {
         computed_.clear();
+        selects_.clear();
         try {
-            computedItems(detail::tokenize(engineText_), 0, computed_);
+            computedItems(detail::tokenize(engineText_), 0, computed_, selects_);
         } catch (const std::exception&) {
             computed_.clear();
+            selects_.clear();
         }
         computedKnown_ = true;
     }
     return computed_;
 }
 
-bool Query::ReadFromColumn(const Field& field) const
-{
-    for (const Computed& c : computed())
-        if (detail::equalsNoCase(c.alias, field.FieldName()))
-            return false;
-    return true;
-}
-
-std::string Query::ComputedOver(const Field& field, const std::string& table) const
+const Query::Computed* Query::computedField(const Field& field) const
 {
     const Computed* c = nullptr;
     for (const Computed& k : computed())
         if (detail::equalsNoCase(k.alias, field.FieldName()))
             c = &k;
-    if (!c || c->from.empty())
-        return {};
-    // the update's table among the select's, by its full name or, where either leaves the
-    // schema out, by its last part
+    return c;
+}
+
+bool Query::ReadFromColumn(const Field& field) const { return computedField(field) == nullptr; }
+
+namespace {
+
+bool sameQualifier(const detail::Token& w, const std::string& alias)
+{
+    return w.kind == detail::Tok::Ident ? w.text == alias : detail::equalsNoCase(w.text, alias);
+}
+
+} // namespace
+
+// The alias under which the computed item's select reads the update's table: by its full name or,
+// where either leaves the schema out, by its last part. A table read twice is told apart by the
+// alias the expression names or, failing that, the one whose column the update writes is read
+// beside it; empty when none or still more than one.
+std::string Query::tableAlias(const Computed& c, const std::string& table, const std::string& column) const
+{
     const auto lastPart = [](const std::string& n) {
         const std::size_t dot = n.rfind('.');
         return dot == std::string::npos ? n : n.substr(dot + 1);
     };
-    std::string alias;
-    for (const auto& [name, a] : c->from) {
-        const bool same = name.find('.') != std::string::npos && table.find('.') != std::string::npos
-            ? detail::equalsNoCase(name, table)
-            : detail::equalsNoCase(lastPart(name), lastPart(table));
-        if (!same)
+    const auto unspaced = [](std::string n) {
+        n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+        return n;
+    };
+    const std::string wanted = unspaced(table);
+    const Select& s = selects_[c.select];
+    std::vector<std::string> aliases;
+    for (const auto& [written, a] : s.from) {
+        const std::string name = unspaced(written);
+        if (name.empty())
             continue;
-        if (!alias.empty())
-            return {}; // the table twice: which one is ambiguous
-        alias = a;
+        const bool same = name.find('.') != std::string::npos && wanted.find('.') != std::string::npos
+            ? detail::equalsNoCase(name, wanted)
+            : detail::equalsNoCase(lastPart(name), lastPart(wanted));
+        if (same)
+            aliases.push_back(a);
     }
+    if (aliases.size() <= 1 || column.empty())
+        return aliases.size() == 1 ? aliases[0] : std::string();
+    const auto only = [&](const std::function<bool(const std::string&)>& fits) {
+        std::string found;
+        for (const std::string& a : aliases)
+            if (fits(a)) {
+                if (!found.empty())
+                    return std::string();
+                found = a;
+            }
+        return found;
+    };
+    std::string a = only([&](const std::string& a) {
+        for (std::size_t k = 0; k + 1 < c.expr.size(); ++k)
+            if (nameToken(c.expr[k]) && c.expr[k + 1].isOp(".") && sameQualifier(c.expr[k], a))
+                return true;
+        return false;
+    });
+    if (a.empty())
+        a = only([&](const std::string& a) {
+            for (const PlainColumn& p : s.plain)
+                if (detail::equalsNoCase(p.qualifier, a) && detail::equalsNoCase(p.column, column))
+                    return true;
+            return false;
+        });
+    return a;
+}
+
+std::string Query::ComputedOver(const Field& field, const std::string& table) const
+{
+    const Computed* c = computedField(field);
+    if (!c || selects_[c->select].from.empty())
+        return {};
+    // a table read twice is ambiguous here: which one the expression means is not told
+    const std::string alias = tableAlias(*c, table, std::string());
     if (alias.empty())
         return {};
-    const bool only = c->from.size() == 1;
+    const bool only = selects_[c->select].from.size() == 1;
     const detail::Tokens& e = c->expr;
     detail::Tokens over;
     for (std::size_t k = 0; k < e.size(); ++k) {
@@ -291,7 +422,7 @@ std::string Query::ComputedOver(const Field& field, const std::string& table) co
         }
         if (k + 2 < e.size() && e[k + 1].isOp(".")) {
             // a qualified column: of the update's table only, named as the update names it
-            if (!(w.kind == detail::Tok::Ident ? w.text == alias : detail::equalsNoCase(w.text, alias)))
+            if (!sameQualifier(w, alias))
                 return {};
             over.push_back(e[k + 2]);
             k += 2;
@@ -303,6 +434,73 @@ std::string Query::ComputedOver(const Field& field, const std::string& table) co
         over.push_back(w);
     }
     return detail::dialectText(over, 0, over.size());
+}
+
+DataSet::ComputedSource Query::ComputedFrom(const Field& field, const std::string& table, const std::string& column)
+{
+    ComputedSource out;
+    const Computed* c = computedField(field);
+    if (!c || selects_[c->select].from.empty())
+        return out;
+    const std::string alias = tableAlias(*c, table, column);
+    if (alias.empty())
+        return out;
+    const Select& s = selects_[c->select];
+    const auto fieldReading = [&](const std::string& col) -> Field* {
+        for (const PlainColumn& p : s.plain)
+            if ((detail::equalsNoCase(p.qualifier, alias) || (p.qualifier.empty() && s.from.size() == 1)) &&
+                detail::equalsNoCase(p.column, col))
+                return FindField(p.field);
+        return nullptr;
+    };
+    out.stored = fieldReading(column);
+    // The table's columns a list of tokens names, and the other aliases of the FROM list it names.
+    const auto names = [&](const detail::Tokens& e, std::vector<std::string>& columns,
+                           std::vector<std::string>& others) {
+        for (std::size_t k = 0; k + 2 < e.size(); ++k) {
+            if (!nameToken(e[k]) || !e[k + 1].isOp(".") || !nameToken(e[k + 2]) || (k > 0 && e[k - 1].isOp(".")))
+                continue;
+            if (sameQualifier(e[k], alias))
+                columns.push_back(e[k + 2].text);
+            else
+                for (const auto& [name, a] : s.from)
+                    if (sameQualifier(e[k], a))
+                        others.push_back(a);
+        }
+    };
+    std::vector<std::string> columns, reached;
+    names(c->expr, columns, reached);
+    // the conditions that join the tables the expression reads, and those joined to them, to
+    // the update's table
+    std::vector<bool> used(s.conditions.size(), false);
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t k = 0; k < s.conditions.size(); ++k) {
+            if (used[k])
+                continue;
+            std::vector<std::string> cols, others;
+            names(s.conditions[k], cols, others);
+            bool joins = false;
+            for (const std::string& o : others)
+                for (const std::string& r : reached)
+                    joins = joins || o == r;
+            if (!joins)
+                continue;
+            used[k] = more = true;
+            columns.insert(columns.end(), cols.begin(), cols.end());
+            reached.insert(reached.end(), others.begin(), others.end());
+        }
+    }
+    for (const std::string& col : columns) {
+        bool seen = detail::equalsNoCase(col, column); // the column written has its own check
+        for (const auto& [name, f] : out.inputs)
+            seen = seen || detail::equalsNoCase(name, col);
+        if (seen)
+            continue;
+        if (Field* f = fieldReading(col))
+            out.inputs.emplace_back(col, f);
+    }
+    return out;
 }
 
 void Query::prepareCursor(Session& s)

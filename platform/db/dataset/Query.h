@@ -53,6 +53,7 @@ public:
     // and for anything the select list does not name.
     bool ReadFromColumn(const Field& field) const override;
     std::string ComputedOver(const Field& field, const std::string& table) const override;
+    ComputedSource ComputedFrom(const Field& field, const std::string& table, const std::string& column) override;
     void databaseGone() override;
 
 protected:
@@ -77,15 +78,28 @@ private:
     std::vector<std::pair<std::string, std::string>> renamed_;
     int parseCount_ = 0;
     mutable bool computedKnown_ = false;
-    // A computed select item: its alias, its expression, and the tables of its select's FROM list
-    // (name as written, alias; empty when the list is not a plain one of tables).
+    // A select of the statement: its FROM list (name as written, alias; empty when the list is
+    // not a plain one of tables and subqueries), its plain columns (qualifier, column, field) and
+    // its WHERE conditions.
+    struct PlainColumn {
+        std::string qualifier, column, field;
+    };
+    struct Select {
+        std::vector<std::pair<std::string, std::string>> from;
+        std::vector<PlainColumn> plain;
+        std::vector<detail::Tokens> conditions;
+    };
+    // A computed select item: its alias, its expression, and the select it is an item of.
     struct Computed {
         std::string alias;
         detail::Tokens expr;
-        std::vector<std::pair<std::string, std::string>> from;
+        std::size_t select;
     };
     const std::vector<Computed>& computed() const;
+    const Computed* computedField(const Field& field) const;
+    std::string tableAlias(const Computed& c, const std::string& table, const std::string& column) const;
     mutable std::vector<Computed> computed_; // the computed select items
+    mutable std::vector<Select> selects_;
     std::int64_t rowsAffected_ = 0;
     DataSource* master_ = nullptr;
     std::unique_ptr<MasterLink> masterLink_;

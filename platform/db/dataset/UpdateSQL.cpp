@@ -43,6 +43,7 @@ struct GuardedModify {
     std::string text;
     std::vector<std::pair<std::string, Field*>> oldBinds; // engine name -> field whose old value it takes
     std::vector<std::pair<std::string, Field*>> newBinds; // engine name -> field whose new value it takes
+    std::vector<std::pair<Field*, Field*>> storedBeside; // computed field written -> field reading its column
 };
 
 // Tokens [b, e) split at commas outside parentheses.
@@ -65,9 +66,11 @@ std::vector<std::pair<std::size_t, std::size_t>> splitTopLevel(const detail::Tok
     return parts;
 }
 
-GuardedModify guardModify(const std::string& engineText, const std::function<Field*(const std::string&)>& fieldOfBind,
-                          bool guardValues, const std::function<bool(const Field&)>& checkable,
-                          const std::function<std::string(const Field&, const std::string&)>& computedOver)
+GuardedModify guardModify(
+    const std::string& engineText, const std::function<Field*(const std::string&)>& fieldOfBind, bool guardValues,
+    const std::function<bool(const Field&)>& checkable,
+    const std::function<std::string(const Field&, const std::string&)>& computedOver,
+    const std::function<DataSet::ComputedSource(const Field&, const std::string&, const std::string&)>& computedFrom)
 {
     GuardedModify g;
     detail::Tokens t = detail::tokenize(engineText);
@@ -104,6 +107,16 @@ GuardedModify guardModify(const std::string& engineText, const std::function<Fie
     std::vector<std::string> kept, guards;
     bool fieldAssignments = false, otherAssignments = false, changed = false;
     int n = 0;
+    // Where the stored row still holds, as `seen` shows it, the value `was` read, or the value `is`
+    // writes already: this change applied again in the same transaction, or another session that
+    // wrote the same value. Neither loses anything. An empty column counts as either of them empty.
+    const auto guard = [&](const std::string& seen, Field* was, Field* is) {
+        const std::string o = "ZQOLD" + std::to_string(++n) + "_", w = "ZQNEW" + std::to_string(n) + "_";
+        g.oldBinds.emplace_back(o, was);
+        g.newBinds.emplace_back(w, is);
+        guards.push_back("(" + seen + " = :" + o + " OR " + seen + " = :" + w + " OR " + seen + " IS NULL AND (:" + o +
+                         " IS NULL OR :" + w + " IS NULL))");
+    };
     for (const auto& [b, e] : splitTopLevel(t, set + 1, where)) {
         std::size_t eq = b;
         while (eq < e && !t[eq].isOp("="))
@@ -131,23 +144,31 @@ GuardedModify guardModify(const std::string& engineText, const std::function<Fie
             continue;
         }
         const std::string column = detail::dialectText(t, b, eq);
-        const std::string old = "ZQOLD" + std::to_string(++n) + "_", now = "ZQNEW" + std::to_string(n) + "_";
         // A value the select computed (a default in place of an empty column, say) is checked
         // through the select's expression: what the stored row would show now.
         const std::string over = computed ? computedOver(*f, table) : column;
-        if (over.empty() && unchanged)
-            continue; // what the column holds cannot be seen: left alone
-        if (over.empty() && computed) {
-            // Computed from other tables too: what the row showed says nothing of what this column
-            // held, so there is nothing to guard it with; a changed value is written.
+        if (computed && over.empty()) {
+            // Computed from other tables too: written when what the row shows is not what its
+            // column held as read beside it (when the select reads it; else when changed), and
+            // only where the column still holds that and the row still holds the columns the
+            // value was computed from.
+            const DataSet::ComputedSource src = computedFrom(*f, table, detail::dialectText(t, eq - 1, eq));
+            if (src.stored ? f->Value() == src.stored->OldValue() : unchanged)
+                continue;
             kept.push_back(assignment);
             changed = true;
+            if (src.stored) {
+                guard(column, src.stored, f);
+                g.storedBeside.emplace_back(f, src.stored);
+            }
+            for (const auto& [input, field] : src.inputs)
+                guard(input, field, field);
             continue;
         }
-        g.oldBinds.emplace_back(old, f);
-        g.newBinds.emplace_back(now, f);
         changed = true;
         if (computed && unchanged) {
+            const std::string old = "ZQOLD" + std::to_string(++n) + "_";
+            g.oldBinds.emplace_back(old, f);
             // Shown, not typed: the column takes what the row showed (an empty column its default),
             // unless another session stored something else since, which stays.
             kept.push_back(column + " = CASE WHEN (" + over + ") = :" + old + " OR ((" + over + ") IS NULL AND :" +
@@ -155,11 +176,7 @@ GuardedModify guardModify(const std::string& engineText, const std::function<Fie
             continue;
         }
         kept.push_back(assignment);
-        // The stored value may also be the new one already: this change applied again in the same
-        // transaction, or another session that wrote the same value. Neither loses anything.
-        const std::string seen = over.empty() ? column : "(" + over + ")";
-        guards.push_back("(" + seen + " = :" + old + " OR " + seen + " = :" + now + " OR " + seen + " IS NULL" +
-                         (over.empty() ? "" : " AND (:" + old + " IS NULL OR :" + now + " IS NULL)") + ")");
+        guard(over == column ? column : "(" + over + ")", f, f);
     }
     g.recognised = true;
     if (kept.empty() || (fieldAssignments && !otherAssignments && !changed)) {
@@ -217,7 +234,10 @@ void UpdateSQL::Apply(DataSet& ds, UpdateKind kind)
                 return f && !old && !f->Calculated() ? f : nullptr;
             },
             ds.RowStoredAsRead(), [&ds](const Field& f) { return ds.ReadFromColumn(f); },
-            [&ds](const Field& f, const std::string& table) { return ds.ComputedOver(f, table); });
+            [&ds](const Field& f, const std::string& table) { return ds.ComputedOver(f, table); },
+            [&ds](const Field& f, const std::string& table, const std::string& column) {
+                return ds.ComputedFrom(f, table, column);
+            });
         if (guarded.nothingToWrite)
             return;
     }
@@ -251,6 +271,8 @@ void UpdateSQL::Apply(DataSet& ds, UpdateKind kind)
     // No row left that still holds what this workstation read: another one changed or removed it.
     if (guarded.recognised && c->rowsAffected() == 0)
         throw RecordChangedError();
+    for (const auto& [shown, stored] : guarded.storedBeside)
+        ds.WroteStored(*stored, shown->Value());
 }
 
 } // namespace platform::db

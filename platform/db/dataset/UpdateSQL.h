@@ -12,10 +12,15 @@
 // expression: changed, it is written only where the stored row still shows what this row showed;
 // unchanged, the column takes what the row showed (the column then holds what is shown) unless
 // another session stored a value that shows otherwise, which stays. A computed field whose
-// expression reads anything else is written only when changed, where the column holds what it
-// showed, the new value or nothing. Rows this dataset inserted are written without a check. A row
-// whose fields in the statement are all unchanged, none of them computed, runs nothing. Other
-// statements run as written.
+// expression reads other tables too is written whenever it shows otherwise than its column held
+// as read beside it (a plain column of the select, "C.VALOR_TOTAL" beside the items' total), only
+// where the column still holds that (or the new value), and afterwards the row holds the new value
+// there; without the column beside, it is written when changed. Either way the row must still hold
+// the columns the value was computed from (those its expression names and those joining it to the
+// tables it reads, where the select reads them), as this row read them or as it writes them: a
+// value computed for another row than the one stored is refused. Rows this dataset inserted are
+// written without a check. A row whose fields in the statement are all unchanged, none of them
+// computed, runs nothing. Other statements run as written.
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/StringList.h"
 

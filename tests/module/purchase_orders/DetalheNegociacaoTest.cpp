@@ -150,11 +150,62 @@ TEST_F(DetalheNegociacao, LotFarmWeightGivesNetWeightAndYieldAndRegeneratesThePr
     negocia(db::Variant(10000.0), db::Variant(54.0));
     EXPECT_EQ(n.State(), db::DataSetState::Browse);
     EXPECT_EQ(precosVivos(), 0);
+}
 
-    // Farm weight 0: net weight and yield 0.
-    negocia(db::Variant(0.0), db::Variant(54.0));
-    EXPECT_DOUBLE_EQ(n.FieldByName("PESO_FAZENDA_LIQUIDO").AsFloat(), 0);
-    EXPECT_DOUBLE_EQ(n.FieldByName("RENDIMENTO").AsFloat(), 0);
+// A farm weight or a yield the lot's prices cannot be computed from (0 or below; no farm weight)
+// is refused on leaving its cell and on saving, naming the column and the value: nothing is
+// written and the lot keeps its prices.
+TEST_F(DetalheNegociacao, AFarmWeightOrYieldAtZeroOrBelowIsRefusedAndTheLotKeepsItsPrices)
+{
+    carcaca(1400, 1300);
+    abreDetalhe();
+    db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
+    negocia(db::Variant(11000.0), db::Variant(52.0));
+    const double precos = precosVivos();
+    ASSERT_GT(precos, 0);
+    ui::TcxGridDBBandedTableView& v = *d->Negociacao.cxGrid6DBBandedTableView1;
+    ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
+    d->Negociacao.bNegociacaoPesoVivoLote->Click();
+    const struct {
+        const char* campo;
+        const char* digitado;
+        const char* mensagem;
+    } celulas[] = {
+        {"PESO_FAZENDA", "-500", "Valor deve ser maior que zero: -500 (campo \"Fazenda\")"},
+        {"PESO_FAZENDA", "0", "Valor deve ser maior que zero: 0 (campo \"Fazenda\")"},
+        {"RENDIMENTO_NEGOCIADO", "-5", "Valor deve ser maior que zero: -5 (campo \"Negociado\")"},
+    };
+    for (const auto& c : celulas) {
+        SCOPED_TRACE(c.digitado);
+        driver.Answer(ui::mrOk, c.mensagem);
+        EXPECT_FALSE(v.UserEditCell(v.FocusedRowIndex(), v.GetColumnByFieldName(c.campo), c.digitado));
+        EXPECT_NE(n.FieldByName(c.campo).AsFloat(), std::stod(c.digitado)) << "the cell keeps its value";
+    }
+    driver.VerifyAllUsed();
+    // set by other means, the save refuses them
+    const struct {
+        const char* campo;
+        db::Variant valor;
+        const char* mensagem;
+    } gravacoes[] = {
+        {"PESO_FAZENDA", db::Variant(-500.0), "Valor deve ser maior que zero: -500 (campo \"Fazenda\")"},
+        {"PESO_FAZENDA", db::Variant(), "Informe um valor maior que zero (campo \"Fazenda\")"},
+        {"RENDIMENTO_NEGOCIADO", db::Variant(0.0), "Valor deve ser maior que zero: 0 (campo \"Negociado\")"},
+    };
+    for (const auto& g : gravacoes) {
+        SCOPED_TRACE(g.mensagem);
+        n.Cancel();
+        d->Negociacao.bNegociacaoPesoVivoLote->Click();
+        n.FieldByName(g.campo).SetValue(g.valor);
+        driver.Answer(ui::mrOk, g.mensagem);
+        EXPECT_THROW(n.Post(), platform::sys::SilentAbort);
+        driver.VerifyAllUsed();
+        EXPECT_EQ(n.State(), db::DataSetState::Edit);
+    }
+    n.Cancel();
+    EXPECT_EQ(valor("SELECT PESO_FAZENDA FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :lote"), 11000);
+    EXPECT_EQ(valor("SELECT RENDIMENTO_NEGOCIADO FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :lote"), 52);
+    EXPECT_EQ(precosVivos(), precos);
 }
 
 TEST_F(DetalheNegociacao, ReleasedLotRefusesTheNegotiationAndWritesNothing)

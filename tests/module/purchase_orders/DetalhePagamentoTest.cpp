@@ -358,6 +358,61 @@ TEST_F(DetalhePagamento, InstalmentsFollowTheOrderValueWhenRecomputed)
     EXPECT_DOUBLE_EQ(formas().FieldByName("VALOR_PARCELA").AsFloat(), 370.37) << "the list is read again";
 }
 
+// Workstation B moves a payment form to another day (and stores that day's cash) after this one
+// read it, and the first day's cash changes: this one's save of a new percentage is refused (its
+// cash was the first day's) and B's row stays; the instalments recomputed from the order's value
+// take each row's stored percentage and the cash of its stored day.
+TEST_F(DetalhePagamento, APaymentFormsCashIsStoredOnlyForTheDayTheRowHas)
+{
+    alcada(1);
+    const auto caixaDoDia = [this](sys::DateTime dia, double caixa) {
+        db().execute("DELETE FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA WHERE DATA = :d", {{"d", db::Value::date(dia)}});
+        db().execute("INSERT INTO ZEPTA_PEC.ALCADA_COMPRA_DIARIA (ID_ALCADA_COMPRA_DIARIA, CODIGO_EMPRESA, DATA,"
+                     " CAIXA_DISPONIVEL) VALUES (ZEPTA_PEC.SQ_ALCADA_COMPRA_DIARIA.NEXTVAL, 1, :d, :x)",
+                     {{"d", db::Value::date(dia)}, {"x", db::Value(caixa)}});
+    };
+    caixaDoDia(Dia(4, 7), 300000);
+    caixaDoDia(Dia(4, 10), 600000);
+    mostra();
+    armazenada(30);
+    db().execute("UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET CAIXA_DISPONIVEL = 300000"
+                 " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(id)}});
+    releFormas();
+    ASSERT_EQ(formas().RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(formas().FieldByName("CAIXA_DISPONIVEL").AsFloat(), 300000);
+    const auto gravada = [this](const char* coluna) {
+        return db()
+            .queryValue(std::string("SELECT ") + coluna +
+                            " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(id)}})
+            .asNumber();
+    };
+    db::Connection b = openAsDemo();
+    b.execute("UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET DATA = :d, CAIXA_DISPONIVEL = 600000"
+              " WHERE ID_ORDEM_COMPRA_GADO = :id",
+              {{"d", db::Value::date(Dia(4, 10))}, {"id", db::Value(id)}});
+    b.execute("UPDATE ZEPTA_PEC.ALCADA_COMPRA_DIARIA SET CAIXA_DISPONIVEL = 1234 WHERE DATA = :d",
+              {{"d", db::Value::date(Dia(4, 7))}});
+    formas().Edit();
+    formas().FieldByName("Percentual").SetAsFloat(50);
+    EXPECT_THROW(formas().Post(), db::RecordChangedError);
+    EXPECT_DOUBLE_EQ(gravada("DATA"), db::Value::date(Dia(4, 10)).asNumber());
+    EXPECT_DOUBLE_EQ(gravada("PORCENTAGEM"), 30);
+    EXPECT_DOUBLE_EQ(gravada("CAIXA_DISPONIVEL"), 600000);
+    formas().CancelUpdates();
+
+    // B changes the percentage too; the order's value recomputed here follows the stored row
+    b.execute("UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET PORCENTAGEM = 40 WHERE ID_ORDEM_COMPRA_GADO = :id",
+              {{"id", db::Value(id)}});
+    b.execute("UPDATE ZEPTA_PEC.ALCADA_COMPRA_DIARIA SET CAIXA_DISPONIVEL = 550000 WHERE DATA = :d",
+              {{"d", db::Value::date(Dia(4, 10))}});
+    d->Pagamento.AtualizaParcelasFormaPagamento();
+    EXPECT_DOUBLE_EQ(gravada("VALOR_PARCELA"), 4000);
+    EXPECT_DOUBLE_EQ(gravada("CAIXA_DISPONIVEL"), 550000);
+    EXPECT_DOUBLE_EQ(gravada("DATA"), db::Value::date(Dia(4, 10)).asNumber());
+}
+
 TEST_F(DetalhePagamento, DeleteAsksAndRemovesTheRowAtOnce)
 {
     mostra();

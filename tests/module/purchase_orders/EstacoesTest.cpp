@@ -125,6 +125,38 @@ TEST_F(Estacoes, AsHeaderSaveKeepsBsObservationAndOneFieldKeepsBsValue)
     EXPECT_TRUE(d->Visible());
 }
 
+// The order's stored value is what its detail shows, the items' total: a save of the header
+// writes it where the stored one differs, and again when the total changes; where B stored
+// another value since A read it, A's new total is refused and B's stays.
+TEST_F(Estacoes, AHeaderSaveStoresTheItemsTotalOverTheStoredValueAsRead)
+{
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET VALOR_TOTAL = 0");
+    abreEmA();
+    db::Query& m = tela->MainTable;
+    const double total = m.FieldByName("Valor Total").AsFloat();
+    ASSERT_GT(total, 0);
+    m.FieldByName("Quantidade Caminhão").SetAsInteger(3);
+    d->B_GravaClick(nullptr);
+    d->Free();
+    d = nullptr;
+    EXPECT_DOUBLE_EQ(daOrdem("VALOR_TOTAL").asNumber(), total);
+
+    // a new total (the items changed) is written over the one this save stored
+    d = mostra();
+    m.FieldByName("Valor Total").SetAsFloat(total + 100);
+    d->B_GravaClick(nullptr);
+    d->Free();
+    d = nullptr;
+    EXPECT_DOUBLE_EQ(daOrdem("VALOR_TOTAL").asNumber(), total + 100);
+
+    d = mostra();
+    b->execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET VALOR_TOTAL = 1 WHERE ID_ORDEM_COMPRA_GADO = :id",
+               {{"id", db::Value(id)}});
+    m.FieldByName("Valor Total").SetAsFloat(total + 200);
+    EXPECT_THROW(d->B_GravaClick(nullptr), db::RecordChangedError);
+    EXPECT_DOUBLE_EQ(daOrdem("VALOR_TOTAL").asNumber(), 1);
+}
+
 TEST_F(Estacoes, ACloseByBRefusesAsEditOfTheHeader)
 {
     abreEmA();

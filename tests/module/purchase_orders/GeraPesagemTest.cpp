@@ -76,9 +76,15 @@ TEST(GeraPesagemRegras, ChecksNumberingAndQualitiesOfARun)
     EXPECT_EQ(RecusaParametrosGeracao({.Cabecas = 10, .Media = 120, .Especie = 1}), std::nullopt);
     for (const EntradaGeracao e : {EntradaGeracao {.Cabecas = 0, .Media = 120, .Especie = 1},
                                    EntradaGeracao {.Cabecas = 10, .Media = 0, .Especie = 1},
-                                   EntradaGeracao {.Cabecas = 10, .Media = 120, .Especie = 0},
-                                   EntradaGeracao {.Cabecas = -2, .Media = 120, .Especie = 1}})
+                                   EntradaGeracao {.Cabecas = 10, .Media = 120, .Especie = 0}})
         EXPECT_EQ(RecusaParametrosGeracao(e)->Mensagem, kParametrosGeracao);
+    // below zero: the field and its value named, the focus on it
+    EXPECT_EQ(RecusaParametrosGeracao({.Cabecas = -2, .Media = 120, .Especie = 1}),
+              (zepta::Recusa {"Valor deve ser maior que zero: -2 (campo \"Quantidade Cabeças\")", ui::MsgDlgType::Error,
+                              false, "NumEdit1"}));
+    EXPECT_EQ(RecusaParametrosGeracao({.Cabecas = 10, .Media = -120.5, .Especie = 1}),
+              (zepta::Recusa {"Valor deve ser maior que zero: -120,50 (campo \"Média\")", ui::MsgDlgType::Error, false,
+                              "NumEdit2"}));
     EXPECT_EQ(RecusaParametrosGeracao({.Cabecas = 1, .Media = 120, .Especie = 1, .LoteSemInicio = true})->Mensagem,
               kDataAbateGeracao);
     EXPECT_EQ(RecusaParametrosGeracao(

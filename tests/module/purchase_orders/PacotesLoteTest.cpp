@@ -268,9 +268,30 @@ TEST_F(PacotesLote, LotPricesFollowTheLotsNegotiation)
                   .asInteger(),
               4);
 
-    // No farm weight: no live-weight rows.
-    negocia(0, db::Value(50));
-    EXPECT_TRUE(vivos().empty());
+    // A farm weight or a yield the prices cannot be computed from: refused, the rows kept.
+    for (auto [fazenda, rendimento] : {std::pair {db::Value(0), db::Value(50)},
+                                       {db::Value(-500), db::Value(50)},
+                                       {db::Value(), db::Value(50)},
+                                       {db::Value(100), db::Value(-5)}}) {
+        SCOPED_TRACE(fazenda.asText() + " / " + rendimento.asText());
+        db().execute(
+            "UPDATE ZEPTA_PEC.LOTE_ABATE SET PESO_FAZENDA = :f, RENDIMENTO_NEGOCIADO = :r WHERE ID_LOTE_ABATE = :l",
+            {{"f", fazenda}, {"r", rendimento}, {"l", db::Value(l)}});
+        recusa(gera, {{"id_lote_abate", db::Value(l)}});
+        EXPECT_EQ(vivos().size(), 3u);
+    }
+    // ...and so is one without heads: the carcass rows and the order's items gone.
+    db().execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :l AND TIPO_PESO = 'M'",
+                 {{"l", db::Value(l)}});
+    db().execute("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO SET QUANTIDADE = 0 WHERE ID_ORDEM_COMPRA_GADO = :oc",
+                 {{"oc", db::Value(oc)}});
+    db().execute(
+        "UPDATE ZEPTA_PEC.LOTE_ABATE SET PESO_FAZENDA = 100, RENDIMENTO_NEGOCIADO = 50 WHERE ID_LOTE_ABATE = :l",
+        {{"l", db::Value(l)}});
+    recusa(gera, {{"id_lote_abate", db::Value(l)}});
+    EXPECT_EQ(vivos().size(), 3u);
+    db().execute("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO SET QUANTIDADE = 10 WHERE ID_ORDEM_COMPRA_GADO = :oc",
+                 {{"oc", db::Value(oc)}});
 
     // A released lot or an unknown lot is refused and keeps its rows.
     negocia(100, db::Value(50));

@@ -134,4 +134,33 @@ TEST_F(NegociacaoVista, TheBandsAreDrawnAndTheFarmWeightAndYieldAreTypedAndStore
     EXPECT_DOUBLE_EQ(doLote("RENDIMENTO_NEGOCIADO"), 54);
 }
 
+// A negative farm weight typed in its cell and left with Enter: a message names the column and
+// the value, the editor stays, and the lot and its prices are as they were.
+TEST_F(NegociacaoVista, ANegativeFarmWeightIsRefusedOnLeavingItsCellNamingTheColumn)
+{
+    ASSERT_NE(grade, nullptr);
+    ASSERT_GT(lote, 0);
+    ui::TcxGridDBBandedTableView& v = *detalhe->Negociacao.cxGrid6DBBandedTableView1;
+    const double antes = doLote("NVL(PESO_FAZENDA, -1)");
+    const auto precos = [this] {
+        return db()
+            .queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :l",
+                        {{"l", db::Value(lote)}})
+            .asInteger();
+    };
+    const auto precosAntes = precos();
+    zepta::test::VigiaModal vigia;
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula(0, "PESO_FAZENDA").center());
+    QCoreApplication::processEvents();
+    zepta::test::Teclas("-500");
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "\"Fazenda\" opens an editor";
+    zepta::test::RespondeMensagem(QString::fromUtf8("Valor deve ser maior que zero: -500 (campo \"Fazenda\")"));
+    zepta::test::Tecla(Qt::Key_Return);
+    EXPECT_TRUE(v.Editing()) << "the editor stays with what was typed";
+    zepta::test::Tecla(Qt::Key_Escape);
+    detalhe->Negociacao.Q_LoteAbateNegociacao.Cancel();
+    EXPECT_DOUBLE_EQ(doLote("NVL(PESO_FAZENDA, -1)"), antes);
+    EXPECT_EQ(precos(), precosAntes);
+}
+
 } // namespace

@@ -21,7 +21,11 @@ protected:
                             "  CHAVE     NUMBER(10),\n"
                             "  NUMERO    NUMBER,\n"
                             "  CARACTER  VARCHAR2(4000)\n"
-                            ");\n");
+                            ");\n"
+                            // an instalment and the cash of its day
+                            "CREATE TABLE ZEPTA.TESTE_PARCELA (CHAVE NUMBER(10), DIA NUMBER, PERCENTUAL NUMBER,"
+                            " CAIXA NUMBER);\n"
+                            "CREATE TABLE ZEPTA.TESTE_CAIXA_DIA (DIA NUMBER, CAIXA NUMBER);\n");
         data.SetHandle(&db());
     }
     void TearDown() override
@@ -381,7 +385,8 @@ TEST_F(OnEngine, ASaveWritesTheComputedFieldsItShows)
 // A computed field under two sessions: typed, it is written only where the stored row still shows
 // what A's row showed; shown only, the column takes it where the row still shows it (so the column
 // holds what is shown), and a value B stored since stays. One computed from another table as well
-// tells nothing of the column: typed, it is written; shown only, it is left alone.
+// tells nothing of the column: typed, it is written; shown only, it is left alone. With the column
+// read beside it, it is written whenever it shows otherwise, only over what the column held.
 TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead)
 {
     struct Caso {
@@ -397,6 +402,8 @@ TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead)
         "SELECT P.CHAVE, NVL(P.NUMERO, 0) NUMERO, P.CARACTER FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL";
     const char* porOutra = "SELECT P.CHAVE, DECODE(D.DUMMY, 'X', NVL(P.NUMERO, 0)) NUMERO, P.CARACTER"
                            "  FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL D";
+    const char* aoLado = "SELECT P.CHAVE, DECODE(D.DUMMY, 'X', NVL(P.NUMERO, 0)) NUMERO, P.NUMERO NUMERO_GRAVADO,"
+                         " P.CARACTER FROM ZEPTA.TESTE_COMPARTILHADA P, DUAL D";
     const Caso casos[] = {
         {"shown, stored equal", porColuna, true, Value(), nullptr, false, Value(0)},
         {"shown, stored equal, B changed it", porColuna, true, Value(), "5", false, Value(5)},
@@ -411,6 +418,14 @@ TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead)
         {"other table: shown, B changed it", porOutra, true, Value(), "5", false, Value(5)},
         {"other table: typed, stored empty", porOutra, false, Value(3.0), nullptr, false, Value(3)},
         {"other table: typed, B changed it", porOutra, true, Value(3.0), "5", false, Value(3)},
+        // the column read beside the expression tells what it held
+        {"beside: shown, stored equal", aoLado, true, Value(), nullptr, false, Value(0)},
+        {"beside: shown, stored empty", aoLado, false, Value(), nullptr, false, Value(0)},
+        {"beside: shown, stored empty, B changed it", aoLado, false, Value(), "5", true, Value(5)},
+        {"beside: shown, stored equal, B changed it", aoLado, true, Value(), "5", false, Value(5)},
+        {"beside: typed, stored equal", aoLado, true, Value(3.0), nullptr, false, Value(3)},
+        {"beside: typed, B changed it", aoLado, true, Value(3.0), "5", true, Value(5)},
+        {"beside: typed, B stored the same", aoLado, false, Value(3.0), "3", false, Value(3)},
     };
     UpdateSQL upd;
     upd.ModifySQL().SetText("UPDATE ZEPTA.TESTE_COMPARTILHADA SET NUMERO = :NUMERO, CARACTER = :CARACTER"
@@ -442,5 +457,81 @@ TEST_F(OnEngine, AComputedFieldIsWrittenOnlyOverWhatThisRowRead)
             EXPECT_EQ(linha.value("NUMERO").asInteger(), c.numero.asInteger());
         }
         EXPECT_EQ(linha.value("CARACTER"), c.conflito ? Value() : Value("de A"));
+    }
+}
+
+// A value computed from another table through a column of the row (the cash of the instalment's
+// day) is stored only for the row as it is stored: where another session moved the day since A
+// read it, A's save is refused, whether or not that session stored its own cash.
+TEST_F(OnEngine, AComputedFieldIsNeverStoredForAnotherRowThanTheStoredOne)
+{
+    struct Caso {
+        const char* nome;
+        const char* b; // B's change of the instalment, after A read it
+        double aDia; // the day A gives the instalment
+        bool conflito;
+        double dia, percentual, caixa; // the row afterwards
+    };
+    const Caso casos[] = {
+        {"nobody else", nullptr, 21, false, 21, 50, 1234},
+        {"A moves the day", nullptr, 24, false, 24, 50, 600},
+        {"B moved the day and stored its cash", "DIA = 24, CAIXA = 600", 21, true, 24, -1, 600},
+        {"B moved the day only", "DIA = 24", 21, true, 24, -1, 300},
+    };
+    UpdateSQL upd;
+    upd.ModifySQL().SetText("UPDATE ZEPTA.TESTE_PARCELA SET DIA = :DIA, PERCENTUAL = :PERCENTUAL, CAIXA = :CAIXA"
+                            " WHERE CHAVE = :OLD_CHAVE");
+    auto b = openAsDemo();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().execute("DELETE ZEPTA.TESTE_PARCELA");
+        db().execute("DELETE ZEPTA.TESTE_CAIXA_DIA");
+        db().execute("INSERT INTO ZEPTA.TESTE_PARCELA (CHAVE, DIA, CAIXA) VALUES (1, 21, 300)");
+        db().execute("INSERT INTO ZEPTA.TESTE_CAIXA_DIA (DIA, CAIXA) VALUES (21, 300)");
+        db().execute("INSERT INTO ZEPTA.TESTE_CAIXA_DIA (DIA, CAIXA) VALUES (24, 600)");
+        Query a(&data);
+        a.SQL().SetText("SELECT F.CHAVE, F.DIA, F.PERCENTUAL, NVL(A.CAIXA, 0) CAIXA, F.CAIXA CAIXA_GRAVADO"
+                        "  FROM ZEPTA.TESTE_PARCELA F, ZEPTA.TESTE_CAIXA_DIA A WHERE A.DIA(+) = F.DIA");
+        a.SetCachedUpdates(true);
+        a.SetUpdateObject(&upd);
+        a.Open();
+        const DataSet::ComputedSource fonte = a.ComputedFrom(a.FieldByName("CAIXA"), "ZEPTA.TESTE_PARCELA", "CAIXA");
+        ASSERT_EQ(fonte.stored, &a.FieldByName("CAIXA_GRAVADO"));
+        ASSERT_EQ(fonte.inputs.size(), 1u);
+        EXPECT_EQ(fonte.inputs[0].second, &a.FieldByName("DIA"));
+        if (c.b)
+            b.execute(std::string("UPDATE ZEPTA.TESTE_PARCELA SET ") + c.b);
+        b.execute("UPDATE ZEPTA.TESTE_CAIXA_DIA SET CAIXA = 1234 WHERE DIA = 21");
+        // A types 50 % and the screen takes the cash of A's day as it is now
+        a.Edit();
+        a.FieldByName("PERCENTUAL").SetAsFloat(50);
+        a.FieldByName("DIA").SetAsFloat(c.aDia);
+        a.FieldByName("CAIXA").SetValue(
+            b.queryValue("SELECT CAIXA FROM ZEPTA.TESTE_CAIXA_DIA WHERE DIA = :d", {{"d", Value(c.aDia)}}));
+        a.Post();
+        aplica(a, c.conflito);
+        auto linha = b.prepare("SELECT DIA, PERCENTUAL, CAIXA FROM ZEPTA.TESTE_PARCELA WHERE CHAVE = 1");
+        ASSERT_TRUE(linha.step());
+        EXPECT_EQ(linha.value("DIA").asNumber(), c.dia);
+        EXPECT_EQ(linha.value("PERCENTUAL").isNull() ? -1 : linha.value("PERCENTUAL").asNumber(), c.percentual);
+        EXPECT_EQ(linha.value("CAIXA").asNumber(), c.caixa);
+    }
+
+    // The cash A stored is what its row holds there afterwards: A's next save writes over it.
+    Query a(&data);
+    a.SQL().SetText("SELECT F.CHAVE, F.DIA, NVL(A.CAIXA, 0) CAIXA, F.CAIXA CAIXA_GRAVADO"
+                    "  FROM ZEPTA.TESTE_PARCELA F, ZEPTA.TESTE_CAIXA_DIA A WHERE A.DIA(+) = F.DIA");
+    UpdateSQL soCaixa;
+    soCaixa.ModifySQL().SetText("UPDATE ZEPTA.TESTE_PARCELA SET CAIXA = :CAIXA WHERE CHAVE = :OLD_CHAVE");
+    a.SetCachedUpdates(true);
+    a.SetUpdateObject(&soCaixa);
+    a.Open();
+    for (double caixa : {700.0, 800.0}) {
+        a.Edit();
+        a.FieldByName("CAIXA").SetAsFloat(caixa);
+        a.Post();
+        aplica(a, false);
+        EXPECT_EQ(a.FieldByName("CAIXA_GRAVADO").AsFloat(), caixa);
+        EXPECT_EQ(b.queryValue("SELECT CAIXA FROM ZEPTA.TESTE_PARCELA WHERE CHAVE = 1").asNumber(), caixa);
     }
 }
