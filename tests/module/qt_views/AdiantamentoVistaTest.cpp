@@ -176,7 +176,7 @@ TEST_F(AdiantamentoContasVista, ContaDoVendedorEscolhidaMostraOQueCopiaEGrava)
         poupanca = f.DBRadioGroup1->ItemIndex() == 1;
         Clica(*f.B_Grava);
         // A refused save leaves the dialog open: it is left without saving.
-        if (f.Visible()) {
+        if (detalhe->Adiantamentos.Q_Adiantamento.InEditMode()) {
             ADD_FAILURE() << "the advance was not saved";
             RespondeMensagem(QString::fromUtf8("Dados alterados"), 1);
             Clica(*f.B_Sair);
