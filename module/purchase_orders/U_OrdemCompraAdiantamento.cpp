@@ -313,7 +313,8 @@ void TF_OrdemCompraAdiantamento::SpeedButton2Click(ui::Component*)
 
 void TF_OrdemCompraAdiantamento::SpeedButton3Click(ui::Component*)
 {
-    if (auto c = EscolheContaFavorecido(contexto_.Ordem->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value()))
+    if (auto c = EscolheContaFavorecido(contexto_.Ordem->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value(),
+                                        ListaContasFavorecido::Adiantamento))
         TomaContaFavorecido(adiantamento(), kCamposAdiantamento, *c);
     AplicaTipoPessoa();
 }

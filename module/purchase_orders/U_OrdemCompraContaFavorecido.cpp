@@ -131,7 +131,8 @@ void TF_OrdemCompraContaFavorecido::SpeedButton12Click(ui::Component*)
 
 void TF_OrdemCompraContaFavorecido::SpeedButton3Click(ui::Component*)
 {
-    if (auto e = EscolheContaFavorecido(contexto_.Ordem.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value()))
+    if (auto e = EscolheContaFavorecido(contexto_.Ordem.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value(),
+                                        ListaContasFavorecido::Acerto))
         TomaContaFavorecido(conta(), kCamposContaAcerto, *e);
     AplicaTipoPessoa();
 }

@@ -35,57 +35,87 @@ void TipoFavorecido(ui::TDBRadioGroup& g)
     g.SetDataField("TIPO_PESSOA_FAVORECIDO");
 }
 
-std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId)
+namespace {
+
+// The columns the lists show, in their order; the settlement's adds the account's key before "Seq".
+constexpr const char* kColunasContas[] = {"Banco",        "Descrição",  "Agência",  "Dígito Agência",    "Conta",
+                                          "Dígito Conta", "Favorecido", "CNPJ/CPF", "Código Favorecido", "Tipo Conta",
+                                          "Tipo Pessoa"};
+
+// The statement of a dialog's list: the seller's active accounts, then the supplier's bank data
+// when no account of the seller has them, numbered by row ("Seq") in that order. An account that
+// holds no kind is a current one, as a new advance and a new link are.
+std::string listaContas(ListaContasFavorecido lista)
 {
-    // The pick answers the account's key ("C" and its id) or the supplier row ("F" and its code).
-    const db::Variant vendedor = parteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
-    const std::string sql =
-        " select /*PRG# 3357*/ c.codigo_banco \"Banco\", b.nome \"Descrição\", c.agencia \"Agência\","
-        " c.digito_agencia \"Dígito Agência\", c.conta \"Conta\", c.digito_conta \"Dígito Conta\","
-        " c.nome \"Favorecido\", en.cpf_cnpj \"CNPJ/CPF\", c.id_entidade \"Código Favorecido\","
-        " c.tipo_conta \"Tipo Conta\", c.tipo_pessoa_favorecido \"Tipo Pessoa\", 'C' || c.id_conta_corrente_entidade "
-        "\"Seq\""
+    const bool acerto = lista == ListaContasFavorecido::Acerto;
+    std::string colunas;
+    for (const char* c : kColunasContas)
+        colunas += std::string(" l.\"") + c + "\",";
+    if (acerto)
+        colunas += " l.\"ID Conta Corrente\",";
+    // The advance's list shows the seller's name and document for an account that holds none of
+    // its own; the settlement's shows the account's own.
+    const char* const nome = acerto ? "c.nome" : "nvl(c.nome, en.nome)";
+    const char* const documento = acerto ? "c.cnpj_cpf_favorecido" : "nvl(c.cnpj_cpf_favorecido, en.cpf_cnpj)";
+    const std::string mesmaConta = " not exists (select 1 from zepta_fin.conta_corrente_entidade x"
+                                   " where x.id_entidade = f.id_entidade and x.codigo_banco = f.codigo_banco"
+                                   " and x.agencia = f.codigo_agencia"
+                                   " and nvl(x.digito_agencia, ' ') = nvl(f.digito_agencia, ' ')"
+                                   " and x.conta = f.conta_corrente_fornecedor"
+                                   " and nvl(x.digito_conta, ' ') = nvl(f.digito_conta_corrente, ' '))";
+    return std::string(" select /*PRG# 3357*/") + colunas + " rownum \"Seq\" from (" +
+        " select c.codigo_banco \"Banco\", b.nome \"Descrição\", c.agencia \"Agência\","
+        " c.digito_agencia \"Dígito Agência\", c.conta \"Conta\", c.digito_conta \"Dígito Conta\", " +
+        nome + " \"Favorecido\", " + documento +
+        " \"CNPJ/CPF\", c.id_entidade \"Código Favorecido\", nvl(to_char(c.tipo_conta), '1') \"Tipo Conta\","
+        " c.tipo_pessoa_favorecido \"Tipo Pessoa\", c.id_conta_corrente_entidade \"ID Conta Corrente\","
+        " 1 parte, c.id_conta_corrente_entidade ordem"
         " from zepta_fin.conta_corrente_entidade c, zepta_fin.banco b, zepta_ven.entidade en"
         " where b.codigo_banco(+) = c.codigo_banco and en.id_entidade = c.id_entidade and c.ativa = 1"
         " and c.id_entidade = :VENDEDOR"
         " union all"
         " select f.codigo_banco, b.nome, f.codigo_agencia, f.digito_agencia, f.conta_corrente_fornecedor,"
-        " f.digito_conta_corrente, f.razao_social, f.cgc, f.id_entidade, f.tipo_conta, nvl(f.tipo_pessoa, 'J'),"
-        " 'F' || f.codigo_fornecedor"
-        " from zepta_mat.fornecedor f, zepta_fin.banco b"
-        " where b.codigo_banco(+) = f.codigo_banco and f.codigo_banco is not null and f.id_entidade = :VENDEDOR"
-        " and not exists (select 1 from zepta_fin.conta_corrente_entidade c where c.id_entidade = f.id_entidade"
-        " and c.codigo_banco = f.codigo_banco and c.agencia = f.codigo_agencia"
-        " and nvl(c.digito_agencia, ' ') = nvl(f.digito_agencia, ' ') and c.conta = f.conta_corrente_fornecedor"
-        " and nvl(c.digito_conta, ' ') = nvl(f.digito_conta_corrente, ' ')) ";
-    const db::Variant v = forms::PesquisaGlobal(sql, {{"VENDEDOR", vendedor}}, 12, 1, 3, forms::pgWordSearch);
-    const std::string chave = v.isNull() ? "" : v.asText();
-    if (chave.size() < 2)
+        " f.digito_conta_corrente, f.razao_social, f.cgc, f.id_entidade, nvl(f.tipo_conta, '1'),"
+        " nvl(f.tipo_pessoa, 'J'), " +
+        (acerto
+             // Beside each active account of the seller at the supplier's bank, with its key;
+             // not at all without one.
+             ? std::string("m.id_conta_corrente_entidade, 2, m.id_conta_corrente_entidade"
+                           " from zepta_mat.fornecedor f, zepta_fin.banco b, zepta_fin.conta_corrente_entidade m"
+                           " where b.codigo_banco(+) = f.codigo_banco and m.id_entidade = f.id_entidade"
+                           " and m.ativa = 1 and m.codigo_banco = f.codigo_banco and")
+             : std::string("null, 2, f.codigo_fornecedor"
+                           " from zepta_mat.fornecedor f, zepta_fin.banco b"
+                           " where b.codigo_banco(+) = f.codigo_banco and f.codigo_banco is not null and")) +
+        " f.id_entidade = :VENDEDOR and" + mesmaConta + " order by 13, 14) l ";
+}
+
+} // namespace
+
+std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId, ListaContasFavorecido lista)
+{
+    const db::Variant vendedor = parteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
+    const std::string sql = listaContas(lista);
+    const int seq = lista == ListaContasFavorecido::Acerto ? 13 : 12;
+    const db::Variant v = forms::PesquisaGlobal(sql, {{"VENDEDOR", vendedor}}, seq, 1, 3, forms::pgWordSearch);
+    if (v.isNull())
         return std::nullopt;
-    const bool conta = chave[0] == 'C';
-    Consulta c(conta ? "select /*PRG# 3357*/ c.nome favorecido, c.cnpj_cpf_favorecido documento, c.codigo_banco,"
-                       " c.agencia, c.digito_agencia, c.conta, c.digito_conta, c.tipo_conta,"
-                       " c.tipo_pessoa_favorecido tipo_pessoa, c.id_conta_corrente_entidade id_conta"
-                       " from zepta_fin.conta_corrente_entidade c where c.id_conta_corrente_entidade = :k"
-                     : "select /*PRG# 3357*/ f.razao_social favorecido, f.cgc documento, f.codigo_banco,"
-                       " f.codigo_agencia agencia, f.digito_agencia, f.conta_corrente_fornecedor conta,"
-                       " f.digito_conta_corrente digito_conta, f.tipo_conta, nvl(f.tipo_pessoa, 'J') tipo_pessoa,"
-                       " null id_conta"
-                       " from zepta_mat.fornecedor f where f.codigo_fornecedor = :k");
-    db::Query& q = c.valor("K", db::Variant(chave.substr(1))).abre();
+    // The chosen row read again from the same list: what is copied is what the row showed.
+    Consulta c("select * from (" + sql + ") where \"Seq\" = :SEQ");
+    db::Query& q = c.valor("VENDEDOR", vendedor).valor("SEQ", v).abre();
     if (q.IsEmpty())
         return std::nullopt;
     const auto f = [&q](const char* nome) { return q.FieldByName(nome).Value(); };
-    return ContaFavorecido {.Favorecido = f("FAVORECIDO"),
-                            .Documento = f("DOCUMENTO"),
-                            .Banco = f("CODIGO_BANCO"),
-                            .Agencia = f("AGENCIA"),
-                            .DigitoAgencia = f("DIGITO_AGENCIA"),
-                            .Conta = f("CONTA"),
-                            .DigitoConta = f("DIGITO_CONTA"),
-                            .TipoConta = f("TIPO_CONTA"),
-                            .TipoPessoa = f("TIPO_PESSOA"),
-                            .IdConta = f("ID_CONTA")};
+    return ContaFavorecido {.Favorecido = f("Favorecido"),
+                            .Documento = f("CNPJ/CPF"),
+                            .Banco = f("Banco"),
+                            .Agencia = f("Agência"),
+                            .DigitoAgencia = f("Dígito Agência"),
+                            .Conta = f("Conta"),
+                            .DigitoConta = f("Dígito Conta"),
+                            .TipoConta = f("Tipo Conta"),
+                            .TipoPessoa = f("Tipo Pessoa"),
+                            .IdConta = lista == ListaContasFavorecido::Acerto ? f("ID Conta Corrente") : db::Variant()};
 }
 
 ContaFavorecido ContaDaLinha(const db::DataSet& linha, const CamposContaFavorecido& c)

@@ -25,9 +25,14 @@ struct ContaFavorecido {
     platform::db::Value Favorecido, Documento, Banco, Agencia, DigitoAgencia, Conta, DigitoConta, TipoConta, TipoPessoa;
     platform::db::Value IdConta; // the registered account's key; none for the supplier's own data
 };
+// The two dialogs' lists of payee accounts.
+enum class ListaContasFavorecido {
+    Adiantamento, // the advance's
+    Acerto, // the settlement's: each row with the key of the seller's account it stands for
+};
 // The global search over the seller's active registered accounts and the supplier's own bank data
-// (when no registered account has them); the account chosen, read again by its key.
-std::optional<ContaFavorecido> EscolheContaFavorecido(const platform::db::Value& vendedor);
+// (when no registered account has them); the chosen row read again, as the list showed it.
+std::optional<ContaFavorecido> EscolheContaFavorecido(const platform::db::Value& vendedor, ListaContasFavorecido lista);
 // The payee's person type choice of the panel: company or person.
 void TipoFavorecido(platform::ui::TDBRadioGroup& g);
 

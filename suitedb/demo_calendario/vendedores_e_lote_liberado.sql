@@ -1,13 +1,14 @@
--- Loaded last: every demo seller's entity with an active account of its own, favoured by itself,
+-- Loaded last: every demo seller's entity with an active account of its own, favoured by itself
+-- (in its own name and document, of the kind its supplier row gives, else a current account),
 -- so that an advance's title can take its payee from the title's "Favorecido" tab (the supplier's
 -- bank data where it has them); and lot 603, released for billing with no settlement, on the
 -- latest approved order of line 1 slaughtered before today: received, allocated to corral 21,
 -- its carcasses weighed (255 kg each), closed at slaughter, priced by carcass, so that the release
 -- can be undone.
-INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, ID_ENTIDADE_FAVORECIDO, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, TIPO_PESSOA_FAVORECIDO, ATIVA)
+INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, ID_ENTIDADE_FAVORECIDO, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, TIPO_PESSOA_FAVORECIDO, ATIVA, NOME, CNPJ_CPF_FAVORECIDO, TIPO_CONTA)
   SELECT 100 + F.ID_ENTIDADE, F.ID_ENTIDADE, F.ID_ENTIDADE, NVL(F.CODIGO_BANCO, 1), NVL(F.CODIGO_AGENCIA, '2100'),
          NVL(F.DIGITO_AGENCIA, '0'), NVL(F.CONTA_CORRENTE_FORNECEDOR, TO_CHAR(300000 + F.ID_ENTIDADE)),
-         NVL(F.DIGITO_CONTA_CORRENTE, '1'), F.TIPO_PESSOA, 1
+         NVL(F.DIGITO_CONTA_CORRENTE, '1'), F.TIPO_PESSOA, 1, F.RAZAO_SOCIAL, F.CGC, NVL(F.TIPO_CONTA, '1')
     FROM ZEPTA_MAT.FORNECEDOR F
    WHERE F.ID_ENTIDADE IN (SELECT O.ID_ENTIDADE_PROPRIETARIO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O)
      AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C WHERE C.ID_ENTIDADE = F.ID_ENTIDADE);

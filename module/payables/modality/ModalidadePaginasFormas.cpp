@@ -2,6 +2,7 @@
 
 #include "module/payables/modality/ModalidadePaginas.h"
 
+#include "platform/sys/Documents.h"
 #include "platform/sys/Text.h"
 
 #include <map>
@@ -300,6 +301,11 @@ bool FormaSemConta(std::optional<int> Banco, const std::string& Leiaute, const s
     return f != formas.end() && f->second.count(Coluna) > 0;
 }
 
+const char* TipoPessoaDoDocumento(const std::string& Documento)
+{
+    return sys::cnpjCharacters(Documento).empty() ? "F" : "J";
+}
+
 std::vector<std::string> ItensFormaLancamento(const std::string& Lista)
 {
     std::vector<std::string> itens;
@@ -312,6 +318,9 @@ std::vector<std::string> ItensFormaLancamento(const std::string& Lista)
 EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const LinhaForma& Linha)
 {
     EscolhaForma r;
+    // A new row's payee is a person or a company as its document says.
+    const Efeito pessoa = nova("TIPO_PESSOA_FAVORECIDO",
+                               TipoPessoaDoDocumento(Linha.Valor ? Linha.Valor("CNPJ_CPF_FAVORECIDO") : std::string()));
     const auto l = listas().find(Lista);
     if (l == listas().end())
         return r;
@@ -331,7 +340,7 @@ EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const
     }
     if (m == Membro::Brasil) {
         // The tab has no payment code; a new row pays a person as a supplier.
-        escreve(r, pagamentoInss + Efeitos {nova("TIPO_PESSOA_FAVORECIDO", "F"), nova("FINALIDADE_DOC", "20")}, Linha);
+        escreve(r, pagamentoInss + Efeitos {pessoa, nova("FINALIDADE_DOC", "20")}, Linha);
         if (item) {
             r.Codigo = item->Codigo;
             r.Escritas.push_back({"MODALIDADE_PAGAMENTO", r.Codigo});
@@ -354,19 +363,17 @@ EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const
     // The new row's values.
     switch (m) {
     case Membro::Bradesco:
-        escreve(r, {nova("TIPO_PESSOA_FAVORECIDO", "F"), nova("TIPO_CONTRIBUINTE", "2"), nova("FINALIDADE_DOC", "01")},
-                Linha);
+        escreve(r, {pessoa, nova("TIPO_CONTRIBUINTE", "2"), nova("FINALIDADE_DOC", "01")}, Linha);
         break;
     case Membro::Itau:
     case Membro::Real:
-        escreve(r, {nova("TIPO_PESSOA_FAVORECIDO", "F"), nova("TIPO_CONTRIBUINTE", "2"), nova("FINALIDADE_DOC", "20")},
-                Linha);
+        escreve(r, {pessoa, nova("TIPO_CONTRIBUINTE", "2"), nova("FINALIDADE_DOC", "20")}, Linha);
         break;
     case Membro::Unibanco:
-        escreve(r, {nova("TIPO_PESSOA_FAVORECIDO", "F"), nova("CODIGO_COMPENSACAO", "5")}, Linha);
+        escreve(r, {pessoa, nova("CODIGO_COMPENSACAO", "5")}, Linha);
         break;
     case Membro::Citibank:
-        escreve(r, {nova("TIPO_PESSOA_FAVORECIDO", "F")}, Linha);
+        escreve(r, {pessoa}, Linha);
         break;
     case Membro::Santander:
         escreve(r, {nova("FINALIDADE_DOC", "20")}, Linha);

@@ -54,6 +54,10 @@ std::map<std::string, std::set<std::string>> ColunasEsvaziadasPelaForma(const st
 bool FormaSemConta(std::optional<int> Banco, const std::string& Leiaute, const std::string& Codigo,
                    const std::string& Coluna);
 
+// The person type a new row's form of payment gives the payee: a company ("J") for a CNPJ of 14
+// characters, else a person ("F").
+const char* TipoPessoaDoDocumento(const std::string& Documento);
+
 // The captions of a fixed list, in order (empty for a list that is not fixed).
 std::vector<std::string> ItensFormaLancamento(const std::string& Lista);
 

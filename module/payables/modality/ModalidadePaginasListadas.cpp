@@ -1,5 +1,7 @@
 #include "module/payables/modality/ModalidadePaginasListadas.h"
 
+#include "module/payables/modality/ModalidadePaginasFormas.h"
+
 #include "platform/sys/Text.h"
 
 #include <initializer_list>
@@ -237,7 +239,7 @@ NovaLinhaListada PreparaFormaListada(const LinhaListada& Linha)
     const std::string c = sys::trim(Linha.Codigo);
     const bool safra = Linha.Banco == 422;
     Escritas& e = r.Escritas;
-    valor(e, "TIPO_PESSOA_FAVORECIDO", "F");
+    valor(e, "TIPO_PESSOA_FAVORECIDO", TipoPessoaDoDocumento(Linha.Documento));
     valor(e, "TIPO_CONTRIBUINTE", "2");
     if (sys::trim(Linha.BancoFornecedor) == "0")
         vazias(e, {"CODIGO_BANCO_FORNECEDOR"});

@@ -57,6 +57,7 @@ struct LinhaListada {
     std::string UltimaForma; // the code the last new-row routine applied
     std::string TipoChave; // the row's PIX key type
     std::string BancoFornecedor; // the row's payee bank
+    std::string Documento; // the row's payee document
 };
 // The new-row routine: nothing unless the row is being inserted.
 NovaLinhaListada PreparaFormaListada(const LinhaListada& Linha);

@@ -25,60 +25,19 @@ namespace sys = platform::sys;
 
 namespace {
 
-// The supplier's default account stands in for an empty one of the row: first the supplier's own
-// bank data, then the first active account of its entity. Agency and account come back as text.
-// A row whose form of payment empties a column of the account (a PIX row, forms "45" and "47",
-// a cheque, a payment order) pays no account there: it shows what it stores, so an unchanged save
-// writes nothing else. The supplier's PIX key stands in only on a PIX transfer ("45").
-const char* const kAgenciaContaPadrao[][3] = {
-    {"CODIGO_BANCO_FORNECEDOR", "F.CODIGO_BANCO", "C.CODIGO_BANCO"},
-    {"CODIGO_AGENCIA_FORNECEDOR", "F.CODIGO_AGENCIA", "C.AGENCIA"},
-    {"DIGITO_AGENCIA_FORNECEDOR", "F.DIGITO_AGENCIA", "C.DIGITO_AGENCIA"},
-    {"CONTA_CORRENTE_FORNECEDOR", "F.CONTA_CORRENTE_FORNECEDOR", "C.CONTA"},
-    {"DIGITO_CONTA_FORNECEDOR", "F.DIGITO_CONTA_CORRENTE", "C.DIGITO_CONTA"},
-};
-
-// The rows whose form of payment empties the account column: PIX on every bank, and the forms of
-// the fixed lists that empty it, each on its bank (and layout).
-std::string formaSemConta(const std::string& coluna)
-{
-    std::string casos = "M.MODALIDADE_PAGAMENTO IN ('45', '47')";
-    for (const AbaBanco& a : AbasBanco()) {
-        std::string codigos;
-        for (const auto& [codigo, colunas] : ColunasEsvaziadasPelaForma(a.FormaLancamento))
-            if (colunas.count(coluna))
-                codigos += (codigos.empty() ? "'" : ", '") + codigo + "'";
-        if (codigos.empty())
-            continue;
-        casos += " OR (M.CODIGO_BANCO_MODALIDADE = " + std::to_string(a.Banco);
-        if (a.Leiaute != LeiauteAba::Qualquer)
-            casos += std::string(" AND NVL(BM.LEIAUTE_PAGFOR, ' ') ") +
-                (a.Leiaute == LeiauteAba::Cnab240 ? "=" : "<>") + " '" + kLeiauteCnab240 + "'";
-        casos += " AND M.MODALIDADE_PAGAMENTO IN (" + codigos + "))";
-    }
-    return casos;
-}
-
-// One column of the payee's account as the row shows it.
-std::string contaMostrada(const char* const (&p)[3])
-{
-    const std::string c = p[0];
-    const bool texto = c == "CODIGO_AGENCIA_FORNECEDOR" || c == "CONTA_CORRENTE_FORNECEDOR";
-    const std::string linha = texto ? "TO_CHAR(M." + c + ")" : "M." + c;
-    return "CASE WHEN " + formaSemConta(c) + " THEN " + linha + " ELSE NVL(" + linha + ", NVL(" + p[1] + ", " + p[2] +
-        ")) END";
-}
-
 std::string selecaoModalidade()
 {
     std::string colunas;
     for (const std::string& c : ColunasModalidade()) {
         std::string expr = "M." + c;
-        for (const auto& p : kAgenciaContaPadrao)
-            if (c == p[0])
-                expr = contaMostrada(p) + " " + c;
+        // The payee's account as the row stores it, an empty one too: no default stands in for
+        // it here (a new row, and a row whose form of payment comes to pay into an account, take
+        // the default on the screen and store it). Agency and account come back as text.
+        if (c == "CODIGO_AGENCIA_FORNECEDOR" || c == "CONTA_CORRENTE_FORNECEDOR")
+            expr = "TO_CHAR(M." + c + ") " + c;
         if (c == "TIPO_PESSOA_FAVORECIDO")
             expr = "NVL(M.TIPO_PESSOA_FAVORECIDO, F.TIPO_PESSOA) TIPO_PESSOA_FAVORECIDO";
+        // The supplier's PIX key stands in only on a PIX transfer ("45").
         if (c == "TIPO_CHAVE" || c == "CHAVE_PIX")
             expr =
                 "CASE WHEN M.MODALIDADE_PAGAMENTO = '45' THEN NVL(M." + c + ", F." + c + ") ELSE M." + c + " END " + c;
@@ -98,13 +57,8 @@ std::string selecaoModalidade()
         "  JOIN ZEPTA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR\n"
         // An outer join: a title of a client has rows too, shown without a supplier's defaults.
         "  LEFT JOIN ZEPTA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
-        "  LEFT JOIN ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C ON C.ID_CONTA_CORRENTE_ENTIDADE =\n"
-        "      (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE) FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C2\n"
-        "        WHERE C2.ID_ENTIDADE = F.ID_ENTIDADE AND C2.ATIVA = 1)\n"
         "  LEFT JOIN ZEPTA_FIN.BANCO BM ON BM.CODIGO_BANCO = M.CODIGO_BANCO_MODALIDADE\n"
-        "  LEFT JOIN ZEPTA_FIN.BANCO BC ON BC.CODIGO_BANCO = " +
-        contaMostrada(kAgenciaContaPadrao[0]) +
-        "\n"
+        "  LEFT JOIN ZEPTA_FIN.BANCO BC ON BC.CODIGO_BANCO = M.CODIGO_BANCO_FORNECEDOR\n"
         "  LEFT JOIN ZEPTA_RH.PARAMETRO_PAGAMENTO_INSS PI ON PI.ID_PARAMETRO_PAGAMENTO_INSS = "
         "M.ID_PARAMETRO_PAGAMENTO_INSS\n"
         "  LEFT JOIN (SELECT SUM(M2.VALOR) LANCADO,\n"

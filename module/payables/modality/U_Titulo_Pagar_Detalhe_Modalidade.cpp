@@ -48,6 +48,14 @@ template <class T> std::function<void(T&)> campo(std::string nome)
     return [nome = std::move(nome)](T& c) { c.SetDataField(nome); };
 }
 
+// The payee's account of a title with a payee of its own: each column of the row with the title's.
+const std::pair<const char*, const char*> kContaDoFavorecido[] = {
+    {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE"},
+    {"CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE"},
+    {"CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE"},
+    {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE"},
+    {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE"}};
+
 // The payee's account fields of the title's own payee are read-only while it has one.
 const char* const kCamposFavorecido[] = {
     "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
@@ -590,6 +598,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraFormaLancamento()
     Tributos.AjustaPaineisTributo();
     Servicos.AjustaServicos();
     valoresFavorecido();
+    formaMostrada_ = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaListasBanco()
@@ -609,6 +618,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaListadaChange(ui::Component* Sende
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (lista && emEdicao(q))
         q.FieldByName("DESCRICAO_MODALIDADE").SetAsString(lista->Text());
+    // The lookup has written the new code: the one before is the one the pages were set up for.
+    contaDaNovaForma(formaMostrada_);
     MostraFormaLancamento();
 }
 
@@ -641,6 +652,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
     l.UltimaForma = UltimaFormaLancamento;
     l.TipoChave = q.FieldByName("TIPO_CHAVE").AsString();
     l.BancoFornecedor = q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString();
+    l.Documento = q.FieldByName("CNPJ_CPF_FAVORECIDO").AsString();
     const NovaLinhaListada n = PreparaFormaListada(l);
     Contexto.AplicaEscritas(n.Escritas);
     Listadas.novaLinhaListadaAplicada(a, banco, n);
@@ -703,13 +715,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
     if (titulo.FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0) {
         const std::pair<const char*, const char*> de[] = {{"TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO_CCE"},
                                                           {"CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO"},
-                                                          {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE"},
-                                                          {"CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE"},
-                                                          {"CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE"},
-                                                          {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE"},
-                                                          {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE"},
                                                           {"RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO"}};
         for (const auto& [para, origem] : de)
+            if (db::Field* f = titulo.FindField(origem))
+                q.FieldByName(para).SetValue(f->Value());
+        for (const auto& [para, origem] : kContaDoFavorecido)
             if (db::Field* f = titulo.FindField(origem))
                 q.FieldByName(para).SetValue(f->Value());
     }
@@ -775,7 +785,29 @@ std::map<std::string, std::string> TF_Titulo_Pagar_Detalhe_Modalidade::valoresDa
     return v;
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::contaPadraoDoFornecedor(db::Query& q, const db::Variant& fornecedor)
+void TF_Titulo_Pagar_Detalhe_Modalidade::contaDaNovaForma(const std::string& anterior)
+{
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!emEdicao(q))
+        return;
+    const std::optional<int> banco = inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE"));
+    const std::string forma = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
+    const auto paga = [&](const char* coluna) {
+        return FormaSemConta(banco, LeiautePagFor, anterior, coluna) &&
+            !FormaSemConta(banco, LeiautePagFor, forma, coluna) && sys::trim(q.FieldByName(coluna).AsString()).empty();
+    };
+    db::Query& titulo = modalidades_.Titulo();
+    if (titulo.FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0) {
+        for (const auto& [para, origem] : kContaDoFavorecido)
+            if (db::Field* f = titulo.FindField(origem); f && paga(para))
+                q.FieldByName(para).SetValue(f->Value());
+        return;
+    }
+    contaPadraoDoFornecedor(q, titulo.FieldByName("CODIGO_FORNECEDOR").Value(), paga);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::contaPadraoDoFornecedor(db::Query& q, const db::Variant& fornecedor,
+                                                                 const std::function<bool(const char*)>& paga)
 {
     // Each empty one of the payee's bank, agency and account takes the supplier's, and where the
     // supplier has none, that of its entity's first active account: what the rows' query shows
@@ -788,7 +820,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::contaPadraoDoFornecedor(db::Query& q, c
                              {"DIGITO_CONTA_FORNECEDOR", "digito_conta_corrente", "DIGITO_CONTA"},
                              {"CODIGO_AGENCIA_FORNECEDOR", "codigo_agencia", "AGENCIA"},
                              {"DIGITO_AGENCIA_FORNECEDOR", "digito_agencia", "DIGITO_AGENCIA"}};
-    auto vazio = [&q](const char* coluna) { return sys::trim(q.FieldByName(coluna).AsString()).empty(); };
+    auto vazio = [&](const char* coluna) {
+        return sys::trim(q.FieldByName(coluna).AsString()).empty() && (!paga || paga(coluna));
+    };
     for (const Padrao& p : padrao) {
         if (!vazio(p.Coluna))
             continue;
@@ -800,8 +834,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::contaPadraoDoFornecedor(db::Query& q, c
                       << " was not read: " << e.what() << '\n';
         }
     }
-    // The payee's person type too, as the rows' query shows the supplier's for an empty one.
-    tipoPessoaDoFornecedor(q, fornecedor);
+    // A new row's payee person type too, as the rows' query shows the supplier's for an empty one.
+    if (!paga)
+        tipoPessoaDoFornecedor(q, fornecedor);
     try {
         Consulta conta("SELECT C.CODIGO_BANCO, C.AGENCIA, C.DIGITO_AGENCIA, C.CONTA, C.DIGITO_CONTA\n"
                        "  FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C\n"
@@ -1567,8 +1602,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
         return;
     if (e.RestauraBancoFavorecido)
         restauraBancoFavorecido();
+    const std::string anterior = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
     Contexto.AplicaEscritas(e.Escritas);
     Contexto.AplicaEscritas(FinalidadeDaForma(lista->Name(), e.Codigo));
+    contaDaNovaForma(anterior);
     if (!e.Mensagem.empty()) {
         if (!e.TituloMensagem.empty())
             ui::MessageBox(e.Mensagem, e.TituloMensagem, ui::MB_OK | ui::MB_ICONINFORMATION);

@@ -160,7 +160,13 @@ private:
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();
-    void contaPadraoDoFornecedor(platform::db::Query& q, const platform::db::Variant& fornecedor);
+    // Each empty column of the payee's account (of those `paga` takes; all when none) takes the
+    // supplier's default.
+    void contaPadraoDoFornecedor(platform::db::Query& q, const platform::db::Variant& fornecedor,
+                                 const std::function<bool(const char*)>& paga = {});
+    // The form of payment changed from `anterior`: the account columns the new form pays into and
+    // the old one did not, left empty, take the title payee's account, or the supplier's default.
+    void contaDaNovaForma(const std::string& anterior);
     // An empty payee person type takes the supplier's.
     void tipoPessoaDoFornecedor(platform::db::Query& q, const platform::db::Variant& fornecedor);
     void conferePix(platform::ui::TDBRadioGroup& tipo);
@@ -195,6 +201,8 @@ private:
     // While the screen shows, its page set-up runs twice: a payee bank the registry lacks is said once.
     bool mostrando_ = false;
     bool bancoListadoDito_ = false;
+    // The form of payment the pages were last set up for.
+    std::string formaMostrada_;
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;

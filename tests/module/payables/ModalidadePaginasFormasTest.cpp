@@ -331,4 +331,25 @@ TEST(ModalidadePaginasFormas, ObservacaoDoTituloSoNasFormasQueAEnviam)
     }
 }
 
+// A new row's form of payment makes the payee a company for a CNPJ and a person otherwise, on
+// every list that sets the payee's person type; a stored row keeps its own.
+TEST(ModalidadePaginasFormas, NovaLinhaTomaOTipoDePessoaDoDocumento)
+{
+    const struct {
+        const char* documento;
+        const char* tipo;
+    } documentos[] = {{"11444777000161", "J"}, {"11.444.777/0001-61", "J"}, {"12ABC34501DE35", "J"},
+                      {"52998224725", "F"},    {"529.982.247-25", "F"},     {"", "F"}};
+    for (const char* lista : {"DBCBFormaLancamentoBradesco", "dbFormaLancamentoItau", "dbFormaLancamentoReal",
+                              "dbFormaLancamentoUnb", "dbFormaLancamentoCtb", "dbFormaLancamento"})
+        for (const auto& d : documentos) {
+            Linha l = cheia();
+            l["CNPJ_CPF_FAVORECIDO"] = d.documento;
+            l["TIPO_PESSOA_FAVORECIDO"] = "";
+            EXPECT_EQ(escolhe(lista, 0, l, true).at("TIPO_PESSOA_FAVORECIDO"), d.tipo) << lista << " " << d.documento;
+            l["TIPO_PESSOA_FAVORECIDO"] = "X";
+            EXPECT_EQ(escolhe(lista, 0, l, false).at("TIPO_PESSOA_FAVORECIDO"), "X") << lista << " " << d.documento;
+        }
+}
+
 } // namespace

@@ -304,4 +304,20 @@ TEST(ModalidadePaginasListadas, EscolhasBancosERotulosPorCodigo)
     EXPECT_EQ(pix.at("FINALIDADE_DOC"), "01");
 }
 
+// A new row of each bank that lists its forms: the payee a company for a CNPJ, else a person.
+TEST(ModalidadePaginasListadas, NovaLinhaTomaOTipoDePessoaDoDocumento)
+{
+    for (int banco : {41, 422, 637, 756})
+        for (const auto& [documento, tipo] :
+             {std::pair {"11444777000161", "J"}, {"04.252.011/0001-10", "J"}, {"39053344705", "F"}, {"", "F"}}) {
+            LinhaListada l;
+            l.Banco = banco;
+            l.Codigo = "01";
+            l.Inserindo = true;
+            l.Documento = documento;
+            EXPECT_EQ(aplica({}, PreparaFormaListada(l).Escritas)["TIPO_PESSOA_FAVORECIDO"], tipo)
+                << banco << " " << documento;
+        }
+}
+
 } // namespace

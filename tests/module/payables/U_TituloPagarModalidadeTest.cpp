@@ -1,5 +1,5 @@
 // The modality rows of a title in its detail: the portfolio value stored when they open, a new
-// row's defaults and the supplier's account behind an empty one, and the value limit of a row
+// row's defaults, an empty account shown empty, and the value limit of a row
 // edited or added, refused with the row left in edit.
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
@@ -160,10 +160,11 @@ TEST_F(ModalidadesTitulo, NovaLinhaComOsPadroesEAContaDoFornecedor)
     modalidade(2, 150, nullptr, /*paga=*/true);
     auto& m = abre();
     db::Query& q = m.Q_Titulo_Modalidade;
-    // A stored row without an account shows the supplier's own.
-    EXPECT_EQ(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsInteger(), 1);
-    EXPECT_EQ(q.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString(), "1234");
-    EXPECT_EQ(q.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString(), "98765");
+    // A stored row without an account shows none: not the supplier's own in its place.
+    EXPECT_TRUE(q.FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull());
+    EXPECT_TRUE(q.FieldByName("CODIGO_AGENCIA_FORNECEDOR").IsNull());
+    EXPECT_TRUE(q.FieldByName("CONTA_CORRENTE_FORNECEDOR").IsNull());
+    EXPECT_TRUE(q.FieldByName("BANCO_CREDITO").IsNull());
     EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
     q.Append();
     EXPECT_EQ(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat(), chave);
@@ -1312,6 +1313,166 @@ TEST_F(TelaModalidade, CreditoVindoDoPixPerdeOQueEraDoPix)
         t.B_Sair->Click();
     });
     m.AlteraModalidade();
+}
+
+// A stored PIX transfer of Itaú and of Bradesco "CNAB 240" turned into a credit in account: the
+// boxes take the supplier's default account as a new row does, the save stores it, and the rows
+// and the reopened page show it; with a title payee of its own they hold that payee's account. A
+// stored credit without an account shows none, and an unchanged save leaves it so.
+TEST_F(TelaModalidade, CreditoVindoDoPixGuardaAContaQueMostra)
+{
+    titulo();
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (341, 'ITAU', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (237, 'BRADESCO', 'CNAB 240', 'REMESSA')");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'BANCO DO BRASIL')");
+    // The account of a payee of the title's own, to which the title may be turned.
+    db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE,"
+                 " ID_ENTIDADE_FAVORECIDO, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA,"
+                 " TIPO_PESSOA_FAVORECIDO, ATIVA) VALUES (50, 2, 2, 341, '2457', '1', '55555', '2', 'J', 1)");
+    const std::map<std::string, std::string> doFornecedor = {{"CODIGO_BANCO_FORNECEDOR", "1"},
+                                                             {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+                                                             {"DIGITO_AGENCIA_FORNECEDOR", "5"},
+                                                             {"CONTA_CORRENTE_FORNECEDOR", "98765"},
+                                                             {"DIGITO_CONTA_FORNECEDOR", "0"}};
+    const std::map<std::string, std::string> doFavorecido = {{"CODIGO_BANCO_FORNECEDOR", "341"},
+                                                             {"CODIGO_AGENCIA_FORNECEDOR", "2457"},
+                                                             {"DIGITO_AGENCIA_FORNECEDOR", "1"},
+                                                             {"CONTA_CORRENTE_FORNECEDOR", "55555"},
+                                                             {"DIGITO_CONTA_FORNECEDOR", "2"}};
+    const struct {
+        int banco;
+        const char* lista;
+        int credito; // the position of the credit in account
+        const char* edicaoConta; // the credit page's account edit
+        bool favorecido; // the title has a payee of its own
+    } casos[] = {
+        {341, "dbFormaLancamentoItau", 0, "dbCcFornTabCreditoCCItau", false},
+        {237, "DBCBFormaLancamentoBradesco", 3, "dbCcFornTabCreditoCCBradesco", false},
+        {341, "dbFormaLancamentoItau", 0, "dbCcFornTabCreditoCCItau", true},
+    };
+    int id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.banco) + (c.favorecido ? " with the title's payee" : ""));
+        db().execute(c.favorecido ? "UPDATE ZEPTA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 1002,"
+                                    " ID_CONTA_CORRENTE_ENTIDADE = 50"
+                                  : "UPDATE ZEPTA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 0,"
+                                    " ID_CONTA_CORRENTE_ENTIDADE = NULL");
+        ++id;
+        db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
+                     " SEQUENCIAL_TITULO_PAGAR, VALOR, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE,"
+                     " CODIGO_BANCO_MODALIDADE, TIPO_CHAVE, CHAVE_PIX, FINALIDADE_DOC, TIPO_CONTA)"
+                     " VALUES (:i, :k, 10, '45', 'PIX', :b, '02', 'joao@fazenda.com.br', '20', '01')",
+                     {{"i", id}, {"k", Value(chave)}, {"b", c.banco}});
+        const auto& esperada = c.favorecido ? doFavorecido : doFornecedor;
+        auto& m = abre();
+        db::Query& q = m.Q_Titulo_Modalidade;
+        ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", Value(id)));
+        EXPECT_TRUE(q.FieldByName("CONTA_CORRENTE_FORNECEDOR").IsNull());
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+            auto& t = tela();
+            t.FindComponent<ui::TDBComboBox>(c.lista)->UserSelect(c.credito);
+            ASSERT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "01");
+            for (const auto& [coluna, valor] : esperada)
+                EXPECT_EQ(q.FieldByName(coluna).AsString(), valor) << coluna;
+            auto* conta = t.FindComponent<ui::TDBEdit>(c.edicaoConta);
+            ASSERT_NE(conta, nullptr);
+            EXPECT_TRUE(conta->Visible());
+            EXPECT_EQ(conta->Text(), esperada.at("CONTA_CORRENTE_FORNECEDOR"));
+            EXPECT_EQ(conta->ReadOnly(), c.favorecido);
+            t.B_Grava->Click();
+            EXPECT_NE(t.GetModalResult(), ui::mrNone);
+        });
+        m.AlteraModalidade();
+        const auto guardada = LinhaGuardada(id);
+        for (const auto& [coluna, valor] : esperada)
+            EXPECT_EQ(guardada.at(coluna), valor) << coluna << ", stored";
+        m.Reabre();
+        ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", Value(id)));
+        for (const auto& [coluna, valor] : esperada)
+            EXPECT_EQ(q.FieldByName(coluna).AsString(), valor) << coluna << ", in the rows";
+        db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE");
+    }
+
+    // A credit stored without an account: none in the rows, none on the page, none after an
+    // unchanged save.
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 0, ID_CONTA_CORRENTE_ENTIDADE = NULL");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
+                 " SEQUENCIAL_TITULO_PAGAR, VALOR, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE,"
+                 " CODIGO_BANCO_MODALIDADE, FINALIDADE_DOC) VALUES (9, :k, 10, '01',"
+                 " 'CRÉDITO EM CONTA CORRENTE NO ITAÚ', 341, '20')",
+                 {{"k", Value(chave)}});
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", Value(9)));
+    for (const auto& [coluna, valor] : doFornecedor)
+        EXPECT_TRUE(q.FieldByName(coluna).IsNull()) << coluna;
+    driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+        auto& t = tela();
+        EXPECT_EQ(t.FindComponent<ui::TDBEdit>("dbCcFornTabCreditoCCItau")->Text(), "");
+        t.B_Grava->Click();
+    });
+    m.AlteraModalidade();
+    EXPECT_EQ(LinhaGuardada(9).at("CONTA_CORRENTE_FORNECEDOR"), "");
+}
+
+// A new Bradesco, Itaú or Safra row of a company's title: choosing the form of payment keeps the
+// payee a company beside its CNPJ, so the document check takes it as a CNPJ and the row is stored.
+TEST_F(TelaModalidade, EmpresaFavorecidaGuardadaComoEmpresa)
+{
+    titulo();
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR SET CODIGO_FORNECEDOR = 1002");
+    db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 1 WHERE ID_ENTIDADE = 2");
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET VALIDAR_CNPJ_CPF = 1");
+    for (const auto& [banco, leiaute] : {std::pair {237, "CNAB 240"}, {341, "CNAB 240"}, {422, "CNAB 240"}})
+        db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                     " VALUES (:b, :n, :l, 'REMESSA')",
+                     {{"b", banco}, {"n", Value("BANCO " + std::to_string(banco))}, {"l", Value(leiaute)}});
+    const struct {
+        int banco;
+        const char* lista;
+        const char* forma; // the caption chosen
+    } casos[] = {
+        {237, "DBCBFormaLancamentoBradesco", "Crédito em Conta Corrente\t"},
+        {341, "dbFormaLancamentoItau", "CRÉDITO EM CONTA CORRENTE NO ITAÚ"},
+        {422, "cmbSafraModalidade", "Crédito em Conta Corrente"},
+    };
+    auto& m = abre();
+    db::Query& q = m.Q_Titulo_Modalidade;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.banco);
+        double id = 0;
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+            auto& t = tela();
+            q.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(c.banco);
+            t.DBEdit2Exit(t.DBEdit2);
+            id = q.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsFloat();
+            EXPECT_EQ(q.FieldByName("CNPJ_CPF_FAVORECIDO").AsString(), "11444777000161");
+            if (auto* fixa = t.FindComponent<ui::TDBComboBox>(c.lista)) {
+                const auto itens = fixa->Items();
+                fixa->UserSelect(static_cast<int>(std::find(itens.begin(), itens.end(), c.forma) - itens.begin()));
+            } else {
+                auto* listada = t.FindComponent<ui::TDBLookupComboBox>(c.lista);
+                ASSERT_NE(listada, nullptr);
+                for (int i = 0; i < listada->ItemCount(); ++i)
+                    if (listada->ItemText(i) == c.forma)
+                        listada->UserSelect(i);
+            }
+            EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "J");
+            q.FieldByName("VALOR").SetAsFloat(10);
+            t.B_Grava->Click();
+            if (t.GetModalResult() == ui::mrNone) {
+                ADD_FAILURE() << "the row was not saved";
+                q.Cancel();
+                t.B_Sair->Click();
+            }
+        });
+        m.NovaModalidade();
+        const auto guardada = LinhaGuardada(id);
+        ASSERT_FALSE(guardada.empty());
+        EXPECT_EQ(guardada.at("TIPO_PESSOA_FAVORECIDO"), "J");
+    }
 }
 
 } // namespace

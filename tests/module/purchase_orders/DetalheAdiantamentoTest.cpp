@@ -11,6 +11,7 @@
 #include "platform/report/Layout.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/Text.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>
@@ -363,6 +364,70 @@ TEST_F(DetalheAdiantamento, InactiveAccountRefusedWhateverTheTick)
     });
     d->Adiantamentos.SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), antes);
+}
+
+// "Contas" lists the seller's accounts with their own payee, the seller's name and document where
+// an account holds none; each pick copies what its row showed, the document of the account that
+// favours a third party too, and sets the kind of account; the seller's own account picked first
+// is saved as it is.
+TEST_F(DetalheAdiantamento, EachPickCopiesWhatItsRowShowedAndSaves)
+{
+    // The seller's own account as the demo had it (no name, document or kind), and a savings
+    // account of a third party's.
+    db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO,"
+                 " AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, TIPO_PESSOA_FAVORECIDO, ATIVA) VALUES"
+                 " (701, :e, 237, '0042', '1', '445566', '7', 'F', 1)",
+                 {{"e", db::Value(vendedor)}});
+    db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO,"
+                 " AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, NOME, CNPJ_CPF_FAVORECIDO, TIPO_PESSOA_FAVORECIDO,"
+                 " TIPO_CONTA, ATIVA) VALUES (702, :e, 1, '0900', '4', '112233', '5', 'MARIA TERCEIRA', '11144477735',"
+                 " 'F', 2, 1)",
+                 {{"e", db::Value(vendedor)}});
+    const auto entidade = [this](const char* coluna) {
+        return db()
+            .queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_VEN.ENTIDADE WHERE ID_ENTIDADE = :e",
+                        {{"e", db::Value(vendedor)}})
+            .asText();
+    };
+    zepta::test::ListaDaPesquisa lista;
+    for (int linha : {2, 1, 0})
+        driver.OnModal("F_OrdemCompraAdiantamento", [&, linha](ui::TForm& t) {
+            auto& f = static_cast<TF_OrdemCompraAdiantamento&>(t);
+            zepta::test::PegaDaLista(driver, *f.SpeedButton3, linha, lista, a(),
+                                     {{"Favorecido", "Favorecido"},
+                                      {"CNPJ_CPF_FAVORECIDO", "CNPJ/CPF"},
+                                      {"Conta Corrente", "Conta"},
+                                      {"TIPO_CONTA", "Tipo Conta"},
+                                      {"TIPO_PESSOA_FAVORECIDO", "Tipo Pessoa"}});
+            if (linha > 0) {
+                driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+                f.B_Sair->Click();
+                return;
+            }
+            a().FieldByName("Tipo").SetAsString("FRETE");
+            a().FieldByName("Valor").SetAsFloat(320);
+            f.DBLookupComboBox1->SetKeyValue(db::Variant(10));
+            f.B_Grava->Click();
+        });
+    const double antes = adiantamentos();
+    for (int i = 0; i < 3; ++i)
+        d->Adiantamentos.SpeedButton18->Click();
+    EXPECT_EQ(
+        lista.colunas,
+        (std::vector<std::string> {"Banco", "Descrição", "Agência", "Dígito Agência", "Conta", "Dígito Conta",
+                                   "Favorecido", "CNPJ/CPF", "Código Favorecido", "Tipo Conta", "Tipo Pessoa", "Seq"}));
+    ASSERT_EQ(lista.linhas.size(), 3U);
+    EXPECT_EQ(lista.linhas[0].at("Favorecido"), entidade("NOME"));
+    EXPECT_EQ(lista.linhas[0].at("CNPJ/CPF"), entidade("CPF_CNPJ"));
+    EXPECT_EQ(lista.linhas[0].at("Tipo Conta"), "1");
+    EXPECT_EQ(lista.linhas[1].at("CNPJ/CPF"), "11144477735");
+    EXPECT_EQ(lista.linhas[1].at("Tipo Conta"), "2");
+    EXPECT_EQ(lista.linhas[2].at("Conta"), "98765");
+    ASSERT_EQ(adiantamentos(), antes + 1);
+    EXPECT_EQ(coluna("SELECT FAVORECIDO || '/' || CNPJ_CPF_FAVORECIDO || '/' || TIPO_CONTA"
+                     " FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id AND AGENCIA = '0042'")
+                  .asText(),
+              platform::sys::upperCase(entidade("NOME")) + "/" + entidade("CPF_CNPJ") + "/1");
 }
 
 TEST_F(DetalheAdiantamento, PersonTypeSetsTheDocumentLabelAndMask)

@@ -80,6 +80,16 @@ protected:
             .queryValue(std::string("SELECT ") + coluna + " FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001")
             .asText();
     }
+    // A second account of the seller, at the supplier's bank, favouring a third party: a savings
+    // account in that party's name and document.
+    void contaDeTerceiro()
+    {
+        db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE,"
+                     " CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, NOME, ATIVA,"
+                     " TIPO_PESSOA_FAVORECIDO, TIPO_CONTA, CNPJ_CPF_FAVORECIDO) VALUES (602, :e, 1, '0900', '4',"
+                     " '112233', '5', 'MARIA TERCEIRA', 1, 'F', 2, '11144477735')",
+                     {{"e", db::Value(vendedor)}});
+    }
     static db::Query& q() { return F_OrdemCompraDetalhe->Contas.Q_AcertoContasBancarias; }
     static void digita(TF_OrdemCompraContaFavorecido& f, int banco, const char* agencia, const char* digito,
                        const char* numero)
@@ -140,6 +150,7 @@ TEST_F(DetalheContas, NewLinkDefaultsRulesAndTheExistingAccountLinked)
 TEST_F(DetalheContas, SupplierDataPickedIsRegisteredAndAnInactiveAccountRefused)
 {
     db().execute("UPDATE ZEPTA_MAT.FORNECEDOR SET TIPO_PESSOA = 'F' WHERE CODIGO_FORNECEDOR = 1001");
+    contaDeTerceiro();
     std::vector<std::string> oferecidos;
     driver.OnModal("F_OrdemCompraContaFavorecido", [&](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraContaFavorecido&>(t);
@@ -158,7 +169,7 @@ TEST_F(DetalheContas, SupplierDataPickedIsRegisteredAndAnInactiveAccountRefused)
         f.B_Grava->Click();
     });
     d->Contas.btn_NovoContaBancaria->Click();
-    EXPECT_EQ(oferecidos, (std::vector<std::string> {"445566", "90001"}));
+    EXPECT_EQ(oferecidos, (std::vector<std::string> {"445566", "112233", "90001"}));
     EXPECT_EQ(contas("CODIGO_BANCO = 1 AND AGENCIA = '0777' AND CONTA = '90001' AND ATIVA = 1 AND TIPO_CONTA = 1"), 1);
     EXPECT_EQ(links(), 1);
 
@@ -174,6 +185,49 @@ TEST_F(DetalheContas, SupplierDataPickedIsRegisteredAndAnInactiveAccountRefused)
     d->Contas.btn_NovoContaBancaria->Click();
     EXPECT_EQ(links(), 1);
     EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR"), "90001");
+}
+
+// The list shows each account's own payee and its key; the supplier's unregistered data only
+// beside an account of the seller at its bank, carrying that account's key. Each pick copies what
+// its row showed, the document of the account favouring a third party too, and the kind of account.
+TEST_F(DetalheContas, EachPickCopiesWhatItsRowShowed)
+{
+    zepta::test::ListaDaPesquisa lista;
+    const auto escolhe = [&](int linha) {
+        driver.OnModal("F_OrdemCompraContaFavorecido", [&, linha](ui::TForm& t) {
+            auto& f = static_cast<TF_OrdemCompraContaFavorecido&>(t);
+            zepta::test::PegaDaLista(driver, *f.SpeedButton3, linha, lista, q(),
+                                     {{"FAVORECIDO", "Favorecido"},
+                                      {"CNPJ_CPF_FAVORECIDO", "CNPJ/CPF"},
+                                      {"CONTA", "Conta"},
+                                      {"TIPO_CONTA", "Tipo Conta"},
+                                      {"TIPO_PESSOA_FAVORECIDO", "Tipo Pessoa"},
+                                      {"ID_CONTA_CORRENTE_ENTIDADE", "ID Conta Corrente"}});
+            f.B_Sair->Click();
+        });
+        d->Contas.btn_NovoContaBancaria->Click();
+    };
+    // No account of the seller at the supplier's bank: the supplier's data are not listed.
+    escolhe(0);
+    EXPECT_EQ(lista.colunas,
+              (std::vector<std::string> {"Banco", "Descrição", "Agência", "Dígito Agência", "Conta", "Dígito Conta",
+                                         "Favorecido", "CNPJ/CPF", "Código Favorecido", "Tipo Conta", "Tipo Pessoa",
+                                         "ID Conta Corrente", "Seq"}));
+    ASSERT_EQ(lista.linhas.size(), 1U);
+    EXPECT_EQ(lista.linhas[0].at("Favorecido"), "JOAO");
+    EXPECT_EQ(lista.linhas[0].at("CNPJ/CPF"), "");
+    EXPECT_EQ(lista.linhas[0].at("Seq"), "1");
+
+    contaDeTerceiro();
+    for (int linha = 0; linha < 3; ++linha)
+        escolhe(linha);
+    ASSERT_EQ(lista.linhas.size(), 3U);
+    EXPECT_EQ(lista.linhas[1].at("Favorecido"), "MARIA TERCEIRA");
+    EXPECT_EQ(lista.linhas[1].at("CNPJ/CPF"), "11144477735");
+    EXPECT_EQ(lista.linhas[1].at("Tipo Conta"), "2");
+    EXPECT_EQ(lista.linhas[2].at("Conta"), "90001");
+    EXPECT_EQ(lista.linhas[2].at("ID Conta Corrente"), "602");
+    EXPECT_EQ(links(), 0);
 }
 
 // Without the right to change suppliers the link and the account are stored and the supplier row

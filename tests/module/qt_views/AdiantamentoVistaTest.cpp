@@ -1,6 +1,7 @@
 // The advances tab of the order detail on real Qt widgets: "Adicionar" opens the advance dialog,
 // the type is chosen from its list, the value, payee, bank, branch and account are typed, "&Grava"
 // stores the advance (registering the payee's account on Yes) and the grid and totals show it.
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -11,6 +12,7 @@
 #include "tests/module/TelaQt.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -134,6 +136,76 @@ TEST_F(AdiantamentoVista, FavorecidoPadraoGuardadoEmMaiusculas)
                                      .asText();
     EXPECT_FALSE(guardado.empty());
     EXPECT_EQ(guardado, platform::sys::upperCase(guardado));
+}
+
+// The demo month with every seller's own account: "Contas" lists the seller's account, and the
+// pick fills the payee as the list showed it (name, document, a savings account) and saves.
+class AdiantamentoContasVista : public AdiantamentoVista {
+protected:
+    std::vector<std::string> ArquivosDemo() const override
+    {
+        return {"ordem_compra.sql", "ordem_compra_detalhe.sql",    "titulo_pagar.sql",
+                "relatorio.sql",    "titulo_pagar_modalidade.sql", "vendedores_e_lote_liberado.sql"};
+    }
+};
+
+TEST_F(AdiantamentoContasVista, ContaDoVendedorEscolhidaMostraOQueCopiaEGrava)
+{
+    zepta::test::VigiaModal vigia;
+    const double id = mostraAdiantamentos();
+    std::map<QString, QString> mostrada;
+    QString favorecido, documento;
+    bool poupanca = false;
+    QuandoModal([&](QWidget*) {
+        auto& f = *po::F_OrdemCompraAdiantamento;
+        zepta::test::EscolheItem(*f.DBComboBox1, "FRETE");
+        DigitaSobre(*f.DBEdit1, "410");
+        QuandoModal([&](QWidget*) {
+            auto& p = *zepta::forms::F_PesquisaGlobal5;
+            auto* lista = qobject_cast<QTableView*>(WidgetQt(*p.DBGrid1));
+            ASSERT_NE(lista, nullptr);
+            ASSERT_EQ(lista->model()->rowCount(), 1);
+            for (int c = 0; c < lista->model()->columnCount(); ++c)
+                mostrada[lista->model()->headerData(c, Qt::Horizontal).toString()] =
+                    lista->model()->index(0, c).data().toString();
+            Clica(*p.B_OK);
+        });
+        Clica(*f.SpeedButton3);
+        QCoreApplication::processEvents();
+        favorecido = qobject_cast<QLineEdit*>(WidgetQt(*f.DBEdit2))->text();
+        documento = qobject_cast<QLineEdit*>(WidgetQt(*f.edtCnpjCpf))->text();
+        poupanca = f.DBRadioGroup1->ItemIndex() == 1;
+        Clica(*f.B_Grava);
+        // A refused save leaves the dialog open: it is left without saving.
+        if (detalhe->Adiantamentos.Q_Adiantamento.InEditMode()) {
+            ADD_FAILURE() << "the advance was not saved";
+            RespondeMensagem(QString::fromUtf8("Dados alterados"), 1);
+            Clica(*f.B_Sair);
+        }
+    });
+    Clica(*detalhe->Adiantamentos.SpeedButton18);
+    QCoreApplication::processEvents();
+
+    const auto entidade = [&](const char* coluna) {
+        return QString::fromStdString(
+            db().queryValue(std::string("SELECT E.") + coluna +
+                                " FROM ZEPTA_VEN.ENTIDADE E, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                                " WHERE E.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO AND O.ID_ORDEM_COMPRA_GADO = :id",
+                            {{"id", platform::db::Value(id)}})
+                .asText());
+    };
+    EXPECT_EQ(mostrada[QString::fromUtf8("Favorecido")], entidade("NOME"));
+    EXPECT_EQ(mostrada["CNPJ/CPF"], entidade("CPF_CNPJ"));
+    EXPECT_EQ(mostrada["Tipo Conta"], "2");
+    EXPECT_EQ(favorecido.toUpper(), entidade("NOME").toUpper());
+    EXPECT_EQ(QString(documento).remove(QRegularExpression("[^0-9]")), entidade("CPF_CNPJ"));
+    EXPECT_TRUE(poupanca);
+    EXPECT_EQ(db().queryValue("SELECT FAVORECIDO || '/' || CNPJ_CPF_FAVORECIDO || '/' || TIPO_CONTA"
+                              " FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
+                              " AND VALOR = 410",
+                              {{"id", platform::db::Value(id)}})
+                  .asText(),
+              (entidade("NOME").toUpper() + "/" + entidade("CPF_CNPJ") + "/2").toStdString());
 }
 
 } // namespace

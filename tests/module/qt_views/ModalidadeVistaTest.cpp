@@ -89,9 +89,9 @@ QAbstractButton* itemDoGrupo(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const cha
     return nullptr;
 }
 
-// A new row's screen shown, and the steps run on it once it is up; the watch's timers die with
-// the test, so none fires in the next one.
-void novaNaTela(TModalidadesTitulo& m, const std::function<void()>& passos)
+// A row's screen shown (a new row's, or the current row's to alter), and the steps run on it once
+// it is up; the watch's timers die with the test, so none fires in the next one.
+void naTela(TModalidadesTitulo& m, const std::function<void()>& passos, bool nova = true)
 {
     QObject vigia;
     bool agiu = false;
@@ -101,9 +101,13 @@ void novaNaTela(TModalidadesTitulo& m, const std::function<void()>& passos)
         vigiaMensagens(vigia);
         passos();
     });
-    m.NovaModalidade();
+    if (nova)
+        m.NovaModalidade();
+    else
+        m.AlteraModalidade();
     EXPECT_TRUE(agiu);
 }
+void novaNaTela(TModalidadesTitulo& m, const std::function<void()>& passos) { naTela(m, passos); }
 
 TEST_F(ModalidadeVista, NovaLinhaComBancoFormaEAgenciaDigitados)
 {
@@ -528,6 +532,49 @@ TEST_F(ModalidadeVista, ListaDeFormasFechadaMostraOItemMaisLongo)
         m.Q_Titulo_Modalidade.Cancel();
         tela.B_Sair->Click();
     });
+}
+
+// A stored Itaú PIX transfer, opened and turned into a credit in account in its list: the agency
+// and account boxes show the supplier's account, "&Grava" stores it, and the rows show what is
+// stored.
+TEST_F(ModalidadeVista, CreditoDepoisDoPixMostraEGuardaAContaDoFornecedor)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900009;
+    auto& m = abre(chave, 341, "Itaú");
+    db().execute("INSERT INTO ZEPTA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR,"
+                 " VALOR, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO_MODALIDADE, TIPO_CHAVE, CHAVE_PIX,"
+                 " FINALIDADE_DOC, TIPO_CONTA) VALUES (1, :k, 100, '45', 'PIX TRANSFERÊNCIA', 341, '02',"
+                 " 'joao@fazenda.com.br', '20', '01')",
+                 {{"k", Value(chave)}});
+    m.Reabre();
+    auto& tela = m.Tela();
+    naTela(
+        m,
+        [&] {
+            auto* forma =
+                qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamentoItau")));
+            ASSERT_NE(forma, nullptr);
+            escolheItem(*forma, 0);
+            EXPECT_EQ(forma->currentText().toStdString(), "CRÉDITO EM CONTA CORRENTE NO ITAÚ");
+            const auto caixa = [&](const char* nome) {
+                auto* e = qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TDBEdit>(nome)));
+                EXPECT_NE(e, nullptr) << nome;
+                return e ? e->text().toStdString() : std::string();
+            };
+            EXPECT_EQ(caixa("dbeBancoTabCreditoCCItau"), "1");
+            EXPECT_EQ(caixa("dbAgFornTabCreditoCCItau"), "1234");
+            EXPECT_EQ(caixa("dbCcFornTabCreditoCCItau"), "98765");
+            EXPECT_EQ(caixa("dbDigCcFornTabCreditoCCItau"), "0");
+            grava(tela);
+        },
+        /*nova=*/false);
+    EXPECT_EQ(colunaGravada(chave, "MODALIDADE_PAGAMENTO").asText(), "01");
+    EXPECT_EQ(colunaGravada(chave, "CODIGO_BANCO_FORNECEDOR").asNumber(), 1);
+    EXPECT_EQ(colunaGravada(chave, "CODIGO_AGENCIA_FORNECEDOR").asNumber(), 1234);
+    EXPECT_EQ(colunaGravada(chave, "CONTA_CORRENTE_FORNECEDOR").asNumber(), 98765);
+    ASSERT_EQ(m.Q_Titulo_Modalidade.RecordCount(), 1);
+    EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString(), "98765");
 }
 
 } // namespace
