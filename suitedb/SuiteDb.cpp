@@ -121,12 +121,17 @@ void storeComputedFigures(const std::filesystem::path& folder)
 
 } // namespace
 
-void createDemoDatabase(const std::filesystem::path& folder)
+void addDemoCalendar(const std::filesystem::path& folder)
 {
-    createDatabase(folder, true);
     for (const Script* s = demo_calendarioScripts; s->name; ++s)
         platform::db::Database::runScript(folder, s->text);
     storeComputedFigures(folder);
+}
+
+void createDemoDatabase(const std::filesystem::path& folder)
+{
+    createDatabase(folder, true);
+    addDemoCalendar(folder);
 }
 
 } // namespace suitedb
