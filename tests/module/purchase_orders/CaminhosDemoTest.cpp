@@ -1,11 +1,14 @@
 // The roads of the README's table walked on the demo database as the programs make it (every
 // calendar file and the figures its steps compute), through the workspace's buttons: closing and
 // its undo (with a reprocess of the day's purchase authority between), cancel and its undo,
-// approval and its undo, the settlement list of the calculated order, lot 601's advance.
+// approval and its undo, the settlement list of the calculated order, lot 601's advance in its
+// order's advances tab, lot 603's release for billing undone.
 #include "module/purchase_orders/U_Acerto.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
 #include "suitedb/SuiteDb.h"
+#include "tests/module/MarcaCartao.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +102,50 @@ TEST_F(CaminhosDemo, TheTablesRoadsWalkOnTheProgramsDemo)
                               " ZEPTA_PEC.LOTE_ABATE L WHERE AL.ID_ACERTO = A.ID_ACERTO AND L.ID_LOTE_ABATE ="
                               " AL.ID_LOTE_ABATE AND L.NUMERO_LOTE = 601 AND L.ID_ORDEM_COMPRA_GADO = 19")
                   .asNumber());
+}
+
+// The order detail on the programs' demo, shown on one of its orders as Alter opens it.
+class CaminhosDemoDetalhe : public zepta::test::DetalheTest {
+protected:
+    void antesDeSincronizar() override
+    {
+        suitedb::addDemoCalendar(folder());
+        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
+    }
+    TF_OrdemCompraDetalhe* mostraOrdem(double id)
+    {
+        abre();
+        tela->B_Localiza->Click();
+        EXPECT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+        zepta::test::MarcaCartao(*tela, id);
+        TF_OrdemCompraDetalhe* d = mostra();
+        EXPECT_EQ(d->IdOrdem(), id);
+        return d;
+    }
+};
+
+TEST_F(CaminhosDemoDetalhe, Lot601sOrderHoldsTheAdvanceItsSettlementDeducts)
+{
+    TF_OrdemCompraDetalhe* d = mostraOrdem(19);
+    d->Adiantamentos.AtualizaAdiantamentos();
+    EXPECT_EQ(d->Adiantamentos.Q_Adiantamento.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(d->Adiantamentos.Q_Total_Adiantamento.FieldByName("TOTAL SIM").AsFloat(), 20000);
+}
+
+TEST_F(CaminhosDemoDetalhe, Lot603sReleaseForBillingIsUndone)
+{
+    TF_OrdemCompraDetalhe* d = mostraOrdem(16);
+    d->PageControl2->SetActivePage(d->TabSheet12);
+    d->PageControl2Change(d->PageControl2);
+    const auto liberado = [this] {
+        return !db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 603").isNull();
+    };
+    ASSERT_TRUE(liberado());
+    driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
+    d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento);
+    driver.VerifyAllUsed();
+    EXPECT_FALSE(liberado());
+    EXPECT_TRUE(d->Lotes.liberado_faturamento) << "the button releases again";
 }
 
 } // namespace
