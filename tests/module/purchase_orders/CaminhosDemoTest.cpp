@@ -2,10 +2,11 @@
 // calendar file and the figures its steps compute), through the workspace's buttons: closing and
 // its undo (with a reprocess of the day's purchase authority between), cancel and its undo,
 // approval and its undo, the settlement list of the calculated order, lot 601's advance in its
-// order's advances tab, lot 603's release for billing undone.
+// order's advances tab, lot 603's release for billing undone, lot 601's settlement report with its advance.
 #include "module/purchase_orders/U_Acerto.h"
 #include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "suitedb/SuiteDb.h"
 #include "tests/module/MarcaCartao.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
@@ -146,6 +147,26 @@ TEST_F(CaminhosDemoDetalhe, Lot603sReleaseForBillingIsUndone)
     driver.VerifyAllUsed();
     EXPECT_FALSE(liberado());
     EXPECT_TRUE(d->Lotes.liberado_faturamento) << "the button releases again";
+}
+
+// Lot 601, released, its settlement opened by billing: the slips are there and the settlement
+// report deducts the order's advance.
+TEST_F(CaminhosDemoDetalhe, Lot601sSettlementReportDeductsItsAdvance)
+{
+    TF_OrdemCompraDetalhe* d = mostraOrdem(19);
+    d->PageControl2->SetActivePage(d->TabSheet12);
+    d->PageControl2Change(d->PageControl2);
+    ASSERT_TRUE(d->Lotes.Acerto.SpeedButton5->Enabled());
+    EXPECT_TRUE(d->Lotes.Romaneio.SpeedButton3->Enabled()) << "the slips";
+    double adiantamento = -1;
+    driver.OnModal("F_OrdemCompraDetalheRelAdiantamento", [&](ui::TForm& f) {
+        auto& r = static_cast<TF_OrdemCompraDetalheRelAdiantamento&>(f);
+        adiantamento = r.edtValorAdiantamento->Value();
+        r.B_Sair->UserClick();
+    });
+    d->Lotes.Acerto.SpeedButton5->UserClick();
+    driver.VerifyAllUsed();
+    EXPECT_DOUBLE_EQ(adiantamento, 20000);
 }
 
 } // namespace
