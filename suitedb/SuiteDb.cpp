@@ -1,6 +1,13 @@
 #include "suitedb/SuiteDb.h"
 #include "platform/db/engine/Connection.h"
+#include "module/purchase_orders/TotaisOrdemCompra.h"
+#include "platform/sys/Rounding.h"
 #include "suitedb/Scripts.h"
+#include "suitedb/routines/Rotinas.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace suitedb {
 
@@ -58,11 +65,73 @@ void createDatabase(const std::filesystem::path& folder, bool demo)
     }
 }
 
+namespace {
+
+namespace db = platform::db;
+
+// The demo's stored figures as its own steps compute them, once every calendar file has run: each
+// order's totals as the order detail's totals step writes them, its instalments as the total times
+// each form's percentage to the cent (as the detail keeps them), then every day of the daily
+// purchase authority as its routine recomputes it from those instalments. So a later reprocess of
+// any day changes nothing.
+void storeComputedFigures(const std::filesystem::path& folder)
+{
+    db::Connection c = db::Connection::open(folder, "DEMO", "demo");
+    db::Transaction t(c);
+    std::string totais;
+    for (const char* linha : zepta::purchase_orders::kTotaisOrdemCompra)
+        totais += std::string(linha) + "\n";
+    std::vector<db::Value> ordens;
+    for (auto st = c.prepare("SELECT ID_ORDEM_COMPRA_GADO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"); st.step();)
+        ordens.push_back(st.value(0));
+    for (const db::Value& ordem : ordens) {
+        auto st = c.prepare(totais);
+        st.bind("id_ordem_compra_gado", ordem);
+        if (!st.step())
+            continue;
+        const double total = st.value(0).asNumber();
+        c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ALIQUOTA_FUNRURAL = 0, VALOR_FUNRURAL = :funrural,"
+                  " ALIQUOTA_ICMS = 0, REDUCAO_ICMS = 0, VALOR_ICMS = :icms, VALOR_TOTAL = :total,"
+                  " CABECA = :cabecas, TOTAL_PAUTA = :pauta WHERE ID_ORDEM_COMPRA_GADO = :id",
+                  {{"funrural", st.value(4)},
+                   {"icms", st.value(3)},
+                   {"total", st.value(0)},
+                   {"cabecas", st.value(2)},
+                   {"pauta", st.value(1)},
+                   {"id", ordem}});
+        std::vector<std::pair<db::Value, double>> formas;
+        auto f = c.prepare("SELECT ID_FORMA_PAGAMEN_ORDEM_COMPRA, NVL(PORCENTAGEM, 0)"
+                           " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id");
+        f.bind("id", ordem);
+        while (f.step())
+            formas.emplace_back(f.value(0), f.value(1).asNumber());
+        for (const auto& [forma, percentual] : formas)
+            c.execute(
+                "UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :parcela"
+                " WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :forma",
+                {{"parcela", db::Value(platform::sys::roundToCents(percentual * total / 100))}, {"forma", forma}});
+    }
+    std::vector<std::pair<db::Value, db::Value>> dias;
+    for (auto st = c.prepare("SELECT CODIGO_EMPRESA, DATA FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA"); st.step();)
+        dias.emplace_back(st.value(0), st.value(1));
+    for (const auto& [empresa, dia] : dias)
+        ajustaSaldoNaData(c, empresa, dia);
+    t.commit();
+}
+
+} // namespace
+
+void addDemoCalendar(const std::filesystem::path& folder)
+{
+    for (const Script* s = demo_calendarioScripts; s->name; ++s)
+        platform::db::Database::runScript(folder, s->text);
+    storeComputedFigures(folder);
+}
+
 void createDemoDatabase(const std::filesystem::path& folder)
 {
     createDatabase(folder, true);
-    for (const Script* s = demo_calendarioScripts; s->name; ++s)
-        platform::db::Database::runScript(folder, s->text);
+    addDemoCalendar(folder);
 }
 
 } // namespace suitedb

@@ -14,6 +14,10 @@ void createDatabase(const std::filesystem::path& folder, bool demo);
 // folder created with the demo data set, then the purchase-order calendar's demo month
 // (suitedb/demo_calendario, every file in name order).
 void createDemoDatabase(const std::filesystem::path& folder);
+// Its second half, on a folder created with the demo data set: the calendar's files, then the
+// figures its own steps and routines compute (the orders' totals and instalments, the daily
+// purchase authority).
+void addDemoCalendar(const std::filesystem::path& folder);
 
 // Registers the suite's stored routines in the engine's catalog (idempotent). Every program
 // that opens a session on a suite database calls it once before.

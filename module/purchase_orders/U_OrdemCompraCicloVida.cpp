@@ -18,10 +18,11 @@
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/net/Json.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/sys/Errors.h"
+#include "platform/sys/Lease.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
-#include "platform/sys/Clock.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Workstation.h"
 #include "platform/ui/Dialogs.h"
@@ -230,6 +231,7 @@ std::string motivo(const std::string& retorno)
 
 constexpr const char* kPrefixoWebhook = "Erro ao comunicar com o WebHooks \r";
 constexpr const char* kContrarioEnviado = "\rO documento contrário foi enviado ao WebHooks.";
+constexpr const char* kContrarioNaoEnviado = "\rO documento contrário não pôde ser enviado ao WebHooks.";
 constexpr const char* kContrarioPendente =
     "\rO documento contrário não pôde ser enviado ao WebHooks; ele será enviado na próxima vez que a Ordem de "
     "Compra for aprovada ou a tela de Ordens de Compra for aberta.";
@@ -238,10 +240,13 @@ constexpr const char* kContrarioPendente =
 //
 // An approval or its undo that sends a document is written as a pending row and committed before
 // the document goes; the step is stored, and the row removed, in one transaction after the
-// service's "OK". No transaction is open while the service answers. A row that a process left
-// behind (it died, or could not tell the service the opposite) is settled before anything else is
-// done with the order: the step is stored when the log shows the service accepted its document,
-// else the opposite document is sent.
+// service's "OK". No transaction is open while the service answers. The process making the step
+// holds the order's lease (on the database folder) from before it reads the pending rows until
+// the step is over, so another process tells a step under way from a row left behind by testing
+// the lease, never by comparing its clock with the row's. A row whose lease is free was left
+// behind (its process died, or could not tell the service the opposite); it is settled before
+// anything else is done with the order: the step is stored when the log shows the service
+// accepted its document, else the opposite document is sent.
 
 struct Pendente {
     double ordem = 0;
@@ -253,8 +258,17 @@ struct Pendente {
     bool desfaz() const { return operacao == "D"; }
 };
 
-// This workstation and process, as the pending rows name it.
+// This workstation and process, as the pending rows name it (for whoever reads the row).
 std::string sessaoAtual() { return sys::workstationName() + "/" + std::to_string(sys::processId()); }
+
+// The order's lease, or none while another process (or another session of this one) holds it.
+std::optional<sys::Lease> arrendamento(double ordem)
+{
+    db::Connection* c = BaseDados().connection();
+    if (c == nullptr)
+        throw std::logic_error("Data_Base is not connected");
+    return c->tryLease("APROVACAO_WEBHOOK_PENDENTE", static_cast<std::int64_t>(ordem));
+}
 
 constexpr const char* kSqlPendente = "SELECT ID_ORDEM_COMPRA_GADO, OPERACAO, SITUACAO_ANTERIOR, ID_INTEGRACAO_LOG,"
                                      " SESSAO, USUARIO, DATA FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE";
@@ -278,39 +292,36 @@ std::vector<Pendente> lePendentes(const std::optional<double>& ordem)
     return r;
 }
 
-void apagaPendente(double ordem)
+// Removes the pending row of that step (its document's log row); false when it is not there.
+bool apagaPendente(const Pendente& p)
 {
     db::Query q;
-    PreparaConsulta(q, "DELETE FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE WHERE ID_ORDEM_COMPRA_GADO = :ID");
-    q.ParamByName("ID").SetAsFloat(ordem);
+    PreparaConsulta(q,
+                    "DELETE FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE WHERE ID_ORDEM_COMPRA_GADO = :ID"
+                    " AND ID_INTEGRACAO_LOG = :ID_LOG");
+    q.ParamByName("ID").SetAsFloat(p.ordem);
+    q.ParamByName("ID_LOG").SetAsFloat(static_cast<double>(p.idLog));
     q.ExecSQL();
+    return q.RowsAffected() > 0;
 }
 
-// A row another process may still be working on. This process's own is left over (no step of it
-// is running now), and so is one of a process of this workstation that no longer runs; one of
-// another workstation is, until twice the longest a click may wait for the service has passed
-// (its call, the opposite document, the database's own waits).
-bool emAndamento(const Pendente& p, const LimitesWebhook& limites)
-{
-    if (p.sessao == sessaoAtual())
-        return false;
-    const std::string estacao = sys::workstationName() + "/";
-    if (p.sessao.rfind(estacao, 0) == 0) {
-        try {
-            return sys::processRunning(std::stol(p.sessao.substr(estacao.size())));
-        } catch (const std::exception&) {
-            // not a process id: as another workstation's
-        }
+// The step's pending row was no longer there when its "OK" came: nothing of the step is stored.
+struct PendenteSumiu : std::runtime_error {
+    PendenteSumiu()
+        : std::runtime_error(kPendenteSumiu)
+    {
     }
-    const double prazoDias = 2.0 * static_cast<double>((limites.total + limites.conexao).count()) / 86'400'000.0;
-    return sys::Clock::now() < p.data + prazoDias;
-}
+    static constexpr const char* kPendenteSumiu =
+        "ATENÇÃO! A etapa desta Ordem de Compra não foi gravada: enquanto o WebHooks respondia, outro processo "
+        "acertou a etapa pendente.";
+};
 
 // Stores the step of a pending row whose document the service accepted, as the user of the row
-// made it, and removes the row; in the caller's transaction.
+// made it, and removes the row; in the caller's transaction. Only while the row is there.
 void gravaAprovacao(const Pendente& p)
 {
-    apagaPendente(p.ordem);
+    if (p.idLog != 0 && !apagaPendente(p))
+        throw PendenteSumiu();
     executaPasso(p.desfaz() ? "DESFAZER_APROVAR" : "APROVAR", p.ordem);
     // The approval procedures store no situation: the step writes it, with its history row.
     db::Query q;
@@ -359,8 +370,9 @@ void registraRetomada(const Pendente& p, const std::string& mensagem)
     }
 }
 
-// Settles a left-over row: true when it is gone.
-bool acerta(const Pendente& p, const LimitesWebhook& limites)
+// Settles a left-over row, its lease held by the caller: nothing when it is gone, else why the
+// service could not settle it.
+std::optional<std::string> acerta(const Pendente& p, const LimitesWebhook& limites)
 {
     const std::string numero = sys::floatToStr(p.ordem);
     const char* const passo = p.desfaz() ? "O desfazer da aprovação" : "A aprovação";
@@ -368,8 +380,8 @@ bool acerta(const Pendente& p, const LimitesWebhook& limites)
     try {
         integrations::TConexao conexao;
         aceito = integrations::TConexao::DocumentoAceito(conexao.Conexao(), db::Value(p.idLog));
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return motivo(e.what());
     }
     if (aceito) {
         try {
@@ -377,28 +389,56 @@ bool acerta(const Pendente& p, const LimitesWebhook& limites)
             registraRetomada(p,
                              std::string(passo) + " da Ordem de Compra " + numero +
                                  " foi concluído(a) na retomada: o WebHooks havia aceitado o documento.");
-            return true;
+            return std::nullopt;
         } catch (const std::exception&) {
             // the step cannot be stored: the service is told the opposite below
         }
     }
     const EnvioWebhook desfeito = enviaDocumento(numero, p.desfaz() ? "I" : "D", limites);
     if (desfeito.retorno != "OK")
-        return false;
-    emTransacao([&] { apagaPendente(p.ordem); });
+        return motivo(desfeito.retorno);
+    emTransacao([&] { apagaPendente(p); });
     registraRetomada(p,
                      std::string(passo) + " da Ordem de Compra " + numero +
                          " não foi concluído(a): na retomada o documento contrário foi enviado ao WebHooks.");
-    return true;
+    return std::nullopt;
 }
 
-// Before a step on the order: a row another process is working on refuses it; a left-over one is
-// settled first (and refuses the step when it cannot be).
+constexpr const char* kPendenteNaoAcertado =
+    "\rA etapa pendente desta Ordem de Compra não pôde ser acertada; ela será acertada na próxima vez que a Ordem "
+    "de Compra for aprovada ou a tela de Ordens de Compra for aberta.";
+
+// Before a step on the order, its lease held: the rows left behind are settled first; one the
+// service cannot settle now refuses the step, saying so.
 void acertaAntesDoPasso(double ordem, const LimitesWebhook& limites)
 {
     for (const Pendente& p : lePendentes(ordem))
-        if (emAndamento(p, limites) || !acerta(p, limites))
+        if (const auto falha = acerta(p, limites))
+            throw std::runtime_error(kPrefixoWebhook + *falha + kPendenteNaoAcertado);
+}
+
+// Writes the step as pending; a row another process wrote meanwhile refuses it.
+void gravaPendente(const Pendente& p)
+{
+    db::Query q;
+    PreparaConsulta(q,
+                    "INSERT INTO ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE (ID_ORDEM_COMPRA_GADO, OPERACAO,"
+                    " SITUACAO_ANTERIOR, ID_INTEGRACAO_LOG, SESSAO, USUARIO, DATA) VALUES (:ID, :OPERACAO,"
+                    " :ANTERIOR, :ID_LOG, :SESSAO, :USUARIO, :DATA)");
+    q.ParamByName("ID").SetAsFloat(p.ordem);
+    q.ParamByName("OPERACAO").SetAsString(p.operacao);
+    q.ParamByName("ANTERIOR").SetAsString(p.anterior);
+    q.ParamByName("ID_LOG").SetAsFloat(static_cast<double>(p.idLog));
+    q.ParamByName("SESSAO").SetAsString(p.sessao);
+    q.ParamByName("USUARIO").SetAsString(p.usuario);
+    q.ParamByName("DATA").SetAsDateTime(p.data);
+    try {
+        q.ExecSQL();
+    } catch (const db::DatabaseError& e) {
+        if (e.code() == 1) // the key: the order's step is pending already
             throw std::runtime_error(kSituacaoAtualizadaPorOutro);
+        throw;
+    }
 }
 
 } // namespace
@@ -406,10 +446,22 @@ void acertaAntesDoPasso(double ordem, const LimitesWebhook& limites)
 void TOrdemCompraCicloVida::AcertaPendentes()
 {
     try {
-        const LimitesWebhook limites = limitesWebhook();
-        for (const Pendente& p : lePendentes(std::nullopt))
-            if (!emAndamento(p, limites))
+        LimitesWebhook limites = limitesWebhook();
+        const auto inicio = std::chrono::steady_clock::now();
+        for (const Pendente& linha : lePendentes(std::nullopt)) {
+            // The workspace waits for the service at most this long in all: what is left then
+            // stays pending, to be settled next time.
+            const auto resta = PrazoAcertoAoAbrir -
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+            if (resta <= std::chrono::milliseconds(0))
+                break;
+            limites = {std::min(limites.conexao, resta), std::min(limites.total, resta)};
+            const auto lease = arrendamento(linha.ordem);
+            if (!lease)
+                continue; // a step under way elsewhere
+            for (const Pendente& p : lePendentes(linha.ordem))
                 acerta(p, limites);
+        }
     } catch (const std::exception&) {
         // the workspace opens all the same; what is left is settled next time
     }
@@ -434,7 +486,13 @@ bool TOrdemCompraCicloVida::Aprovar(db::Query& Query)
     };
     Pendente pendente {ordem, operacao, de, 0, sessaoAtual(), UsuarioBanco(), 0};
     bool enviar = false;
+    std::optional<sys::Lease> lease;
     try {
+        // Held until the step is over: another process that holds it is making a step of the
+        // order now, and this one is refused as stale.
+        lease = arrendamento(ordem);
+        if (!lease)
+            throw std::runtime_error(kSituacaoAtualizadaPorOutro);
         acertaAntesDoPasso(ordem, limites);
         // A short transaction: it locks the order before its stored situation is read, so a step
         // another workstation made meanwhile is refused before anything is sent. Without the
@@ -451,19 +509,7 @@ bool TOrdemCompraCicloVida::Aprovar(db::Query& Query)
             PreparaConsulta(seq, "SELECT zepta_mat.sq_integracao_log.NEXTVAL SEQUENCIAL FROM DUAL");
             seq.Open();
             pendente.idLog = static_cast<std::int64_t>(seq.FieldByName("SEQUENCIAL").AsFloat());
-            db::Query q;
-            PreparaConsulta(q,
-                            "INSERT INTO ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE (ID_ORDEM_COMPRA_GADO, OPERACAO,"
-                            " SITUACAO_ANTERIOR, ID_INTEGRACAO_LOG, SESSAO, USUARIO, DATA) VALUES (:ID, :OPERACAO,"
-                            " :ANTERIOR, :ID_LOG, :SESSAO, :USUARIO, :DATA)");
-            q.ParamByName("ID").SetAsFloat(ordem);
-            q.ParamByName("OPERACAO").SetAsString(operacao);
-            q.ParamByName("ANTERIOR").SetAsString(de);
-            q.ParamByName("ID_LOG").SetAsFloat(static_cast<double>(pendente.idLog));
-            q.ParamByName("SESSAO").SetAsString(pendente.sessao);
-            q.ParamByName("USUARIO").SetAsString(pendente.usuario);
-            q.ParamByName("DATA").SetAsDateTime(pendente.data);
-            q.ExecSQL();
+            gravaPendente(pendente);
             enviar = true;
             return true;
         });
@@ -478,9 +524,13 @@ bool TOrdemCompraCicloVida::Aprovar(db::Query& Query)
     const auto inicioEnvio = std::chrono::steady_clock::now();
     const EnvioWebhook envio = enviaDocumento(numero, operacao, limites, pendente.idLog);
     std::string mensagem;
+    bool pendenteSumiu = false;
     if (envio.retorno == "OK") {
         try {
             return NaTransacao(Query, [&] { return grava(pendente); });
+        } catch (const PendenteSumiu& e) {
+            mensagem = e.what();
+            pendenteSumiu = true;
         } catch (const std::exception& e) {
             mensagem = e.what();
         }
@@ -488,7 +538,7 @@ bool TOrdemCompraCicloVida::Aprovar(db::Query& Query)
         mensagem = kPrefixoWebhook + motivo(envio.retorno);
         if (!envio.talvezAceito) {
             // the service refused the document: nothing of the step is anywhere
-            emTransacao([&] { apagaPendente(ordem); });
+            emTransacao([&] { apagaPendente(pendente); });
             throw std::runtime_error(mensagem);
         }
     }
@@ -501,10 +551,11 @@ bool TOrdemCompraCicloVida::Aprovar(db::Query& Query)
     const auto resta = std::max(limites.total - gasto, std::chrono::milliseconds(0));
     const EnvioWebhook desfeito = enviaDocumento(numero, contraria, {limites.conexao, resta + limites.conexao});
     if (desfeito.retorno == "OK") {
-        emTransacao([&] { apagaPendente(ordem); });
+        emTransacao([&] { apagaPendente(pendente); });
         mensagem += kContrarioEnviado;
     } else {
-        mensagem += kContrarioPendente;
+        // with its row gone nothing is left to send it later
+        mensagem += pendenteSumiu ? kContrarioNaoEnviado : kContrarioPendente;
     }
     throw std::runtime_error(mensagem);
 }

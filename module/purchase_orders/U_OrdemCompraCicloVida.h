@@ -55,7 +55,9 @@ public:
     bool Aprovar(platform::db::Query& Query);
     // Settles the approvals a process left pending (it ended while the service was called, or
     // could not tell the service the opposite): each is stored when the service accepted its
-    // document, else the service is told the opposite. As the workspace opens; nothing is shown.
+    // document, else the service is told the opposite. As the workspace opens, for at most
+    // PrazoAcertoAoAbrir in all; a row whose step another process is still making is left alone,
+    // and so is what the time does not reach. Nothing is shown.
     static void AcertaPendentes();
 
     // The order's SITUACAO as stored.
@@ -67,6 +69,9 @@ public:
     // shorten it).
     static inline std::optional<std::chrono::milliseconds> TempoLimiteWebhook;
     static inline std::optional<std::chrono::milliseconds> TempoConexaoWebhook;
+    // The longest the settling of pending approvals keeps the opening workspace waiting for the
+    // service, over all the rows (tests shorten it).
+    static inline std::chrono::milliseconds PrazoAcertoAoAbrir {3000};
 
 private:
     TOrdemCompraServico& servico_;

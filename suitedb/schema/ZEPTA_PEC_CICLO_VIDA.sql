@@ -35,8 +35,9 @@ CREATE INDEX ZEPTA_PEC.IX_TRANSPORTE_ANIMAL_OC ON ZEPTA_PEC.TRANSPORTE_ANIMAL (I
 
 -- An approval or its undo whose webhook document is on its way: written and committed before the
 -- document goes, removed in the transaction that stores the step (or once the service has been told
--- the opposite). A row left by a process that died is settled when the workspace next opens or the
--- order is next approved. OPERACAO "I" approval, "D" its undo; ID_INTEGRACAO_LOG the integration-log
+-- the opposite). The process making the step holds the order's lease on the folder meanwhile; a row
+-- whose lease is free was left behind, and is settled when the workspace next opens or the order is
+-- next approved. OPERACAO "I" approval, "D" its undo; ID_INTEGRACAO_LOG the integration-log
 -- row of the document (and its Idempotency-Key); SESSAO the workstation and process making the step.
 CREATE TABLE ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE (
   ID_ORDEM_COMPRA_GADO  NUMBER(10) PRIMARY KEY,

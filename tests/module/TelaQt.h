@@ -6,6 +6,7 @@
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
+#include "suitedb/SuiteDb.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TelaOffscreen.h"
 
@@ -36,14 +37,20 @@ class TelaQt : public DbTest {
 protected:
     // The files of the calendar's demo data this database gets, in order.
     virtual std::vector<std::string> ArquivosDemo() const { return {"ordem_compra.sql"}; }
+    // True: the demo database as the programs make it (every calendar file and the figures its
+    // steps compute) in place of those files.
+    virtual bool DemoDosProgramas() const { return false; }
 
     void SetUp() override
     {
         DbTest::SetUp();
         FrontEndQt();
         zepta::frame::CarregaBiblioteca();
-        for (const std::string& arquivo : ArquivosDemo())
-            loadDemoCalendar(folder(), arquivo);
+        if (DemoDosProgramas())
+            suitedb::addDemoCalendar(folder());
+        else
+            for (const std::string& arquivo : ArquivosDemo())
+                loadDemoCalendar(folder(), arquivo);
         zepta::frame::DefineCriacaoOrdemCompra(zepta::purchase_orders::CriaOrdemCompra);
         zepta::frame::DBSync(&db());
     }

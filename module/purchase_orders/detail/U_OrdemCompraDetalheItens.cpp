@@ -14,6 +14,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
 #include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/TotaisOrdemCompra.h"
 #include "module/purchase_orders/U_OrdemCompraItens.h"
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "platform/sys/Errors.h"
@@ -40,34 +41,6 @@ void texto(db::StringList& sql, std::initializer_list<const char*> linhas)
     for (const char* l : linhas)
         sql.Add(l);
 }
-
-// The items' totals, grouped by the rates that apply to them: the state's ICMS rate for cattle,
-// the property's Funrural rate and the tax table's ICMS discount. A group without a state rate or
-// tax-table row pays no ICMS; a property without a rate gives no Funrural (left out of the sum).
-// An order without items gives zeros.
-constexpr std::initializer_list<const char*> kTotais = {
-    "select /*PRG# 3362*/ nvl(sum(t.valor_total), 0) valor_total, nvl(sum(t.valor_pauta), 0) valor_pauta,",
-    "       nvl(sum(t.cabecas), 0) cabecas, nvl(sum(t.valor_icms), 0) valor_icms,",
-    "       decode(count(1), 0, 0, sum(t.valor_funrural)) valor_funrural",
-    "  from (select sum(i.peso_medio * i.valor_arroba * i.quantidade) valor_total,",
-    "               sum(i.quantidade * nvl(pa.valor, nvl(i.valor_pauta, 0))) valor_pauta,",
-    "               sum(i.quantidade) cabecas,",
-    "               case when es.aliquota_icms_gado is null or pa.desconto_icms is null then 0",
-    "                    else round(sum(i.quantidade * nvl(pa.valor, nvl(i.valor_pauta, 0))) * es.aliquota_icms_gado / "
-    "100",
-    "                               * decode(pa.desconto_icms, 0, 1, pa.desconto_icms / 100), 2) end valor_icms,",
-    "               round(sum(i.quantidade * nvl(pa.valor, nvl(i.valor_pauta, 0))) * pr.aliquota_funrural / 100, 2)",
-    "                 valor_funrural",
-    "          from zepta_pec.item_ordem_compra_gado i",
-    "          join zepta_pec.ordem_compra_gado o on o.id_ordem_compra_gado = i.id_ordem_compra_gado",
-    "          left join zepta_pec.propriedade_rural pr on pr.id_propriedade_rural = o.id_propriedade_rural",
-    "          left join zepta_fin.cep ce on ce.cep = pr.cep",
-    "          left join zepta_fin.cidade ci on ci.id_cidade = ce.id_cidade",
-    "          left join zepta_mat.estado es on es.uf = ci.uf",
-    "          left join zepta_pec.pauta_compra_gado pa on pa.id_especie_gado = i.id_especie_gado and pa.uf = es.uf",
-    "         where i.id_ordem_compra_gado = :id_ordem_compra_gado",
-    "         group by es.aliquota_icms_gado, pr.aliquota_funrural, pa.desconto_icms) t",
-};
 
 constexpr std::initializer_list<const char*> kItemInsert = {
     "insert into zepta_pec.item_ordem_compra_gado (id_especie_gado, quantidade, peso_medio, valor_arroba,",
@@ -193,7 +166,7 @@ void Itens::ligaItens()
     };
     for (const ColunaItem& c : kColunasItens)
         DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
-    PreparaConsulta(Q_Totais, "Q_Totais", kTotais);
+    PreparaConsulta(Q_Totais, "Q_Totais", kTotaisOrdemCompra);
 }
 
 // ---- commission ----

@@ -888,6 +888,18 @@ Connection Connection::openReadOnly() const
 }
 
 const fs::path& Connection::folder() const { return impl_->folder; }
+
+std::optional<sys::Lease> Connection::tryLease(std::string_view name, std::int64_t key)
+{
+    if (name.empty() || key < 0 || !std::all_of(name.begin(), name.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+        }))
+        throw std::invalid_argument("lease name");
+    if (impl_->readOnlyMedia || impl_->options.readOnly)
+        throw DatabaseError(16000, "database open for read-only access");
+    return sys::Lease::tryTake((impl_->folder / (std::string(name) + ".lease")).string(),
+                               static_cast<std::uint64_t>(key));
+}
 std::uint64_t Connection::statementCount() const { return impl_->statementsRun; }
 
 std::string Connection::user() const { return impl_->user; }

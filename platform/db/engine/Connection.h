@@ -3,12 +3,14 @@
 #include "platform/db/engine/Errors.h"
 #include "platform/db/engine/Limits.h"
 #include "platform/db/engine/Value.h"
+#include "platform/sys/Lease.h"
 #include "platform/sys/OracleFormat.h"
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,6 +147,13 @@ public:
 
     const std::filesystem::path& folder() const;
     std::string user() const; // upper case
+
+    // A lease on `key` among the leases called `name` (letters, digits and "_") of the database
+    // folder, held while the object lives, by any session of any process on the folder; none
+    // while another holds it. The system drops it when its process ends. It holds no data and no
+    // database lock: it only tells other sessions, without waiting, that a step is under way.
+    // ORA-16000 on a folder opened for reading.
+    std::optional<sys::Lease> tryLease(std::string_view name, std::int64_t key);
     std::int64_t userId() const;
 
     // Package variables kept per session, by full upper-case name ("ZEPTA.PKG_ZEPTA.EMPRESA").

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <sstream>
@@ -33,6 +34,8 @@ using namespace zepta::purchase_orders;
 namespace {
 // The approval's time limit in use, which a test that reaches a limit shortens for its own case.
 constexpr std::chrono::milliseconds kLimite {30'000};
+// The leases of the approvals' steps, one an order.
+constexpr const char* kArrendamento = "APROVACAO_WEBHOOK_PENDENTE";
 
 class AprovacaoWebhook : public zepta::test::TelaOrdemCompraTest {
 protected:
@@ -89,6 +92,7 @@ protected:
         TelaOrdemCompraTest::TearDown();
         TOrdemCompraCicloVida::TempoLimiteWebhook.reset();
         TOrdemCompraCicloVida::TempoConexaoWebhook.reset();
+        TOrdemCompraCicloVida::PrazoAcertoAoAbrir = std::chrono::milliseconds(3000);
         peer.reset();
     }
     size_t enviados()
@@ -433,20 +437,20 @@ TEST_F(AprovacaoWebhook, AHungServiceDoesNotHoldAnotherWorkstationsSave)
     EXPECT_EQ(gravada(id), "FE");
 }
 
-// A step of the order pending at another workstation refuses this one's approval before anything
-// is sent, and a close or cancel of the order too; once it is older than any click can wait, the
-// approval settles it first (the log shows no accepted document: the opposite is sent), then runs.
-TEST_F(AprovacaoWebhook, AStepPendingAtAnotherWorkstationRefusesTheOrdersStepsUntilItIsLeftOver)
+// A step of the order under way in another process (it holds the order's lease) refuses this
+// one's approval before anything is sent, and a close or cancel of the order too, however old the
+// row's date; once the lease is free (that process ended), the approval settles the row first (the
+// log shows no accepted document: the opposite is sent), then runs, however new the row's date.
+TEST_F(AprovacaoWebhook, AStepUnderWayInAnotherProcessRefusesTheOrdersStepsUntilItsLeaseIsFree)
 {
     ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
     const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
-    const auto pendenteDeB = [&] {
-        db().execute("INSERT INTO ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE (ID_ORDEM_COMPRA_GADO, OPERACAO,"
-                     " SITUACAO_ANTERIOR, ID_INTEGRACAO_LOG, SESSAO, USUARIO, DATA)"
-                     " VALUES (:id, 'I', 'FE', 999999, 'OUTRA-ESTACAO/1', 'DEMO', SYSDATE)",
-                     {{"id", db::Value(id)}});
-    };
-    pendenteDeB();
+    db().execute("INSERT INTO ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE (ID_ORDEM_COMPRA_GADO, OPERACAO,"
+                 " SITUACAO_ANTERIOR, ID_INTEGRACAO_LOG, SESSAO, USUARIO, DATA)"
+                 " VALUES (:id, 'I', 'FE', 999999, 'OUTRA-ESTACAO/1', 'DEMO', SYSDATE - 1)",
+                 {{"id", db::Value(id)}});
+    auto deB = openAsDemo().tryLease(kArrendamento, static_cast<std::int64_t>(id));
+    ASSERT_TRUE(deB.has_value());
     const char* const recusa =
         "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
     aprova("Deseja aprovar a ordem selecionada?", recusa);
@@ -454,21 +458,209 @@ TEST_F(AprovacaoWebhook, AStepPendingAtAnotherWorkstationRefusesTheOrdersStepsUn
     EXPECT_EQ(mostrado, recusa);
     EXPECT_EQ(enviados(), 0u);
     EXPECT_EQ(pendentes(id), 1);
+    reabre(); // the workspace's settling leaves it alone too
+    EXPECT_EQ(pendentes(id), 1);
+    EXPECT_EQ(enviados(), 0u);
     // the order's other steps are refused as well, by the package's runner
     EXPECT_THROW(executaPasso("DESFAZER_FECHAR", id), std::runtime_error);
     EXPECT_EQ(gravada(id), "FE");
 
-    {
-        platform::sys::ScopedClock depois(platform::sys::Clock::now() + 1.0);
-        aprova("Deseja aprovar a ordem selecionada?");
-        driver.VerifyAllUsed();
-    }
+    deB.reset();
+    db().execute("UPDATE ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE SET DATA = SYSDATE + 1");
+    ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+    marca(id);
+    aprova("Deseja aprovar a ordem selecionada?");
+    driver.VerifyAllUsed();
     EXPECT_EQ(gravada(id), "AP");
     EXPECT_EQ(pendentes(id), 0);
     std::lock_guard<std::mutex> lock(mutex);
     ASSERT_EQ(corpos.size(), 2u);
     EXPECT_NE(corpos[0].find(R"("operacao":"delete")"), std::string::npos) << "the left-over step's opposite";
     EXPECT_NE(corpos[1].find(R"("operacao":"insert")"), std::string::npos);
+}
+
+// Two workstations whose clocks are 200 s apart: while A's approval waits for the service, B
+// opens the workspace; B leaves A's pending step alone (nothing sent, the row kept), and A's "OK"
+// stores the approval, which is what the service holds.
+TEST_F(AprovacaoWebhook, TwoProcessesWhoseClocksDifferNeverSettleAStepUnderWay)
+{
+    ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    marca(id);
+    std::condition_variable cv;
+    bool chegou = false, liberado = false;
+    Resposta espera;
+    espera.durante = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        chegou = true;
+        cv.notify_all();
+        cv.wait_for(lock, std::chrono::seconds(60), [&] { return liberado; });
+    };
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        roteiro = {espera};
+    }
+    const pid_t a = fork();
+    ASSERT_NE(a, -1);
+    if (a == 0) {
+        // workstation A, its clock 100 s behind
+        setenv("ClientName", "ESTACAO-A", 1);
+        platform::sys::ScopedClock atrasado(platform::sys::Clock::now() - 100.0 / 86'400);
+        aprova("Deseja aprovar a ordem selecionada?");
+        _exit(gravada(id) == "AP" ? 0 : 1);
+    }
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return chegou; }));
+    }
+    {
+        // workstation B, its clock 100 s ahead, opens the workspace while A waits
+        platform::sys::ScopedClock adiantado(platform::sys::Clock::now() + 100.0 / 86'400);
+        reabre();
+    }
+    EXPECT_EQ(pendentes(id), 1) << "B removed the live pending row";
+    EXPECT_EQ(enviados(), 1u) << "B sent a document";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        liberado = true;
+    }
+    cv.notify_all();
+    int status = 0;
+    ASSERT_EQ(waitpid(a, &status, 0), a);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(gravada(id), "AP");
+    EXPECT_EQ(pendentes(id), 0);
+    EXPECT_TRUE(servicoAprovou(id, false));
+    EXPECT_EQ(enviados(), 1u);
+}
+
+// Two approvals of one order clicked at once in two processes: one stores it, the other is told
+// the situation changed (never a duplicate key), and only the winner's document goes.
+TEST_F(AprovacaoWebhook, OfTwoApprovalsAtOnceTheLoserIsToldTheSituationChanged)
+{
+    ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    marca(id);
+    std::condition_variable cv;
+    bool terminou = false;
+    Resposta espera; // the winner's answer waits for the loser to end
+    espera.durante = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        cv.wait_for(lock, std::chrono::seconds(60), [&] { return terminou; });
+    };
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        roteiro = {espera};
+    }
+    int largada[2];
+    ASSERT_EQ(pipe(largada), 0);
+    const char* const recusa =
+        "ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por Outro processo!";
+    pid_t filhos[2];
+    for (pid_t& f : filhos) {
+        f = fork();
+        ASSERT_NE(f, -1);
+        if (f == 0) {
+            close(largada[1]);
+            char c;
+            if (read(largada[0], &c, 1) != 1)
+                _exit(9);
+            driver.OnModal("F_Erro", [this](ui::TForm& e) {
+                mostrado = static_cast<zepta::frame::TF_Erro&>(e).Memo1->Text();
+                static_cast<zepta::frame::TF_Erro&>(e).B_OK->UserClick();
+            });
+            aprova("Deseja aprovar a ordem selecionada?");
+            _exit(mostrado.empty() ? (gravada(id) == "AP" ? 0 : 1) : mostrado == recusa ? 3 : 4);
+        }
+    }
+    close(largada[0]);
+    ASSERT_EQ(write(largada[1], "xx", 2), 2);
+    close(largada[1]);
+    std::vector<int> codigos;
+    for (int i = 0; i < 2; ++i) {
+        int status = 0;
+        const pid_t f = waitpid(-1, &status, 0);
+        ASSERT_TRUE(f == filhos[0] || f == filhos[1]);
+        ASSERT_TRUE(WIFEXITED(status));
+        codigos.push_back(WEXITSTATUS(status));
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            terminou = true;
+        }
+        cv.notify_all();
+    }
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, (std::vector<int> {0, 3}));
+    EXPECT_EQ(gravada(id), "AP");
+    EXPECT_EQ(aprovacoes(id), 1);
+    EXPECT_EQ(enviados(), 1u);
+}
+
+// The service's "OK" comes after the step's pending row was removed by someone else: the step is
+// not stored, the service is told the opposite, and the user is told both.
+TEST_F(AprovacaoWebhook, AStepWhosePendingRowIsGoneIsNotStoredAndItsOppositeIsSent)
+{
+    ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    marca(id);
+    Resposta apaga;
+    apaga.durante = [&] { openAsDemo().execute("DELETE FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE"); };
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        roteiro = {apaga};
+    }
+    aprova("Deseja aprovar a ordem selecionada?", "ATENÇÃO! A etapa desta Ordem de Compra não foi gravada");
+    driver.VerifyAllUsed();
+    EXPECT_NE(mostrado.find("O documento contrário foi enviado ao WebHooks."), std::string::npos) << mostrado;
+    EXPECT_EQ(gravada(id), "FE");
+    EXPECT_EQ(aprovacoes(id), 0);
+    EXPECT_FALSE(servicoAprovou(id, false));
+    EXPECT_EQ(enviados(), 2u);
+}
+
+// Rows left behind while the service is down: an approval of such an order says the service could
+// not be reached and the step will be settled; the workspace opens within its bound whatever the
+// service does, the rows still pending.
+TEST_F(AprovacaoWebhook, WithTheServiceDownALeftOverStepIsReportedAndTheWorkspaceStillOpensAtOnce)
+{
+    const auto deixa = [&](double id) {
+        db().execute("INSERT INTO ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE (ID_ORDEM_COMPRA_GADO, OPERACAO,"
+                     " SITUACAO_ANTERIOR, ID_INTEGRACAO_LOG, SESSAO, USUARIO, DATA)"
+                     " VALUES (:id, 'I', 'FE', 999999, 'OUTRA-ESTACAO/1', 'DEMO', SYSDATE - 1)",
+                     {{"id", db::Value(id)}});
+    };
+    ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+    const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+    marca(id);
+    deixa(id);
+    {
+        nettest::RefusingPort recusa;
+        webhooktest::DefineApi(db(), "http://127.0.0.1:" + std::to_string(recusa.port()));
+        aprova("Deseja aprovar a ordem selecionada?", "Erro ao comunicar com o WebHooks \r");
+        driver.VerifyAllUsed();
+        EXPECT_NE(mostrado.find("A etapa pendente desta Ordem de Compra não pôde ser acertada; ela será acertada"),
+                  std::string::npos)
+            << mostrado;
+        EXPECT_EQ(mostrado.find("Outro processo"), std::string::npos) << mostrado;
+        EXPECT_EQ(pendentes(id), 1);
+        EXPECT_EQ(gravada(id), "FE");
+    }
+    // a hung service, each call's limit the installation's 30 s
+    for (auto d = 0; d < 2; ++d)
+        deixa(db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                              " WHERE ID_ORDEM_COMPRA_GADO NOT IN (SELECT ID_ORDEM_COMPRA_GADO FROM"
+                              " ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE)")
+                  .asNumber());
+    nettest::SilentListener mudo;
+    webhooktest::DefineApi(db(), "http://127.0.0.1:" + std::to_string(mudo.port()));
+    constexpr std::chrono::milliseconds prazo {600};
+    TOrdemCompraCicloVida::PrazoAcertoAoAbrir = prazo;
+    const auto inicio = std::chrono::steady_clock::now();
+    reabre();
+    const auto levou = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
+    EXPECT_LT(levou, prazo + std::chrono::milliseconds(2000)) << levou.count() << " ms";
+    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE").asInteger(), 3);
 }
 
 // The program killed at each database write of an approval and of its undo (its own session's, the

@@ -1,6 +1,9 @@
 // The demo database as the host creates it (the suite's demo data and every file of the calendar's
 // demo month, in name order): each order's heads agree with its items, and the demo database the
 // programs make (zepta-sql create --demo as the host) carries the plant's road after approval.
+#include "module/purchase_orders/TotaisOrdemCompra.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Rounding.h"
 #include "suitedb/SuiteDb.h"
 #include "tests/support/DbFixture.h"
 
@@ -117,6 +120,111 @@ TEST_F(DemoCalendario, TheProgramsDemoDatabaseCarriesThePlantRoad)
                 " AND " +
                 percentual + " = 0"),
               2);
+}
+
+} // namespace
+
+namespace {
+
+// The demo database the programs make, made once for the tests below, which only read it (or
+// change it inside a transaction they roll back).
+class DemoDoPrograma : public ::testing::Test {
+protected:
+    static inline fs::path pasta;
+    static void SetUpTestSuite()
+    {
+        pasta = fs::path(platform::sys::createTempDirectory("demo-programa")) / "db";
+        suitedb::registerRoutines();
+        suitedb::createDemoDatabase(pasta);
+    }
+    static void TearDownTestSuite() { fs::remove_all(pasta.parent_path()); }
+    db::Connection c = zepta::test::openAsDemo(pasta);
+    std::vector<std::vector<std::string>> linhas(const std::string& sql)
+    {
+        std::vector<std::vector<std::string>> r;
+        for (auto st = c.prepare(sql); st.step();) {
+            r.emplace_back();
+            for (int i = 0; i < st.columnCount(); ++i)
+                r.back().push_back(st.value(i).asText());
+        }
+        return r;
+    }
+};
+
+// Its daily purchase authority is what the package's routine computes from its orders: a
+// reprocess of every day, and of every order's days, changes no row.
+TEST_F(DemoDoPrograma, AReprocessOfAnyDayChangesNoAuthorityRow)
+{
+    const std::string alcada = "SELECT CODIGO_EMPRESA, TO_CHAR(DATA, 'YYYY-MM-DD'), CAIXA_PREVISTO, VALOR_COMPRADO,"
+                               " VALOR_FATURADO, CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA ORDER BY 1, 2";
+    const auto antes = linhas(alcada);
+    ASSERT_GT(antes.size(), 200u);
+    db::Transaction t(c);
+    for (const auto& l : antes)
+        c.execute("BEGIN ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.AJUSTA_SALDO_NA_DATA(:e, TO_DATE(:d, 'YYYY-MM-DD')); END;",
+                  {{"e", db::Value(l[0])}, {"d", db::Value(l[1])}});
+    EXPECT_EQ(linhas(alcada), antes);
+    for (const auto& o : linhas("SELECT CODIGO_EMPRESA, ID_ORDEM_COMPRA_GADO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"))
+        c.execute("BEGIN ZEPTA_PEC.PKG_ALCADA_COMPRA_DIARIA.REPROCESSA_SALDO_PELA_OC(:e, :o); END;",
+                  {{"e", db::Value(o[0])}, {"o", db::Value(o[1])}});
+    EXPECT_EQ(linhas(alcada), antes);
+    // and every day's balance leaves room: closing an order due that day is not refused for the demo's sake
+    EXPECT_EQ(
+        c.queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA WHERE CAIXA_DISPONIVEL < 500000").asInteger(),
+        0);
+}
+
+// Each order's stored totals are the totals step's, and its instalments the total times each
+// form's percentage, to the cent.
+TEST_F(DemoDoPrograma, EveryOrdersTotalsAreTheTotalsStepsAndItsInstalmentsFollowThem)
+{
+    std::string totais;
+    for (const char* l : zepta::purchase_orders::kTotaisOrdemCompra)
+        totais += std::string(l) + "\n";
+    int ordens = 0;
+    for (const auto& o : linhas("SELECT ID_ORDEM_COMPRA_GADO, VALOR_TOTAL, TOTAL_PAUTA, CABECA, VALOR_ICMS,"
+                                " VALOR_FUNRURAL FROM ZEPTA_PEC.ORDEM_COMPRA_GADO ORDER BY 1")) {
+        SCOPED_TRACE("order " + o[0]);
+        auto st = c.prepare(totais);
+        st.bind("id_ordem_compra_gado", db::Value(o[0]));
+        ASSERT_TRUE(st.step());
+        for (int i = 0; i < 5; ++i)
+            EXPECT_DOUBLE_EQ(db::Value(o[i + 1]).asNumber(), st.value(i).asNumber()) << "column " << i;
+        for (const auto& f : linhas("SELECT NVL(PORCENTAGEM, 0), VALOR_PARCELA FROM"
+                                    " ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = " +
+                                    o[0]))
+            EXPECT_DOUBLE_EQ(
+                db::Value(f[1]).asNumber(),
+                platform::sys::roundToCents(db::Value(f[0]).asNumber() * db::Value(o[1]).asNumber() / 100));
+        ++ordens;
+    }
+    EXPECT_GT(ordens, 50);
+    EXPECT_GT(c.queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE VALOR_TOTAL > 0").asInteger(), 50);
+}
+
+// An open settlement deducts the advances of its order that the final settlement deducts, which
+// the order's advances hold (lot 601's 20,000.00 among them).
+TEST_F(DemoDoPrograma, AnOpenSettlementDeductsItsOrdersAdvances)
+{
+    const auto acertos =
+        linhas("SELECT A.ID_ACERTO, A.VALOR_ADIANTAMENTO, (SELECT NVL(SUM(D.VALOR), 0) FROM"
+               " ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO D WHERE D.ID_ORDEM_COMPRA_GADO = A.ID_ORDEM_COMPRA_GADO"
+               " AND D.DEDUZ_ACERTO_FINAL = 1) FROM ZEPTA_PEC.ACERTO A WHERE NVL(A.ENCERRADO, 0) = 0");
+    ASSERT_FALSE(acertos.empty());
+    for (const auto& a : acertos)
+        EXPECT_DOUBLE_EQ(db::Value(a[1]).asNumber(), db::Value(a[2]).asNumber()) << "settlement " << a[0];
+    EXPECT_EQ(c.queryValue("SELECT A.VALOR_ADIANTAMENTO FROM ZEPTA_PEC.ACERTO A, ZEPTA_PEC.ACERTO_LOTE AL,"
+                           " ZEPTA_PEC.LOTE_ABATE L WHERE AL.ID_ACERTO = A.ID_ACERTO AND L.ID_LOTE_ABATE ="
+                           " AL.ID_LOTE_ABATE AND L.NUMERO_LOTE = 601")
+                  .asNumber(),
+              20000);
+}
+
+// A new order can be paid at 30, 60 or 90 days.
+TEST_F(DemoDoPrograma, AFormOfPaymentPaysAt30_60And90Days)
+{
+    EXPECT_EQ(linhas("SELECT DIAS FROM ZEPTA_MAT.FORMA_PAGAMENTO WHERE DIAS IN (30, 60, 90) ORDER BY DIAS"),
+              (std::vector<std::vector<std::string>> {{"30"}, {"60"}, {"90"}}));
 }
 
 } // namespace

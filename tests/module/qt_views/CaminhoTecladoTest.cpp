@@ -1,6 +1,7 @@
 // A buyer's whole road through the order screens on real Qt widgets, with the keyboard alone, on
-// the demo database: New on the workspace, the header by keys and searches, two items, two payment
-// forms, Grava, Fechar and Aprovar with the re-login, each step checked in the database.
+// the demo database as the programs make it: New on the workspace, the header by keys and
+// searches, two items, payment forms in cash, at 30 and at 90 days, Grava, Fechar and Aprovar with
+// the re-login, each step checked in the database.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -32,12 +33,8 @@ using zepta::test::WidgetQt;
 
 class CaminhoTeclado : public zepta::test::TelaQt {
 protected:
-    // What the stand-in host's demo database holds.
-    std::vector<std::string> ArquivosDemo() const override
-    {
-        return {"alcada.sql",    "ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql",
-                "relatorio.sql", "titulo_pagar.sql"};
-    }
+    // The stand-in host's demo database.
+    bool DemoDosProgramas() const override { return true; }
     // Keys go where the focus is, as the window system sends them.
     static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { zepta::test::Tecla(k, m); }
     static void teclas(const QString& texto)
@@ -150,8 +147,8 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         EXPECT_EQ(d->Cabecalho.Partes.DBEdit7->Text(), "1");
         EXPECT_FALSE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
         const QPoint comprador = WidgetQt(*d->Cabecalho.Partes.DBEdit7)->mapTo(WidgetQt(*d), QPoint());
-        tecla(Qt::Key_Tab);
-        EXPECT_EQ(foco(*d), "DBEdit1");
+        // past the receipt order the company links, to the assessor
+        tabAte(*d, "DBEdit1");
         pesquisa("RENATA");
         EXPECT_EQ(d->MainTable->FieldByName("Código Assessor").AsString(), "3002");
         tecla(Qt::Key_Tab);
@@ -194,12 +191,13 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
                       .asNumber(),
                   13);
 
-        // Ctrl+Tab turns to the payment forms with their grid focused: two forms of half each
+        // Ctrl+Tab turns to the payment forms with their grid focused: cash, 30 and 90 days
         tecla(Qt::Key_Tab, Qt::ControlModifier);
         EXPECT_EQ(d->pageControlItens->ActivePage(), d->tabFormaPagamento);
         EXPECT_EQ(foco(*d), "grd_FormaPagamento");
         pagamento(*d, "1", "DP", "50");
-        pagamento(*d, "2", "BOL", "50");
+        pagamento(*d, "2", "BOL", "25");
+        pagamento(*d, "4", "BOL", "25");
         EXPECT_EQ(gravado("SELECT SUM(PORCENTAGEM) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
                           " WHERE ID_ORDEM_COMPRA_GADO = :id",
                           ordem)
@@ -210,6 +208,12 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
                           ordem)
                       .asNumber(),
                   2);
+        EXPECT_EQ(gravado("SELECT COUNT(*) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                          " WHERE O.ID_ORDEM_COMPRA_GADO = F.ID_ORDEM_COMPRA_GADO AND F.ID_ORDEM_COMPRA_GADO = :id"
+                          " AND F.CODIGO_FORMA_PAGAMENTO = 4 AND TRUNC(F.DATA) >= TRUNC(O.DATA_ABATE) + 90",
+                          ordem)
+                      .asNumber(),
+                  1);
 
         // Alt+G saves; Alt+F closes after its question, and the detail shows the order closed
         tecla(Qt::Key_G, Qt::AltModifier);

@@ -1,0 +1,172 @@
+// The roads of the README's table walked on the demo database as the programs make it (every
+// calendar file and the figures its steps compute), through the workspace's buttons: closing and
+// its undo (with a reprocess of the day's purchase authority between), cancel and its undo,
+// approval and its undo, the settlement list of the calculated order, lot 601's advance in its
+// order's advances tab, lot 603's release for billing undone, lot 601's settlement report with its advance.
+#include "module/purchase_orders/U_Acerto.h"
+#include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
+#include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "suitedb/SuiteDb.h"
+#include "tests/module/MarcaCartao.h"
+#include "tests/module/purchase_orders/DetalheFixture.h"
+#include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace db = platform::db;
+namespace ui = platform::ui;
+using namespace zepta::purchase_orders;
+
+namespace {
+
+class CaminhosDemo : public zepta::test::TelaOrdemCompraTest {
+protected:
+    void antesDeSincronizar() override
+    {
+        suitedb::addDemoCalendar(folder());
+        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
+    }
+    std::vector<std::string> alcada()
+    {
+        std::vector<std::string> r;
+        for (auto st = db().prepare("SELECT TO_CHAR(DATA, 'YYYY-MM-DD') || ' ' || VALOR_COMPRADO || ' ' ||"
+                                    " VALOR_FATURADO || ' ' || CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA"
+                                    " ORDER BY DATA");
+             st.step();)
+            r.push_back(st.value(0).asText());
+        return r;
+    }
+    // The order's button with a Yes to its question; `antes` prepares the dialogs it opens.
+    void passo(double id, ui::TSpeedButton* TF_OrdemCompra::*botao, const char* pergunta, const char* para)
+    {
+        SCOPED_TRACE(std::string(pergunta) + " " + std::to_string(id));
+        ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+        marca(id);
+        driver.Answer(ui::mrYes, pergunta);
+        ASSERT_TRUE((tela->*botao)->Enabled());
+        (tela->*botao)->UserClick();
+        driver.VerifyAllUsed();
+        EXPECT_EQ(gravada(id), para);
+    }
+    void login()
+    {
+        driver.OnModal("TF_LoginOrdemCompra", [](ui::TForm& f) {
+            auto& d = static_cast<TF_LoginOrdemCompra&>(f);
+            ASSERT_TRUE(d.UserFocus(d.Edit2));
+            d.TypeText("demo");
+            d.B_Ok->UserClick();
+        });
+    }
+};
+
+TEST_F(CaminhosDemo, TheTablesRoadsWalkOnTheProgramsDemo)
+{
+    tela->B_Localiza->Click();
+    const auto inicio = alcada();
+    // closing and its undo: a complete pending order (26), and the closed order due today (18)
+    // undone (its day reprocessed) and closed again
+    passo(26, &TF_OrdemCompra::SpeedButton1, "Deseja fechar a ordem selecionada?", "FE");
+    passo(26, &TF_OrdemCompra::SpeedButton1, "Deseja desfazer o fechamento?", "PE");
+    passo(18, &TF_OrdemCompra::SpeedButton1, "Deseja desfazer o fechamento?", "PE");
+    passo(18, &TF_OrdemCompra::SpeedButton1, "Deseja fechar a ordem selecionada?", "FE");
+    EXPECT_EQ(alcada(), inicio) << "the steps and their undo leave the authority as the demo stores it";
+    // cancel and its undo (a pending order without forms of payment, 23)
+    driver.OnModal("TF_JustificativaOrdemCompraGado", [](ui::TForm& f) {
+        auto& d = static_cast<TF_JustificativaOrdemCompraGado&>(f);
+        d.DBMemo1->UserSetText("Pecuarista desistiu");
+        d.B_Sair->UserClick();
+    });
+    passo(23, &TF_OrdemCompra::SpeedButton2, "Deseja cancelar a ordem selecionada?", "CA");
+    passo(23, &TF_OrdemCompra::SpeedButton2, "Deseja desfazer o cancelamento?", "PE");
+    // approval and its undo (a closed order, 22)
+    login();
+    passo(22, &TF_OrdemCompra::SpeedButton4, "Deseja aprovar a ordem selecionada?", "AP");
+    login();
+    passo(22, &TF_OrdemCompra::SpeedButton4, "Deseja desfazer aprovação?", "FE");
+    EXPECT_EQ(alcada(), inicio);
+
+    // the settlement list of the calculated order (7) shows its calculated settlement
+    auto* lista = ui::TForm::Create<TF_Acerto>(nullptr);
+    lista->FIdOrdemCompraGado = 7;
+    lista->MainTable.Open();
+    EXPECT_EQ(lista->MainTable.RecordCount(), 1);
+    lista->Free();
+    // lot 601's order (19) holds the advance its open settlement deducts
+    EXPECT_EQ(db().queryValue("SELECT SUM(VALOR) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE"
+                              " ID_ORDEM_COMPRA_GADO = 19 AND DEDUZ_ACERTO_FINAL = 1")
+                  .asNumber(),
+              db().queryValue("SELECT A.VALOR_ADIANTAMENTO FROM ZEPTA_PEC.ACERTO A, ZEPTA_PEC.ACERTO_LOTE AL,"
+                              " ZEPTA_PEC.LOTE_ABATE L WHERE AL.ID_ACERTO = A.ID_ACERTO AND L.ID_LOTE_ABATE ="
+                              " AL.ID_LOTE_ABATE AND L.NUMERO_LOTE = 601 AND L.ID_ORDEM_COMPRA_GADO = 19")
+                  .asNumber());
+}
+
+// The order detail on the programs' demo, shown on one of its orders as Alter opens it.
+class CaminhosDemoDetalhe : public zepta::test::DetalheTest {
+protected:
+    void antesDeSincronizar() override
+    {
+        suitedb::addDemoCalendar(folder());
+        zepta::frame::DefineCriacaoOrdemCompra(CriaOrdemCompra);
+    }
+    TF_OrdemCompraDetalhe* mostraOrdem(double id)
+    {
+        abre();
+        tela->B_Localiza->Click();
+        EXPECT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+        zepta::test::MarcaCartao(*tela, id);
+        TF_OrdemCompraDetalhe* d = mostra();
+        EXPECT_EQ(d->IdOrdem(), id);
+        return d;
+    }
+};
+
+TEST_F(CaminhosDemoDetalhe, Lot601sOrderHoldsTheAdvanceItsSettlementDeducts)
+{
+    TF_OrdemCompraDetalhe* d = mostraOrdem(19);
+    d->Adiantamentos.AtualizaAdiantamentos();
+    EXPECT_EQ(d->Adiantamentos.Q_Adiantamento.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(d->Adiantamentos.Q_Total_Adiantamento.FieldByName("TOTAL SIM").AsFloat(), 20000);
+}
+
+TEST_F(CaminhosDemoDetalhe, Lot603sReleaseForBillingIsUndone)
+{
+    TF_OrdemCompraDetalhe* d = mostraOrdem(16);
+    d->PageControl2->SetActivePage(d->TabSheet12);
+    d->PageControl2Change(d->PageControl2);
+    const auto liberado = [this] {
+        return !db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 603").isNull();
+    };
+    ASSERT_TRUE(liberado());
+    driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
+    d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento);
+    driver.VerifyAllUsed();
+    EXPECT_FALSE(liberado());
+    EXPECT_TRUE(d->Lotes.liberado_faturamento) << "the button releases again";
+}
+
+// Lot 601, released, its settlement opened by billing: the slips are there and the settlement
+// report deducts the order's advance.
+TEST_F(CaminhosDemoDetalhe, Lot601sSettlementReportDeductsItsAdvance)
+{
+    TF_OrdemCompraDetalhe* d = mostraOrdem(19);
+    d->PageControl2->SetActivePage(d->TabSheet12);
+    d->PageControl2Change(d->PageControl2);
+    ASSERT_TRUE(d->Lotes.Acerto.SpeedButton5->Enabled());
+    EXPECT_TRUE(d->Lotes.Romaneio.SpeedButton3->Enabled()) << "the slips";
+    double adiantamento = -1;
+    driver.OnModal("F_OrdemCompraDetalheRelAdiantamento", [&](ui::TForm& f) {
+        auto& r = static_cast<TF_OrdemCompraDetalheRelAdiantamento&>(f);
+        adiantamento = r.edtValorAdiantamento->Value();
+        r.B_Sair->UserClick();
+    });
+    d->Lotes.Acerto.SpeedButton5->UserClick();
+    driver.VerifyAllUsed();
+    EXPECT_DOUBLE_EQ(adiantamento, 20000);
+}
+
+} // namespace
