@@ -22,6 +22,10 @@ CivilDateTime decodeDateTime(DateTime d); // rounds to the nearest millisecond; 
 bool isValidDate(int year, int month, int day);
 int daysInMonth(int year, int month);
 int dayOfWeek(DateTime d); // 1 = Sunday ... 7 = Saturday
+// The numbers dayOfWeek gives the days the rules name.
+inline constexpr int kSunday = 1;
+inline constexpr int kMonday = 2;
+inline constexpr int kSaturday = 7;
 DateTime dateOf(DateTime d); // the day without its time
 DateTime addMonths(DateTime d, int months); // month-end rule of the suite's ADD_MONTHS
 

@@ -1,23 +1,34 @@
 #pragma once
-// A flag raised for the length of a scope: true from here, false again when the scope is left,
-// by a return or an exception alike (a step that must not run again inside itself, a state
-// other steps read while it lasts).
+// A value held for the length of a scope: set on entry, set to its value after when the scope is
+// left, by a return or an exception alike (a step that must not run again inside itself, a state
+// other steps read while it lasts, a dialog known while it shows).
 
 namespace platform::sys {
 
-class ScopedFlag {
+template <class T> class ScopedValue {
 public:
-    explicit ScopedFlag(bool& flag)
-        : flag_(flag)
+    ScopedValue(T& value, T during, T after)
+        : value_(value)
+        , after_(after)
     {
-        flag_ = true;
+        value_ = during;
     }
-    ~ScopedFlag() { flag_ = false; }
-    ScopedFlag(const ScopedFlag&) = delete;
-    ScopedFlag& operator=(const ScopedFlag&) = delete;
+    ~ScopedValue() { value_ = after_; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
 
 private:
-    bool& flag_;
+    T& value_;
+    T after_;
+};
+
+// A flag raised for the length of a scope: true from here, false again when the scope is left.
+class ScopedFlag : public ScopedValue<bool> {
+public:
+    explicit ScopedFlag(bool& flag)
+        : ScopedValue<bool>(flag, true, false)
+    {
+    }
 };
 
 } // namespace platform::sys

@@ -7,6 +7,7 @@
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 
+#include "platform/sys/ScopedFlag.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"
@@ -66,19 +67,6 @@ Tipo LeTipo(const Variant& id)
 } // namespace
 
 namespace {
-
-// While the entry dialog the tab opened is showing, the tab knows it.
-struct DialogoAberto {
-    TF_Titulo_Pagar_Detalhe_Ocorrencia*& aberto;
-    DialogoAberto(TF_Titulo_Pagar_Detalhe_Ocorrencia*& a, TF_Titulo_Pagar_Detalhe_Ocorrencia& d)
-        : aberto(a)
-    {
-        aberto = &d;
-    }
-    ~DialogoAberto() { aberto = nullptr; }
-    DialogoAberto(const DialogoAberto&) = delete;
-    DialogoAberto& operator=(const DialogoAberto&) = delete;
-};
 
 } // namespace
 
@@ -180,7 +168,8 @@ void TituloPagarAbaOcorrencias::B_AdicionaOcorrenciaClick(ui::Component*)
     try {
         ComDialogo(F_Titulo_Pagar_Detalhe_Ocorrencia, &c.Dono, std::forward_as_tuple(&DS_HistoricoOcorrencia),
                    [&](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) {
-                       DialogoAberto aberto(dialogo_, d);
+                       // While the entry dialog shows, the tab knows it.
+                       const sys::ScopedValue<TF_Titulo_Pagar_Detalhe_Ocorrencia*> aberto(dialogo_, &d, nullptr);
                        d.NumeroTitulo = t.FieldByName("NUMERO_TITULO").AsString();
                        d.NumeroTituloBanco = t.FieldByName("NUMERO_TITULO_BANCO").AsString();
                        d.NovoRegistro(Q_HistoricoOcorrencia);

@@ -132,10 +132,10 @@ double ValorLiquidoCalculado(const EntradaValorLiquido& e)
     double atraso = 0;
     if (e.VencimentoOriginal) {
         double d = sys::dateOf(*e.VencimentoOriginal);
-        if (sys::dayOfWeek(hoje) == 2) {
-            if (sys::dayOfWeek(d) == 7)
+        if (sys::dayOfWeek(hoje) == sys::kMonday) {
+            if (sys::dayOfWeek(d) == sys::kSaturday)
                 d += 2;
-            else if (sys::dayOfWeek(d) == 1)
+            else if (sys::dayOfWeek(d) == sys::kSunday)
                 d += 1;
         }
         atraso = hoje - d;

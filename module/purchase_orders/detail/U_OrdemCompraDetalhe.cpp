@@ -11,6 +11,7 @@
 #include "module/purchase_orders/U_OrdemCompraServico.h"
 #include "module/purchase_orders/U_TipoComissaoAssessor.h"
 #include "platform/sys/Errors.h"
+#include "platform/sys/ScopedFlag.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
@@ -449,10 +450,7 @@ void TF_OrdemCompraDetalhe::Grava()
     if (!confirmado)
         perguntaAntesDeGravar();
     // An answer the save did not take is not left for another.
-    struct Esquece {
-        bool& c;
-        ~Esquece() { c = false; }
-    } esquece {confirmado};
+    const platform::sys::ScopedValue<bool> esquece(confirmado, confirmado, false);
     TCF_OrdemCompraDetalhe::Grava();
 }
 
@@ -460,43 +458,36 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
 {
     if (MainTable == nullptr || MainTable->State() != db::DataSetState::Edit)
         return;
-    bool& atualizando = contexto_.Servico.AtualizandoSituacao;
-    atualizando = true;
-    try {
-        const double id = IdOrdem();
-        db::Query lida;
-        PreparaConsulta(lida,
-                        "SELECT /*PRG# 3362*/ SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
-                        "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
-        lida.ParamByName("ID").SetAsFloat(id);
-        lida.Open();
-        if (!lida.IsEmpty()) {
-            const Situacao* descrita = BuscaSituacao(lida.FieldByName("SITUACAO").AsString());
-            const std::vector<std::pair<std::string, db::Variant>> valores = {
-                {"Situação", lida.FieldByName("SITUACAO").Value()},
-                {"USUARIO_FECHAMENTO", lida.FieldByName("USUARIO_FECHAMENTO").Value()},
-                {"DATA_FECHAMENTO", lida.FieldByName("DATA_FECHAMENTO").Value()},
-                {"ID_MODIFICA_OC", lida.FieldByName("ID_MODIFICA_OC").Value()},
-                {"Descrição Situação", db::Variant(descrita != nullptr ? descrita->Descricao : "")},
-            };
-            // The stored values are the row's from now on; only they are written, by key.
-            db::Query grava;
-            PreparaConsulta(grava,
-                            "UPDATE /*PRG# 3362*/ ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO,"
-                            " USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO, DATA_FECHAMENTO = :DATA_FECHAMENTO"
-                            " WHERE ID_ORDEM_COMPRA_GADO = :ID");
-            grava.ParamByName("SITUACAO").SetValue(valores[0].second);
-            grava.ParamByName("USUARIO_FECHAMENTO").SetValue(valores[1].second);
-            grava.ParamByName("DATA_FECHAMENTO").SetValue(valores[2].second);
-            grava.ParamByName("ID").SetAsFloat(id);
-            grava.ExecSQL();
-            MainTable->TakeStoredValues(valores);
-        }
-    } catch (...) {
-        atualizando = false;
-        throw;
+    const platform::sys::ScopedFlag atualizando(contexto_.Servico.AtualizandoSituacao);
+    const double id = IdOrdem();
+    db::Query lida;
+    PreparaConsulta(lida,
+                    "SELECT /*PRG# 3362*/ SITUACAO, USUARIO_FECHAMENTO, DATA_FECHAMENTO, ID_MODIFICA_OC"
+                    "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID");
+    lida.ParamByName("ID").SetAsFloat(id);
+    lida.Open();
+    if (!lida.IsEmpty()) {
+        const Situacao* descrita = BuscaSituacao(lida.FieldByName("SITUACAO").AsString());
+        const std::vector<std::pair<std::string, db::Variant>> valores = {
+            {"Situação", lida.FieldByName("SITUACAO").Value()},
+            {"USUARIO_FECHAMENTO", lida.FieldByName("USUARIO_FECHAMENTO").Value()},
+            {"DATA_FECHAMENTO", lida.FieldByName("DATA_FECHAMENTO").Value()},
+            {"ID_MODIFICA_OC", lida.FieldByName("ID_MODIFICA_OC").Value()},
+            {"Descrição Situação", db::Variant(descrita != nullptr ? descrita->Descricao : "")},
+        };
+        // The stored values are the row's from now on; only they are written, by key.
+        db::Query grava;
+        PreparaConsulta(grava,
+                        "UPDATE /*PRG# 3362*/ ZEPTA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :SITUACAO,"
+                        " USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO, DATA_FECHAMENTO = :DATA_FECHAMENTO"
+                        " WHERE ID_ORDEM_COMPRA_GADO = :ID");
+        grava.ParamByName("SITUACAO").SetValue(valores[0].second);
+        grava.ParamByName("USUARIO_FECHAMENTO").SetValue(valores[1].second);
+        grava.ParamByName("DATA_FECHAMENTO").SetValue(valores[2].second);
+        grava.ParamByName("ID").SetAsFloat(id);
+        grava.ExecSQL();
+        MainTable->TakeStoredValues(valores);
     }
-    atualizando = false;
 }
 
 void TF_OrdemCompraDetalhe::AtivaQuery()

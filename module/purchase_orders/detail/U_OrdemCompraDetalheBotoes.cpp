@@ -2,6 +2,7 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
 
 #include "module/common/U_Consulta.h"
+#include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/C_DetailGrid5.h"
@@ -614,9 +615,7 @@ void Botoes::liberaDadosNegociacao(bool libera)
 bool Botoes::AutorizaAlteracaoNegociacao()
 {
     if (contexto_.ExisteAcertoAtivo()) { // 1
-        ui::MessageDlg("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!",
-                       ui::MsgDlgType::Warning, ui::mbOK);
-        sys::Abort();
+        Recusar("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!");
     }
     const Relogin login = ConfirmaSupervisor(&contexto_.Dono); // 2
     if (login == Relogin::NaoConectou)
@@ -633,10 +632,8 @@ bool Botoes::AutorizaAlteracaoNegociacao()
         permitido = !funcionario.IsEmpty() && funcionario.FieldByName("ALTERAR_VALOR_NEGOCIADO").AsInteger() == 1;
     }
     if (!permitido) {
-        ui::MessageDlg("Usuário sem permissão para alterar o Valor e Prazo Negociado! Verifique as permissões no "
-                       "cadastro de funcionário.",
-                       ui::MsgDlgType::Warning, ui::mbOK);
-        sys::Abort();
+        Recusar("Usuário sem permissão para alterar o Valor e Prazo Negociado! Verifique as permissões no "
+                "cadastro de funcionário.");
     }
     return true; // 4
 }
