@@ -287,6 +287,9 @@ public:
     // What the control shows while it does not have the focus (a numeric edit paints its value
     // formatted); the front end shows Text() while the control has the focus.
     virtual std::string DisplayText() const { return Text(); }
+    // The name a refusal of the typed value gives it: the caption before the edit (a data-aware
+    // edit falls back to its field's label); empty: none.
+    virtual std::string RefusalCaption() const;
 
     // Clipboard steps (Ctrl+C, Ctrl+X, Ctrl+V reach them as the characters 3, 24 and 22).
     void CopyToClipboard() const;
@@ -416,7 +419,7 @@ private:
 
 // Date and date-time edits that may be empty. The text follows the process-wide short date
 // format (and the long time format for times); leaving the edit with a text that is not a valid
-// date throws sys::ConvertError (the focus stays).
+// date is refused naming the caption before the edit (the focus stays).
 class TCustomDateEdit : public TCustomEdit {
 public:
     ZEPTA_UI_CLASS(TCustomDateEdit, TCustomEdit)
@@ -424,7 +427,8 @@ public:
     explicit TCustomDateEdit(Component* owner, Kind kind);
     Kind GetKind() const { return kind_; }
     void SetKind(Kind k);
-    // nullopt while empty. Throws sys::ConvertError for a text that is not a date.
+    // nullopt while empty. A text that is not a date is refused with the edit's caption
+    // (FieldValueError; sys::ConvertError when no caption names it).
     std::optional<sys::DateTime> Value() const;
     void SetValue(std::optional<sys::DateTime> v);
     bool Empty() const;

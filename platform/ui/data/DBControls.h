@@ -69,6 +69,12 @@ public:
             return Edit::DisplayText();
         return f->DisplayText();
     }
+    std::string RefusalCaption() const override
+    {
+        if (db::Field* f = Field())
+            return NameOfField(*f);
+        return Edit::RefusalCaption();
+    }
     void FinishEdit() override
     {
         Edit::FinishEdit();
