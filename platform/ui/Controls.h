@@ -246,6 +246,9 @@ private:
 // ---- Edits ------------------------------------------------------------------------------------
 enum class CharCase { Normal, UpperCase, LowerCase };
 
+// The longest text a number shows in a display format ("##,###,##0.00": "99.999.999,99").
+std::string LongestNumber(const std::string& displayFormat);
+
 class TCustomEdit : public TWinControl {
 public:
     ZEPTA_UI_CLASS(TCustomEdit, TWinControl)
@@ -290,6 +293,10 @@ public:
     // The name a refusal of the typed value gives it: the caption before the edit (a data-aware
     // edit falls back to its field's label); empty: none.
     virtual std::string RefusalCaption() const;
+    // The longest text the edit's format shows, for its width: a date or a date and time, a
+    // mask's places, as many digits as a code typed into a plain edit may have, a number in its
+    // field's display format; empty when no format bounds it (a name, a memo).
+    virtual std::string LongestText() const;
 
     // Clipboard steps (Ctrl+C, Ctrl+X, Ctrl+V reach them as the characters 3, 24 and 22).
     void CopyToClipboard() const;
@@ -348,6 +355,7 @@ public:
     void ValidateEdit() const;
     void FinishEdit() override;
     void UserSetText(const std::string& s) override;
+    std::string LongestText() const override;
 
 protected:
     void DefaultKeyPress(char32_t& key) override;
@@ -384,6 +392,7 @@ public:
     void SetScrollBars(ScrollBars s);
     bool WantsTab() const override { return wantTabs_; }
     bool WantsReturn() const override { return wantReturns_; }
+    std::string LongestText() const override { return {}; } // it wraps and grows
 
 protected:
     void DefaultKeyPress(char32_t& key) override;
@@ -435,6 +444,7 @@ public:
     std::string FormatValue(sys::DateTime v) const;
     std::optional<sys::DateTime> ParseText(const std::string& text) const;
     void FinishEdit() override;
+    std::string LongestText() const override;
     // The calendar button or drop-down chose a date.
     void UserSetValue(std::optional<sys::DateTime> v);
 

@@ -10,6 +10,7 @@
 #include "platform/sys/Text.h"
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 namespace platform::ui {
@@ -26,6 +27,29 @@ void WriteNamingCaption(const std::string& caption, const std::function<void()>&
 }
 
 std::string TCustomEdit::RefusalCaption() const { return CaptionBeside(*this); }
+
+std::string LongestNumber(const std::string& displayFormat)
+{
+    // the places before and after the decimal point of the format's first section
+    int inteiros = 0, decimais = 0;
+    bool fracao = false;
+    for (char c : displayFormat) {
+        if (c == ';')
+            break;
+        if (c == '.')
+            fracao = true;
+        else if (c == '0' || c == '#')
+            ++(fracao ? decimais : inteiros);
+    }
+    const double maior = std::pow(10.0, std::max(inteiros, 1)) - std::pow(10.0, -decimais);
+    return sys::formatFloat(displayFormat, -maior);
+}
+
+// A plain edit limited by its screen takes a code (a typed line, a state): its digits.
+std::string TCustomEdit::LongestText() const
+{
+    return maxLength_ > 0 ? std::string(static_cast<size_t>(maxLength_), '0') : std::string();
+}
 
 namespace {
 
@@ -453,6 +477,16 @@ std::u32string TMaskEdit::Format(const std::u32string& value) const
     return out;
 }
 
+std::string TMaskEdit::LongestText() const
+{
+    if (!IsMasked())
+        return TCustomEdit::LongestText();
+    std::u32string out;
+    for (const Place& p : Places())
+        out.push_back(p.kind == 0 ? p.literal : (p.kind == '0' || p.kind == '9' || p.kind == '#') ? U'0' : U'A');
+    return text::Encode(out);
+}
+
 std::string TMaskEdit::Text() const
 {
     if (!IsMasked())
@@ -840,6 +874,12 @@ bool TCustomDateEdit::Empty() const
 }
 
 void TCustomDateEdit::SetValue(std::optional<sys::DateTime> v) { SetText(v ? FormatValue(*v) : std::string()); }
+
+std::string TCustomDateEdit::LongestText() const
+{
+    // the last day of a year of wide digits, at its last minute
+    return FormatValue(sys::encodeDate(2088, 12, 28) + (23 * 3600 + 58 * 60 + 58) / 86400.0);
+}
 
 void TCustomDateEdit::FinishEdit()
 {
