@@ -329,3 +329,52 @@ TEST_F(DataControlsTest, AnEditHoldsWhatItsFieldHoldsAndARefusalNamesTheField)
 }
 
 } // namespace
+
+// A date edit takes a date with or without its separators; one that is no date is refused naming
+// the caption before the edit (its field's label without one), and the field keeps its value.
+TEST_F(DataControlsTest, ADateEditTakesItsDigitsAloneAndARefusalNamesItsCaption)
+{
+    auto* date = Make<TDBDateEdit>(form, "DBDateEdit1");
+    date->SetParent(form);
+    date->SetDataSource(&source);
+    date->SetDataField("DAY");
+    auto* plain = Make<TDateTimeEdit>(form, "DateTimeEdit1");
+    plain->SetParent(form);
+    auto* rotulo = Make<TLabel>(form, "lblDia");
+    rotulo->SetParent(form);
+    rotulo->SetCaption("&Dia");
+    LayoutItem campos;
+    campos.kind = LayoutItem::Kind::Fields;
+    campos.items = {rotulo, date};
+    form->SetLayout(layout::Column({campos, plain, other}));
+    const struct {
+        TCustomDateEdit* edit;
+        const char* typed;
+        const char* shown; // empty: refused with `refusal`
+        const char* refusal;
+    } cases[] = {
+        {date, "15012027", "15/01/2027", ""},
+        {date, "150127", "15/01/2027", ""},
+        {date, "32/13/2026", "", "Data inválida: 32/13/2026 (campo \"Dia\")"},
+        {date, "32132026", "", "Data inválida: 32132026 (campo \"Dia\")"},
+        {plain, "150120270830", "15/01/2027 08:30:00", ""},
+        {plain, "130", "", "Data e hora inválidas: 130"}, // nothing names it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(c.edit, c.typed);
+        if (*c.shown) {
+            EXPECT_TRUE(form->UserFocus(other));
+            EXPECT_EQ(c.edit->Text(), c.shown);
+            if (c.edit == date)
+                EXPECT_EQ(orders.FieldByName("DAY").AsDateTime(), platform::sys::encodeDate(2027, 1, 15));
+        } else {
+            driver.Answer(mrOk, c.refusal);
+            EXPECT_FALSE(form->UserFocus(other));
+            EXPECT_EQ(form->ActiveControl(), c.edit);
+            c.edit->SetText("");
+            EXPECT_TRUE(form->UserFocus(other));
+        }
+    }
+    driver.VerifyAllUsed();
+}
