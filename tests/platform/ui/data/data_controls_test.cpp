@@ -32,6 +32,18 @@ protected:
             e->SelectAll();
         form->TypeText(text);
     }
+    // The form's layout: `edit` with a caption before it, then `rest`.
+    void CaptionBefore(TWinControl* edit, const char* caption, std::vector<LayoutItem> rest)
+    {
+        auto* rotulo = Make<TLabel>(form, std::string("lbl") + edit->Name());
+        rotulo->SetParent(form);
+        rotulo->SetCaption(caption);
+        LayoutItem campos;
+        campos.kind = LayoutItem::Kind::Fields;
+        campos.items = {rotulo, edit};
+        rest.insert(rest.begin(), campos);
+        form->SetLayout(layout::Column(rest));
+    }
     TDBEdit* edName;
     TDBEdit* edValue;
     TEdit* other;
@@ -284,13 +296,7 @@ namespace {
 // name without one) and keeps the focus.
 TEST_F(DataControlsTest, AnEditHoldsWhatItsFieldHoldsAndARefusalNamesTheField)
 {
-    auto* rotulo = Make<TLabel>(form, "lblNome");
-    rotulo->SetParent(form);
-    rotulo->SetCaption("&Nome do Cliente");
-    LayoutItem campos;
-    campos.kind = LayoutItem::Kind::Fields;
-    campos.items = {rotulo, edName};
-    form->SetLayout(layout::Column({campos, edValue, other}));
+    CaptionBefore(edName, "&Nome do Cliente", {edValue, other});
     EXPECT_EQ(edName->MaxLength(), 30);
     EXPECT_EQ(CaptionBeside(*edName), "Nome do Cliente");
 
@@ -340,13 +346,7 @@ TEST_F(DataControlsTest, ADateEditTakesItsDigitsAloneAndARefusalNamesItsCaption)
     date->SetDataField("DAY");
     auto* plain = Make<TDateTimeEdit>(form, "DateTimeEdit1");
     plain->SetParent(form);
-    auto* rotulo = Make<TLabel>(form, "lblDia");
-    rotulo->SetParent(form);
-    rotulo->SetCaption("&Dia");
-    LayoutItem campos;
-    campos.kind = LayoutItem::Kind::Fields;
-    campos.items = {rotulo, date};
-    form->SetLayout(layout::Column({campos, plain, other}));
+    CaptionBefore(date, "&Dia", {plain, other});
     const struct {
         TCustomDateEdit* edit;
         const char* typed;
