@@ -8,8 +8,10 @@
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Errors.h"
+#include "platform/sys/LocalFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/DBGrid.h"
 
 namespace zepta::forms {
@@ -129,10 +131,26 @@ void MostraCancelandoEdicao(ui::TForm& form, db::Query* tabela)
         tabela->Cancel();
 }
 
-void PerguntaAoFechar(ui::TForm& form, db::Query& tabela, const std::string& pergunta,
-                      const std::function<void()>& grava, ui::CloseAction& Action, const EscritasDaTela& daTela)
+bool EntregaSemRecusa(ui::TForm& form)
 {
-    if (!tabela.CachedUpdates() || !(tabela.UpdatesPending() || RegistroAlterado(&tabela, daTela)))
+    auto* ligado = dynamic_cast<ui::DataBound*>(form.ActiveControl());
+    if (ligado == nullptr)
+        return true;
+    try {
+        ligado->Link().UpdateRecord();
+    } catch (const ui::FieldValueError&) {
+        return false;
+    } catch (const platform::sys::ConvertError&) {
+        return false;
+    }
+    return true;
+}
+
+void PerguntaAoFechar(ui::TForm& form, db::Query& tabela, const std::string& pergunta,
+                      const std::function<void()>& grava, ui::CloseAction& Action, const EscritasDaTela& daTela,
+                      bool recusado)
+{
+    if (!tabela.CachedUpdates() || !(recusado || tabela.UpdatesPending() || RegistroAlterado(&tabela, daTela)))
         return;
     const ui::ModalResult r = ui::MessageDlg(pergunta, ui::MsgDlgType::Confirmation, ui::mbYesNoCancel);
     if (r == ui::mrYes) {
@@ -144,6 +162,9 @@ void PerguntaAoFechar(ui::TForm& form, db::Query& tabela, const std::string& per
         }
     } else if (r == ui::mrNo) {
         tabela.CancelUpdates();
+        // the refused text goes with the row's changes
+        if (auto* ligado = dynamic_cast<ui::DataBound*>(form.ActiveControl()))
+            ligado->Link().Reset();
     } else {
         Action = ui::CloseAction::None;
     }
@@ -482,10 +503,13 @@ void TF_DetailGrid5::FormClose(ui::Component*, ui::CloseAction& Action)
 {
     if (MainTable == nullptr || NO_Update)
         return;
-    if (emEdicao(MainTable))
+    // A value its field refuses is not refused again: the question says whether to keep trying.
+    const bool recusado = emEdicao(MainTable) && !EntregaSemRecusa(*this);
+    if (emEdicao(MainTable) && !recusado)
         ExecutaOnExit();
     PerguntaAoFechar(
-        *this, *MainTable, siLang_TF_DetailGrid5->GetText("IDS_1"), [this] { Grava(); }, Action, EscritasAoMostrar);
+        *this, *MainTable, siLang_TF_DetailGrid5->GetText("IDS_1"), [this] { Grava(); }, Action, EscritasAoMostrar,
+        recusado);
 }
 
 void TF_DetailGrid5::CliqueTitulo(ui::TColumn& Column)

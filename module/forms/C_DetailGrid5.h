@@ -75,10 +75,15 @@ void MostraCancelandoEdicao(platform::ui::TForm& form, platform::db::Query* tabe
 // Yes saves (an error keeps the dialog open and reaches the error dialog), No cancels the
 // cached updates, Cancel keeps the dialog open.
 // A field that still holds what the dialog wrote while showing it (daTela, see RegistroAlterado)
-// is no change.
+// is no change; a value typed that its field refused (recusado) is one, and No drops it.
 void PerguntaAoFechar(platform::ui::TForm& form, platform::db::Query& tabela, const std::string& pergunta,
                       const std::function<void()>& grava, platform::ui::CloseAction& Action,
-                      const std::vector<std::optional<std::string>>& daTela = {});
+                      const std::vector<std::optional<std::string>>& daTela = {}, bool recusado = false);
+
+// Hands the focused data-aware control's typed value to its field without showing a refusal:
+// false when the field refuses it (the value stays in the control, unwritten). A dialog being
+// closed asks about it rather than repeating the refusal.
+bool EntregaSemRecusa(platform::ui::TForm& form);
 
 // The save of an edit dialog: post the row and apply the query's cached updates, then call
 // onCommit(0); in the caller's own transaction (platform::db::OwnTransaction: begun here unless

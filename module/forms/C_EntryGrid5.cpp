@@ -67,19 +67,28 @@ void OrdenaPorTitulo(db::Query& query, const std::string& campo, MarcadorWhere m
     query.Open();
 }
 
+bool MontaListagem5(TF_Listagem5& listagem, ui::TDBGrid* grid, ui::TcxGridDBTableView* tabela,
+                    ui::TcxGridDBBandedTableView* bandas, const std::string& titulo)
+{
+    if (grid == nullptr && tabela == nullptr && bandas == nullptr)
+        return false;
+    if (grid != nullptr)
+        listagem.CriaRelatorio(grid);
+    else if (tabela != nullptr)
+        listagem.CriaRelatorio(tabela);
+    else
+        listagem.CriaRelatorio(bandas);
+    listagem.QRLabel1->text = titulo;
+    return true;
+}
+
 bool MostraListagem5(ui::TDBGrid* grid, ui::TcxGridDBTableView* tabela, ui::TcxGridDBBandedTableView* bandas,
                      const std::string& titulo)
 {
     if (grid == nullptr && tabela == nullptr && bandas == nullptr)
         return false;
     ComDialogo<TF_Listagem5>(&ui::Application(), [&](TF_Listagem5& listagem) {
-        if (grid != nullptr)
-            listagem.CriaRelatorio(grid);
-        else if (tabela != nullptr)
-            listagem.CriaRelatorio(tabela);
-        else
-            listagem.CriaRelatorio(bandas);
-        listagem.QRLabel1->text = titulo;
+        MontaListagem5(listagem, grid, tabela, bandas, titulo);
         listagem.Preview();
     });
     return true;

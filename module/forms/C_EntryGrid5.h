@@ -40,6 +40,11 @@ std::vector<std::string> OrdenacaoPorCampo(const std::vector<std::string>& linha
 void OrdenaPorTitulo(platform::db::Query& query, const std::string& campo, MarcadorWhere modo,
                      const std::string& sufixo = {});
 
+class TF_Listagem5;
+// Builds the newer listing of the first of the three that is set, titled so; false (nothing
+// built) when none is set.
+bool MontaListagem5(TF_Listagem5& listagem, platform::ui::TDBGrid* grid, platform::ui::TcxGridDBTableView* tabela,
+                    platform::ui::TcxGridDBBandedTableView* bandas, const std::string& titulo);
 // Shows the newer listing of the first of the three that is set, titled so, and frees it;
 // false (nothing shown) when none is set.
 bool MostraListagem5(platform::ui::TDBGrid* grid, platform::ui::TcxGridDBTableView* tabela,

@@ -3,7 +3,11 @@
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Field.h"
 
+#include "platform/report/Layout.h"
+
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace zepta::forms {
 
@@ -19,9 +23,14 @@ bool AdicionaColunaListagem(PaginaListagem& p, const std::string& titulo, int la
     for (const ColunaListagem& c : *p.colunas)
         esquerda = std::max(esquerda, c.Esquerda + c.Largura + 10);
 
+    rpt::Font negrito;
+    negrito.bold = true;
+    // The heading shows whole: its column is at least as wide as it is in its bold font.
+    static const std::unique_ptr<rpt::TextMeasurer> medidor = rpt::makeCairoMeasurer();
+    largura = std::max(largura, static_cast<int>(std::ceil(medidor->width(negrito, titulo) * 96.0 / 25.4)) + 2);
     rpt::Label& cab =
         p.cabecalho->addLabel(titulo, u(esquerda), u(p.topoCabecalho + 2), u(largura), u(p.alturaCabecalho - 4));
-    cab.font.bold = true;
+    cab.font = negrito;
     cab.alignment = alinhamentoTitulo;
     rpt::TextElement* dado;
     // Bound by name; a closed dataset is bound too and reads its fields when the report walks it.

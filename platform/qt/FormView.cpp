@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
@@ -834,6 +835,15 @@ int CharsWidth(const QWidget* w, int chars)
     return QFontMetrics(w ? w->font() : QFont()).averageCharWidth() * chars + 16;
 }
 
+// The width a line edit needs to show `text` whole: the text's advance and what the edit keeps
+// round it (its frame and margins, a calendar button inside it).
+int LineEditWidthFor(const QLineEdit* e, const QString& text)
+{
+    const QFontMetrics fm(e->font());
+    const int chrome = e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    return fm.horizontalAdvance(text) + chrome + 1;
+}
+
 // The share of a caption and editor group's spare room that its stretching editors take, against 1
 // for the room past them.
 constexpr int kEditorStretch = 1000;
@@ -930,7 +940,12 @@ private:
         if (item.chars > 0) {
             // The same count of characters gives the same width whatever the control, so a row of
             // titles lines up with the row of editors under it.
-            const int width = CharsWidth(w, item.chars);
+            int width = CharsWidth(w, item.chars);
+            // never narrower than the longest text of the edit's format (a date, a typed line)
+            if (auto* line = qobject_cast<QLineEdit*>(w))
+                if (auto* edit = dynamic_cast<const ui::TCustomEdit*>(&c))
+                    if (const std::string longest = edit->LongestText(); !longest.empty())
+                        width = std::max(width, LineEditWidthFor(line, ToQt(longest)));
             if (auto* list = qobject_cast<QComboBox*>(w); list && item.stretch == 0) {
                 // A closed list shows its longest item whole: the width asked, or more where an
                 // item needs it (the items may come later; the list asks again then).

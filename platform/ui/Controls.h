@@ -251,6 +251,9 @@ private:
 // ---- Edits ------------------------------------------------------------------------------------
 enum class CharCase { Normal, UpperCase, LowerCase };
 
+// The longest text a number shows in a display format ("##,###,##0.00": "99.999.999,99").
+std::string LongestNumber(const std::string& displayFormat);
+
 class TCustomEdit : public TWinControl {
 public:
     ZEPTA_UI_CLASS(TCustomEdit, TWinControl)
@@ -292,6 +295,13 @@ public:
     // What the control shows while it does not have the focus (a numeric edit paints its value
     // formatted); the front end shows Text() while the control has the focus.
     virtual std::string DisplayText() const { return Text(); }
+    // The name a refusal of the typed value gives it: the caption before the edit (a data-aware
+    // edit falls back to its field's label); empty: none.
+    virtual std::string RefusalCaption() const;
+    // The longest text the edit's format shows, for its width: a date or a date and time, a
+    // mask's places, as many digits as a code typed into a plain edit may have, a number in its
+    // field's display format; empty when no format bounds it (a name, a memo).
+    virtual std::string LongestText() const;
 
     // Clipboard steps (Ctrl+C, Ctrl+X, Ctrl+V reach them as the characters 3, 24 and 22).
     void CopyToClipboard() const;
@@ -350,6 +360,7 @@ public:
     void ValidateEdit() const;
     void FinishEdit() override;
     void UserSetText(const std::string& s) override;
+    std::string LongestText() const override;
 
 protected:
     void DefaultKeyPress(char32_t& key) override;
@@ -386,6 +397,7 @@ public:
     void SetScrollBars(ScrollBars s);
     bool WantsTab() const override { return wantTabs_; }
     bool WantsReturn() const override { return wantReturns_; }
+    std::string LongestText() const override { return {}; } // it wraps and grows
 
 protected:
     void DefaultKeyPress(char32_t& key) override;
@@ -421,7 +433,7 @@ private:
 
 // Date and date-time edits that may be empty. The text follows the process-wide short date
 // format (and the long time format for times); leaving the edit with a text that is not a valid
-// date throws sys::ConvertError (the focus stays).
+// date is refused naming the caption before the edit (the focus stays).
 class TCustomDateEdit : public TCustomEdit {
 public:
     ZEPTA_UI_CLASS(TCustomDateEdit, TCustomEdit)
@@ -429,13 +441,15 @@ public:
     explicit TCustomDateEdit(Component* owner, Kind kind);
     Kind GetKind() const { return kind_; }
     void SetKind(Kind k);
-    // nullopt while empty. Throws sys::ConvertError for a text that is not a date.
+    // nullopt while empty. A text that is not a date is refused with the edit's caption
+    // (FieldValueError; sys::ConvertError when no caption names it).
     std::optional<sys::DateTime> Value() const;
     void SetValue(std::optional<sys::DateTime> v);
     bool Empty() const;
     std::string FormatValue(sys::DateTime v) const;
     std::optional<sys::DateTime> ParseText(const std::string& text) const;
     void FinishEdit() override;
+    std::string LongestText() const override;
     // The calendar button or drop-down chose a date.
     void UserSetValue(std::optional<sys::DateTime> v);
 

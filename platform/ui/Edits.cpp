@@ -1,14 +1,55 @@
 // Edits: the plain edit, the masked edit, the memo, the spin edit and the date edits.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FieldValueError.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Text.h"
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 namespace platform::ui {
+
+void WriteNamingCaption(const std::string& caption, const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const sys::ConvertError& e) {
+        if (caption.empty())
+            throw;
+        throw FieldValueError(std::string(e.what()) + " (campo \"" + caption + "\")");
+    }
+}
+
+std::string TCustomEdit::RefusalCaption() const { return CaptionBeside(*this); }
+
+std::string LongestNumber(const std::string& displayFormat)
+{
+    // the places before and after the decimal point of the format's first section
+    int inteiros = 0, decimais = 0;
+    bool fracao = false;
+    for (char c : displayFormat) {
+        if (c == ';')
+            break;
+        if (c == '.')
+            fracao = true;
+        else if (c == '0' || c == '#')
+            ++(fracao ? decimais : inteiros);
+    }
+    const double maior = std::pow(10.0, std::max(inteiros, 1)) - std::pow(10.0, -decimais);
+    return sys::formatFloat(displayFormat, -maior);
+}
+
+// A plain edit limited by its screen takes a code (a typed line, a state): its digits.
+std::string TCustomEdit::LongestText() const
+{
+    return maxLength_ > 0 ? std::string(static_cast<size_t>(maxLength_), '0') : std::string();
+}
 
 namespace {
 
@@ -436,6 +477,16 @@ std::u32string TMaskEdit::Format(const std::u32string& value) const
     return out;
 }
 
+std::string TMaskEdit::LongestText() const
+{
+    if (!IsMasked())
+        return TCustomEdit::LongestText();
+    std::u32string out;
+    for (const Place& p : Places())
+        out.push_back(p.kind == 0 ? p.literal : (p.kind == '0' || p.kind == '9' || p.kind == '#') ? U'0' : U'A');
+    return text::Encode(out);
+}
+
 std::string TMaskEdit::Text() const
 {
     if (!IsMasked())
@@ -728,6 +779,52 @@ void TCustomDateEdit::DefaultKeyPress(char32_t& key)
     TCustomEdit::DefaultKeyPress(key);
 }
 
+namespace {
+
+// A date typed as its digits alone, as a mask takes it: "15012027" (day, month and a year of four
+// digits, or two in "150127"), with the time's digits after it on a date-time edit
+// ("150120270830"). Written out with the separators of the short date format; none when the
+// text is not digits alone of those lengths.
+std::optional<std::string> DateOfDigits(const std::string& t)
+{
+    const std::string d = sys::trim(t);
+    if (d.empty() || d.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const sys::FormatSettings& fs = sys::formatSettings();
+    std::size_t ano = 0, hora = 0;
+    if (d.size() == 6 || d.size() == 8)
+        ano = d.size() - 4;
+    else if (d.size() == 12 || d.size() == 14)
+        ano = 4, hora = d.size() - 8;
+    else
+        return std::nullopt;
+    // The parts in the order of the short date format.
+    std::string ordem;
+    for (char c : fs.shortDateFormat) {
+        const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if ((l == 'd' || l == 'm' || l == 'y') && ordem.find(l) == std::string::npos)
+            ordem.push_back(l);
+    }
+    if (ordem.size() != 3)
+        ordem = "dmy";
+    std::string out;
+    std::size_t at = 0;
+    for (char parte : ordem) {
+        const std::size_t n = parte == 'y' ? ano : 2;
+        if (!out.empty())
+            out.push_back(fs.dateSeparator);
+        out += d.substr(at, n);
+        at += n;
+    }
+    for (std::size_t i = 0; i < hora; i += 2) {
+        out.push_back(i == 0 ? ' ' : fs.timeSeparator);
+        out += d.substr(at + i, 2);
+    }
+    return out;
+}
+
+} // namespace
+
 std::optional<sys::DateTime> TCustomDateEdit::ParseText(const std::string& t) const
 {
     bool digits = false, other = false;
@@ -739,18 +836,34 @@ std::optional<sys::DateTime> TCustomDateEdit::ParseText(const std::string& t) co
     }
     if (!digits && !other)
         return std::nullopt; // empty, or only the blanks of a mask
-    switch (kind_) {
-    case Kind::Date:
-        return sys::strToDate(t);
-    case Kind::Time:
-        return sys::strToTime(t);
-    case Kind::DateTime:
-        return sys::strToDateTime(t);
+    std::optional<std::string> separada = kind_ == Kind::Time ? std::nullopt : DateOfDigits(t);
+    const std::string& texto = separada ? *separada : t;
+    try {
+        switch (kind_) {
+        case Kind::Date:
+            return sys::strToDate(texto);
+        case Kind::Time:
+            return sys::strToTime(texto);
+        case Kind::DateTime:
+            return sys::strToDateTime(texto);
+        }
+    } catch (const sys::ConvertError&) {
+        if (!separada)
+            throw;
+        // refused as the person typed it
+        if (kind_ == Kind::Date)
+            throw sys::ConvertError("Data inválida: " + t);
+        throw sys::ConvertError("Data e hora inválidas: " + t);
     }
     return std::nullopt;
 }
 
-std::optional<sys::DateTime> TCustomDateEdit::Value() const { return ParseText(Text()); }
+std::optional<sys::DateTime> TCustomDateEdit::Value() const
+{
+    std::optional<sys::DateTime> v;
+    WriteNamingCaption(RefusalCaption(), [&] { v = ParseText(Text()); });
+    return v;
+}
 
 bool TCustomDateEdit::Empty() const
 {
@@ -761,6 +874,12 @@ bool TCustomDateEdit::Empty() const
 }
 
 void TCustomDateEdit::SetValue(std::optional<sys::DateTime> v) { SetText(v ? FormatValue(*v) : std::string()); }
+
+std::string TCustomDateEdit::LongestText() const
+{
+    // the last day of a year of wide digits, at its last minute
+    return FormatValue(sys::encodeDate(2088, 12, 28) + (23 * 3600 + 58 * 60 + 58) / 86400.0);
+}
 
 void TCustomDateEdit::FinishEdit()
 {

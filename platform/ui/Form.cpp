@@ -615,7 +615,13 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
         }
         // Dialog keys, before the control sees the key.
         if (key == VK_TAB && !(shift & (ssCtrl | ssAlt)) && !target->WantsTab()) {
-            SelectNext(activeControl_, !(shift & ssShift), true);
+            TWinControl* next = FindNextControl(activeControl_, !(shift & ssShift), true, false);
+            if (next && next == activeControl_)
+                // The only stop of the form: the focus stays, but the edit is handed over as a
+                // leaving would, so that a value its field refuses says so now.
+                Application().Guard(next, [next] { next->FinishEdit(); });
+            else if (next)
+                next->SetFocus();
             consumed = true;
             return;
         }

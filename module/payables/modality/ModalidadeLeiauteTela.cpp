@@ -185,7 +185,7 @@ void ModalidadeLeiauteTela::AjustaLayoutContasTributos(const std::string& Layout
     HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>(EdicaoCodigoContas(*c)), !l.CodigoSomenteLeitura);
     for (const char* b : c->Blocos)
         HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>(b), !l.BlocosSomenteLeitura);
-    HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>(EdicaoVencimentoContas(*c)), !l.VencimentoSomenteLeitura);
+    HabilitaEdicaoCampo(ctx_.Controle<ui::TDBDateEdit>(EdicaoVencimentoContas(*c)), !l.VencimentoSomenteLeitura);
     HabilitaEdicaoCampo(ctx_.Controle<ui::TDBEdit>(c->Valor), !l.ValorSomenteLeitura);
 }
 

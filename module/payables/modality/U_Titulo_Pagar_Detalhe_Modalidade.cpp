@@ -440,7 +440,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                     t.push_back({Gerado<ui::TEdit>(), "edtCodigoBarras" + n, n, "", "", Editor(56)});
                 if (p.Tipo == TipoPagina::Contas)
                     Leiaute.linhasContas(t, n, true);
-                par("Vencimento", "dbeVencimento" + n, "DATA_VENCIMENTO_BOLETO", 12);
+                // A date edit: the calendar, and the date typed with or without its slashes.
+                t.push_back({Gerado<ui::TLabel>(), "lbldbeVencimento" + n, n, "Vencimento", "", ui::table::Caption()});
+                t.push_back({Gerado<ui::TDBDateEdit>(campo<ui::TDBDateEdit>("DATA_VENCIMENTO_BOLETO")),
+                             "dbeVencimento" + n, n, "", "", Editor(12)});
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
                 Paineis.LinhasPaineis(t, n);
                 Servicos.LinhasServico(t, n);
@@ -1494,7 +1497,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoArrecadacaoExit(ui::Component* Se
     // The due date the slip carries is not typed over.
     if (auto* pagina = dynamic_cast<ui::TWinControl*>(edit->Parent()))
         for (ui::Component* c : ComponentList())
-            if (auto* v = dynamic_cast<ui::TDBEdit*>(c);
+            if (auto* v = dynamic_cast<ui::TDBDateEdit*>(c);
                 v && v->Parent() == pagina && v->DataField() == "DATA_VENCIMENTO_BOLETO")
                 v->SetReadOnly(r.DataVencimento > 0);
 }

@@ -96,15 +96,19 @@ std::string Field::AsString() const
     return detail::valueToText(v);
 }
 
-void Field::SetAsString(std::string_view s)
+namespace {
+// A text as a field of type t holds it; "" is NULL.
+Variant valueOfString(std::string_view s, FieldType t)
 {
-    if (type_ == FieldType::Boolean && !s.empty()) {
+    if (t == FieldType::Boolean && !s.empty()) {
         std::string f = detail::foldCase(s);
-        SetValue(Variant(static_cast<std::int64_t>(f == "true" || f == "t" || f == "1" || f == "s" || f == "sim")));
-        return;
+        return Variant(static_cast<std::int64_t>(f == "true" || f == "t" || f == "1" || f == "s" || f == "sim"));
     }
-    SetValue(detail::convertValue(Variant(std::string(s)), type_ == FieldType::Unknown ? FieldType::String : type_));
+    return detail::convertValue(Variant(std::string(s)), t == FieldType::Unknown ? FieldType::String : t);
 }
+} // namespace
+
+void Field::SetAsString(std::string_view s) { SetValue(valueOfString(s, type_)); }
 
 std::int64_t Field::AsInteger() const { return detail::valueToInteger(dataSet_->fieldValue(index_)); }
 void Field::SetAsInteger(std::int64_t v) { SetValue(Variant(v)); }
@@ -153,17 +157,22 @@ void Field::SetText(std::string_view s)
         OnSetText(*this, std::string(s));
         return;
     }
+    SetValue(ValueOfText(s));
+}
+
+Variant Field::ValueOfText(std::string_view s) const
+{
+    Variant v = valueOfString(s, type_);
     if (isNumericType(type_) && precision_ > 0 && scale_ >= 0 && precision_ - scale_ < 19) {
         // The column's own rule: the value rounded to its scale must have at most p - s digits
         // before the point.
-        const Variant v = detail::convertValue(Variant(std::string(s)), type_);
         if (!v.isNull() &&
             std::fabs(sys::roundHalfAwayFromZero(detail::valueToFloat(v), scale_)) >=
                 std::pow(10.0, precision_ - scale_))
             throw sys::ConvertError("Valor maior que o permitido (máximo " + largestOf(precision_, scale_) +
                                     "): " + std::string(s));
     }
-    SetAsString(s);
+    return v;
 }
 
 std::string Field::DisplayText() const

@@ -68,6 +68,9 @@ public:
     // field keeps its value.
     std::string Text() const;
     void SetText(std::string_view s);
+    // The value SetText would write for a text (without OnSetText), refused as SetText refuses
+    // it: a text that is not a number or a date of the field's type, a number past its precision.
+    Variant ValueOfText(std::string_view s) const;
     std::string DisplayText() const;
 
     const std::string& DisplayLabel() const { return label_.empty() ? name_ : label_; }

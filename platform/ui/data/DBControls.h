@@ -69,6 +69,26 @@ public:
             return Edit::DisplayText();
         return f->DisplayText();
     }
+    // A date edit's date, a mask's places, a number in its field's display format; a text field's
+    // size is no format.
+    std::string LongestText() const override
+    {
+        if constexpr (std::is_base_of_v<TCustomDateEdit, Edit>)
+            return Edit::LongestText();
+        if constexpr (std::is_base_of_v<TMaskEdit, Edit>)
+            if (Edit::IsMasked())
+                return Edit::LongestText();
+        db::Field* f = Field();
+        if (f && db::isNumericType(f->DataType()) && !f->DisplayFormat().empty())
+            return LongestNumber(f->DisplayFormat());
+        return {};
+    }
+    std::string RefusalCaption() const override
+    {
+        if (db::Field* f = Field())
+            return NameOfField(*f);
+        return Edit::RefusalCaption();
+    }
     void FinishEdit() override
     {
         Edit::FinishEdit();

@@ -1,17 +1,7 @@
 #include "platform/ui/data/FieldLink.h"
 #include "platform/ui/data/RowAccess.h"
-#include "platform/sys/LocalFormat.h"
 
 namespace platform::ui {
-
-void WriteNamingCaption(const std::string& caption, const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const sys::ConvertError& e) {
-        throw FieldValueError(std::string(e.what()) + " (campo \"" + caption + "\")");
-    }
-}
 
 void FieldDataLink::load()
 {

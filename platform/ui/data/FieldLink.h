@@ -4,21 +4,12 @@
 // person changes anything, and hands its value back when the edit finishes (leaving the control,
 // clearing the form's active control) or when the dataset is about to post.
 #include "platform/db/dataset/DataSource.h"
+#include "platform/ui/FieldValueError.h"
 #include <functional>
 #include <stdexcept>
 #include <string>
 
 namespace platform::ui {
-
-// A value a control cannot write into its field (too long, not a number), naming the field.
-struct FieldValueError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// Runs the write of a person's value into a field: a value the field cannot convert is refused
-// with its message, the value and the caption the screen shows for the field (an editor's
-// label, a grid column's title): 'Número inválido: DP (campo "Valor Comissão")'.
-void WriteNamingCaption(const std::string& caption, const std::function<void()>& write);
 
 class FieldDataLink : public db::DataLink {
 public:

@@ -887,6 +887,12 @@ bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn& c, db::Variant 
     bool written = false;
     // the column's validation may write the value itself: a refusal there names the column too
     WriteNamingCaption(caption, [&] {
+        // A text typed into a number or date cell is read as the field's type first, so that its
+        // validation sees a value and a text that is none is refused here, as a cell without
+        // validation refuses it.
+        if (f && !f->OnSetText && value.kind() == db::Variant::Kind::Text &&
+            (db::isNumericType(f->DataType()) || db::isDateType(f->DataType())))
+            value = f->ValueOfText(value.asText());
         if (validate && c.Properties.OnValidate) {
             std::string errorText = "Invalid input value";
             bool error = false;

@@ -4,6 +4,9 @@
 // is cut, the form fits a 1366 x 768 screen; a picture of each form is written to the build tree and shows its captions
 // drawn. Opened as the active window, each form marks the control that has the keyboard.
 #include "module/frame/Formularios.h"
+#include "module/forms/C_EntryGrid5.h"
+#include "module/forms/U_Listagem5.h"
+#include "platform/report/Layout.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/frame/U_Library.h"
 #include "module/payables/modality/ModalidadePaginas.h"
@@ -29,6 +32,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMargins>
 #include <QRadioButton>
 #include <QScreen>
@@ -44,7 +48,9 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -431,6 +437,60 @@ void CheckCaptionsOffTheEdge(const ui::TForm& form, const ui::TWinControl& conta
     }
 }
 
+// Every shown edit is wide enough for the longest text of its format (a date, a date and time, a
+// typed line, a number in its display format): the box less what the edit keeps round its text.
+void CheckEditsHoldTheirFormat(const ui::TWinControl& container, std::vector<std::string>& faults)
+{
+    for (ui::TControl* c : container.ControlList()) {
+        if (!Shows(c))
+            continue;
+        auto* edit = dynamic_cast<const ui::TCustomEdit*>(c);
+        auto* line = qobject_cast<const QLineEdit*>(WidgetOf(*c));
+        if (edit && line) {
+            const QString longest = QString::fromStdString(edit->LongestText());
+            const QFontMetrics fm(line->font());
+            const int room = line->width() - (line->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x')));
+            if (!longest.isEmpty() && room < fm.horizontalAdvance(longest))
+                faults.push_back(Name(*c) + " cuts \"" + longest.toStdString() + "\": " + std::to_string(room) +
+                                 " px for " + std::to_string(fm.horizontalAdvance(longest)));
+        }
+        if (c->IsWindowed())
+            CheckEditsHoldTheirFormat(static_cast<const ui::TWinControl&>(*c), faults);
+    }
+}
+
+// Every caption of the report fits its box, measured in its font as the report is drawn (a
+// caption as wide as its text, or one that wraps, cannot be cut).
+void CheckReportCaptionsFit(const std::string& nome, const platform::report::Report& r,
+                            std::vector<std::string>& faults)
+{
+    static const std::unique_ptr<platform::report::TextMeasurer> medidor = platform::report::makeCairoMeasurer();
+    for (const platform::report::Band* b : r.bands())
+        for (const auto& e : b->elements()) {
+            const auto* l = dynamic_cast<const platform::report::Label*>(e.get());
+            if (!l || !l->visible || l->wordWrap || l->width <= 0 || l->text.empty())
+                continue;
+            const double largura = medidor->width(l->font, l->text);
+            if (largura > l->width + 0.01)
+                faults.push_back(nome + " cuts its caption \"" + l->text + "\": " + std::to_string(l->width) +
+                                 " mm for " + std::to_string(largura));
+        }
+}
+
+// A list screen's printed listing (its print button's) shows each column's heading whole.
+void CheckListingCaptions(ui::TForm& form, std::vector<std::string>& faults)
+{
+    auto* lista = dynamic_cast<zepta::forms::TEntryGridComum*>(&form);
+    if (!lista)
+        return;
+    ui::Component dono(nullptr);
+    auto* listagem = ui::TForm::Create<zepta::forms::TF_Listagem5>(&dono);
+    if (zepta::forms::MontaListagem5(*listagem, lista->Grid, lista->cxGridTV, lista->cxGridBandTV,
+                                     "Listagem " + form.Caption()))
+        CheckReportCaptionsFit("the listing of " + form.Name(), listagem->QuickRep1, faults);
+    listagem->Free();
+}
+
 // A name or value a data-aware text shows on the demo data shows whole.
 void CheckFieldTextsWhole(const ui::TWinControl& container, std::vector<std::string>& faults)
 {
@@ -575,9 +635,11 @@ TEST_F(LayoutAudit, EveryRegisteredFormShowsWithoutOverlapsCutTextsOrControlsOut
             CheckGridHeaders(*form, faults);
             CheckGlyphsShown(*form, faults);
             CheckFieldTextsWhole(*form, faults);
+            CheckEditsHoldTheirFormat(*form, faults);
             CheckFitsScreen(*form, faults);
         };
         audita();
+        CheckListingCaptions(*form, faults);
         std::vector<ui::TPageControl*> pages;
         PageControls(*form, pages);
         for (ui::TPageControl* pc : pages)
@@ -635,6 +697,7 @@ TEST_F(LayoutAudit, ModalityScreenOnEveryBankTabAndPage)
             paginas->SetActivePage(paginas->Pages(i));
             Settle();
             Audit(*form, faults);
+            CheckEditsHoldTheirFormat(*form, faults);
         }
         for (const std::string& f : faults)
             ADD_FAILURE() << f;
@@ -757,6 +820,50 @@ TEST_F(LayoutAudit, FailsOnAWindowTooLargeOffTheScreenNarrowerThanItsTitleOrWith
 // A small form that breaks each of the other rules once: a caption far from its editor, a cut
 // grid header, a tab page with nothing on it, a name whose lookup pushes its neighbour away, a
 // button whose glyph does not show.
+// A date, a date and time and a typed line of 47 digits, each in an edit as narrow as the table
+// asks: the edits are built wide enough for them; narrowed by hand, each is cut.
+TEST_F(LayoutAudit, FailsOnAnEditNarrowerThanTheLongestTextOfItsFormat)
+{
+    using namespace ui::table;
+    ui::Component dono(nullptr);
+    auto* form = ui::TForm::Create<ui::TForm>(&dono);
+    form->SetName("FormEdicoes");
+    form->SetCaption("Edições");
+    ui::TLabel *l1 = nullptr, *l2 = nullptr, *l3 = nullptr;
+    ui::TDateEdit* data = nullptr;
+    ui::TDateTimeEdit* dataHora = nullptr;
+    ui::TEdit* linha = nullptr;
+    Build(*form,
+          {
+              {New(l1), "L1", "", "Data Inicial", "", ui::table::Caption()},
+              {New(data), "Data", "", "", "", Editor(8)},
+              {New(l2), "L2", "", "Data Abate", "", ui::table::Caption()},
+              {New(dataHora), "DataHora", "", "", "", Editor(12)},
+              {New(l3), "L3", "", "Código de Barra", "", ui::table::Caption()},
+              {New(linha, [](ui::TEdit& e) { e.SetMaxLength(47); }), "Linha", "", "", "", Editor(40)},
+          });
+    form->ShowForm();
+    Settle();
+    std::vector<std::string> faults;
+    CheckEditsHoldTheirFormat(*form, faults);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    for (ui::TCustomEdit* e : std::initializer_list<ui::TCustomEdit*> {data, dataHora, linha}) {
+        SCOPED_TRACE(e->Name());
+        WidgetOf(*e)->setFixedWidth(WidgetOf(*e)->width() - 12);
+        Settle();
+        faults.clear();
+        CheckEditsHoldTheirFormat(*form, faults);
+        ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+        EXPECT_NE(faults[0].find(e->Name() + " (" + e->ClassName() + ") cuts \"" + e->LongestText() + "\""),
+                  std::string::npos)
+            << faults[0];
+        WidgetOf(*e)->setFixedWidth(WidgetOf(*e)->width() + 12);
+    }
+    form->Close();
+    form->Free();
+    Settle();
+}
+
 TEST_F(LayoutAudit, FailsOnAFarCaptionACutHeaderAnEmptyPageAMoveOnALookupAndAHiddenGlyph)
 {
     using namespace ui::table;

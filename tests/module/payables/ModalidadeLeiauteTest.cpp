@@ -265,7 +265,7 @@ TEST_F(LeiauteTela, ContasPorBancoCodigoOuBlocos)
             ASSERT_TRUE(achado<ui::TTabSheet>(t, p.Pagina).TabVisible());
             auto& radio = achado<ui::TRadioGroup>(t, p.Leiaute);
             auto& codigo = achado<ui::TDBEdit>(t, EdicaoCodigoContas(p));
-            auto& vencimento = achado<ui::TDBEdit>(t, EdicaoVencimentoContas(p));
+            auto& vencimento = achado<ui::TDBDateEdit>(t, EdicaoVencimentoContas(p));
             auto& valor = achado<ui::TDBEdit>(t, p.Valor);
             auto blocos = [&](bool soLeitura) {
                 for (const char* b : p.Blocos)

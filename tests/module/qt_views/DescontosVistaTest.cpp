@@ -125,6 +125,56 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
     EXPECT_EQ(vinculos(" AND PERCENTUAL_DESCONTO = 1.75 AND USUARIO_ALTERACAO = USER"), 1);
 }
 
+// A letter in "% Desconto" and the dialog left by Esc, by the window's close button or by Sair
+// (Alt+S): the refusal is not repeated; the question is, and "Não" drops the typed value and
+// closes, storing nothing.
+TEST_F(DescontosVista, ARefusedPercentageIsDroppedWhenTheDialogIsLeftWithoutSaving)
+{
+    zepta::test::VigiaModal vigia;
+    abreNaAbaDescontos();
+    naVinculacao([](po::TF_OrdemCompraDetalheInsereTabelaDesconto& f) {
+        digitaESai(*f.nedtEspecie, "1");
+        RespondeMensagem(QString::fromUtf8("Existem 3 registro(s) a ser(em) gerados."));
+        Clica(*f.btnConfirma);
+    });
+    const auto percentuais = [&] {
+        return db()
+            .queryValue("SELECT LISTAGG(NVL(PERCENTUAL_DESCONTO, 0), ',') WITHIN GROUP (ORDER BY 1)"
+                        " FROM ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                        {{"id", db::Value(detalhe->IdOrdem())}})
+            .asText();
+    };
+    const std::string antes = percentuais();
+    enum class Sai { Esc, Janela, Sair };
+    for (const Sai como : {Sai::Esc, Sai::Janela, Sai::Sair}) {
+        SCOPED_TRACE(static_cast<int>(como));
+        bool viu = false, fechou = false;
+        QuandoModal([&](QWidget* janela) {
+            auto* f = dynamic_cast<po::TF_TabelaDescontoDetalhe*>(ui::Application().ActiveForm());
+            ASSERT_NE(f, nullptr);
+            viu = true;
+            zepta::test::DigitaSobre(*f->edtDesconto, "abc");
+            RespondeMensagem(QString::fromUtf8("Dados alterados. Deseja gravar o registro?"), 1); // Não
+            if (como == Sai::Esc)
+                zepta::test::Tecla(Qt::Key_Escape);
+            else if (como == Sai::Janela)
+                janela->close();
+            else
+                zepta::test::Tecla(Qt::Key_S, Qt::AltModifier);
+            QCoreApplication::processEvents();
+            // the dialog's loop ends (a dialog kept open would wait for the watch)
+            fechou = f->GetModalResult() != ui::mrNone;
+            if (!fechou)
+                f->Close();
+        });
+        Clica(*detalhe->TabelaDesconto.btnAlterarTabelaDesconto);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(viu);
+        EXPECT_TRUE(fechou);
+        EXPECT_EQ(percentuais(), antes);
+    }
+}
+
 TEST_F(DescontosVista, AnUnknownSpeciesCodeKeepsTheCursorAndConfirmaLinksNothing)
 {
     zepta::test::VigiaModal vigia;

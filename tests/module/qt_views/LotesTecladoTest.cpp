@@ -7,6 +7,8 @@
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
+#include "module/frame/U_Erro.h"
+#include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
@@ -55,16 +57,31 @@ protected:
             detalhe->Free();
         TelaQt::TearDown();
     }
+    // The demo order's detail on its lots tab.
+    void abreNaAbaLotes()
+    {
+        detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+        detalhe->Show();
+        detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
+        detalhe->PageControl2Change(detalhe->PageControl2);
+        QCoreApplication::processEvents();
+    }
+    // The price-edit mode as a supervisor with the right leaves it (the re-login itself is
+    // driven in the module's tests).
+    void modoDePrecos()
+    {
+        detalhe->Lotes.permite_alterar_precos_lote = true;
+        detalhe->Lotes.login_alteracao_LoteAbatePreco = true;
+        detalhe->Lotes.Q_LoteAbatePreco.Edit();
+        detalhe->Lotes.AplicaRegrasColunasPreco(true);
+        grade(detalhe->Lotes.cxGrid1)->window()->activateWindow();
+    }
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
 
 TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAndIsStored)
 {
-    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
-    detalhe->Show();
-    detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
-    detalhe->PageControl2Change(detalhe->PageControl2);
-    QCoreApplication::processEvents();
+    abreNaAbaLotes();
     QTableView* lotes = grade(detalhe->Lotes.cxGrid2);
     QTableView* precos = grade(detalhe->Lotes.cxGrid1);
     ASSERT_NE(lotes, nullptr);
@@ -78,13 +95,7 @@ TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAn
     EXPECT_EQ(celula(precos, v, 1, "TIPIFICACAO"), "CON");
     EXPECT_TRUE(detalhe->Lotes.SpeedButton1->Enabled());
 
-    // the price-edit mode as a supervisor with the right leaves it (the re-login itself is
-    // driven in the module's tests)
-    detalhe->Lotes.permite_alterar_precos_lote = true;
-    detalhe->Lotes.login_alteracao_LoteAbatePreco = true;
-    detalhe->Lotes.Q_LoteAbatePreco.Edit();
-    detalhe->Lotes.AplicaRegrasColunasPreco(true);
-    precos->window()->activateWindow();
+    modoDePrecos();
     detalhe->FocusControl(detalhe->Lotes.cxGrid1);
     v.SetFocusedRowIndex(0);
     v.SetFocusedColumn(v.GetColumnByFieldName("VALOR_UNITARIO"));
@@ -102,6 +113,52 @@ TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAn
     v.SetFocusedRowIndex(0);
     QCoreApplication::processEvents();
     EXPECT_FALSE(v.GetColumnByFieldName("TOTAL")->Editable());
+}
+
+// In the price-edit mode a letter in a number cell of "Carcaças Abatidas", a computed one among
+// them, is refused by the grid naming the column; nothing reaches the database.
+TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
+{
+    zepta::test::VigiaModal vigia;
+    abreNaAbaLotes();
+    QTableView* precos = grade(detalhe->Lotes.cxGrid1);
+    ASSERT_NE(precos, nullptr);
+    ui::TcxGridDBBandedTableView& v = *detalhe->Lotes.cxGrid1DBBandedTableView1;
+    modoDePrecos();
+    const auto guardado = [&] {
+        return db()
+            .queryValue("SELECT NVL(DESCONTO, 0) || '/' || NVL(VALOR_UNITARIO, 0) FROM ZEPTA_PEC.LOTE_ABATE_PRECO"
+                        " WHERE ID_ESPECIE_GADO = 1")
+            .asText();
+    };
+    const std::string antes = guardado();
+    const struct {
+        const char* campo;
+        const char* refusal;
+    } casos[] = {
+        {"DESCONTO EFETUADO", "Número inválido: 7x (campo \"Desc(%)\")"}, // nvl(p.desconto, 0)
+        {"VALOR_UNITARIO", "Número inválido: 7x (campo \"Unit. Ajustado\")"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        detalhe->FocusControl(detalhe->Lotes.cxGrid1);
+        v.SetFocusedRowIndex(0);
+        v.SetFocusedColumn(v.GetColumnByFieldName(caso.campo));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(v.GetColumnByFieldName(caso.campo)->Editable());
+        std::string mensagem;
+        zepta::test::QuandoModal([&](QWidget*) {
+            ASSERT_NE(zepta::frame::F_Erro, nullptr);
+            mensagem = zepta::frame::F_Erro->Memo1->Text();
+            zepta::test::Clica(*zepta::frame::F_Erro->B_OK);
+        });
+        teclas("7x");
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(mensagem, caso.refusal);
+        tecla(Qt::Key_Escape);
+    }
+    detalhe->Lotes.Q_LoteAbatePreco.Cancel();
+    EXPECT_EQ(guardado(), antes);
 }
 
 } // namespace

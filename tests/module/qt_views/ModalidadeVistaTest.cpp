@@ -199,6 +199,18 @@ TEST_F(ModalidadeVista, SantanderLinhaDigitavelDigitadaGuardaOCodigoDeBarras)
         ASSERT_NE(forma, nullptr);
         escolheItem(*forma, 15); // "30": the bank's own slip
         ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>("TabDupBancariaSantander")->TabVisible());
+        // The due date typed as its digits alone, as a date edit takes it.
+        auto* vencimento = qobject_cast<QLineEdit*>(
+            WidgetQt(*tela.FindComponent<ui::TWinControl>("dbeVencimentoTabDupBancariaSantander")));
+        ASSERT_NE(vencimento, nullptr);
+        QTest::mouseClick(vencimento, Qt::LeftButton);
+        vencimento->selectAll();
+        QTest::keyClicks(vencimento, "15012027");
+        QTest::keyClick(vencimento, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime(),
+                  sys::encodeDate(2027, 1, 15));
+        EXPECT_EQ(vencimento->text().toStdString(), "15/01/2027");
         auto* leiaute = WidgetQt(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaSantander"));
         ASSERT_NE(leiaute, nullptr);
         auto botoes = leiaute->findChildren<QAbstractButton*>();

@@ -32,6 +32,18 @@ protected:
             e->SelectAll();
         form->TypeText(text);
     }
+    // The form's layout: `edit` with a caption before it, then `rest`.
+    void CaptionBefore(TWinControl* edit, const char* caption, std::vector<LayoutItem> rest)
+    {
+        auto* rotulo = Make<TLabel>(form, std::string("lbl") + edit->Name());
+        rotulo->SetParent(form);
+        rotulo->SetCaption(caption);
+        LayoutItem campos;
+        campos.kind = LayoutItem::Kind::Fields;
+        campos.items = {rotulo, edit};
+        rest.insert(rest.begin(), campos);
+        form->SetLayout(layout::Column(rest));
+    }
     TDBEdit* edName;
     TDBEdit* edValue;
     TEdit* other;
@@ -284,13 +296,7 @@ namespace {
 // name without one) and keeps the focus.
 TEST_F(DataControlsTest, AnEditHoldsWhatItsFieldHoldsAndARefusalNamesTheField)
 {
-    auto* rotulo = Make<TLabel>(form, "lblNome");
-    rotulo->SetParent(form);
-    rotulo->SetCaption("&Nome do Cliente");
-    LayoutItem campos;
-    campos.kind = LayoutItem::Kind::Fields;
-    campos.items = {rotulo, edName};
-    form->SetLayout(layout::Column({campos, edValue, other}));
+    CaptionBefore(edName, "&Nome do Cliente", {edValue, other});
     EXPECT_EQ(edName->MaxLength(), 30);
     EXPECT_EQ(CaptionBeside(*edName), "Nome do Cliente");
 
@@ -329,3 +335,46 @@ TEST_F(DataControlsTest, AnEditHoldsWhatItsFieldHoldsAndARefusalNamesTheField)
 }
 
 } // namespace
+
+// A date edit takes a date with or without its separators; one that is no date is refused naming
+// the caption before the edit (its field's label without one), and the field keeps its value.
+TEST_F(DataControlsTest, ADateEditTakesItsDigitsAloneAndARefusalNamesItsCaption)
+{
+    auto* date = Make<TDBDateEdit>(form, "DBDateEdit1");
+    date->SetParent(form);
+    date->SetDataSource(&source);
+    date->SetDataField("DAY");
+    auto* plain = Make<TDateTimeEdit>(form, "DateTimeEdit1");
+    plain->SetParent(form);
+    CaptionBefore(date, "&Dia", {plain, other});
+    const struct {
+        TCustomDateEdit* edit;
+        const char* typed;
+        const char* shown; // empty: refused with `refusal`
+        const char* refusal;
+    } cases[] = {
+        {date, "15012027", "15/01/2027", ""},
+        {date, "150127", "15/01/2027", ""},
+        {date, "32/13/2026", "", "Data inválida: 32/13/2026 (campo \"Dia\")"},
+        {date, "32132026", "", "Data inválida: 32132026 (campo \"Dia\")"},
+        {plain, "150120270830", "15/01/2027 08:30:00", ""},
+        {plain, "130", "", "Data e hora inválidas: 130"}, // nothing names it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(c.edit, c.typed);
+        if (*c.shown) {
+            EXPECT_TRUE(form->UserFocus(other));
+            EXPECT_EQ(c.edit->Text(), c.shown);
+            if (c.edit == date)
+                EXPECT_EQ(orders.FieldByName("DAY").AsDateTime(), platform::sys::encodeDate(2027, 1, 15));
+        } else {
+            driver.Answer(mrOk, c.refusal);
+            EXPECT_FALSE(form->UserFocus(other));
+            EXPECT_EQ(form->ActiveControl(), c.edit);
+            c.edit->SetText("");
+            EXPECT_TRUE(form->UserFocus(other));
+        }
+    }
+    driver.VerifyAllUsed();
+}

@@ -1,0 +1,102 @@
+// Values typed and left with Tab on real Qt widgets: a date, a date and time or a number that its
+// field refuses is refused at once naming the caption beside the edit (the focus stays), the
+// only stop of a dialog included; a date typed as its digits alone is taken.
+#include "module/frame/U_Erro.h"
+#include "module/purchase_orders/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/data/DBControls.h"
+#include "tests/module/PassosQt.h"
+#include "tests/module/TelaQt.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace ui = platform::ui;
+namespace po = zepta::purchase_orders;
+using zepta::test::WidgetQt;
+
+class RecusasTeclado : public zepta::test::TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override
+    {
+        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
+    }
+};
+
+struct Caso {
+    const char* tela;
+    std::function<ui::TForm*()> cria;
+    std::function<ui::TWinControl*(ui::TForm&)> campo;
+    const char* digitado;
+    const char* recusa; // the refusal; empty: taken
+    const char* mostra = ""; // what the edit shows once taken
+};
+
+ui::TForm* detalhe() { return po::DetalheDemonstracao(&ui::Application()); }
+po::OrdemCompraDetalheTermos& termos(ui::TForm& f)
+{
+    return static_cast<po::TF_OrdemCompraDetalhe&>(f).Cabecalho.Termos;
+}
+
+TEST_F(RecusasTeclado, AValueItsFieldRefusesIsRefusedOnTabNamingItsCaption)
+{
+    zepta::test::VigiaModal vigia;
+    const auto data = [](ui::TForm& f) -> ui::TWinControl* { return termos(f).DBDateData; };
+    const auto embarque = [](ui::TForm& f) -> ui::TWinControl* { return termos(f).WimbelDBDateTimeEdit1; };
+    const auto geraPesagem = [] { return po::GeraPesagemDemonstracao(&ui::Application()); };
+    const auto abate = [](ui::TForm& f) -> ui::TWinControl* {
+        return static_cast<po::TF_GeraPesagemCarcaca&>(f).WimbelDateTimeEdit1;
+    };
+    const Caso casos[] = {
+        {"detail", detalhe, data, "32/13/2026", "Data inválida: 32/13/2026 (campo \"Data\")"},
+        {"detail", detalhe, embarque, "32/13/2026", "Data inválida: 32/13/2026 (campo \"Embarque\")"},
+        {"detail", detalhe, embarque, "15012027", "", "15/01/2027"},
+        {"weighing", geraPesagem, abate, "130", "Data e hora inválidas: 130 (campo \"Data Abate\")"},
+        {"weighing", geraPesagem, abate, "170120270830", "", "17/01/2027 08:30:00"},
+        // the dialog's only stop: Tab leaves the focus in it, and hands the value over all the same
+        {"dead", [] { return po::MortosLoteDemonstracao(&ui::Application()); },
+         [](ui::TForm& f) -> ui::TWinControl* { return static_cast<po::TF_LoteAbateQuantidadeMortos&>(f).DBEdit9; },
+         "a", "Número inválido: a (campo \"Mortos Sequestro\")"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.tela) + " " + caso.digitado);
+        ui::TForm* tela = caso.cria();
+        ASSERT_NE(tela, nullptr);
+        tela->Show();
+        QWidget* janela = WidgetQt(*tela);
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela);
+        QCoreApplication::processEvents();
+        ui::TWinControl* campo = caso.campo(*tela);
+        std::string mensagem;
+        if (*caso.recusa)
+            zepta::test::QuandoModal([&](QWidget*) {
+                ASSERT_NE(zepta::frame::F_Erro, nullptr);
+                mensagem = zepta::frame::F_Erro->Memo1->Text();
+                zepta::test::Clica(*zepta::frame::F_Erro->B_OK);
+            });
+        zepta::test::DigitaSobre(*campo, caso.digitado);
+        QTest::keyClick(WidgetQt(*campo), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (*caso.recusa) {
+            EXPECT_EQ(mensagem, caso.recusa);
+            EXPECT_EQ(tela->ActiveControl(), campo) << "the focus stays in the field at fault";
+        } else {
+            EXPECT_NE(tela->ActiveControl(), campo);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(WidgetQt(*campo))->text().toStdString(), caso.mostra);
+        }
+        tela->Free();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
