@@ -7,7 +7,7 @@
 // load-time constructor, so that every static object of the library is built before it.
 #include "module/frame/Exports.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 
 namespace {
 void carregaBiblioteca()

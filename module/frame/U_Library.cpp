@@ -8,7 +8,7 @@
 #include "module/forms/U_PesquisaGlobal5Report.h"
 #include "module/frame/Formularios.h"
 #include "module/frame/U_Erro.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"

@@ -15,7 +15,7 @@
 // (GERA_APROV_MODIFICACAO_OC) marks it requested; approving the order closes it and clears
 // ID_MODIFICA_OC, so that the approved order is locked again.
 // The slaughter-lot package lives in zepta_pec_lote_abate.cpp, the authority in zepta_pec_alcada.cpp.
-#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "platform/db/engine/Catalog.h"
 #include "platform/sys/Documents.h"
 #include "suitedb/routines/Rotinas.h"

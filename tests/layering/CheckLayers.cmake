@@ -23,6 +23,17 @@ set(_rules
   "module/payables/modality>module/payables/titles/"
   # The title detail's tabs are given what they read of the detail: none includes the form.
   "module/payables/titles/TituloPagarAba*>module/payables/titles/U_Titulo_Pagar_Detalhe\\.h"
+  # Purchase orders, bottom to top: the supervisor logins; the order itself (situations, life
+  # cycle, service, save rules, totals, printed order, its dialogs); the lots, weighings and
+  # schedule, the slips, the settlement and the advances beside one another; the order detail;
+  # the workspace that opens it.
+  "module/purchase_orders/logins>module/purchase_orders/(order|lots|slips|settlement|advances|detail|workspace)/"
+  "module/purchase_orders/order>module/purchase_orders/(lots|slips|settlement|advances|detail|workspace)/"
+  "module/purchase_orders/lots>module/purchase_orders/(slips|settlement|advances|detail|workspace)/"
+  "module/purchase_orders/slips>module/purchase_orders/(lots|settlement|advances|detail|workspace)/"
+  "module/purchase_orders/settlement>module/purchase_orders/(lots|slips|advances|detail|workspace)/"
+  "module/purchase_orders/advances>module/purchase_orders/(lots|slips|settlement|detail|workspace)/"
+  "module/purchase_orders/detail>module/purchase_orders/workspace/"
   # The order detail's tabs (and the dialogs beside them) are given what they read of the detail:
   # none includes the form or its class form; only the form and the demos above it do.
   "module/purchase_orders/detail/U_OrdemCompraDetalhe?*>module/purchase_orders/detail/(U|C)_OrdemCompraDetalhe\\.h")

@@ -1,7 +1,7 @@
 #pragma once
 // A person marks an order's card on the main purchase-order screen's calendar, as what acts on an
 // order acts on the card marked in the days in view.
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/ui/data/Planner.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the whole process, and a fixture with the library loaded and bound to a fresh demo database that
 // holds the calendar's demo month.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "suitedb/SuiteDb.h"

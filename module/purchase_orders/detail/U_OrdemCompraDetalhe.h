@@ -5,7 +5,7 @@
 // Delete; both screens run the order's life-cycle steps (U_OrdemCompraCicloVida.h) on the order
 // service.
 #include "module/purchase_orders/detail/C_OrdemCompraDetalhe.h"
-#include "module/purchase_orders/U_OrdemCompraCicloVida.h"
+#include "module/purchase_orders/order/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalho.h"

@@ -5,7 +5,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/purchase_orders/U_OrdemCompraAcertoRegras.h"
+#include "module/purchase_orders/settlement/U_OrdemCompraAcertoRegras.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAcerto.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"

@@ -5,7 +5,7 @@
 // discount-table and futures controls), the locks of an approved order, the supervised change of
 // the negotiated value, the futures-market flag and the seller's signature card.
 #include "module/common/U_ArquivoSeguro.h"
-#include "module/purchase_orders/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "module/common/U_Consulta.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"

@@ -5,7 +5,7 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
+#include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheContas.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "platform/db/dataset/DatabaseComponent.h"

@@ -2,7 +2,7 @@
 // and its releases or against the order's origination price table, the check of the lot prices
 // before the lots are released for billing, and the lot-price grid locked after the release.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCotas.h"
-#include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "platform/sys/Errors.h"

@@ -9,7 +9,7 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotesContexto.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRomaneio.h"
-#include "module/purchase_orders/U_ReclassificacaoPesagens.h"
+#include "module/purchase_orders/lots/U_ReclassificacaoPesagens.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 

@@ -9,7 +9,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
-#include "module/purchase_orders/U_OrdemCompraNegociacaoRegras.h"
+#include "module/purchase_orders/lots/U_OrdemCompraNegociacaoRegras.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/ControlTable.h"

@@ -5,7 +5,7 @@
 // the page: "A" (one statement of the lots) or "B" (a receipt per lot sequence).
 #include "module/common/NumEdit.h"
 #include "module/forms/C_Print_Form5.h"
-#include "module/purchase_orders/U_OrdemCompraAcertoRegras.h"
+#include "module/purchase_orders/settlement/U_OrdemCompraAcertoRegras.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"

@@ -7,7 +7,7 @@
 // peak is reset first, so building the database does not count). A database without the demo
 // data set or a screen that shows nothing is an error, not a figure.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "tests/bench/PeakMemory.h"
 #include "tests/support/DbFixture.h"

@@ -3,9 +3,9 @@
 // workspace, a situation ticked and the list narrowed with "&Localizar".
 #include "module/frame/U_Library.h"
 #include "module/integrations/U_AutenticaSenha.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraEmail.h"
-#include "module/purchase_orders/U_OrdemCompraPesquisa.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
+#include "module/purchase_orders/order/U_OrdemCompraEmail.h"
+#include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
 #include "platform/db/dataset/Field.h"
 #include "tests/module/MarcaCartao.h"
 #include "tests/module/PassosQt.h"

@@ -5,7 +5,7 @@
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/LocalFormat.h"

@@ -7,8 +7,8 @@
 // agreeing once the workspace opens again.
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/sys/Clock.h"

@@ -3,7 +3,7 @@
 // prompt (cancelled, blanks refused, the remembered password never shown back and kept sealed),
 // a failed send that keeps the stored choice, and a server without login that leaves it alone.
 #include "module/integrations/U_AutenticaSenha.h"
-#include "module/purchase_orders/U_OrdemCompraEmail.h"
+#include "module/purchase_orders/order/U_OrdemCompraEmail.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Secret.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"

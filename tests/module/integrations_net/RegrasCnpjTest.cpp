@@ -1,7 +1,7 @@
 // The save rules' taxpayer check of a company seller against a loopback fiscal-document manager:
 // asked on a new order and on a change of property only, and its three outcomes.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/sys/Errors.h"
 #include "tests/platform/net/LoopbackServers.h"
 #include "tests/support/ModuloFixture.h"

@@ -11,7 +11,7 @@
 #include "module/frame/U_Library.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"

@@ -1,7 +1,7 @@
 // The settlement report's rules from literal tables: the lots the detail hands the report, layout
 // A's summary values, the settled Funrural's remainder, the seller's recipients, the grand
 // total's currency format and the e-mail template's placeholders.
-#include "module/purchase_orders/U_OrdemCompraAcertoRegras.h"
+#include "module/purchase_orders/settlement/U_OrdemCompraAcertoRegras.h"
 #include "platform/sys/LocalFormat.h"
 
 #include <gtest/gtest.h>

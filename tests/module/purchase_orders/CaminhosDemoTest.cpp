@@ -3,9 +3,9 @@
 // its undo (with a reprocess of the day's purchase authority between), cancel and its undo,
 // approval and its undo, the settlement list of the calculated order, lot 601's advance in its
 // order's advances tab, lot 603's release for billing undone, lot 601's settlement report with its advance.
-#include "module/purchase_orders/U_Acerto.h"
-#include "module/purchase_orders/U_JustificativaOrdemCompraGado.h"
-#include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/settlement/U_Acerto.h"
+#include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "suitedb/SuiteDb.h"
 #include "tests/module/MarcaCartao.h"

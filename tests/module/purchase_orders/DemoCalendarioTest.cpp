@@ -1,7 +1,7 @@
 // The demo database as the host creates it (the suite's demo data and every file of the calendar's
 // demo month, in name order): each order's heads agree with its items, and the demo database the
 // programs make (zepta-sql create --demo as the host) carries the plant's road after approval.
-#include "module/purchase_orders/TotaisOrdemCompra.h"
+#include "module/purchase_orders/order/TotaisOrdemCompra.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Rounding.h"
 #include "suitedb/SuiteDb.h"

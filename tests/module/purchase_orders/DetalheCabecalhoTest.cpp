@@ -3,7 +3,7 @@
 // and its choice running the same exit step, and the destination and responsible checks.
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

@@ -3,7 +3,7 @@
 // again, the supplier's own bank data picked and registered, an inactive account refused, the
 // supplier row only with the right, and the delete that leaves the registry alone.
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/purchase_orders/U_OrdemCompraContaFavorecido.h"
+#include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

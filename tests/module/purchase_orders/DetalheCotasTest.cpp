@@ -2,7 +2,7 @@
 // quota and its releases or against the order's origination price table, and the lot-price check
 // before the release for billing with the items' statuses it leaves.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"

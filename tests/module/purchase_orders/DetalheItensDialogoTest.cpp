@@ -2,9 +2,9 @@
 // dialog, and the item row's save rule in its order with its messages.
 #include "module/common/U_FuncoesSQL.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
-#include "module/purchase_orders/U_OrdemCompraItens.h"
+#include "module/purchase_orders/order/U_OrdemCompraItens.h"
 #include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

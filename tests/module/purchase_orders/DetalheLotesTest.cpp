@@ -1,11 +1,11 @@
 // The order detail's lots tab on the demo lot: the price-edit mode behind a supervisor with the
 // right, the lot-price save with its refusals, the reason asked for a changed carcass unit value,
 // a lot cancelled and returned, and the release for billing with its undo.
-#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/forms/U_Preview.h"
-#include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheJustificativa.h"
-#include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
+#include "module/purchase_orders/lots/U_OrdemCompraLotesRegras.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/report/Printing.h"
 #include "platform/sys/Errors.h"

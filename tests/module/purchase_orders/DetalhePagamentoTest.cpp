@@ -3,8 +3,8 @@
 // chosen payment form, delete, the instalments against the day's cash under the daily purchase
 // authority, the locks by situation and the cash availability dialog of a row.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/order/U_DisponibilidadeCaixaDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Errors.h"

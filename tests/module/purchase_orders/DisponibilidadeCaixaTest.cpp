@@ -1,7 +1,7 @@
 // The cash availability dialog: the next seven working days of a company's daily purchase
 // authority from a base date, days without a row as zeros, the footer sums, and the base date
 // that may not go back before today. The server's day is fixed: Wednesday 5 March 2031.
-#include "module/purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
+#include "module/purchase_orders/order/U_DisponibilidadeCaixaDetalhe.h"
 #include "platform/sys/Clock.h"
 #include "platform/ui/data/GridView.h"
 #include "tests/support/ModuloFixture.h"

@@ -2,7 +2,7 @@
 // with a weighed carcass, the user's prohibitions), the lot-adding refusals, and against the demo
 // lot's day a lot moved later and back, a lot added after the day's last sequence, a delete
 // refused with an allocation and done after the question, and an exported day that allows nothing.
-#include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
+#include "module/purchase_orders/lots/U_OrdemCompraAlteraEscalaAbate.h"
 #include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

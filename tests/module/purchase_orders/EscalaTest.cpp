@@ -1,7 +1,7 @@
 // The workspace's slaughter forecast closing and reopening and the rescheduling of an order,
 // through their buttons and dialogs on the demo month.
-#include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
-#include "module/purchase_orders/U_OrdemCompraReprogramar.h"
+#include "module/purchase_orders/workspace/U_OrdemCompraFecharPrevisaoEscala.h"
+#include "module/purchase_orders/workspace/U_OrdemCompraReprogramar.h"
 #include "platform/db/engine/Catalog.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"

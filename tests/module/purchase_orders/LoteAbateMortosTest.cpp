@@ -1,5 +1,5 @@
 // The dead-animal checks of a lot's closing, in their order, with their messages.
-#include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
+#include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
 
 #include <gtest/gtest.h>
 

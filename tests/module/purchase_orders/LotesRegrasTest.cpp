@@ -1,6 +1,6 @@
 // The rules of the slaughter lots and lot prices as tables: the row's values, the save's
 // refusals, the columns of the price-edit mode, the lot buttons and the release checks.
-#include "module/purchase_orders/U_OrdemCompraLotesRegras.h"
+#include "module/purchase_orders/lots/U_OrdemCompraLotesRegras.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // datasets bound to the order, the tabs each parameter shows, the write-back of a situation the
 // package stored, the save of the row with its lists in one transaction, and the close steps.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Errors.h"

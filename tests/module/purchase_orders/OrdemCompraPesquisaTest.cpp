@@ -1,7 +1,7 @@
 // The main screen's filter dialog: its criteria as the list query's bound parameters (a literal
 // table), and on the screen: a seller box locking the other, an assessor without the relationship
 // refused, and the list narrowed to what the database counts for the criteria.
-#include "module/purchase_orders/U_OrdemCompraPesquisa.h"
+#include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 
 #include <gtest/gtest.h>

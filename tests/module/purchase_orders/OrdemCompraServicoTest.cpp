@@ -2,9 +2,9 @@
 // situation of the current row, the approvers are the company's, the transport check guards the
 // undo of a close, and the approval history takes its rows.
 #include "module/common/U_Consulta.h"
-#include "module/purchase_orders/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraRelatorio.h"
-#include "module/purchase_orders/U_OrdemCompraServico.h"
+#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/order/U_OrdemCompraRelatorio.h"
+#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/ModuloFixture.h"

@@ -3,7 +3,7 @@
 // button and the PDF read back.
 #include "module/forms/U_Preview.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
-#include "module/purchase_orders/U_RAdiantamentoRecibo.h"
+#include "module/purchase_orders/advances/U_RAdiantamentoRecibo.h"
 #include "platform/report/Layout.h"
 #include "platform/sys/Files.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"

@@ -3,8 +3,8 @@
 // its class to the weighing and its slaughter record and every weighing of the lot marked, a
 // species without a class stopping the run, the hidden second half written empty, the close
 // question, and the lot closing with and without the dead-animal counts.
-#include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
-#include "module/purchase_orders/U_ReclassificacaoPesagens.h"
+#include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
+#include "module/purchase_orders/lots/U_ReclassificacaoPesagens.h"
 #include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

@@ -1,6 +1,6 @@
 // The header's save rules as pure checks: which refusal, in which order, with which box and
 // control to focus, from literal inputs.
-#include "module/purchase_orders/U_OrdemCompraRegras.h"
+#include "module/purchase_orders/order/U_OrdemCompraRegras.h"
 #include "platform/sys/DateTime.h"
 
 #include <gtest/gtest.h>

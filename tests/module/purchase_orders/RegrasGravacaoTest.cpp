@@ -2,7 +2,7 @@
 // that reaches it (every rule before it passing) with its message; the optimistic check across
 // two sessions; the effects of a post that passes; the delete's clean-up; the situation guard.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"

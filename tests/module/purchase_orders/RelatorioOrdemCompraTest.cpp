@@ -2,7 +2,7 @@
 // freight texts, item values and totals), the laid-out pages with and without advances, the PDF
 // read back, and the print button's preview.
 #include "module/forms/U_Preview.h"
-#include "module/purchase_orders/U_OrdemCompraRelatorio.h"
+#include "module/purchase_orders/order/U_OrdemCompraRelatorio.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Render.h"

@@ -2,7 +2,7 @@
 // time, compared line by line with its page written out from where the layout places every text,
 // and its text twin; the two columns balanced at the page boundaries, and a summary group that
 // runs onto the next page.
-#include "module/purchase_orders/U_OrdemCompraRomaneioG.h"
+#include "module/purchase_orders/slips/U_OrdemCompraRomaneioG.h"
 #include "platform/sys/Text.h"
 #include "tests/module/purchase_orders/PaginaTexto.h"
 

@@ -2,8 +2,8 @@
 // slaughter record and a weight discount, each compared line by line with its page written out
 // from where the layout places every text; the discount figures, the page break under the
 // repeated header and an empty lot.
-#include "module/purchase_orders/U_OrdemCompraArquivosRomaneio.h"
-#include "module/purchase_orders/U_OrdemCompraRomaneioIJ.h"
+#include "module/purchase_orders/slips/U_OrdemCompraArquivosRomaneio.h"
+#include "module/purchase_orders/slips/U_OrdemCompraRomaneioIJ.h"
 #include "tests/module/purchase_orders/PaginaTexto.h"
 #include "platform/sys/Text.h"
 

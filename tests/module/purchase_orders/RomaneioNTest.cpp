@@ -3,7 +3,7 @@
 // summary over farm-weight cases, the negotiation per purchase unit, the laid-out pages (column
 // titles on the first page only, nothing cut), the PDF read back and the preview.
 #include "module/forms/U_Preview.h"
-#include "module/purchase_orders/U_OrdemCompraRomaneioN.h"
+#include "module/purchase_orders/slips/U_OrdemCompraRomaneioN.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Render.h"

@@ -2,7 +2,7 @@
 // summary with half heads per side, both written as PDF and read back, nothing cut, and the
 // slip button previewing them or refusing a lot without weighings.
 #include "module/forms/U_Preview.h"
-#include "module/purchase_orders/U_OrdemCompraRomaneioHM.h"
+#include "module/purchase_orders/slips/U_OrdemCompraRomaneioHM.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Render.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"

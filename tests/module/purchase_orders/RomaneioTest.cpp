@@ -1,7 +1,7 @@
 // The weighing slips: the layout chosen by the installation's values, the page check, and the
 // default slip of a small lot in its variants, each compared line by line with its page written
 // out from where the slip places every text.
-#include "module/purchase_orders/U_OrdemCompraRomaneio.h"
+#include "module/purchase_orders/slips/U_OrdemCompraRomaneio.h"
 #include "tests/module/purchase_orders/PaginaTexto.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"

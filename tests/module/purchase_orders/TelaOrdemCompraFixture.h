@@ -3,7 +3,7 @@
 // the host opens it; the monitoring integration's TAC check off unless a test turns it on.
 // `preparaBanco` runs before the screen opens.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "tests/module/MarcaCartao.h"
 #include "tests/support/ModuloFixture.h"
 

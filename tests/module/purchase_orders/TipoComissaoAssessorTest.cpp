@@ -1,6 +1,6 @@
 // The adviser's typed commission: the rule over the commission type's method, and the method read
 // for an adviser with a fixed-value type, a percentage type and none.
-#include "module/purchase_orders/U_TipoComissaoAssessor.h"
+#include "module/purchase_orders/order/U_TipoComissaoAssessor.h"
 #include "tests/support/ModuloFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the type is chosen from its list, the value, payee, bank, branch and account are typed, "&Grava"
 // stores the advance (registering the payee's account on Yes) and the grid and totals show it.
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
-#include "module/purchase_orders/U_OrdemCompraAdiantamento.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
+#include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"

@@ -3,10 +3,10 @@
 // searches, two items, payment forms in cash, at 30 and at 90 days, Grava, Fechar and Aprovar with
 // the re-login, each step checked in the database.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
-#include "module/purchase_orders/U_OrdemCompraItens.h"
-#include "module/purchase_orders/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/order/U_OrdemCompraItens.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"

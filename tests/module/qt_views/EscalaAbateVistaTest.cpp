@@ -1,6 +1,6 @@
 // The slaughter schedule on real Qt widgets: the day's two lots drawn in sequence, "Retarda"
 // clicked on the first, and the lots stored in their new places.
-#include "module/purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
+#include "module/purchase_orders/lots/U_OrdemCompraAlteraEscalaAbate.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "tests/module/TelaQt.h"

@@ -1,7 +1,7 @@
 // The carcass-weighing generation on real Qt widgets: head count (first one over the lot's, which
 // keeps the focus on it), species and average typed, the species' name shown on leaving its box,
 // "&Executa" answered Yes, and the weighings stored.
-#include "module/purchase_orders/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"

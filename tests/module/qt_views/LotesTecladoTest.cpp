@@ -1,8 +1,8 @@
 // The order detail's lots tab on real Qt widgets: the lot and its prices drawn, and in the
 // price-edit mode a unit value typed into its cell gives the row's total and is stored when the
 // row is left.
-#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"

@@ -2,7 +2,7 @@
 // peer: the new-request button opens the priority dialog, "Solicitar" sends the request, the
 // outcome's message is answered, and the request is drawn in the grid with the header button
 // then reading "Consultar Monitoramento".
-#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"

@@ -4,7 +4,7 @@
 // test's database for company 1, the front end on the display; at the end what the query finds
 // printed, one row a line, and the library unloaded.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "tests/support/DbFixture.h"

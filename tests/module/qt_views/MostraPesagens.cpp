@@ -5,8 +5,8 @@
 // then the reclassification of the lot's weighings, whose "&Encerrar Lote" asks for the dead
 // animals (dead in transit typed 102, in sequestration 103; one dead head in the corrals). The
 // weighings and the lot are printed at the end.
-#include "module/purchase_orders/U_GeraPesagemCarcaca.h"
-#include "module/purchase_orders/U_ReclassificacaoPesagens.h"
+#include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/lots/U_ReclassificacaoPesagens.h"
 #include "tests/module/qt_views/MostraNaTela.h"
 
 #include <gtest/gtest.h>

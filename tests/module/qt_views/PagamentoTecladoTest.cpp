@@ -1,10 +1,10 @@
 // The order detail's payment grid on real Qt widgets, with the keyboard: a row added with Insert
 // is drawn and takes what is typed, leaving it stores it, and a stored row is edited in its cell.
-#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
-#include "module/purchase_orders/U_OrdemCompraItens.h"
+#include "module/purchase_orders/order/U_OrdemCompraItens.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"

@@ -1,8 +1,8 @@
 // The receipt-order link of the order detail on real Qt widgets: a receipt order typed into its
 // drawn field shows its origin when the field is left, and a click on the drawn link button
 // links it through the package and turns the button into its undo.
-#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"

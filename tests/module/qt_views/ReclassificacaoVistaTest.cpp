@@ -4,8 +4,8 @@
 // name and a quality picked from its list; the lot closed through the dead-animal dialog, a wrong
 // sequestration count typed and refused, the right one typed and stored.
 #include "module/frame/U_Erro.h"
-#include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
-#include "module/purchase_orders/U_ReclassificacaoPesagens.h"
+#include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
+#include "module/purchase_orders/lots/U_ReclassificacaoPesagens.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"

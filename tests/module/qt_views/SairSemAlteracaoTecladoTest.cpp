@@ -2,7 +2,7 @@
 // being added cancels that row and keeps the detail open, and an order tabbed through without a
 // change closes without asking to save.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"

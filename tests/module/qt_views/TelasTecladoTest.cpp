@@ -1,10 +1,10 @@
 // The screens' keyboard rules on real Qt widgets: a letter two buttons of the workspace share
 // activates neither.
-#include "module/purchase_orders/OrdemCompraDemonstracoes.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraPesquisa.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/payables/titles/TituloPagarDemonstracoes.h"
 #include "platform/ui/Application.h"

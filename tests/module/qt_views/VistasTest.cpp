@@ -3,8 +3,8 @@
 // scrolling and printing through the print dialog.
 #include "module/forms/U_Preview.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/U_OrdemCompra.h"
-#include "module/purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Printing.h"
