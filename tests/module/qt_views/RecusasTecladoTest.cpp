@@ -2,8 +2,8 @@
 // field refuses is refused at once naming the caption beside the edit (the focus stays), the
 // only stop of a dialog included; a date typed as its digits alone is taken.
 #include "module/frame/U_Erro.h"
-#include "module/purchase_orders/U_GeraPesagemCarcaca.h"
-#include "module/purchase_orders/U_LoteAbateQuantidadeMortos.h"
+#include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/DBControls.h"
