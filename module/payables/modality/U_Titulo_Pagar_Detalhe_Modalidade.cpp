@@ -26,6 +26,7 @@
 #include "platform/sys/Text.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace zepta::payables {
@@ -437,7 +438,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
                 Paineis.LinhasPaineis(t, n);
                 Servicos.LinhasServico(t, n);
-                t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
+                // The layout's fields: a field's description and name are read, its value typed.
+                t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) {
+                                 g.SetDataSource(&DS_Grid);
+                                 g.AddColumn("DESCRICAO_CAMPO").Width = 280;
+                                 g.AddColumn("VALOR_CAMPO").Width = 280;
+                                 ui::TColumn& nome = g.AddColumn("NOME_CAMPO");
+                                 nome.Width = 210;
+                                 nome.ReadOnly = true;
+                             }),
                              "grdBoleto" + n, n, "", "", Fill(3)});
                 break;
             }
@@ -515,12 +524,31 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
         aba = AbaDoBanco(inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")), LeiautePagFor);
     for (std::size_t i = 0; i < Abas.size(); ++i)
         Abas[i].Aba->SetTabVisible(aba == i);
-    if (aba)
+    if (aba) {
         PageControl1->SetActivePage(Abas[*aba].Aba);
+        formaDaLinhaNaLista(Abas[*aba]);
+    }
     UltimaFormaLancamento.clear();
     if (aba && BancoComFormasListadas(AbasBanco()[*aba].Banco))
         AtualizaListasBanco();
     MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::formaDaLinhaNaLista(AbaControles& a)
+{
+    // The list shows the row's form: a caption the bank's list does not hold (a new row starts
+    // as "Crédito Conta Corrente") becomes the list's caption of the row's code.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!a.FormaLancamento || !emEdicao(q))
+        return;
+    db::Field& descricao = q.FieldByName("DESCRICAO_MODALIDADE");
+    const std::vector<std::string> itens = ItensFormaLancamento(a.FormaLancamento->Name());
+    if (std::find(itens.begin(), itens.end(), descricao.AsString()) != itens.end())
+        return;
+    const std::string titulo =
+        TituloDaFormaLancamento(a.FormaLancamento->Name(), q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
+    if (!titulo.empty())
+        descricao.SetAsString(titulo);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::mostraPagina(AbaControles& a, std::size_t pagina, bool soEla,

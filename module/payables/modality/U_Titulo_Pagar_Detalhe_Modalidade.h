@@ -157,6 +157,7 @@ private:
     void mostraPagina(AbaControles& a, std::size_t pagina, bool soEla,
                       std::optional<std::size_t> intocada = std::nullopt);
     void mostraFormaListada(AbaControles& a, int banco, const std::string& codigo);
+    void formaDaLinhaNaLista(AbaControles& a);
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +55,8 @@ void vigiaMensagens(QObject& vigia)
         if (QWidget* w = QApplication::activeModalWidget(); w && w->windowTitle() != "Modalidade de Pagamento") {
             for (auto* l : w->findChildren<QLabel*>())
                 ADD_FAILURE() << l->text().toStdString();
+            for (auto* t : w->findChildren<QPlainTextEdit*>())
+                ADD_FAILURE() << t->toPlainText().toStdString();
             w->close();
         }
     });
@@ -525,6 +529,76 @@ TEST_F(ModalidadeVista, ListaDeFormasFechadaMostraOItemMaisLongo)
                 << forma->itemText(i).toStdString();
         QWidget* janela = forma->window();
         EXPECT_LE(janela->frameGeometry().right(), zepta::test::kTelaLargura - 1);
+        m.Q_Titulo_Modalidade.Cancel();
+        tela.B_Sair->Click();
+    });
+}
+
+// A new row of a bank whose list names the current-account credit otherwise than the row's first
+// caption ("Crédito Conta Corrente"): the list shows the row's form as the bank is left, the row
+// stores the list's caption, and a stored row with the first caption shows it as well.
+TEST_F(ModalidadeVista, FormaDaLinhaNovaEReabertaNaListaDoBanco)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900009;
+    auto& m = abre(chave, 1, "Banco do Brasil");
+    auto& tela = m.Tela();
+    auto forma = [&] {
+        auto* f = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamento")));
+        return f ? f->currentText().toStdString() : std::string("(no list)");
+    };
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "1");
+        EXPECT_EQ(forma(), "Crédito em Conta Corrente");
+        EXPECT_TRUE(tela.FindComponent<ui::TTabSheet>("TabCreditoCCBB")->TabVisible());
+        grava(tela);
+    });
+    EXPECT_EQ(colunaGravada(chave, "MODALIDADE_PAGAMENTO").asText(), "01");
+    EXPECT_EQ(colunaGravada(chave, "DESCRICAO_MODALIDADE").asText(), "Crédito em Conta Corrente");
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET DESCRICAO_MODALIDADE = 'Crédito Conta Corrente'");
+    m.Reabre();
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(forma(), "Crédito em Conta Corrente") << "reopened";
+        tela.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+    // Left unchanged, the stored row keeps what it stored.
+    EXPECT_EQ(colunaGravada(chave, "DESCRICAO_MODALIDADE").asText(), "Crédito Conta Corrente");
+}
+
+// The boleto's field grid: a field's value is typed beside its description and name, the name
+// (the row's column the value goes to) cannot be typed over.
+TEST_F(ModalidadeVista, GradeDoBoletoNomeDoCampoSoLeitura)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    auto& m = abre(900010, 1, "Banco do Brasil");
+    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
+                 " VALUES (1, 1, 'Boleto Padrão FEBRABAN', 1)");
+    db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
+                 " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES"
+                 " (1, 1, 1, 'NOSSO_NUMERO', 20, 11, 'Nosso Número', 0, 1)");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "1");
+        auto* forma = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamento")));
+        ASSERT_NE(forma, nullptr);
+        escolheItem(*forma, forma->findText("Liquidação de Títulos do próprio Banco"));
+        auto* banco = qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TDBEdit>("dbeBancoTabDupBancariaBB")));
+        ASSERT_NE(banco, nullptr);
+        QTest::mouseClick(banco, Qt::LeftButton);
+        QTest::keyClick(banco, Qt::Key_Tab); // the bank's default type and its grid
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tela.Q_Grid.Active());
+        auto* grade =
+            qobject_cast<QTableView*>(WidgetQt(*tela.FindComponent<ui::TDBGrid>("grdBoletoTabDupBancariaBB")));
+        ASSERT_NE(grade, nullptr);
+        QAbstractItemModel* modelo = grade->model();
+        ASSERT_EQ(modelo->rowCount(), 1);
+        ASSERT_EQ(modelo->columnCount(), 3);
+        EXPECT_EQ(modelo->headerData(2, Qt::Horizontal).toString().toStdString(), "NOME_CAMPO");
+        EXPECT_TRUE(modelo->flags(modelo->index(0, 1)) & Qt::ItemIsEditable);
+        EXPECT_FALSE(modelo->flags(modelo->index(0, 2)) & Qt::ItemIsEditable);
         m.Q_Titulo_Modalidade.Cancel();
         tela.B_Sair->Click();
     });
