@@ -130,7 +130,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const std::string& e
         B_Objeto->SetEnabled(true);
         DBEdit2->SetReadOnly(false);
     }
-    if (conta_.Encontrada && conta_.PossuiCentroCusto == 0) {
+    // An account without cost centres, or no ledger account for the commitment: no object.
+    if (conta_.PossuiCentroCusto == 0) {
         q.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
         q.FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
         B_Objeto->SetEnabled(false);
