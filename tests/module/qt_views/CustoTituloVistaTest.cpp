@@ -28,6 +28,7 @@ using platform::db::Value;
 using zepta::payables::F_Titulo_Pagar_Detalhe;
 using zepta::payables::F_Titulo_Pagar_Detalhe_Custo;
 using zepta::payables::TF_Titulo_Pagar;
+using zepta::payables::TF_Titulo_Pagar_Detalhe_Custo;
 using zepta::test::DigitaSobre;
 using zepta::test::WidgetQt;
 
@@ -178,6 +179,65 @@ TEST_F(CustoTituloVista, ContaSemContaContabilLimpaOObjetoDeCusto)
     EXPECT_TRUE(viuDialogo);
     EXPECT_EQ(objeto, "");
     EXPECT_TRUE(objetoTravado);
+}
+
+// Esc on the cost row dialog of a new row left as it came up closes it without asking; once a
+// value is typed over the proposed one, Esc asks whether to save it.
+TEST_F(CustoTituloVista, EscNumaLinhaNovaIntocadaFechaSemPerguntar)
+{
+    const double chave = tituloNovo("OC-92");
+    auto& detalhe = *F_Titulo_Pagar_Detalhe;
+    zepta::test::VigiaModal vigia;
+    int dialogos = 0;
+    bool fechouIntocada = false, fechouAlterada = false;
+    // Esc on the dialog's value field; whether the dialog went.
+    auto esc = [](TF_Titulo_Pagar_Detalhe_Custo& custo) {
+        QWidget* valor = WidgetQt(*custo.DBEdit1);
+        QApplication::setActiveWindow(valor->window());
+        valor->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(valor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        return !custo.Visible() || custo.GetModalResult() != ui::mrNone;
+    };
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(escolheAbaDeCustos(), nullptr);
+        auto* adiciona = qobject_cast<QToolButton*>(WidgetQt(*detalhe.Custos.B_AdicionaCusto));
+        ASSERT_NE(adiciona, nullptr);
+        QTimer::singleShot(0, [&] {
+            QCoreApplication::processEvents();
+            ASSERT_NE(F_Titulo_Pagar_Detalhe_Custo, nullptr);
+            ++dialogos;
+            fechouIntocada = esc(*F_Titulo_Pagar_Detalhe_Custo);
+            if (!fechouIntocada)
+                F_Titulo_Pagar_Detalhe_Custo->Close();
+        });
+        adiciona->click();
+        QCoreApplication::processEvents();
+        QTimer::singleShot(0, [&] {
+            QCoreApplication::processEvents();
+            ASSERT_NE(F_Titulo_Pagar_Detalhe_Custo, nullptr);
+            auto& custo = *F_Titulo_Pagar_Detalhe_Custo;
+            ++dialogos;
+            DigitaSobre(*custo.DBEdit1, "250");
+            zepta::test::RespondeMensagem(QString::fromUtf8("Dados alterados. Deseja gravar o registro?"), 1);
+            fechouAlterada = esc(custo);
+            if (!fechouAlterada)
+                custo.Close();
+        });
+        adiciona->click();
+        QCoreApplication::processEvents();
+        detalhe.Close();
+    });
+    detalhe.ShowModal();
+    EXPECT_EQ(dialogos, 2);
+    EXPECT_TRUE(fechouIntocada);
+    EXPECT_TRUE(fechouAlterada) << "answered No";
+    EXPECT_EQ(zepta::test::MensagensEsperadas(), 0) << "the question was asked once";
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :k",
+                              {{"k", Value(chave)}})
+                  .asNumber(),
+              0);
 }
 
 } // namespace
