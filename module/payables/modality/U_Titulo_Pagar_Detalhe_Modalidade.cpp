@@ -1241,17 +1241,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
         foca();
     }
     const bool outroBanco = !sys::trim(p->BancoFornecedor->Text()).empty() && banco.AsString() != UltimoBancoFornecedor;
-    db::Field& tipo = q.FieldByName("ID_TIPO_CODBAR");
+    const db::Field& tipo = q.FieldByName("ID_TIPO_CODBAR");
     if (!outroBanco && !sys::trim(tipo.AsString()).empty()) {
         TipoCodBarExit(p->TipoCodBar);
         return;
     }
+    tipoPadraoDoBanco();
+    TipoCodBarExit(p->TipoCodBar);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::tipoPadraoDoBanco()
+{
     // A new bank brings its default type; one without keeps the type there was.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const db::Field& banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
     const int padrao = TipoCodBarPadrao(banco.Value());
     UltimoBancoFornecedor = banco.AsString();
     if (padrao > 0 && emEdicao(q))
-        tipo.SetAsInteger(padrao);
-    TipoCodBarExit(p->TipoCodBar);
+        q.FieldByName("ID_TIPO_CODBAR").SetAsInteger(padrao);
 }
 
 namespace {
@@ -1446,6 +1453,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Send
     const std::string foco = e.Pagina->CodigoBarras->Name();
     std::optional<Recusa> r = e.Confere ? ConfereEntradaBoleto(texto, e.Tipo, foco) : std::nullopt;
     if (!r) {
+        // A row whose payee bank came without its edit being left (a form chosen on another
+        // bank's tab wrote it) has no type yet: the bank's default splits the code.
+        if (emEdicao(q) && sys::trim(q.FieldByName("ID_TIPO_CODBAR").AsString()).empty() &&
+            !sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty() && e.Pagina->TipoCodBar) {
+            tipoPadraoDoBanco();
+            TipoCodBarExit(e.Pagina->TipoCodBar);
+        }
         // The code itself is the row's whether or not a field layout splits it.
         if (emEdicao(q) && e.Tipo == LinhaDigitavel) {
             q.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(texto);

@@ -45,6 +45,15 @@ using namespace zepta::payables;
 
 class ModalidadeVista : public zepta::test::ModalidadeNaVista {
 protected:
+    // Banco do Brasil's default bar-code type 1 with its field layout rows (the rows' VALUES).
+    void tipoFebrabanDoBancoDoBrasil(const std::string& campos)
+    {
+        db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
+                     " VALUES (1, 1, 'Boleto Padrão FEBRABAN', 1)");
+        db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
+                     " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES" +
+                     campos);
+    }
 };
 
 // A message box that comes up ends the test as a failure, not a hang; the watch's timer dies
@@ -68,8 +77,31 @@ void digitaBanco(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const char* banco)
     auto* e = qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2));
     ASSERT_NE(e, nullptr);
     QTest::mouseClick(e, Qt::LeftButton);
+    e->selectAll(); // typed over the bank there was
     QTest::keyClicks(e, banco);
     QTest::keyClick(e, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+// The boleto page's layout chosen as the typeable line.
+void escolheLinhaDigitavel(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const std::string& pagina)
+{
+    auto botoes =
+        WidgetQt(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayout" + pagina))->findChildren<QAbstractButton*>();
+    ASSERT_EQ(botoes.size(), 2);
+    QTest::mouseClick(botoes[1], Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// A slip's code typed into the boleto page's code edit and ended with `tecla`.
+void digitaCodigoDoBoleto(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const std::string& pagina, const std::string& texto,
+                          Qt::Key tecla)
+{
+    auto* codigo = qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TEdit>("edtCodigoBarras" + pagina)));
+    ASSERT_NE(codigo, nullptr);
+    QTest::mouseClick(codigo, Qt::LeftButton);
+    QTest::keyClicks(codigo, QString::fromStdString(texto));
+    QTest::keyClick(codigo, tecla);
     QCoreApplication::processEvents();
 }
 
@@ -448,12 +480,8 @@ TEST_F(ModalidadeVista, ValorDoDocumentoDoBoletoNoFormatoDosValores)
     sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
     const double chave = 900007;
     auto& m = abre(chave, 1, "Banco do Brasil");
-    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
-                 " VALUES (1, 1, 'Boleto Padrão FEBRABAN', 1)");
-    db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
-                 " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES"
-                 " (1, 1, 1, 'VALOR_DOCUMENTO', 10, 10, 'Valor do Documento', 0, 1),"
-                 " (2, 1, 1, 'VALOR_DOCUMENTO', 38, 10, 'Valor do Documento', 1, 1)");
+    tipoFebrabanDoBancoDoBrasil(" (1, 1, 1, 'VALOR_DOCUMENTO', 10, 10, 'Valor do Documento', 0, 1),"
+                                " (2, 1, 1, 'VALOR_DOCUMENTO', 38, 10, 'Valor do Documento', 1, 1)");
     auto& tela = m.Tela();
     // A slip of the title's value, 1000.
     const std::string barra = "00199120000001000009123456700000123456780101";
@@ -477,20 +505,10 @@ TEST_F(ModalidadeVista, ValorDoDocumentoDoBoletoNoFormatoDosValores)
             QTest::keyClicks(tipo, "1");
             QTest::keyClick(tipo, Qt::Key_Tab);
             QCoreApplication::processEvents();
-            if (pelaLinha) {
-                auto botoes = WidgetQt(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaBB"))
-                                  ->findChildren<QAbstractButton*>();
-                ASSERT_EQ(botoes.size(), 2);
-                QTest::mouseClick(botoes[1], Qt::LeftButton);
-                QCoreApplication::processEvents();
-            }
-            auto* codigo =
-                qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaBB")));
-            ASSERT_NE(codigo, nullptr);
-            QTest::mouseClick(codigo, Qt::LeftButton);
-            QTest::keyClicks(codigo, QString::fromStdString(pelaLinha ? linha : barra));
-            QTest::keyClick(codigo, pelaLinha ? Qt::Key_Tab : Qt::Key_Return);
-            QCoreApplication::processEvents();
+            if (pelaLinha)
+                escolheLinhaDigitavel(tela, "TabDupBancariaBB");
+            digitaCodigoDoBoleto(tela, "TabDupBancariaBB", pelaLinha ? linha : barra,
+                                 pelaLinha ? Qt::Key_Tab : Qt::Key_Return);
             EXPECT_DOUBLE_EQ(m.Q_Titulo_Modalidade.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1000);
             ASSERT_NE(valor(), nullptr);
             EXPECT_EQ(valor()->text().toStdString(), "1.000,00") << (pelaLinha ? "line" : "bar code");
@@ -573,11 +591,7 @@ TEST_F(ModalidadeVista, GradeDoBoletoNomeDoCampoSoLeitura)
 {
     sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
     auto& m = abre(900010, 1, "Banco do Brasil");
-    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
-                 " VALUES (1, 1, 'Boleto Padrão FEBRABAN', 1)");
-    db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
-                 " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES"
-                 " (1, 1, 1, 'NOSSO_NUMERO', 20, 11, 'Nosso Número', 0, 1)");
+    tipoFebrabanDoBancoDoBrasil(" (1, 1, 1, 'NOSSO_NUMERO', 20, 11, 'Nosso Número', 0, 1)");
     auto& tela = m.Tela();
     novaNaTela(m, [&] {
         digitaBanco(tela, "1");
@@ -602,6 +616,43 @@ TEST_F(ModalidadeVista, GradeDoBoletoNomeDoCampoSoLeitura)
         m.Q_Titulo_Modalidade.Cancel();
         tela.B_Sair->Click();
     });
+}
+
+// A new row first on Banco do Brasil's tab, whose account credit writes the payee bank, then on
+// Bradesco's boleto page: the typed line is split by the payee bank's default type, as on Banco do
+// Brasil's own boleto page, without the bank edit being left or the type searched for.
+TEST_F(ModalidadeVista, LinhaDigitavelNoBradescoDepoisDoBancoDoBrasilDivididaPeloTipoPadrao)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900011;
+    auto& m = abre(chave, 1, "Banco do Brasil");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (237, 'Bradesco', 'CNAB 240', 'REMESSA')");
+    tipoFebrabanDoBancoDoBrasil(" (1, 1, 1, 'VALOR_DOCUMENTO', 38, 10, 'Valor do Documento', 1, 1)");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "1");
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "1");
+        digitaBanco(tela, "237");
+        ASSERT_TRUE(tela.Aba("TabBradescoCNAB240")->TabVisible());
+        auto* forma =
+            qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("DBCBFormaLancamentoBradesco")));
+        ASSERT_NE(forma, nullptr);
+        escolheItem(*forma, 16); // "31": another bank's slip
+        ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>("TabDupBancariaBradesco")->TabVisible());
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "1");
+        escolheLinhaDigitavel(tela, "TabDupBancariaBradesco");
+        digitaCodigoDoBoleto(tela, "TabDupBancariaBradesco", "00190000099012345678390123456783112340000100000",
+                             Qt::Key_Return);
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("ID_TIPO_CODBAR").AsString(), "1");
+        EXPECT_DOUBLE_EQ(m.Q_Titulo_Modalidade.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1000);
+        auto* tipo = tela.FindComponent<ui::TLabel>("lblTipoCodBarTabDupBancariaBradesco");
+        ASSERT_NE(tipo, nullptr);
+        EXPECT_EQ(tipo->Caption(), "Boleto Padrão FEBRABAN");
+        grava(tela);
+    });
+    EXPECT_EQ(colunaGravada(chave, "ID_TIPO_CODBAR").asText(), "1");
+    EXPECT_DOUBLE_EQ(colunaGravada(chave, "VALOR_DOCUMENTO").asNumber(), 1000);
 }
 
 } // namespace
