@@ -537,13 +537,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
 void TF_Titulo_Pagar_Detalhe_Modalidade::formaDaLinhaNaLista(AbaControles& a)
 {
     // The list shows the row's form: a caption the bank's list does not hold (a new row starts
-    // as "Crédito Conta Corrente") becomes the list's caption of the row's code.
+    // as "Crédito Conta Corrente") becomes the list's caption of the row's code. A row without a
+    // caption is left as it is: no list item, so none of an item's values, is applied to it.
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     if (!a.FormaLancamento || !emEdicao(q))
         return;
     db::Field& descricao = q.FieldByName("DESCRICAO_MODALIDADE");
     const std::vector<std::string> itens = ItensFormaLancamento(a.FormaLancamento->Name());
-    if (std::find(itens.begin(), itens.end(), descricao.AsString()) != itens.end())
+    if (sys::trim(descricao.AsString()).empty() ||
+        std::find(itens.begin(), itens.end(), descricao.AsString()) != itens.end())
         return;
     const std::string titulo =
         TituloDaFormaLancamento(a.FormaLancamento->Name(), q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
