@@ -315,6 +315,16 @@ std::vector<std::string> ItensFormaLancamento(const std::string& Lista)
     return itens;
 }
 
+std::string TituloDaFormaLancamento(const std::string& Lista, const std::string& Codigo)
+{
+    const std::string codigo = sys::trim(Codigo);
+    if (auto l = listas().find(Lista); l != listas().end() && !codigo.empty())
+        for (const Item& i : l->second.Itens)
+            if (codigo == i.Codigo)
+                return i.Titulo;
+    return {};
+}
+
 EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const LinhaForma& Linha)
 {
     EscolhaForma r;

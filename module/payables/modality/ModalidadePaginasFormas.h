@@ -61,6 +61,9 @@ const char* TipoPessoaDoDocumento(const std::string& Documento);
 // The captions of a fixed list, in order (empty for a list that is not fixed).
 std::vector<std::string> ItensFormaLancamento(const std::string& Lista);
 
+// The caption of a fixed list's item of the form of payment Codigo (empty when none names it).
+std::string TituloDaFormaLancamento(const std::string& Lista, const std::string& Codigo);
+
 extern const char* const MsgSomenteSantander;
 extern const char* const TituloSomenteSantander;
 extern const char* const MsgObservacaoSantander;

@@ -25,6 +25,7 @@
 #include "platform/sys/Text.h"
 #include "platform/ui/Dialogs.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace zepta::payables {
@@ -447,7 +448,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaControles()
                 par("Valor Documento", "dbeValorDocumento" + n, "VALOR_DOCUMENTO", 14);
                 Paineis.LinhasPaineis(t, n);
                 Servicos.LinhasServico(t, n);
-                t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) { g.SetDataSource(&DS_Grid); }),
+                // The layout's fields: a field's description and name are read, its value typed.
+                t.push_back({Gerado<ui::TDBGrid>([this](ui::TDBGrid& g) {
+                                 g.SetDataSource(&DS_Grid);
+                                 g.AddColumn("DESCRICAO_CAMPO").Width = 280;
+                                 g.AddColumn("VALOR_CAMPO").Width = 280;
+                                 ui::TColumn& nome = g.AddColumn("NOME_CAMPO");
+                                 nome.Width = 210;
+                                 nome.ReadOnly = true;
+                             }),
                              "grdBoleto" + n, n, "", "", Fill(3)});
                 break;
             }
@@ -524,12 +533,33 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
         aba = AbaDoBanco(inteiro(q.FieldByName("CODIGO_BANCO_MODALIDADE")), LeiautePagFor);
     for (std::size_t i = 0; i < Abas.size(); ++i)
         Abas[i].Aba->SetTabVisible(aba == i);
-    if (aba)
+    if (aba) {
         PageControl1->SetActivePage(Abas[*aba].Aba);
+        formaDaLinhaNaLista(Abas[*aba]);
+    }
     UltimaFormaLancamento.clear();
     if (aba && BancoComFormasListadas(AbasBanco()[*aba].Banco))
         AtualizaListasBanco();
     MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::formaDaLinhaNaLista(AbaControles& a)
+{
+    // The list shows the row's form: a caption the bank's list does not hold (a new row starts
+    // as "Crédito Conta Corrente") becomes the list's caption of the row's code. A row without a
+    // caption is left as it is: no list item, so none of an item's values, is applied to it.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!a.FormaLancamento || !emEdicao(q))
+        return;
+    db::Field& descricao = q.FieldByName("DESCRICAO_MODALIDADE");
+    const std::vector<std::string> itens = ItensFormaLancamento(a.FormaLancamento->Name());
+    if (sys::trim(descricao.AsString()).empty() ||
+        std::find(itens.begin(), itens.end(), descricao.AsString()) != itens.end())
+        return;
+    const std::string titulo =
+        TituloDaFormaLancamento(a.FormaLancamento->Name(), q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
+    if (!titulo.empty())
+        descricao.SetAsString(titulo);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::mostraPagina(AbaControles& a, std::size_t pagina, bool soEla,
@@ -1248,17 +1278,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
         foca();
     }
     const bool outroBanco = !sys::trim(p->BancoFornecedor->Text()).empty() && banco.AsString() != UltimoBancoFornecedor;
-    db::Field& tipo = q.FieldByName("ID_TIPO_CODBAR");
+    const db::Field& tipo = q.FieldByName("ID_TIPO_CODBAR");
     if (!outroBanco && !sys::trim(tipo.AsString()).empty()) {
         TipoCodBarExit(p->TipoCodBar);
         return;
     }
+    tipoPadraoDoBanco();
+    TipoCodBarExit(p->TipoCodBar);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::tipoPadraoDoBanco()
+{
     // A new bank brings its default type; one without keeps the type there was.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    const db::Field& banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
     const int padrao = TipoCodBarPadrao(banco.Value());
     UltimoBancoFornecedor = banco.AsString();
     if (padrao > 0 && emEdicao(q))
-        tipo.SetAsInteger(padrao);
-    TipoCodBarExit(p->TipoCodBar);
+        q.FieldByName("ID_TIPO_CODBAR").SetAsInteger(padrao);
 }
 
 namespace {
@@ -1453,6 +1490,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Send
     const std::string foco = e.Pagina->CodigoBarras->Name();
     std::optional<Recusa> r = e.Confere ? ConfereEntradaBoleto(texto, e.Tipo, foco) : std::nullopt;
     if (!r) {
+        // A row whose payee bank came without its edit being left (a form chosen on another
+        // bank's tab wrote it) has no type yet: the bank's default splits the code.
+        if (emEdicao(q) && sys::trim(q.FieldByName("ID_TIPO_CODBAR").AsString()).empty() &&
+            !sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty() && e.Pagina->TipoCodBar) {
+            tipoPadraoDoBanco();
+            TipoCodBarExit(e.Pagina->TipoCodBar);
+        }
         // The code itself is the row's whether or not a field layout splits it.
         if (emEdicao(q) && e.Tipo == LinhaDigitavel) {
             q.FieldByName("LINHA_DIGITAVEL_BOLETO").SetAsString(texto);

@@ -157,6 +157,7 @@ private:
     void mostraPagina(AbaControles& a, std::size_t pagina, bool soEla,
                       std::optional<std::size_t> intocada = std::nullopt);
     void mostraFormaListada(AbaControles& a, int banco, const std::string& codigo);
+    void formaDaLinhaNaLista(AbaControles& a);
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();
@@ -182,6 +183,9 @@ private:
         bool Confere = false;
     };
     EntradaBoleto entradaBoleto(platform::ui::Component* Sender);
+    // The row's payee bank's default bar-code type into the row (a bank without one keeps the
+    // type there was); the bank is the one last looked up.
+    void tipoPadraoDoBanco();
     // A listed bank's credit page: the name of a payee bank the registry lacks is emptied with the
     // message; false then.
     bool nomeBancoListado();

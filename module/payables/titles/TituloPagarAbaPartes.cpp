@@ -186,12 +186,12 @@ void TituloPagarAbaPartes::criaPartes()
 
 void TituloPagarAbaPartes::B_LocalClick(ui::Component*)
 {
-    PesquisaNoCampo(c.Titulo(), B_Local, DBEdit13, kEmpresas, 1, {}, true);
+    PesquisaNoCampo(c.Titulo(), B_Local, DBEdit13, kEmpresas, 1, 2, {}, true);
 }
 
 void TituloPagarAbaPartes::b_EmpresaClick(ui::Component*)
 {
-    PesquisaNoCampo(c.Titulo(), b_Empresa, DBEdit20, kEmpresas, 1, {}, true);
+    PesquisaNoCampo(c.Titulo(), b_Empresa, DBEdit20, kEmpresas, 1, 2, {}, true);
 }
 
 void TituloPagarAbaPartes::B_EspecieClick(ui::Component*)
@@ -202,18 +202,18 @@ void TituloPagarAbaPartes::B_EspecieClick(ui::Component*)
 
 void TituloPagarAbaPartes::b_FornecedorClick(ui::Component*)
 {
-    PesquisaNoCampo(c.Titulo(), b_Fornecedor, DBEdit2, kFornecedores, 2, {}, true);
+    PesquisaNoCampo(c.Titulo(), b_Fornecedor, DBEdit2, kFornecedores, 2, 1, {}, true);
 }
 
 void TituloPagarAbaPartes::B_ContratoClick(ui::Component*)
 {
-    PesquisaNoCampo(c.Titulo(), B_Contrato, DBEdit18, kContratos, 2,
+    PesquisaNoCampo(c.Titulo(), B_Contrato, DBEdit18, kContratos, 2, 1,
                     {{"FORNECEDOR", Variant(Numero(c.Titulo().FieldByName("CODIGO_FORNECEDOR").AsVariant()))}}, false);
 }
 
 void TituloPagarAbaPartes::b_MatriculaClick(ui::Component*)
 {
-    PesquisaNoCampo(c.Titulo(), b_Matricula, dbdtDocumento, kMatriculas, 1,
+    PesquisaNoCampo(c.Titulo(), b_Matricula, dbdtDocumento, kMatriculas, 1, 1,
                     {{"EMPRESA", Variant(Numero(c.Titulo().FieldByName("CODIGO_EMPRESA").AsVariant()))}}, false);
 }
 

@@ -31,10 +31,9 @@ void FocaSePuder(ui::TWinControl* c)
 }
 
 void PesquisaNoCampo(db::Query& titulo, ui::TSpeedButton* botao, ui::TDBEdit* edit, const std::string& sql,
-                     int resultado, const ParametrosSQL& valores, bool executaSaida)
+                     int resultado, int campo, const ParametrosSQL& valores, bool executaSaida)
 {
     FocaSePuder(edit);
-    const int campo = resultado == 1 ? 2 : 1;
     const Variant r = forms::PesquisaGlobal(sql, valores, resultado, campo, kIniciado, forms::pgWordSearch);
     if (r.isNull())
         return;

@@ -18,10 +18,11 @@ namespace zepta::payables {
 
 void FocaSePuder(platform::ui::TWinControl* c);
 
-// The search of `botao` over `sql` (the current bar, "Iniciado" by word): the value of column
-// `resultado` goes into the title's field of `edit`, whose exit then runs when `executaSaida`.
+// The search of `botao` over `sql` (the current bar, "Iniciado" by word, opened on column
+// `campo`): the value of column `resultado` goes into the title's field of `edit`, whose exit
+// then runs when `executaSaida`.
 void PesquisaNoCampo(platform::db::Query& titulo, platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit,
-                     const std::string& sql, int resultado, const ParametrosSQL& valores, bool executaSaida);
+                     const std::string& sql, int resultado, int campo, const ParametrosSQL& valores, bool executaSaida);
 // The older search dialog over `sql`, the second column going into the title's field of `edit`
 // (searched by word when `palavra`), whose exit then runs.
 void PesquisaAntigaNoCampo(platform::db::Query& titulo, platform::ui::TSpeedButton* botao, platform::ui::TDBEdit* edit,

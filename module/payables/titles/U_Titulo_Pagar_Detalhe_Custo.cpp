@@ -130,7 +130,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::verifica_conta_contabil(const std::string& e
         B_Objeto->SetEnabled(true);
         DBEdit2->SetReadOnly(false);
     }
-    if (conta_.Encontrada && conta_.PossuiCentroCusto == 0) {
+    // An account without cost centres, or no ledger account for the commitment: no object.
+    if (conta_.PossuiCentroCusto == 0) {
         q.FieldByName("CODIGO_OBJETO_CUSTO").Clear();
         q.FieldByName("DESCRICAO_OBJETO_CUSTO").Clear();
         B_Objeto->SetEnabled(false);
@@ -184,6 +185,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow(ui::Component* Sender)
                                              db::Variant("p$_visualiza_historico_titulo_pagar"));
     pnlHistorico->SetVisible(!historico.isNull() && historico.asNumber() == 1);
     mostraTotais();
+    aoMostrar_ = TextosDoRegistro(q);
 }
 
 // The title's totals, read again by the title: "Distribuído" and "A Distribuir" as its tab shows them.
@@ -198,6 +200,13 @@ void TF_Titulo_Pagar_Detalhe_Custo::mostraTotais()
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormClose(ui::Component* Sender, ui::CloseAction& Action)
 {
+    // A row that holds what it held as the dialog came up (a new row's proposed value, what the
+    // show wrote), with nothing typed into the focused field, is no change of the user's: it
+    // closes without asking.
+    auto* focado = dynamic_cast<ui::DataBound*>(ActiveControl());
+    const bool digitando = focado != nullptr && focado->Link().IsModified();
+    if (MainTable != nullptr && MainTable->InEditMode() && !digitando && TextosDoRegistro(*MainTable) == aoMostrar_)
+        MainTable->Cancel();
     TF_DetailGrid2::FormClose(Sender, Action);
     if (Action != ui::CloseAction::None && contexto_.Totais)
         contexto_.Totais();

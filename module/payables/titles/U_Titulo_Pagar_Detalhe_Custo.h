@@ -14,6 +14,8 @@
 #include "platform/ui/data/DBControls.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace platform::db {
 class DataSource;
@@ -102,6 +104,7 @@ private:
                                    int operador);
     ContextoCustoTitulo contexto_;
     ContaContabil conta_;
+    std::vector<std::string> aoMostrar_; // the row's texts as the dialog came up
     platform::db::Query& linha() const { return *MainTable; }
 };
 

@@ -639,6 +639,8 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
             especies->SetWidth(bonus ? 54 : 154);
     }
     Itens.ExibeFunrural(); // 26
+    // The totals strip shows the lot the list opened at 18 focuses, with the Funrural rate now read.
+    Lotes.AbreTotalLAPreco();
     Cabecalho.Partes.LbCar->SetVisible(true); // 27
     Cabecalho.Partes.DBCar->SetVisible(true);
     Cabecalho.Partes.DBText5->SetAutoSize(false);

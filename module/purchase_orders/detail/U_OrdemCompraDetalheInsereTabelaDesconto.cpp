@@ -234,12 +234,19 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnQualidadeClick(ui::Component*
              "select id_qualidade_carcaca \"Código\", descricao \"Descrição\" from zepta_pec.qualidade_carcaca");
 }
 
+namespace {
+
+const char* const kSemRegistros = "Não existem registros a serem gerado(s).";
+
+} // namespace
+
 void TF_OrdemCompraDetalheInsereTabelaDesconto::btnConfirmaClick(ui::Component*)
 {
     // The toolbar button takes no focus, so no exit has checked the filter being typed: a code
-    // that matches nothing links nothing and goes back to its filter.
+    // that matches nothing has nothing to link, says so and goes back to its filter.
     for (int i = 0; i < 4; ++i)
         if (const Filtro f = filtro(i); !mostraDescricao(f)) {
+            ui::MessageDlg(kSemRegistros, ui::MsgDlgType::Warning, ui::mbOK);
             if (f.filtro->CanFocus())
                 f.filtro->SetFocus();
             return;
@@ -256,7 +263,7 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnConfirmaClick(ui::Component*)
     q.Open();
     const int total = q.RecordCount();
     if (total == 0) {
-        ui::MessageDlg("Não existem registros a serem gerado(s).", ui::MsgDlgType::Warning, ui::mbOK);
+        ui::MessageDlg(kSemRegistros, ui::MsgDlgType::Warning, ui::mbOK);
         return;
     }
     if (ui::MessageDlg("Existem " + std::to_string(total) + " registro(s) a ser(em) gerados. Deseja continuar?",

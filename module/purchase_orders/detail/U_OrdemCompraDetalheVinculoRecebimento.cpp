@@ -212,7 +212,7 @@ ui::table::Table Vinculo::linhas()
         {New(DBEditOrdemRecebimento, forms::Campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento",
          "pnlOrdemRecebimento", "", "", Beside(8), Exit(*this, &Vinculo::DBEditOrdemRecebimentoExit)},
         {New(bPesquisaOrdemRecebimento, forms::BotaoLupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
-         "Pesquisa Ordens de Recebimento", Beside(), On(*this, &Vinculo::bPesquisaOrdemRecebimentoClick)},
+         "Pesquisa Ordem Recebimento", Beside(), On(*this, &Vinculo::bPesquisaOrdemRecebimentoClick)},
         {New(DBTextOrdemRecebimento, Nome("PROCEDENCIA_ORDEM_RECEBIMENTO")), "DBTextOrdemRecebimento",
          "pnlOrdemRecebimento", "", "", Beside(20)},
         {New(b_vincularOrdemRecebimento, BotaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento", "Vincular",

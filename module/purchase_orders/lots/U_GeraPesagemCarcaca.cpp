@@ -170,8 +170,6 @@ TF_GeraPesagemCarcaca::TF_GeraPesagemCarcaca(ui::Component* owner)
     // Escape (the base's Sair1) closes rather than running the generation the first button now does.
     Build(*this, {Bind("NumEdit3", KeyClicks(ui::VK_F3, "SpeedButton12")), Bind("Sair1", On(&F::SpeedButton1Click))});
     B_Sair->SetCaption("&Executa");
-    // The undo is offered only after a run that added weighings.
-    SpeedButton2->SetEnabled(false);
 }
 
 TF_GeraPesagemCarcaca::~TF_GeraPesagemCarcaca() = default;
@@ -338,18 +336,24 @@ void TF_GeraPesagemCarcaca::B_SairClick(ui::Component*)
         n.PrimeiraCarcaca2 = int(primeira.FieldByName("C2").AsInteger());
     }
 
+    // The undo is offered at the end of every run, whatever its answers, also one the lot's
+    // head count ends.
     if (ui::MessageDlg("Deseja Gerar Pesagens para o Lote selecionado?", ui::MsgDlgType::Confirmation, ui::mbYesNo) !=
-        ui::mrYes)
+        ui::mrYes) {
+        SpeedButton2->SetEnabled(true);
         return;
+    }
     ModoGeracao modo = ModoGeracao::Nova;
     if (existentes > 0)
         modo = ui::MessageDlg("Já existem Pesagens para o Lote selecionado, deseja substituí-las?",
                               ui::MsgDlgType::Confirmation, ui::mbYesNo) == ui::mrYes
             ? ModoGeracao::Substitui
             : ModoGeracao::Acrescenta;
-    RecusaSe(RecusaLimiteGeracao(
-                 {.Modo = modo, .Cabecas = cabecas, .Existentes = existentes, .Prevista = lote_.QuantidadePrevista}),
-             this);
+    if (const std::optional<Recusa> limite = RecusaLimiteGeracao(
+            {.Modo = modo, .Cabecas = cabecas, .Existentes = existentes, .Prevista = lote_.QuantidadePrevista})) {
+        SpeedButton2->SetEnabled(true);
+        RecusaSe(limite, this);
+    }
 
     const int numeroAntes = numero_carcaca = NumeroAntesDaGeracao(modo, n);
     try {
@@ -376,17 +380,15 @@ void TF_GeraPesagemCarcaca::B_SairClick(ui::Component*)
     }
     if (semInicio)
         lote_.DataInicio = WimbelDateTimeEdit1->Value();
-    SpeedButton2->SetEnabled(!inseridas_.empty());
+    SpeedButton2->SetEnabled(true);
     ui::MessageDlg(kConcluido, ui::MsgDlgType::Information, ui::mbOK);
 }
 
 void TF_GeraPesagemCarcaca::SpeedButton2Click(ui::Component*)
 {
-    if (inseridas_.empty())
-        return;
     if (ui::MessageDlg("Deseja Desfazer o Processo? ", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
-    {
+    if (!inseridas_.empty()) {
         // only what the last run added, and only generated rows
         db::OwnTransaction transacao(BaseDados());
         db::Query apaga;

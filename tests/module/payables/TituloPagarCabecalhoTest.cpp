@@ -118,6 +118,37 @@ TEST_F(TituloCabecalho, F3NoFornecedorDaOMesmoQueDigitar)
     EXPECT_EQ(campo("CGC_FORNECEDOR").AsString(), cnpj);
 }
 
+// The header's searches open on the column their field is searched by: the companies by name,
+// the supplier by name, the enrolment by its number.
+TEST_F(TituloCabecalho, PesquisasAbremNaColunaDoCampo)
+{
+    db().execute("INSERT INTO ZEPTA_ACAD.CURSO (ID_CURSO, CODIGO_EMPRESA, DESCRICAO) VALUES (1, 1, 'Curso')");
+    db().execute("INSERT INTO ZEPTA_ACAD.SERIE (ID_SERIE, ID_CURSO, ANO) VALUES (1, 1, 2025)");
+    db().execute("INSERT INTO ZEPTA_ACAD.MATRICULA (NUMERO_MATRICULA, ID_SERIE, ALUNO, SITUACAO)"
+                 " VALUES (77, 1, 'Aluno de Teste', 'A')");
+    novoTitulo();
+    const struct {
+        ui::TSpeedButton* botao;
+        const char* campo;
+    } casos[] = {
+        {d().Partes.B_Local, "Razão Social"},
+        {d().Partes.b_Empresa, "Razão Social"},
+        {d().Partes.b_Fornecedor, "Nome"},
+        {d().Partes.b_Matricula, "Matricula"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao->Name());
+        std::string campo = "(no search)";
+        driver.OnModal("F_PesquisaGlobal5", [&](ui::TForm& f) {
+            auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(f);
+            campo = p.ComboBox1->Text();
+            p.Close();
+        });
+        c.botao->Click();
+        EXPECT_EQ(campo, c.campo);
+    }
+}
+
 TEST_F(TituloCabecalho, EmpresaPermitidaOuNao)
 {
     novoTitulo();

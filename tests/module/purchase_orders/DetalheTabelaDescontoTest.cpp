@@ -194,7 +194,8 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
 TEST_F(DetalheTabelaDesconto, AFilterCodeThatMatchesNothingKeepsTheFocusAndLinksNothing)
 {
     // Each filter in turn: an unknown code empties its label and refuses the exit; Confirma
-    // links nothing, asks nothing and puts the focus back on that filter.
+    // links nothing, asks nothing, says there is nothing to link and puts the focus back on that
+    // filter.
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         driver.ClearRecord();
@@ -225,7 +226,7 @@ TEST_F(DetalheTabelaDesconto, AFilterCodeThatMatchesNothingKeepsTheFocusAndLinks
             f.Close();
         });
         d->TabelaDesconto.btnIncluirTabelaDesconto->Click();
-        EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {});
+        EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {"Não existem registros a serem gerado(s)."});
         EXPECT_EQ(vinculos(), 0);
     }
 }

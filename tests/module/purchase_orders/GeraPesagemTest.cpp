@@ -200,7 +200,7 @@ protected:
 TEST_F(GeraPesagem, AppendsAfterTheLastNumberAndUndoesOnlyWhatItAdded)
 {
     TF_GeraPesagemCarcaca* g = dialogo(10, 120);
-    EXPECT_FALSE(g->SpeedButton2->Enabled()) << "no undo before a run";
+    EXPECT_TRUE(g->SpeedButton2->Enabled()) << "the undo is offered from the start";
     executa(*g, false);
     const auto depois = pesagens();
     ASSERT_EQ(depois.size(), 12u);
@@ -245,13 +245,23 @@ TEST_F(GeraPesagem, ReplacesFromTheFirstPairUndoesOnlyTheAddedAndRefusesMoreHead
     ASSERT_EQ(desfeito.size(), 2u) << "the rewritten scale weighings are not deleted";
     EXPECT_EQ(desfeito[1].c2, 40);
 
-    // appending 29 to the two weighings passes the 30 planned heads
+    // appending 29 to the two weighings passes the 30 planned heads: the run ends there and
+    // offers the undo again
+    EXPECT_FALSE(g->SpeedButton2->Enabled());
     g->NumEdit1->SetValue(29);
     driver.Answer(ui::mrYes, "Deseja Gerar Pesagens");
     driver.Answer(ui::mrNo, "deseja substituí-las?");
     driver.Answer(ui::mrOk, kUltrapassaLote);
     EXPECT_THROW(g->B_SairClick(g->B_Sair), sys::SilentAbort);
     EXPECT_EQ(pesagens().size(), 2u);
+    EXPECT_TRUE(g->SpeedButton2->Enabled());
+    // with nothing this dialog added, the undo asks, deletes nothing and says it is done
+    EXPECT_EQ(desfaz(*g).size(), 2u);
+    EXPECT_FALSE(g->SpeedButton2->Enabled());
+    // a run answered No offers it too
+    driver.Answer(ui::mrNo, "Deseja Gerar Pesagens");
+    g->B_SairClick(g->B_Sair);
+    EXPECT_TRUE(g->SpeedButton2->Enabled());
 
     g->NumEdit1->SetValue(0);
     driver.Answer(ui::mrOk, kParametrosGeracao);
@@ -284,7 +294,8 @@ TEST_F(GeraPesagem, OneHeadIsTheAverageAndAWeightWithoutAClassWritesNothing)
     driver.Answer(ui::mrOk, "Classificação Pesagem não localizada! Espécie:");
     EXPECT_THROW(g->B_SairClick(g->B_Sair), sys::SilentAbort);
     EXPECT_EQ(pesagens().size(), 1u) << "nothing of the refused run stays";
-    EXPECT_FALSE(g->SpeedButton2->Enabled());
+    EXPECT_TRUE(g->SpeedButton2->Enabled()) << "as the dialog started";
+    EXPECT_TRUE(g->Inseridas().empty());
     delete g;
 }
 
@@ -308,7 +319,7 @@ TEST_F(GeraPesagem, ARunStoppedAtItsSecondHeadLeavesNeitherHeadsNorTheLotsStart)
                                 {{"l", db::Value(lote)}})
                     .isNull())
         << "and so did the lot's start";
-    EXPECT_FALSE(g->SpeedButton2->Enabled());
+    EXPECT_TRUE(g->Inseridas().empty()) << "nothing to undo";
     delete g;
 }
 

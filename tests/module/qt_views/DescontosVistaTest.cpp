@@ -175,7 +175,7 @@ TEST_F(DescontosVista, ARefusedPercentageIsDroppedWhenTheDialogIsLeftWithoutSavi
     }
 }
 
-TEST_F(DescontosVista, AnUnknownSpeciesCodeKeepsTheCursorAndConfirmaLinksNothing)
+TEST_F(DescontosVista, AnUnknownSpeciesCodeKeepsTheCursorAndConfirmaSaysThereIsNothingToLink)
 {
     zepta::test::VigiaModal vigia;
     abreNaAbaDescontos();
@@ -184,7 +184,9 @@ TEST_F(DescontosVista, AnUnknownSpeciesCodeKeepsTheCursorAndConfirmaLinksNothing
         EXPECT_EQ(f.txtEspecie->Caption(), "");
         EXPECT_EQ(f.ActiveControl(), f.nedtEspecie);
         EXPECT_EQ(QApplication::focusWidget(), WidgetQt(*f.nedtEspecie));
-        // no question, no link: the dialog stays with the cursor in the filter
+        // no question, no link: the message that there is nothing to link, and the dialog stays
+        // with the cursor in the filter
+        RespondeMensagem(QString::fromUtf8("Não existem registros a serem gerado(s)."));
         Clica(*f.btnConfirma);
         QCoreApplication::processEvents();
         EXPECT_EQ(ui::Application().ActiveForm(), &f);

@@ -79,6 +79,7 @@ TEST_F(GeraPesagemTeclado, TypedParametersGenerateTheLotsWeighings)
     widget(*dialogo)->activateWindow();
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(dialogo->NumEdit1->Value(), prevista) << "the planned heads are offered";
+    EXPECT_TRUE(widget(*dialogo->SpeedButton2)->isEnabled()) << "the undo is offered from the start";
 
     // a message box that comes up unanswered ends the test as a failure, not a hang
     zepta::test::VigiaModal vigia;
@@ -108,7 +109,7 @@ TEST_F(GeraPesagemTeclado, TypedParametersGenerateTheLotsWeighings)
                               " AND PESO1 BETWEEN 96 AND 139.5 AND ID_CLASSIFICACAO_PESAGEM IS NOT NULL")
                   .asInteger(),
               4);
-    EXPECT_TRUE(dialogo->SpeedButton2->Enabled()) << "the run can be undone";
+    EXPECT_TRUE(widget(*dialogo->SpeedButton2)->isEnabled()) << "the run can be undone";
 }
 
 } // namespace

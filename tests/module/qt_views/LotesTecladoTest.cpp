@@ -12,6 +12,7 @@
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -78,6 +79,33 @@ protected:
     }
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
+
+// The totals strip under the tabs shows the first lot's values as the detail opens, before the
+// lots tab is chosen, and the same ones once it is.
+TEST_F(LotesTeclado, TheTotalsStripIsFilledAsTheDetailShows)
+{
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    detalhe->Show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(detalhe->PageControl2->ActivePage(), detalhe->TabSheet12);
+    auto texto = [&](ui::TControl& c) {
+        auto* l = qobject_cast<QLabel*>(zepta::test::FrontEndQt().WidgetOf(c));
+        return l ? l->text().toStdString() : std::string("(no label)");
+    };
+    const std::vector<ui::TControl*> faixa = {detalhe->DBText18, detalhe->DBText19, detalhe->DBText23,
+                                              detalhe->DBText20};
+    std::vector<std::string> aoAbrir;
+    for (ui::TControl* c : faixa) {
+        aoAbrir.push_back(texto(*c));
+        EXPECT_FALSE(aoAbrir.back().empty()) << c->Name();
+    }
+    EXPECT_NE(aoAbrir[0], "0,00") << "the lot's gross value";
+    detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
+    detalhe->PageControl2Change(detalhe->PageControl2);
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < faixa.size(); ++i)
+        EXPECT_EQ(texto(*faixa[i]), aoAbrir[i]) << faixa[i]->Name();
+}
 
 TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAndIsStored)
 {

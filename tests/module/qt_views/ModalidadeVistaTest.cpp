@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -43,6 +45,15 @@ using namespace zepta::payables;
 
 class ModalidadeVista : public zepta::test::ModalidadeNaVista {
 protected:
+    // Banco do Brasil's default bar-code type 1 with its field layout rows (the rows' VALUES).
+    void tipoFebrabanDoBancoDoBrasil(const std::string& campos)
+    {
+        db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
+                     " VALUES (1, 1, 'Boleto Padrão FEBRABAN', 1)");
+        db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
+                     " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES" +
+                     campos);
+    }
 };
 
 // A message box that comes up ends the test as a failure, not a hang; the watch's timer dies
@@ -53,6 +64,8 @@ void vigiaMensagens(QObject& vigia)
         if (QWidget* w = QApplication::activeModalWidget(); w && w->windowTitle() != "Modalidade de Pagamento") {
             for (auto* l : w->findChildren<QLabel*>())
                 ADD_FAILURE() << l->text().toStdString();
+            for (auto* t : w->findChildren<QPlainTextEdit*>())
+                ADD_FAILURE() << t->toPlainText().toStdString();
             w->close();
         }
     });
@@ -64,8 +77,31 @@ void digitaBanco(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const char* banco)
     auto* e = qobject_cast<QLineEdit*>(WidgetQt(*tela.DBEdit2));
     ASSERT_NE(e, nullptr);
     QTest::mouseClick(e, Qt::LeftButton);
+    e->selectAll(); // typed over the bank there was
     QTest::keyClicks(e, banco);
     QTest::keyClick(e, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+// The boleto page's layout chosen as the typeable line.
+void escolheLinhaDigitavel(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const std::string& pagina)
+{
+    auto botoes =
+        WidgetQt(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayout" + pagina))->findChildren<QAbstractButton*>();
+    ASSERT_EQ(botoes.size(), 2);
+    QTest::mouseClick(botoes[1], Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+// A slip's code typed into the boleto page's code edit and ended with `tecla`.
+void digitaCodigoDoBoleto(TF_Titulo_Pagar_Detalhe_Modalidade& tela, const std::string& pagina, const std::string& texto,
+                          Qt::Key tecla)
+{
+    auto* codigo = qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TEdit>("edtCodigoBarras" + pagina)));
+    ASSERT_NE(codigo, nullptr);
+    QTest::mouseClick(codigo, Qt::LeftButton);
+    QTest::keyClicks(codigo, QString::fromStdString(texto));
+    QTest::keyClick(codigo, tecla);
     QCoreApplication::processEvents();
 }
 
@@ -460,12 +496,8 @@ TEST_F(ModalidadeVista, ValorDoDocumentoDoBoletoNoFormatoDosValores)
     sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
     const double chave = 900007;
     auto& m = abre(chave, 1, "Banco do Brasil");
-    db().execute("INSERT INTO ZEPTA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)"
-                 " VALUES (1, 1, 'Boleto Padrão FEBRABAN', 1)");
-    db().execute("INSERT INTO ZEPTA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ORDEM, CODIGO_BANCO, NOME_CAMPO,"
-                 " POSICAO, TAMANHO, DESCRICAO, TIPO, ID_TIPO_CODBAR) VALUES"
-                 " (1, 1, 1, 'VALOR_DOCUMENTO', 10, 10, 'Valor do Documento', 0, 1),"
-                 " (2, 1, 1, 'VALOR_DOCUMENTO', 38, 10, 'Valor do Documento', 1, 1)");
+    tipoFebrabanDoBancoDoBrasil(" (1, 1, 1, 'VALOR_DOCUMENTO', 10, 10, 'Valor do Documento', 0, 1),"
+                                " (2, 1, 1, 'VALOR_DOCUMENTO', 38, 10, 'Valor do Documento', 1, 1)");
     auto& tela = m.Tela();
     // A slip of the title's value, 1000.
     const std::string barra = "00199120000001000009123456700000123456780101";
@@ -489,20 +521,10 @@ TEST_F(ModalidadeVista, ValorDoDocumentoDoBoletoNoFormatoDosValores)
             QTest::keyClicks(tipo, "1");
             QTest::keyClick(tipo, Qt::Key_Tab);
             QCoreApplication::processEvents();
-            if (pelaLinha) {
-                auto botoes = WidgetQt(*tela.FindComponent<ui::TRadioGroup>("rgTipoLayoutTabDupBancariaBB"))
-                                  ->findChildren<QAbstractButton*>();
-                ASSERT_EQ(botoes.size(), 2);
-                QTest::mouseClick(botoes[1], Qt::LeftButton);
-                QCoreApplication::processEvents();
-            }
-            auto* codigo =
-                qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TEdit>("edtCodigoBarrasTabDupBancariaBB")));
-            ASSERT_NE(codigo, nullptr);
-            QTest::mouseClick(codigo, Qt::LeftButton);
-            QTest::keyClicks(codigo, QString::fromStdString(pelaLinha ? linha : barra));
-            QTest::keyClick(codigo, pelaLinha ? Qt::Key_Tab : Qt::Key_Return);
-            QCoreApplication::processEvents();
+            if (pelaLinha)
+                escolheLinhaDigitavel(tela, "TabDupBancariaBB");
+            digitaCodigoDoBoleto(tela, "TabDupBancariaBB", pelaLinha ? linha : barra,
+                                 pelaLinha ? Qt::Key_Tab : Qt::Key_Return);
             EXPECT_DOUBLE_EQ(m.Q_Titulo_Modalidade.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1000);
             ASSERT_NE(valor(), nullptr);
             EXPECT_EQ(valor()->text().toStdString(), "1.000,00") << (pelaLinha ? "line" : "bar code");
@@ -587,6 +609,109 @@ TEST_F(ModalidadeVista, CreditoDepoisDoPixMostraEGuardaAContaDoFornecedor)
     EXPECT_EQ(colunaGravada(chave, "CONTA_CORRENTE_FORNECEDOR").asNumber(), 98765);
     ASSERT_EQ(m.Q_Titulo_Modalidade.RecordCount(), 1);
     EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString(), "98765");
+}
+
+// A new row of a bank whose list names the current-account credit otherwise than the row's first
+// caption ("Crédito Conta Corrente"): the list shows the row's form as the bank is left, the row
+// stores the list's caption, and a stored row with the first caption shows it as well.
+TEST_F(ModalidadeVista, FormaDaLinhaNovaEReabertaNaListaDoBanco)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900009;
+    auto& m = abre(chave, 1, "Banco do Brasil");
+    auto& tela = m.Tela();
+    auto forma = [&] {
+        auto* f = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamento")));
+        return f ? f->currentText().toStdString() : std::string("(no list)");
+    };
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "1");
+        EXPECT_EQ(forma(), "Crédito em Conta Corrente");
+        EXPECT_TRUE(tela.FindComponent<ui::TTabSheet>("TabCreditoCCBB")->TabVisible());
+        grava(tela);
+    });
+    EXPECT_EQ(colunaGravada(chave, "MODALIDADE_PAGAMENTO").asText(), "01");
+    EXPECT_EQ(colunaGravada(chave, "DESCRICAO_MODALIDADE").asText(), "Crédito em Conta Corrente");
+    db().execute("UPDATE ZEPTA_FIN.TITULO_PAGAR_MODALIDADE SET DESCRICAO_MODALIDADE = 'Crédito Conta Corrente'");
+    m.Reabre();
+    QTimer::singleShot(0, [&] {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(forma(), "Crédito em Conta Corrente") << "reopened";
+        tela.B_Sair->Click();
+    });
+    m.AlteraModalidade();
+    // Left unchanged, the stored row keeps what it stored.
+    EXPECT_EQ(colunaGravada(chave, "DESCRICAO_MODALIDADE").asText(), "Crédito Conta Corrente");
+}
+
+// The boleto's field grid: a field's value is typed beside its description and name, the name
+// (the row's column the value goes to) cannot be typed over.
+TEST_F(ModalidadeVista, GradeDoBoletoNomeDoCampoSoLeitura)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    auto& m = abre(900010, 1, "Banco do Brasil");
+    tipoFebrabanDoBancoDoBrasil(" (1, 1, 1, 'NOSSO_NUMERO', 20, 11, 'Nosso Número', 0, 1)");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "1");
+        auto* forma = qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("dbFormaLancamento")));
+        ASSERT_NE(forma, nullptr);
+        escolheItem(*forma, forma->findText("Liquidação de Títulos do próprio Banco"));
+        auto* banco = qobject_cast<QLineEdit*>(WidgetQt(*tela.FindComponent<ui::TDBEdit>("dbeBancoTabDupBancariaBB")));
+        ASSERT_NE(banco, nullptr);
+        QTest::mouseClick(banco, Qt::LeftButton);
+        QTest::keyClick(banco, Qt::Key_Tab); // the bank's default type and its grid
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tela.Q_Grid.Active());
+        auto* grade =
+            qobject_cast<QTableView*>(WidgetQt(*tela.FindComponent<ui::TDBGrid>("grdBoletoTabDupBancariaBB")));
+        ASSERT_NE(grade, nullptr);
+        QAbstractItemModel* modelo = grade->model();
+        ASSERT_EQ(modelo->rowCount(), 1);
+        ASSERT_EQ(modelo->columnCount(), 3);
+        EXPECT_EQ(modelo->headerData(2, Qt::Horizontal).toString().toStdString(), "NOME_CAMPO");
+        EXPECT_TRUE(modelo->flags(modelo->index(0, 1)) & Qt::ItemIsEditable);
+        EXPECT_FALSE(modelo->flags(modelo->index(0, 2)) & Qt::ItemIsEditable);
+        m.Q_Titulo_Modalidade.Cancel();
+        tela.B_Sair->Click();
+    });
+}
+
+// A new row first on Banco do Brasil's tab, whose account credit writes the payee bank, then on
+// Bradesco's boleto page: the typed line is split by the payee bank's default type, as on Banco do
+// Brasil's own boleto page, without the bank edit being left or the type searched for.
+TEST_F(ModalidadeVista, LinhaDigitavelNoBradescoDepoisDoBancoDoBrasilDivididaPeloTipoPadrao)
+{
+    sys::ScopedClock relogio {sys::encodeDate(2025, 1, 10) + 0.4};
+    const double chave = 900011;
+    auto& m = abre(chave, 1, "Banco do Brasil");
+    db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)"
+                 " VALUES (237, 'Bradesco', 'CNAB 240', 'REMESSA')");
+    tipoFebrabanDoBancoDoBrasil(" (1, 1, 1, 'VALOR_DOCUMENTO', 38, 10, 'Valor do Documento', 1, 1)");
+    auto& tela = m.Tela();
+    novaNaTela(m, [&] {
+        digitaBanco(tela, "1");
+        ASSERT_EQ(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "1");
+        digitaBanco(tela, "237");
+        ASSERT_TRUE(tela.Aba("TabBradescoCNAB240")->TabVisible());
+        auto* forma =
+            qobject_cast<QComboBox*>(WidgetQt(*tela.FindComponent<ui::TDBComboBox>("DBCBFormaLancamentoBradesco")));
+        ASSERT_NE(forma, nullptr);
+        escolheItem(*forma, 16); // "31": another bank's slip
+        ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>("TabDupBancariaBradesco")->TabVisible());
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "1");
+        escolheLinhaDigitavel(tela, "TabDupBancariaBradesco");
+        digitaCodigoDoBoleto(tela, "TabDupBancariaBradesco", "00190000099012345678390123456783112340000100000",
+                             Qt::Key_Return);
+        EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("ID_TIPO_CODBAR").AsString(), "1");
+        EXPECT_DOUBLE_EQ(m.Q_Titulo_Modalidade.FieldByName("VALOR_DOCUMENTO").AsFloat(), 1000);
+        auto* tipo = tela.FindComponent<ui::TLabel>("lblTipoCodBarTabDupBancariaBradesco");
+        ASSERT_NE(tipo, nullptr);
+        EXPECT_EQ(tipo->Caption(), "Boleto Padrão FEBRABAN");
+        grava(tela);
+    });
+    EXPECT_EQ(colunaGravada(chave, "ID_TIPO_CODBAR").asText(), "1");
+    EXPECT_DOUBLE_EQ(colunaGravada(chave, "VALOR_DOCUMENTO").asNumber(), 1000);
 }
 
 } // namespace

@@ -55,6 +55,9 @@ TEST_F(RecebimentoTeclado, ATypedReceiptOrderIsLinkedByTheDrawnButton)
     ASSERT_NE(botao, nullptr);
     ASSERT_TRUE(campo->isVisible());
     EXPECT_EQ(botao->text().toStdString(), "Vincular Recebimento");
+    QWidget* pesquisa = zepta::test::FrontEndQt().WidgetOf(*detalhe->Cabecalho.Recebimento.bPesquisaOrdemRecebimento);
+    ASSERT_NE(pesquisa, nullptr);
+    EXPECT_EQ(pesquisa->toolTip().toStdString(), "Pesquisa Ordem Recebimento");
 
     campo->window()->activateWindow();
     detalhe->FocusControl(detalhe->Cabecalho.Recebimento.DBEditOrdemRecebimento);
