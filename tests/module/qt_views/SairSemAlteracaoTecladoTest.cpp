@@ -4,6 +4,7 @@
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/order/U_OrdemCompraItens.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
@@ -99,6 +100,29 @@ TEST_F(SairSemAlteracao, AnOrderTabbedThroughWithoutAChangeLeavesWithoutAsking)
         Tecla(Qt::Key_Tab);
     }
     EXPECT_GT(vistos.size(), 10u);
+    Tecla(Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(d->Visible());
+}
+
+// On the demo as the programs make it, an order whose stored totals are the ones its totals step
+// makes: its items dialog opened and left by Esc, and the detail left by Sair, asks nothing.
+class SairSemAlteracaoNaDemo : public SairSemAlteracao {
+protected:
+    bool DemoDosProgramas() const override { return true; }
+};
+
+TEST_F(SairSemAlteracaoNaDemo, TheItemsDialogCancelledAndTheOrderLeftAskNothing)
+{
+    zepta::test::VigiaModal vigia; // "Dados alterados..." fails the test
+    po::TF_OrdemCompraDetalhe* d = abre(21);
+    bool viu = false;
+    zepta::test::QuandoModal([&](QWidget*) {
+        viu = po::F_OrdemCompraItens != nullptr && po::F_OrdemCompraItens->Visible();
+        Tecla(Qt::Key_Escape);
+    });
+    zepta::test::Clica(*d->Itens.SpeedButton11);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(viu);
     Tecla(Qt::Key_S, Qt::AltModifier);
     EXPECT_FALSE(d->Visible());
 }
