@@ -16,7 +16,6 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "module/purchase_orders/lots/U_ReclassificacaoPesagens.h"
 #include "platform/qt/FrontEnd.h"
-#include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
 #include "tests/module/PassosQt.h"
