@@ -1,5 +1,5 @@
-// The plant's road after approval on real Qt widgets, on the demo database the programs make (the
-// calendar's every file): a lot added in the schedule dialog of an approved order (active, in the
+// The plant's road after approval on real Qt widgets, on the stand-in host's demo database as the
+// programs make it: a lot added in the schedule dialog of an approved order (active, in the
 // order's line, its lot buttons usable at once), cancelled and returned; on the received order's
 // lot 601 its heads as the corrals give them, the weighings generated, reclassified with the typing
 // of a head dead in transit typed in the grid, the lot closed with its dead-animal counts, a lot price changed with
@@ -16,7 +16,6 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "module/purchase_orders/lots/U_ReclassificacaoPesagens.h"
 #include "platform/qt/FrontEnd.h"
-#include "platform/sys/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
 #include "tests/module/PassosQt.h"
@@ -47,15 +46,8 @@ using zepta::test::WidgetQt;
 
 class EstradaAbateVista : public zepta::test::TelaQt {
 protected:
-    std::vector<std::string> ArquivosDemo() const override
-    {
-        std::vector<std::string> r;
-        for (const auto& e : fs::directory_iterator(fs::path(ZEPTA_SOURCE_ROOT) / "suitedb" / "demo_calendario"))
-            if (e.path().extension() == ".sql")
-                r.push_back(e.path().filename().string());
-        std::sort(r.begin(), r.end());
-        return r;
-    }
+    // The stand-in host's demo database.
+    bool DemoDosProgramas() const override { return true; }
     void TearDown() override
     {
         fecha();
@@ -177,33 +169,45 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     EXPECT_FALSE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
     zepta::test::VigiaModal vigia;
 
-    // the weighings generated: 80 heads of the lot's first species at 260 kg
-    auto* g = ui::TForm::Create<po::TF_GeraPesagemCarcaca>(&ui::Application());
-    g->Prepara({.IdLote = l,
-                .NumeroOrdem = ordem,
-                .DataAbate = platform::sys::dateOf(platform::sys::Clock::now()),
-                .DataInicio = platform::sys::Clock::now(),
-                .QuantidadePrevista = 80,
-                .Empresa = 1});
-    g->Show();
-    WidgetQt(*g)->activateWindow();
-    QCoreApplication::processEvents();
+    // the weighings generated as the plant does, the lot being in its corrals: the lots' menu
+    // entry "Visualizar Tudo" takes the user's password in its hidden box and shows "Gera Pesagem
+    // das Carcaças", which generates 80 heads of the lot's first species at 260 kg
+    ASSERT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l",
+                              {{"l", db::Value(l)}})
+                  .asInteger(),
+              0);
+    EXPECT_FALSE(d.Lotes.SpeedButton2->Visible());
+    zepta::test::QuandoModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Login"));
+        zepta::test::Teclas("demo");
+        zepta::test::Tecla(Qt::Key_Return);
+    });
+    d.Lotes.Visualizar1->Click();
+    ASSERT_TRUE(d.Lotes.SpeedButton2->Visible()) << "the password shows the weighing generation";
     const auto digita = [](ui::TControl& c, const char* texto) {
         zepta::test::DigitaSobre(c, texto);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::processEvents();
     };
-    digita(*g->NumEdit1, "80");
-    digita(*g->NumEdit3, "4");
-    digita(*g->NumEdit2, "130");
-    zepta::test::QuandoModal(
-        [&](QWidget* m) {
-            zepta::test::RespondeMensagem(QString::fromUtf8("Processamento Concluído"));
-            qobject_cast<QMessageBox*>(m)->buttons().front()->click();
-        },
-        true);
-    clica(*g->B_Sair);
-    g->Free();
+    bool gerou = false;
+    zepta::test::QuandoModal([&](QWidget*) {
+        auto* g = d.FindComponent<po::TF_GeraPesagemCarcaca>("F_GeraPesagemCarcaca");
+        ASSERT_NE(g, nullptr);
+        digita(*g->NumEdit1, "80");
+        digita(*g->NumEdit3, "4");
+        digita(*g->NumEdit2, "130");
+        zepta::test::QuandoModal(
+            [&](QWidget* m) {
+                zepta::test::RespondeMensagem(QString::fromUtf8("Processamento Concluído"));
+                qobject_cast<QMessageBox*>(m)->buttons().front()->click();
+            },
+            true);
+        clica(*g->B_Sair);
+        gerou = true;
+        clica(*g->SpeedButton1);
+    });
+    clica(*d.Lotes.SpeedButton2);
+    EXPECT_TRUE(gerou);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l"
                               " AND ID_TIPIFICACAO_GADO = 54",
                               {{"l", db::Value(l)}})
