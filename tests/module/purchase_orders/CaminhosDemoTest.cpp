@@ -3,8 +3,10 @@
 // its undo (with a reprocess of the day's purchase authority between), cancel and its undo,
 // approval and its undo, the settlement list of the calculated order, lot 601's advance in its
 // order's advances tab, lot 603's release for billing undone, lot 601's settlement report with its advance,
-// the advances' titles made by "Gera Título".
+// the advances' titles made by "Gera Título", the slaughter schedule of lots 601 and 602 and a lot
+// added to order 35 there.
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/purchase_orders/lots/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_orders/settlement/U_Acerto.h"
 #include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
@@ -227,6 +229,50 @@ TEST_F(CaminhosDemoDetalhe, AdvancesGoToTheSellersOwnAccountsAndGetTheirTitles)
             0)
             << "the title is the seller's supplier's";
         EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Modifica Título");
+        d->Free();
+        F_OrdemCompraDetalhe = nullptr;
+    }
+}
+
+// The slaughter schedule opened from the lots tab: the days of lots 601 and 602 count their heads
+// by sex, and a lot added to order 35 (approved, with no lot) is numbered after the company's
+// highest lot.
+TEST_F(CaminhosDemoDetalhe, TheScheduleCountsItsDaysBySexAndNumbersANewLotAfterTheHighest)
+{
+    struct Caso {
+        double ordem;
+        const char* bois;
+        const char* vacas;
+        const char* total;
+        bool novo;
+    };
+    const double maior = db().queryValue("SELECT MAX(TO_NUMBER(NUMERO_LOTE)) FROM ZEPTA_PEC.LOTE_ABATE"
+                                         " WHERE CODIGO_EMPRESA = 1")
+                             .asNumber();
+    for (const Caso& c :
+         {Caso {19, "40", "40", "80", false}, Caso {20, "22", "0", "22", false}, Caso {35, "0", "0", "0", true}}) {
+        SCOPED_TRACE(c.ordem);
+        TF_OrdemCompraDetalhe* d = mostraOrdem(c.ordem);
+        d->PageControl2->SetActivePage(d->TabSheet12);
+        d->PageControl2Change(d->PageControl2);
+        bool viu = false;
+        driver.OnModal("F_OrdemCompraAlteraEscalaAbate", [&](ui::TForm& f) {
+            auto& e = static_cast<TF_OrdemCompraAlteraEscalaAbate&>(f);
+            viu = true;
+            EXPECT_EQ(e.lblBois->Caption(), c.bois);
+            EXPECT_EQ(e.lblVacas->Caption(), c.vacas);
+            EXPECT_EQ(e.lblTotal->Caption(), c.total);
+            if (c.novo)
+                e.B_Novo->UserClick();
+            e.Close();
+        });
+        d->Lotes.SpeedButton39->UserClick();
+        driver.VerifyAllUsed();
+        EXPECT_TRUE(viu);
+        if (c.novo)
+            EXPECT_EQ(db().queryValue("SELECT NUMERO_LOTE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = 35")
+                          .asNumber(),
+                      maior + 1);
         d->Free();
         F_OrdemCompraDetalhe = nullptr;
     }
