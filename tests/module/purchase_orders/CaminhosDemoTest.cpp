@@ -2,7 +2,11 @@
 // calendar file and the figures its steps compute), through the workspace's buttons: closing and
 // its undo (with a reprocess of the day's purchase authority between), cancel and its undo,
 // approval and its undo, the settlement list of the calculated order, lot 601's advance in its
-// order's advances tab, lot 603's release for billing undone, lot 601's settlement report with its advance.
+// order's advances tab, lot 603's release for billing undone, lot 601's settlement report with its advance,
+// the advances' titles made by "Gera Título", the slaughter schedule of lots 601 and 602 and a lot
+// added to order 35 there.
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/purchase_orders/lots/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_orders/settlement/U_Acerto.h"
 #include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
@@ -115,7 +119,8 @@ protected:
     }
     TF_OrdemCompraDetalhe* mostraOrdem(double id)
     {
-        abre();
+        if (tela == nullptr)
+            abre();
         tela->B_Localiza->Click();
         EXPECT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
         zepta::test::MarcaCartao(*tela, id);
@@ -167,6 +172,110 @@ TEST_F(CaminhosDemoDetalhe, Lot601sSettlementReportDeductsItsAdvance)
     d->Lotes.Acerto.SpeedButton5->UserClick();
     driver.VerifyAllUsed();
     EXPECT_DOUBLE_EQ(adiantamento, 20000);
+}
+
+// Each purchase advance is paid into an account its order's seller holds in the payee register,
+// and "Gera Título" makes the title of the seller's supplier on the closed and the received order
+// (18 and 1) with no question of a new account for the seller's own; the approved orders (2 and
+// 19) refuse it as every approved order does.
+TEST_F(CaminhosDemoDetalhe, AdvancesGoToTheSellersOwnAccountsAndGetTheirTitles)
+{
+    EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO A, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                              " WHERE O.ID_ORDEM_COMPRA_GADO = A.ID_ORDEM_COMPRA_GADO AND A.TIPO = 'COMPRA'"
+                              " AND NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C"
+                              " WHERE C.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO AND C.CODIGO_BANCO = A.CODIGO_BANCO"
+                              " AND C.AGENCIA = A.AGENCIA AND C.CONTA = A.CONTA_CORRENTE)")
+                  .asNumber(),
+              0);
+    struct Caso {
+        double ordem;
+        bool geraTitulo;
+        const char* pergunta; // the question the advance's save asks, if any
+    };
+    for (const Caso& c : {Caso {18, true, nullptr}, Caso {1, true, "Deseja incluir no cadastro de contas correntes?"},
+                          Caso {2, false, nullptr}, Caso {19, false, nullptr}}) {
+        SCOPED_TRACE(c.ordem);
+        TF_OrdemCompraDetalhe* d = mostraOrdem(c.ordem);
+        d->Adiantamentos.AtualizaAdiantamentos();
+        ASSERT_TRUE(d->Adiantamentos.SpeedButton7->Enabled());
+        EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Gera Título");
+        if (!c.geraTitulo) {
+            const size_t formas = driver.ModalForms().size();
+            driver.Answer(ui::mrOk, "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!");
+            d->Adiantamentos.SpeedButton7->Click();
+            driver.VerifyAllUsed();
+            EXPECT_EQ(driver.ModalForms().size(), formas) << "no title opens";
+            d->Free();
+            F_OrdemCompraDetalhe = nullptr;
+            continue;
+        }
+        driver.OnModal("F_Titulo_Pagar_Detalhe", [](ui::TForm& f) {
+            static_cast<zepta::payables::TF_Titulo_Pagar_Detalhe&>(f).B_Grava->UserClick();
+        });
+        if (c.pergunta)
+            driver.Answer(ui::mrNo, c.pergunta);
+        d->Adiantamentos.SpeedButton7->Click();
+        driver.VerifyAllUsed();
+        const std::string ordem = std::to_string(int(c.ordem));
+        EXPECT_EQ(
+            db().queryValue("SELECT T.CODIGO_FORNECEDOR - E.CODIGO_ENTIDADE FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO A,"
+                            " ZEPTA_FIN.TITULO_PAGAR T, ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_VEN.ENTIDADE E"
+                            " WHERE A.ID_ORDEM_COMPRA_GADO = " +
+                            ordem +
+                            " AND T.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR"
+                            " AND O.ID_ORDEM_COMPRA_GADO = A.ID_ORDEM_COMPRA_GADO"
+                            " AND E.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO")
+                .asNumber(),
+            0)
+            << "the title is the seller's supplier's";
+        EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Modifica Título");
+        d->Free();
+        F_OrdemCompraDetalhe = nullptr;
+    }
+}
+
+// The slaughter schedule opened from the lots tab: the days of lots 601 and 602 count their heads
+// by sex, and a lot added to order 35 (approved, with no lot) is numbered after the company's
+// highest lot.
+TEST_F(CaminhosDemoDetalhe, TheScheduleCountsItsDaysBySexAndNumbersANewLotAfterTheHighest)
+{
+    struct Caso {
+        double ordem;
+        const char* bois;
+        const char* vacas;
+        const char* total;
+        bool novo;
+    };
+    const double maior = db().queryValue("SELECT MAX(TO_NUMBER(NUMERO_LOTE)) FROM ZEPTA_PEC.LOTE_ABATE"
+                                         " WHERE CODIGO_EMPRESA = 1")
+                             .asNumber();
+    for (const Caso& c :
+         {Caso {19, "40", "40", "80", false}, Caso {20, "22", "0", "22", false}, Caso {35, "0", "0", "0", true}}) {
+        SCOPED_TRACE(c.ordem);
+        TF_OrdemCompraDetalhe* d = mostraOrdem(c.ordem);
+        d->PageControl2->SetActivePage(d->TabSheet12);
+        d->PageControl2Change(d->PageControl2);
+        bool viu = false;
+        driver.OnModal("F_OrdemCompraAlteraEscalaAbate", [&](ui::TForm& f) {
+            auto& e = static_cast<TF_OrdemCompraAlteraEscalaAbate&>(f);
+            viu = true;
+            EXPECT_EQ(e.lblBois->Caption(), c.bois);
+            EXPECT_EQ(e.lblVacas->Caption(), c.vacas);
+            EXPECT_EQ(e.lblTotal->Caption(), c.total);
+            if (c.novo)
+                e.B_Novo->UserClick();
+            e.Close();
+        });
+        d->Lotes.SpeedButton39->UserClick();
+        driver.VerifyAllUsed();
+        EXPECT_TRUE(viu);
+        if (c.novo)
+            EXPECT_EQ(db().queryValue("SELECT NUMERO_LOTE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = 35")
+                          .asNumber(),
+                      maior + 1);
+        d->Free();
+        F_OrdemCompraDetalhe = nullptr;
+    }
 }
 
 } // namespace
