@@ -213,8 +213,13 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           .Servico = contexto.Servico,
           .ConsultaAcerto = Q_Consulta_Acerto,
           .MenuGrade = *PopupMenu3,
-          .Itens = Itens,
-          .Lotes = Lotes,
+          .LoteFocado =
+              [this] {
+                  db::Query& lotes = Lotes.Q_LoteAbate;
+                  return lotes.Active() && !lotes.IsEmpty() ? lotes.FieldByName("ID_LOTE_ABATE").Value()
+                                                            : db::Variant();
+              },
+          .HabilitaItens = [this](bool sim) { Itens.HabilitaEdicao(sim); },
           .Grava = [this] { Grava(); },
       })
     , Itens(contextoItens(contexto))
@@ -694,7 +699,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     if (guia)
         reabre(Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO", id);
     Pagamento.BloqueiaEdicaoPorAlcada(); // 46
-    Pagamento.HabilitaBotoesLoteAlcada();
+    Lotes.HabilitaBotoesPorAlcada();
     // the page switches above took the focus off their pages: it goes back to the first field
     primeiroCampo();
 }

@@ -108,7 +108,6 @@ public:
         .LiberaDadosNegociacao = [this](bool libera) { Botoes.liberaDadosNegociacao(libera); },
         .HabilitaValorComissao = [this](bool habilita) { Itens.HabilitaValorComissao(habilita); },
         .DigitaValorComissao = [this] { Itens.DigitaValorComissao(); },
-        .HabilitaBotoesLoteAlcada = [this] { Pagamento.HabilitaBotoesLoteAlcada(); },
         .ValidaPrecoLotesLiberacao = [this] { Cotas.ValidaPrecoLotesLiberacao(); },
         .BloqueiaGradeCarcaca = [this] { Cotas.BloqueiaGradeCarcaca(); },
         .AtivaVinculoRecebimento = [this] { Cabecalho.Recebimento.AtivaVinculoRecebimento(); },

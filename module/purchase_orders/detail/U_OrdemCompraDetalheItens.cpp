@@ -555,4 +555,11 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
             .SetAsFloat(aliquotaComissaoEspecie(c.idEspecieComissao, int(fEspecie.AsInteger())));
 }
 
+void OrdemCompraDetalheItens::HabilitaEdicao(bool sim)
+{
+    DBGrid13->SetReadOnly(!sim);
+    for (ui::TSpeedButton* b : {SpeedButton6, SpeedButton11, SpeedButton13})
+        b->SetEnabled(sim);
+}
+
 } // namespace zepta::purchase_orders

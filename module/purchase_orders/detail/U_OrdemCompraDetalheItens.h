@@ -53,6 +53,8 @@ struct ContextoAbaItens {
 class OrdemCompraDetalheItens {
 public:
     explicit OrdemCompraDetalheItens(const ContextoAbaItens& contexto);
+    // The items' grid and add, change and delete buttons editable or not.
+    void HabilitaEdicao(bool sim);
 
     // ---- the tab's controls ----
     platform::ui::TDBGrid* DBGrid13 = nullptr;

@@ -1150,7 +1150,7 @@ void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
     }
     if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
         ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
-    contexto_.HabilitaBotoesLoteAlcada(); // 7
+    HabilitaBotoesPorAlcada(); // 7
 }
 
 void Lotes::ReleLotes(bool botoes)
@@ -1411,6 +1411,23 @@ void Lotes::SpeedButton39Click(ui::Component*)
     // the lot buttons and prices follow the lot the reopened list focuses
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
     cxGrid2DBTableView1FocusedRecordChanged();
+}
+
+void OrdemCompraDetalheLotes::HabilitaBotoesPorAlcada()
+{
+    if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1)) {
+        Liberacao.btnCancelaLote->SetVisible(false);
+        Liberacao.btnRetornaLote->SetVisible(false);
+        return;
+    }
+    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
+    const bool livre = temLote && Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
+        (!Q_LoteAbatePreco.Active() || Q_LoteAbatePreco.IsEmpty());
+    const std::string situacao = temLote ? Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
+    Liberacao.btnCancelaLote->SetEnabled(livre);
+    Liberacao.btnRetornaLote->SetEnabled(livre);
+    Liberacao.btnCancelaLote->SetVisible(situacao == "A");
+    Liberacao.btnRetornaLote->SetVisible(situacao == "C");
 }
 
 } // namespace zepta::purchase_orders

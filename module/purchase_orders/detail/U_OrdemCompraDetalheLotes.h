@@ -37,6 +37,8 @@ class OrdemCompraDetalheLotes {
 
 public:
     explicit OrdemCompraDetalheLotes(ContextoAbaLotes contexto);
+    // The lot's cancel and return buttons, as the purchase authority and the focused lot allow.
+    void HabilitaBotoesPorAlcada();
 
     // ---- the tab's controls (on the page "TabSheet12"), made by its rows ----
     platform::ui::TSpeedButton* SpeedButton39 = nullptr; // the slaughter schedule of the day

@@ -37,7 +37,6 @@ struct ContextoAbaLotes {
     std::function<void(bool)> LiberaDadosNegociacao;
     std::function<void(bool)> HabilitaValorComissao;
     std::function<void()> DigitaValorComissao;
-    std::function<void()> HabilitaBotoesLoteAlcada;
     // The quotas' check of the lot prices before a release, and the carcass grid locked after it.
     std::function<void()> ValidaPrecoLotesLiberacao;
     std::function<void()> BloqueiaGradeCarcaca;

@@ -410,9 +410,7 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
     if (contexto_.Servico.AtualizandoSituacao) // 1
         return;
     reabre(contexto_.ConsultaAcerto, "ID_LOTE_ABATE", // 2
-           contexto_.Lotes.Q_LoteAbate.Active() && !contexto_.Lotes.Q_LoteAbate.IsEmpty()
-               ? contexto_.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
-               : db::Variant());
+           contexto_.LoteFocado());
     if (!contexto_.ConsultaAcerto.IsEmpty()) {
         ui::MessageDlg(kFaturada, ui::MsgDlgType::Warning, ui::mbOK);
         forma.Cancel();
@@ -525,10 +523,7 @@ void Pagamento::SpeedButton16Click(ui::Component*)
     if (ui::MessageDlg("Confirma a exclusão da forma de pagamento?", ui::MsgDlgType::Confirmation, ui::mbYesNo) !=
         ui::mrYes)
         return;
-    reabre(contexto_.ConsultaAcerto, "ID_LOTE_ABATE",
-           contexto_.Lotes.Q_LoteAbate.Active() && !contexto_.Lotes.Q_LoteAbate.IsEmpty()
-               ? contexto_.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
-               : db::Variant());
+    reabre(contexto_.ConsultaAcerto, "ID_LOTE_ABATE", contexto_.LoteFocado());
     if (!contexto_.ConsultaAcerto.IsEmpty())
         Recusar(kFaturada);
     if (f.InEditMode())
@@ -554,28 +549,10 @@ void Pagamento::BloqueiaEdicaoPorAlcada()
         return;
     const bool pendente =
         contexto_.Registro != nullptr && contexto_.Registro->FieldByName("Situação").AsString() == kPendente;
-    contexto_.Itens.DBGrid13->SetReadOnly(!pendente);
+    contexto_.HabilitaItens(pendente);
     view_FormaPagamento->OptionsData.Editing = pendente;
-    for (ui::TSpeedButton* b : {contexto_.Itens.SpeedButton6, contexto_.Itens.SpeedButton11,
-                                contexto_.Itens.SpeedButton13, SpeedButton15, SpeedButton16})
+    for (ui::TSpeedButton* b : {SpeedButton15, SpeedButton16})
         b->SetEnabled(pendente);
-}
-
-void Pagamento::HabilitaBotoesLoteAlcada()
-{
-    if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1)) {
-        contexto_.Lotes.Liberacao.btnCancelaLote->SetVisible(false);
-        contexto_.Lotes.Liberacao.btnRetornaLote->SetVisible(false);
-        return;
-    }
-    const bool temLote = contexto_.Lotes.Q_LoteAbate.Active() && !contexto_.Lotes.Q_LoteAbate.IsEmpty();
-    const bool livre = temLote && contexto_.Lotes.Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
-        (!contexto_.Lotes.Q_LoteAbatePreco.Active() || contexto_.Lotes.Q_LoteAbatePreco.IsEmpty());
-    const std::string situacao = temLote ? contexto_.Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
-    contexto_.Lotes.Liberacao.btnCancelaLote->SetEnabled(livre);
-    contexto_.Lotes.Liberacao.btnRetornaLote->SetEnabled(livre);
-    contexto_.Lotes.Liberacao.btnCancelaLote->SetVisible(situacao == "A");
-    contexto_.Lotes.Liberacao.btnRetornaLote->SetVisible(situacao == "C");
 }
 
 } // namespace zepta::purchase_orders

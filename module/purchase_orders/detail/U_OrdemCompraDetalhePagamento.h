@@ -22,8 +22,6 @@ struct CellStyle;
 
 namespace zepta::purchase_orders {
 
-class OrdemCompraDetalheItens;
-class OrdemCompraDetalheLotes;
 class TOrdemCompraServico;
 
 // What the payment forms tab is given by the detail that holds it.
@@ -36,9 +34,10 @@ struct ContextoAbaPagamento {
     TOrdemCompraServico& Servico;
     platform::db::Query& ConsultaAcerto; // the settlements of a lot (parameter ID_LOTE_ABATE)
     platform::ui::TPopupMenu& MenuGrade; // the grid's menu (Adiciona2, Modifica2, Exclui2)
-    // The tabs whose controls the authority locks: the items' grid and buttons, the lots' buttons.
-    OrdemCompraDetalheItens& Itens;
-    OrdemCompraDetalheLotes& Lotes;
+    // The focused slaughter lot's id (null when there is none), whose settlements lock the forms.
+    std::function<platform::db::Variant()> LoteFocado;
+    // The items' grid and buttons made editable or not, as the purchase authority allows.
+    std::function<void(bool)> HabilitaItens;
     std::function<void()> Grava; // saves the order row
 };
 
@@ -97,7 +96,6 @@ public:
     // The items and payment forms locked by the authority, on a pending order only.
     void BloqueiaEdicaoPorAlcada();
     // The lot cancel and return buttons by the authority and the focused lot.
-    void HabilitaBotoesLoteAlcada();
 
 private:
     ContextoAbaPagamento contexto_;
