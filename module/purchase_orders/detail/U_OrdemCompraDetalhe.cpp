@@ -426,9 +426,15 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
             *Label31,
             *lblFunrural,
             vLiberandoFaturamento,
-            TabelaDesconto,
-            Adiantamentos,
-            Cotas,
+            [this] { TabelaDesconto.descontoPendente_.reset(); },
+            [this](db::DataSet& item) { TabelaDesconto.AnotaDescontoDoItem(item); },
+            [this] { TabelaDesconto.VinculaDescontoDoItem(); },
+            [this](double empresa, double especie, double ordem, double item) {
+                if (TabelaDesconto.ControleDesconto())
+                    TabelaDesconto.RemoveTabelaDescontoEspecie(empresa, especie, ordem, item);
+            },
+            [this] { Adiantamentos.AtualizaAdiantamentos(); },
+            [this](db::DataSet& item) { Cotas.StatusPrecoItem(item); },
             [this] { Grava(); },
             [this] { reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem())); },
             [this] { Pagamento.AtualizaParcelasFormaPagamento(); },

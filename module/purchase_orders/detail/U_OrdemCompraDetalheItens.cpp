@@ -4,9 +4,6 @@
 // Funrural rate and its display, and the assessor's commission on the order and on each item.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheItens.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheCotas.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheTabelaDesconto.h"
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
@@ -430,10 +427,10 @@ void Itens::SpeedButton6Click(ui::Component*)
     if (!SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     gravaOrdemAntesDoItem(true);
-    contexto_.TabelaDesconto.descontoPendente_.reset();
+    contexto_.EsqueceDescontoPendente();
     usaDialogo([this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
-    contexto_.TabelaDesconto.VinculaDescontoDoItem();
-    contexto_.Adiantamentos.AtualizaAdiantamentos();
+    contexto_.VinculaDescontoDoItem();
+    contexto_.AtualizaAdiantamentos();
     CalculaTotais();
 }
 
@@ -445,7 +442,7 @@ void Itens::SpeedButton11Click(ui::Component*)
     if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
         return;
     gravaOrdemAntesDoItem(true);
-    contexto_.TabelaDesconto.descontoPendente_.reset();
+    contexto_.EsqueceDescontoPendente();
     usaDialogo([this](TF_OrdemCompraItens& d) {
         if ((!SpeedButton6->Enabled() || contexto_.IncluiSupervisionado()) && !contexto_.AutorizaAlteracaoNegociacao())
             return;
@@ -453,8 +450,8 @@ void Itens::SpeedButton11Click(ui::Component*)
         RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");
         d.AlteraRegistro(Q_Item_Ordem_Compra_Gado);
     });
-    contexto_.TabelaDesconto.VinculaDescontoDoItem();
-    contexto_.Adiantamentos.AtualizaAdiantamentos();
+    contexto_.VinculaDescontoDoItem();
+    contexto_.AtualizaAdiantamentos();
     CalculaTotais();
 }
 
@@ -477,10 +474,9 @@ void Itens::SpeedButton13Click(ui::Component*)
     std::string log = texto;
     RegistraLogAuditoria(log, "delete", "F_OrdemCompraItens");
     // The species' discount rows go with its last item, once that item is deleted.
-    if (contexto_.TabelaDesconto.ControleDesconto())
-        contexto_.TabelaDesconto.RemoveTabelaDescontoEspecie(contexto_.Ordem().FieldByName("Empresa").AsFloat(),
-                                                             especie, contexto_.IdOrdem(), chave);
-    contexto_.Adiantamentos.AtualizaAdiantamentos();
+    contexto_.RemoveDescontoDaEspecie(contexto_.Ordem().FieldByName("Empresa").AsFloat(), especie, contexto_.IdOrdem(),
+                                      chave);
+    contexto_.AtualizaAdiantamentos();
     CalculaTotais();
 }
 
@@ -536,8 +532,8 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     Q_AtualizaPauta.Open();
     if (!Q_AtualizaPauta.IsEmpty())
         d.FieldByName("Valor Pauta").SetValue(Q_AtualizaPauta.FieldByName("VALOR").Value());
-    contexto_.Cotas.StatusPrecoItem(d); // 8
-    contexto_.TabelaDesconto.AnotaDescontoDoItem(d); // 9
+    contexto_.StatusPrecoItem(d); // 8
+    contexto_.AnotaDescontoDoItem(d); // 9
     if (dialogo_ != nullptr && dialogo_->Visible() && !contexto_.LiberandoFaturamento && // 10
         dialogo_->MostraJustificativa() && platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
         Recusar("É necessário informar uma Justificativa para a inclusão do item!");

@@ -13,9 +13,6 @@
 
 namespace zepta::purchase_orders {
 
-class OrdemCompraDetalheAdiantamento;
-class OrdemCompraDetalheCotas;
-class OrdemCompraDetalheTabelaDesconto;
 class TOrdemCompraServico;
 
 // What the items tab is given by the detail that holds it.
@@ -35,10 +32,16 @@ struct ContextoAbaItens {
     platform::ui::TLabel& lblFunrural;
     // The detail's state the tab reads.
     const bool& LiberandoFaturamento; // a release for billing posts the items
-    // The tabs the item steps update.
-    OrdemCompraDetalheTabelaDesconto& TabelaDesconto;
-    OrdemCompraDetalheAdiantamento& Adiantamentos;
-    OrdemCompraDetalheCotas& Cotas;
+    // What an item's steps update elsewhere in the detail: the discount link waiting for the item
+    // being edited (forgotten, noted from the item as it is posted, made once it is stored), the
+    // discount rows of a species whose last item went (where the company controls discounts), the
+    // advances, and the price status the quotas give an item as it is posted.
+    std::function<void()> EsqueceDescontoPendente;
+    std::function<void(platform::db::DataSet&)> AnotaDescontoDoItem;
+    std::function<void()> VinculaDescontoDoItem;
+    std::function<void(double empresa, double especie, double ordem, double item)> RemoveDescontoDaEspecie;
+    std::function<void()> AtualizaAdiantamentos;
+    std::function<void(platform::db::DataSet&)> StatusPrecoItem;
     // Steps of the detail: saves the order row; reopens the payment forms; stores the payment forms'
     // instalments of the order's new value.
     std::function<void()> GravaOrdem;
