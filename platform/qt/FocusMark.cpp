@@ -59,6 +59,8 @@ QWidget* MarkedWidget(QWidget* w)
     if (!FormView::ForWindow(w->window())) {
         if (!w->window()->property(kMarksFocus).toBool())
             return nullptr;
+        if (w->isWindow())
+            return nullptr;
         while (!w->parentWidget()->isWindow() &&
                (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget())))
             w = w->parentWidget();
