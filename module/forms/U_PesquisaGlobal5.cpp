@@ -124,13 +124,18 @@ void OrdenaListaPorTitulo(db::Query& lista, const ui::TColumn& coluna)
     lista.Open();
 }
 
-db::Variant EscolhaDaLista(ui::TForm& dialogo, db::Query& lista, int coluna)
+db::Variant EscolhaDaLista(ui::TForm& dialogo, db::Query& lista, int coluna, LinhaDaLista* linha)
 {
+    if (linha != nullptr)
+        linha->clear();
     if (dialogo.ShowModal() != ui::mrOk || !lista.Active() || lista.IsEmpty())
         return db::Variant();
     const int col = coluna - 1;
     if (col < 0 || col >= lista.FieldCount())
         return db::Variant();
+    if (linha != nullptr)
+        for (int i = 0; i < lista.FieldCount(); ++i)
+            (*linha)[lista.Fields(i).FieldName()] = lista.Fields(i).Value();
     return lista.Fields(col).Value();
 }
 
@@ -225,7 +230,7 @@ void TF_PesquisaGlobal5::OcultaRowId()
 
 db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,
                                      int DefaultField, int DefaultOperator, pgStyle Style,
-                                     const std::string& OrderField)
+                                     const std::string& OrderField, LinhaDaLista* Linha)
 {
     struct Fecha {
         db::Query& q;
@@ -277,15 +282,16 @@ db::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, const ParametrosSQL
         SetTag(0);
     }
 
-    return EscolhaDaLista(*this, Query, ResultField);
+    return EscolhaDaLista(*this, Query, ResultField, Linha);
 }
 
 db::Variant PesquisaGlobal(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField, int DefaultField,
-                           int DefaultOperator, pgStyle Style, const std::string& OrderField)
+                           int DefaultOperator, pgStyle Style, const std::string& OrderField, LinhaDaLista* Linha)
 {
     if (F_PesquisaGlobal5 == nullptr)
         ui::Application().CreateForm(F_PesquisaGlobal5);
-    return F_PesquisaGlobal5->Open(SQL, Parametros, ResultField, DefaultField, DefaultOperator, Style, OrderField);
+    return F_PesquisaGlobal5->Open(SQL, Parametros, ResultField, DefaultField, DefaultOperator, Style, OrderField,
+                                   Linha);
 }
 
 void TF_PesquisaGlobal5::FormShow(ui::Component*)

@@ -16,6 +16,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/data/DBGrid.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,13 @@ bool PesquisaDaBarra(platform::db::Query& lista, const platform::ui::TComboBox& 
                      const platform::ui::TComboBox& operador, ModoCaixa modo, const std::string& texto);
 // A title click: the list sorted by that column.
 void OrdenaListaPorTitulo(platform::db::Query& lista, const platform::ui::TColumn& coluna);
+// The fields of a confirmed row by name, as the list showed them.
+using LinhaDaLista = std::map<std::string, platform::db::Variant>;
 // Shows the search dialog and returns column `coluna` (1-based) of the confirmed row; Null on
-// cancel, an empty list or a column out of range.
-platform::db::Variant EscolhaDaLista(platform::ui::TForm& dialogo, platform::db::Query& lista, int coluna);
+// cancel, an empty list or a column out of range. `linha`, when given, receives the whole row
+// (empty when none is returned).
+platform::db::Variant EscolhaDaLista(platform::ui::TForm& dialogo, platform::db::Query& lista, int coluna,
+                                     LinhaDaLista* linha = nullptr);
 
 class TF_PesquisaGlobal5 : public platform::ui::TForm {
 public:
@@ -79,9 +84,11 @@ public:
     // Shows the dialog modally over `SQL`, its named parameters bound to `Parametros` (a value
     // never enters the statement's text), and returns column `ResultField` (1-based, a ROWID
     // column counted) of the confirmed row; Null on cancel or an empty list. Every named parameter
-    // of the statement takes its value from `Parametros` (one it lacks fails the open).
+    // of the statement takes its value from `Parametros` (one it lacks fails the open). `Linha`,
+    // when given, receives the confirmed row's fields.
     platform::db::Variant Open(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,
-                               int DefaultField, int DefaultOperator, pgStyle Style, const std::string& OrderField);
+                               int DefaultField, int DefaultOperator, pgStyle Style, const std::string& OrderField,
+                               LinhaDaLista* Linha = nullptr);
 
     platform::db::Query Query;
     platform::db::DataSource DataSource1;
@@ -140,6 +147,6 @@ constexpr int OperadorContendo = 3;
 // opened as TF_PesquisaGlobal5::Open opens it.
 platform::db::Variant PesquisaGlobal(const std::string& SQL, const ParametrosSQL& Parametros, int ResultField,
                                      int DefaultField, int DefaultOperator, pgStyle Style,
-                                     const std::string& OrderField = "");
+                                     const std::string& OrderField = "", LinhaDaLista* Linha = nullptr);
 
 } // namespace zepta::forms

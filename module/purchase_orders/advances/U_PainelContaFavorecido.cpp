@@ -17,11 +17,6 @@ namespace db = platform::db;
 namespace ui = platform::ui;
 namespace sys = platform::sys;
 
-namespace {
-
-// A whole number bound as an integer: the searches compare it with integer keys.
-} // namespace
-
 void TipoFavorecido(ui::TDBRadioGroup& g)
 {
     g.AddItem("Pessoa Jurídica");
@@ -93,15 +88,15 @@ std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedo
     const db::Variant vendedor = ParteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
     const std::string sql = listaContas(lista);
     const int seq = lista == ListaContasFavorecido::Acerto ? 13 : 12;
-    const db::Variant v = forms::PesquisaGlobal(sql, {{"VENDEDOR", vendedor}}, seq, 1, 3, forms::pgWordSearch);
-    if (v.isNull())
+    // What is copied is the chosen row as the list showed it: a list run again could number
+    // another account with the chosen "Seq" once an account is added or dropped meanwhile.
+    forms::LinhaDaLista linha;
+    if (forms::PesquisaGlobal(sql, {{"VENDEDOR", vendedor}}, seq, 1, 3, forms::pgWordSearch, "", &linha).isNull())
         return std::nullopt;
-    // The chosen row read again from the same list: what is copied is what the row showed.
-    Consulta c("select * from (" + sql + ") where \"Seq\" = :SEQ");
-    db::Query& q = c.valor("VENDEDOR", vendedor).valor("SEQ", v).abre();
-    if (q.IsEmpty())
-        return std::nullopt;
-    const auto f = [&q](const char* nome) { return q.FieldByName(nome).Value(); };
+    const auto f = [&linha](const char* nome) {
+        const auto campo = linha.find(nome);
+        return campo == linha.end() ? db::Variant() : campo->second;
+    };
     return ContaFavorecido {.Favorecido = f("Favorecido"),
                             .Documento = f("CNPJ/CPF"),
                             .Banco = f("Banco"),

@@ -7,6 +7,7 @@
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
+#include "module/purchase_orders/advances/U_PainelContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/report/Layout.h"
 #include "platform/sys/Clock.h"
@@ -428,6 +429,29 @@ TEST_F(DetalheAdiantamento, EachPickCopiesWhatItsRowShowedAndSaves)
                      " FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id AND AGENCIA = '0042'")
                   .asText(),
               platform::sys::upperCase(entidade("NOME")) + "/" + entidade("CPF_CNPJ") + "/1");
+}
+
+// An account another workstation adds while the list is open takes the chosen row's number in a
+// fresh run of the list: the pick still copies the account the buyer chose.
+TEST_F(DetalheAdiantamento, APickCopiesTheChosenAccountWhenTheListChangesMeanwhile)
+{
+    db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO,"
+                 " AGENCIA, CONTA, TIPO_PESSOA_FAVORECIDO, ATIVA) VALUES (702, :e, 237, '0042', '445566', 'F', 1)",
+                 {{"e", db::Value(vendedor)}});
+    driver.OnModal("F_PesquisaGlobal5", [this](ui::TForm& s) {
+        auto& p = static_cast<zepta::forms::TF_PesquisaGlobal5&>(s);
+        db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE,"
+                     " CODIGO_BANCO, AGENCIA, CONTA, TIPO_PESSOA_FAVORECIDO, ATIVA)"
+                     " VALUES (701, :e, 1, '0900', '112233', 'F', 1)",
+                     {{"e", db::Value(vendedor)}});
+        p.Query.First();
+        ASSERT_EQ(p.Query.FieldByName("Conta").AsString(), "445566");
+        p.B_OK->UserClick();
+    });
+    const auto conta = EscolheContaFavorecido(db::Variant(vendedor), ListaContasFavorecido::Adiantamento);
+    ASSERT_TRUE(conta.has_value());
+    EXPECT_EQ(conta->Conta.asText(), "445566");
+    EXPECT_EQ(conta->Agencia.asText(), "0042");
 }
 
 TEST_F(DetalheAdiantamento, PersonTypeSetsTheDocumentLabelAndMask)
