@@ -157,25 +157,33 @@ bool isDateExpr(const Tokens& t, std::size_t b, std::size_t e, const Dictionary&
 
 namespace {
 
-// Refuses nesting past the limit before any pass runs; returns the parentheses left open.
-int checkNesting(const Tokens& t)
+// How a statement's parentheses pair up: the ones left open, and whether one closed before any
+// opened.
+struct Nesting {
+    int unclosed = 0;
+    bool closedFirst = false;
+};
+
+// Refuses nesting past the limit before any pass runs.
+Nesting checkNesting(const Tokens& t)
 {
-    int parens = 0, cases = 0, signs = 0;
+    Nesting n;
+    int cases = 0, signs = 0;
     for (const Token& k : t) {
         if (k.isOp("("))
-            ++parens;
-        else if (k.isOp(")"))
-            --parens;
+            ++n.unclosed;
+        else if (k.isOp(")") && --n.unclosed < 0)
+            n.closedFirst = true;
         else if (k.isWord("CASE"))
             ++cases;
         else if (k.isWord("END") && cases > 0)
             --cases;
         // a run of signs nests too ("- - - 1"), and the passes read it once per sign
         signs = k.isOp("-") || k.isOp("+") ? signs + 1 : 0;
-        if (parens + cases + signs > limits::kMaxNesting)
+        if (n.unclosed + cases + signs > limits::kMaxNesting)
             throw nestedTooDeeply();
     }
-    return parens;
+    return n;
 }
 
 // Text literals compared with one another compare as the suite's database compares them (both
@@ -306,7 +314,7 @@ void checkCalls(const Tokens& t, const Dictionary& dict, const Catalog& catalog)
 
 Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog& catalog)
 {
-    const int unclosed = checkNesting(tokens);
+    const Nesting nesting = checkNesting(tokens);
     Translation tr;
     tr.kind = classify(tokens);
     if (tr.kind == K::Block || tr.kind == K::Ddl) {
@@ -315,8 +323,11 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
     }
     if (tr.kind == K::NoOp || tr.kind == K::Commit || tr.kind == K::Rollback)
         return tr;
-    // a parenthesis left open, wherever it is: the passes read every range as closed
-    if (unclosed > 0)
+    // a parenthesis closed before it opened ends the statement there; one left open, wherever it
+    // is, is missing its close: the passes read every range as balanced
+    if (nesting.closedFirst)
+        throw notProperlyEnded();
+    if (nesting.unclosed > 0)
         throw DatabaseError(907, "missing right parenthesis");
     // UPDATE DUAL SET DUMMY = DUMMY: the update objects' no-op, one row as the suite's database says
     if (tokens.size() >= 2 && tokens[0].isWord("UPDATE") &&
