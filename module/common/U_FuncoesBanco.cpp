@@ -299,6 +299,8 @@ Query& AbreConsulta(std::unique_ptr<Query>& Query, const std::string& SQL)
     return *Query;
 }
 
+bool CampoVazio(const platform::db::Field& f) { return f.IsNull() || platform::sys::trim(f.AsString()).empty(); }
+
 std::vector<std::string> TextosDoRegistro(const Query& Query)
 {
     std::vector<std::string> textos(static_cast<size_t>(Query.FieldCount()));

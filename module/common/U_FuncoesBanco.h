@@ -109,6 +109,9 @@ platform::db::Query& AbreConsulta(std::unique_ptr<platform::db::Query>& Query, c
 // What a screen wrote into the current row by itself (while showing it), per field: the text it
 // left there, none where it wrote nothing. Taken from the row's texts before and after the show.
 using EscritasDaTela = std::vector<std::optional<std::string>>;
+// A field with no value, or only blanks.
+bool CampoVazio(const platform::db::Field& f);
+
 // The texts of the current row's fields (large objects and calculated fields: empty).
 std::vector<std::string> TextosDoRegistro(const platform::db::Query& Query);
 EscritasDaTela EscritasDesde(const std::vector<std::string>& Antes, const platform::db::Query& Query);

@@ -36,7 +36,7 @@ bool leiauteEmEdicao(const db::DataSet& d)
 int bancoDaLinha(const db::DataSet& q)
 {
     const db::Field& f = q.FieldByName("CODIGO_BANCO_MODALIDADE");
-    return f.IsNull() || sys::trim(f.AsString()).empty() ? 0 : static_cast<int>(f.AsFloat());
+    return CampoVazio(f) ? 0 : static_cast<int>(f.AsFloat());
 }
 
 const PaginaContas* contasDaPagina(const std::string& pagina)

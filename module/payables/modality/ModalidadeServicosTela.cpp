@@ -43,7 +43,7 @@ void ModalidadeServicosTela::AjustaServicos()
     if (!q.Active())
         return;
     const db::Field& b = q.FieldByName("CODIGO_BANCO_MODALIDADE");
-    if (b.IsNull() || sys::trim(b.AsString()).empty())
+    if (CampoVazio(b))
         return;
     const bool semFavorecido = ctx_.Titulo().FieldByName("CODIGO_FAVORECIDO").AsFloat() <= 0;
     for (const EstadoDaForma& e : EstadosDaForma(static_cast<int>(b.AsFloat()), ctx_.LeiautePagFor == kLeiauteCnab240,

@@ -89,7 +89,7 @@ double numero(const db::Field& f) { return f.IsNull() ? 0.0 : f.AsFloat(); }
 
 std::optional<int> inteiro(const db::Field& f)
 {
-    if (f.IsNull() || sys::trim(f.AsString()).empty())
+    if (CampoVazio(f))
         return std::nullopt;
     return static_cast<int>(f.AsFloat());
 }

@@ -64,7 +64,7 @@ const char* const kCamposFavorecido[] = {
 
 std::optional<int> inteiro(const db::Field& f)
 {
-    if (f.IsNull() || sys::trim(f.AsString()).empty())
+    if (CampoVazio(f))
         return std::nullopt;
     return static_cast<int>(f.AsFloat());
 }

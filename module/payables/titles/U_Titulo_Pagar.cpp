@@ -269,8 +269,6 @@ const char* const kOcorrencias = R"(SELECT /*PRG #4043*/ NVL(SUM(TO_NUMBER(H.COM
 const char* const kValidaEmpresa =
     "SELECT /*PRG #4043*/ COUNT(1) QTDE FROM ZEPTA.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
 
-bool Vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
-
 // The user's rights on the title list, read without changing the session's current form (the
 // order screens that make the title read their own rights after it).
 forms::Permissoes DireitosDoTitulo(const std::string& formulario) { return forms::DireitosDoFormulario(formulario); }
@@ -673,7 +671,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::DataSet& d)
             forms::RecusaSemPermissao(forms::MSG_SEM_PERMISSAO_ALTERAR);
     }
 
-    if (Vazio(d.FieldByName("MODALIDADE_PAGAMENTO")))
+    if (CampoVazio(d.FieldByName("MODALIDADE_PAGAMENTO")))
         d.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("00");
 
     EntradaAntesGravar e;

@@ -208,6 +208,4 @@ void GravaContaNoFornecedor(const db::Value& vendedor, const ContaFavorecido& c,
 
 db::Variant ParteInteira(double v) { return db::Variant(static_cast<std::int64_t>(v)); }
 
-bool CampoVazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
-
 } // namespace zepta::purchase_orders

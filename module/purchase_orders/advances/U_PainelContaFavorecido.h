@@ -126,7 +126,5 @@ platform::ui::table::Table LinhasContaFavorecido(F& t, const char* pai, const Ca
 
 // A whole number kept as an integer value (a bank, agency or account code typed as a number).
 platform::db::Variant ParteInteira(double v);
-// A field with no value, or only blanks.
-bool CampoVazio(const platform::db::Field& f);
 
 } // namespace zepta::purchase_orders

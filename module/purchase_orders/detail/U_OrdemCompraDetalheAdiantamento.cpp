@@ -99,7 +99,7 @@ std::string texto(const db::DataSet& d, const char* campo) { return d.FieldByNam
 
 std::optional<double> numero(const db::Field& f)
 {
-    if (f.IsNull() || sys::trim(f.AsString()).empty())
+    if (CampoVazio(f))
         return std::nullopt;
     return f.AsFloat();
 }

@@ -23,8 +23,6 @@ TF_AcertoDetalheItem* F_AcertoDetalheItem = nullptr;
 
 namespace {
 
-bool vazio(const db::Field& f) { return f.IsNull() || sys::trim(f.AsString()).empty(); }
-
 // A code as a search binds it: a whole number (Null as 0).
 db::Variant inteiro(const db::Variant& v)
 {
@@ -146,10 +144,10 @@ void TF_AcertoDetalheItem::DBEdit2Exit(ui::Component*)
     if (!f.InEditMode())
         return;
     const db::Field& codigo = f.FieldByName("CODIGO_EMPENHO");
-    if (!vazio(codigo) && codigo.AsString() != "0")
+    if (!CampoVazio(codigo) && codigo.AsString() != "0")
         f.FieldByName("Empenho").SetValue(
             BuscaCampo("ZEPTA_GER.EMPENHO", "DESCRICAO", "CODIGO_EMPENHO", codigo.Value()));
-    if (sys::trim(DBEdit2->Text()).empty() && vazio(codigo))
+    if (sys::trim(DBEdit2->Text()).empty() && CampoVazio(codigo))
         return;
     db::Query e;
     PreparaConsulta(e, "select ativo, tipo_empenho_financeiro from zepta_ger.empenho where codigo_empenho = :codigo");
