@@ -251,7 +251,8 @@ private:
 // ---- Edits ------------------------------------------------------------------------------------
 enum class CharCase { Normal, UpperCase, LowerCase };
 
-// The longest text a number shows in a display format ("##,###,##0.00": "99.999.999,99").
+// The widest text a number shows in a display format: its widest digits, with the sign
+// ("##,###,##0.00": "-99.999.999,99").
 std::string LongestNumber(const std::string& displayFormat);
 
 class TCustomEdit : public TWinControl {

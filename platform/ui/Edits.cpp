@@ -877,7 +877,7 @@ void TCustomDateEdit::SetValue(std::optional<sys::DateTime> v) { SetText(v ? For
 
 std::string TCustomDateEdit::LongestText() const
 {
-    // the last day of a year of wide digits, at its last minute
+    // a date and time of wide digits (28/12/2088 23:58:58)
     return FormatValue(sys::encodeDate(2088, 12, 28) + (23 * 3600 + 58 * 60 + 58) / 86400.0);
 }
 
