@@ -27,7 +27,7 @@ bool AdicionaColunaListagem(PaginaListagem& p, const std::string& titulo, int la
     negrito.bold = true;
     // The heading shows whole: its column is at least as wide as it is in its bold font.
     static const std::unique_ptr<rpt::TextMeasurer> medidor = rpt::makeCairoMeasurer();
-    largura = std::max(largura, static_cast<int>(std::ceil(medidor->width(negrito, titulo) * 96.0 / 25.4)) + 2);
+    largura = std::max(largura, static_cast<int>(std::ceil(rpt::toPixels(medidor->width(negrito, titulo)))) + 2);
     rpt::Label& cab =
         p.cabecalho->addLabel(titulo, u(esquerda), u(p.topoCabecalho + 2), u(largura), u(p.alturaCabecalho - 4));
     cab.font = negrito;

@@ -420,7 +420,7 @@ void writePdf(const Document& document, const std::string& path)
 
 PixelSize pixelSize(const Page& page, double zoom)
 {
-    double f = zoom * 96.0 / 25.4;
+    double f = zoom * toPixels(1);
     return {static_cast<int>(std::lround(page.width * f)), static_cast<int>(std::lround(page.height * f))};
 }
 
@@ -444,7 +444,7 @@ cairo_surface_t* drawPage(const Document& document, int pageIndex, double zoom)
     unhinted(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    double f = zoom * 96.0 / 25.4;
+    double f = zoom * toPixels(1);
     cairo_scale(cr, f, f);
     {
         Painter painter(25.4 / 72.0);

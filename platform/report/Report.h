@@ -36,8 +36,10 @@ enum class Alignment { Left, Center, Right };
 enum class VerticalAlignment { Top, Middle, Bottom };
 enum class Orientation { Portrait, Landscape };
 
-// Lengths in millimetres. Designs measured in screen pixels (96 per inch) convert with fromPixels.
+// Lengths in millimetres. Designs measured in screen pixels (96 per inch) convert with fromPixels
+// and back with toPixels.
 constexpr double fromPixels(double px) { return px * 25.4 / 96.0; }
+constexpr double toPixels(double mm) { return mm * 96.0 / 25.4; }
 constexpr double toPoints(double mm) { return mm * 72.0 / 25.4; }
 
 struct PageSetup {
