@@ -836,12 +836,10 @@ int CharsWidth(const QWidget* w, int chars)
 }
 
 // The width a line edit needs to show `text` whole: the text's advance and what the edit keeps
-// round it (its frame and margins, a calendar button inside it).
+// round it.
 int LineEditWidthFor(const QLineEdit* e, const QString& text)
 {
-    const QFontMetrics fm(e->font());
-    const int chrome = e->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
-    return fm.horizontalAdvance(text) + chrome + 1;
+    return QFontMetrics(e->font()).horizontalAdvance(text) + LineEditChrome(e) + 1;
 }
 
 // The share of a caption and editor group's spare room that its stretching editors take, against 1
@@ -1242,6 +1240,12 @@ void FormView::FrameKnown()
         }
     }
     KeepOnScreen();
+}
+
+// Qt sizes a line edit for 17 'x' of its font and adds its chrome.
+int LineEditChrome(const QLineEdit* e)
+{
+    return e->sizeHint().width() - 17 * QFontMetrics(e->font()).horizontalAdvance(QLatin1Char('x'));
 }
 
 } // namespace platform::qt

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -108,5 +109,9 @@ private:
     // The widgets each laid-out container's Qt layout was built over, in their order.
     std::unordered_map<const ui::TWinControl*, std::vector<const QWidget*>> built_;
 };
+
+// What a line edit keeps round its text (its frame and margins, a calendar button inside it), in
+// pixels: its width less this is the room its text has.
+int LineEditChrome(const QLineEdit* e);
 
 } // namespace platform::qt

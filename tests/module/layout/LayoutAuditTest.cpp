@@ -13,6 +13,7 @@
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/db/engine/Connection.h"
+#include "platform/qt/FormView.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
@@ -449,7 +450,7 @@ void CheckEditsHoldTheirFormat(const ui::TWinControl& container, std::vector<std
         if (edit && line) {
             const QString longest = QString::fromStdString(edit->LongestText());
             const QFontMetrics fm(line->font());
-            const int room = line->width() - (line->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x')));
+            const int room = line->width() - platform::qt::LineEditChrome(line);
             if (!longest.isEmpty() && room < fm.horizontalAdvance(longest))
                 faults.push_back(Name(*c) + " cuts \"" + longest.toStdString() + "\": " + std::to_string(room) +
                                  " px for " + std::to_string(fm.horizontalAdvance(longest)));
