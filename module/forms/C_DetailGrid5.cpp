@@ -220,6 +220,14 @@ void AplicaNaTransacao(db::Query& tabela, const std::function<void(int)>& onComm
         tabela, [] {}, onCommit, 0, [] {});
 }
 
+void GravaSeEmEdicao(db::Query& tabela)
+{
+    if (!tabela.Active() || !tabela.InEditMode())
+        return;
+    tabela.Post();
+    AplicaNaTransacao(tabela);
+}
+
 void ExcluiNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
 {
     // A delete that fails leaves the row in place and current, not the one after it.

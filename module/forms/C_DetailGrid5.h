@@ -94,6 +94,8 @@ void GravaNaTransacao(platform::db::Query& tabela, const std::function<void(int)
 // query's cached updates, then onCommit(0), in the caller's own transaction; on an error the
 // updates stay pending and the error goes on.
 void AplicaNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit = {});
+// A row left in edit (a grid's cell typed and not left) posted and applied as above.
+void GravaSeEmEdicao(platform::db::Query& tabela);
 // The delete: delete the current row, apply, onCommit(1), with the same transaction rule; on an
 // error every cached update of the query is cancelled and the error goes on.
 void ExcluiNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit);

@@ -247,17 +247,22 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           .btnModificar = btnModificar,
           .bVisualizarCartaoAssinatura = bVisualizarCartaoAssinatura,
           .B_Sair = B_Sair,
-          .Cabecalho = Cabecalho,
-          .Negociacao = Negociacao,
-          .Pagamento = Pagamento,
-          .Itens = Itens,
-          .Lotes = Lotes,
-          .TabelaDesconto = TabelaDesconto,
-          .Monitoramento = Monitoramento,
           .GeraFaturamento = gera_faturamento_ordem_compra,
           .Grava = [this] { Grava(); },
           .ExisteAcertoAtivo = [this] { return existeAcertoAtivo(); },
           .ExisteEscalaAbate = [this] { return VerificaExisteEscalaAbate(); },
+          .AplicaEstado = [this](const EstadoBotoesDetalhe& e) { AplicaEstado(e); },
+          .AtivaMonitoramento = [this] { Monitoramento.AtivaMonitoramento(); },
+          .GravaPagamentoEmEdicao = [this] { Pagamento.GravaEmEdicao(); },
+          .GravaLoteEmEdicao = [this] { Lotes.GravaEmEdicao(); },
+          .BloqueiaEdicaoPorAlcada = [this] { Pagamento.BloqueiaEdicaoPorAlcada(); },
+          .ReabreLotes = [this] { Lotes.ReabreLotes(); },
+          .FaturamentoLiberado = [this] { return Lotes.FaturamentoLiberado(); },
+          .LoteComAcerto = [this] { return Lotes.LoteComAcerto(); },
+          .MercadoFuturoMarcado = [this] { return Cabecalho.Termos.MercadoFuturoMarcado(); },
+          .MostraMercadoFuturo = [this](std::optional<ui::Color> cor) { Cabecalho.Termos.MostraMercadoFuturo(cor); },
+          .MostraCartaoAssinatura =
+              [this](const AvisoCartaoAssinatura& aviso) { Cabecalho.Partes.MostraCartaoAssinatura(aviso); },
       })
     , CicloVida(contexto.Servico,
                 TOrdemCompraCicloVida::Tela {this, contexto.FonteOrdem, [this] { GravaSituacaoAtual(); }})
@@ -906,15 +911,22 @@ void TF_OrdemCompraDetalhe::b_exclui_contratoClick(ui::Component*)
     forms::ExcluiNaTransacao(Q_ContratoVenda, nullptr);
 }
 
+void TF_OrdemCompraDetalhe::AplicaEstado(const EstadoBotoesDetalhe& estado)
+{
+    Cabecalho.AplicaEstado(estado);
+    Negociacao.AplicaEstado(estado);
+    Pagamento.AplicaEstado(estado);
+    Itens.AplicaEstado(estado);
+    Lotes.AplicaEstado(estado);
+    TabelaDesconto.AplicaEstado(estado);
+}
+
 // ---- tab changes ----
 
 void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 {
     const db::Variant id = db::Variant(IdOrdem());
-    if (Lotes.Q_LoteAbatePreco.InEditMode()) { // 1
-        Lotes.Q_LoteAbatePreco.Post();
-        forms::AplicaNaTransacao(Lotes.Q_LoteAbatePreco);
-    }
+    forms::GravaSeEmEdicao(Lotes.Q_LoteAbatePreco); // 1
     ui::TTabSheet* aba = PageControl2->ActivePage();
     if (aba == TabSheet2) { // 2
         AtivaQuery();

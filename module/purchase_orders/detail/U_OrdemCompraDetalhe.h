@@ -186,6 +186,8 @@ public:
     // ---- the buttons' steps (Botoes) the header and lots tabs call on the form ----
     void liberaDadosNegociacao(bool libera) { Botoes.liberaDadosNegociacao(libera); }
     void ExibeCartaoAssinatura() { Botoes.ExibeCartaoAssinatura(); }
+    // Every tab sets its own controls from the state the buttons worked out.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
     // The main screen's checks on the current order.
     bool VerificaExisteAbate();
     bool VerificaExisteEscalaAbate();

@@ -50,10 +50,7 @@ void Acerto::ligaAcerto()
 void Acerto::SpeedButton5Click(ui::Component*)
 {
     for (db::Query* q : {&lote_.Lotes, &lote_.Precos}) // 1
-        if (q->Active() && q->InEditMode()) {
-            q->Post();
-            forms::AplicaNaTransacao(*q);
-        }
+        forms::GravaSeEmEdicao(*q);
     if (!lote_.Lotes.Active() || lote_.Lotes.IsEmpty())
         return;
     // 4: the lots taken, from the list (frozen while it is walked) and its selection

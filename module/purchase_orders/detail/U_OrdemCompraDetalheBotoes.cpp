@@ -5,17 +5,9 @@
 #include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
-#include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/order/U_OrdemCompraCicloVida.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalho.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheItens.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheMonitoramento.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheNegociacao.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheTabelaDesconto.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
@@ -201,12 +193,6 @@ EstadoBotao ciclo(const BotaoCiclo& b, const EntradaBotoesDetalhe& e)
     return EstadoBotao {aplica(b.Estado, e).value_or(false), b.Desfazer, b.Dica};
 }
 
-void habilita(std::initializer_list<ui::TControl*> controles, bool v)
-{
-    for (ui::TControl* c : controles)
-        c->SetEnabled(v);
-}
-
 const char* const kCartaoAssinatura[] = {
     "select /*PRG# 3362*/ a.data_vigencia, a.cartao_assinatura_nome, a.cartao_assinatura_arquivo,",
     "       a.id_pecuarista, p.id_entidade",
@@ -356,10 +342,7 @@ void Botoes::btnModificarClick(ui::Component*)
 void Botoes::SpeedButton25Click(ui::Component*)
 {
     db::Query& m = *contexto_.Registro;
-    if (contexto_.Pagamento.Q_Forma_Pagamento.Active() && contexto_.Pagamento.Q_Forma_Pagamento.InEditMode()) {
-        contexto_.Pagamento.Q_Forma_Pagamento.Post();
-        forms::AplicaNaTransacao(contexto_.Pagamento.Q_Forma_Pagamento);
-    }
+    contexto_.GravaPagamentoEmEdicao();
     if (m.InEditMode() && m.Modified()) {
         contexto_.Grava();
         m.Edit();
@@ -367,14 +350,11 @@ void Botoes::SpeedButton25Click(ui::Component*)
     const bool desfaz = m.FieldByName("Situação").AsString() == kFechada;
     if (const auto r = desfaz ? contexto_.Servico.RecusaPlanejamentos() : std::nullopt) {
         MostraRecusa(*r);
-        contexto_.Pagamento.BloqueiaEdicaoPorAlcada();
+        contexto_.BloqueiaEdicaoPorAlcada();
         return;
     }
     RecusaSe(contexto_.Servico.RecusaFormaPagamento(contexto_.IdOrdem()), &contexto_.Dono);
-    if (contexto_.Lotes.Q_LoteAbate.Active() && contexto_.Lotes.Q_LoteAbate.InEditMode()) {
-        contexto_.Lotes.Q_LoteAbate.Post();
-        forms::AplicaNaTransacao(contexto_.Lotes.Q_LoteAbate);
-    }
+    contexto_.GravaLoteEmEdicao();
     if (!desfaz)
         RecusaSe(contexto_.Servico.RecusaParametrizacaoAprovacaoPrecoAcimaTabela(), &contexto_.Dono);
     if (!contexto_.CicloVida.ConfirmaFechar(m))
@@ -414,7 +394,7 @@ void Botoes::mostraSituacao()
     liberaDadosNegociacao(pendente);
     // a closed, approved or cancelled order's parties stay as they were; an undo frees them again
     HabilitaDadosPrincipais(pendente);
-    contexto_.Pagamento.BloqueiaEdicaoPorAlcada();
+    contexto_.BloqueiaEdicaoPorAlcada();
     // as the detail opens on an order the approval locks
     if (parametro(contexto_.Parametros, "APROVACAO_ORDEM_COMPRA", 1) && TravadaPelaAprovacao(s))
         BloqueioAprovacao();
@@ -452,7 +432,7 @@ bool Botoes::habilitaBotaoInclui()
 
 void Botoes::AtivaBotoes()
 {
-    contexto_.Monitoramento.AtivaMonitoramento(); // 1
+    contexto_.AtivaMonitoramento(); // 1
     if (contexto_.Registro != nullptr && contexto_.Registro->Active() && !contexto_.Registro->IsEmpty()) {
         db::Query& m = *contexto_.Registro;
         const std::string situacao = m.FieldByName("Situação").AsString();
@@ -466,7 +446,7 @@ void Botoes::AtivaBotoes()
         e.Aprovador = aprovacao && contexto_.Servico.UsuarioAprovador(m.FieldByName("Empresa").AsFloat());
         e.DireitoDesconto = parametro(contexto_.Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
         e.IncluiSupervisionado = habilitaBotaoInclui();
-        const EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
+        EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
         if (r.Alterou) { // 2, 3
             const auto aplica = [](ui::TSpeedButton& b, const EstadoBotao& estado, FiguraPasso propria) {
                 b.SetEnabled(estado.Habilitado);
@@ -476,140 +456,75 @@ void Botoes::AtivaBotoes()
             aplica(*contexto_.SpeedButton25, r.Fechar, FiguraPasso::Fechar);
             aplica(*contexto_.SpeedButton28, r.Cancelar, FiguraPasso::Cancelar);
             aplica(*contexto_.SpeedButton38, r.Aprovar, FiguraPasso::Aprovar);
-            const auto define = [](std::initializer_list<ui::TControl*> cs, const std::optional<bool>& v) {
-                if (v)
-                    habilita(cs, *v);
-            };
-            define({contexto_.btnModificar}, r.Modificar);
-            define({contexto_.Itens.SpeedButton6}, r.ItemInclui);
-            define({contexto_.Itens.SpeedButton11, contexto_.Itens.SpeedButton13}, r.ItemAltera);
-            define({contexto_.Pagamento.SpeedButton15, contexto_.Pagamento.SpeedButton16}, r.PagamentoBotoes);
-            if (r.PagamentoGrade)
-                contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = *r.PagamentoGrade;
-            define(
-                {contexto_.TabelaDesconto.btnIncluirTabelaDesconto, contexto_.TabelaDesconto.btnAlterarTabelaDesconto},
-                r.TabelaDesconto);
-            define({contexto_.Cabecalho.Termos.ckbNegociacaoMercadoFuturo}, r.MercadoFuturo);
+            HabilitaSe(r.Modificar, contexto_.btnModificar);
         }
         if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
-            contexto_.Itens.SpeedButton6->SetEnabled(habilitaBotaoInclui());
-            habilita({contexto_.Itens.SpeedButton11, contexto_.Itens.SpeedButton13, contexto_.Cabecalho.Partes.DBEdit1,
-                      contexto_.Cabecalho.Partes.DBEdit2, contexto_.Cabecalho.Partes.DBEdit3,
-                      contexto_.Cabecalho.Partes.SpeedButton12, contexto_.Cabecalho.Partes.SpeedButton9,
-                      contexto_.Cabecalho.Partes.SpeedButton10, contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate,
-                      contexto_.Cabecalho.Partes.BTN_ResponsavelAbate},
-                     false);
-            if (AprovadaOuRecebida(situacao)) {
-                habilita({contexto_.Pagamento.SpeedButton15, contexto_.Pagamento.SpeedButton16}, false);
-                contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
-            }
-            habilita(
-                {contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1, contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2},
-                false);
-            contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
-            const bool bloqueia = parametro(contexto_.Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
-            habilita({contexto_.Cabecalho.Termos.cxDBRadioGroup1, contexto_.Cabecalho.Termos.DBCheckBox2,
-                      contexto_.Cabecalho.Termos.cxDBRadioGroupNegociacao, contexto_.Cabecalho.Termos.DBEdit4,
-                      contexto_.Cabecalho.Termos.b_moeda, contexto_.Pagamento.SpeedButton15,
-                      contexto_.Pagamento.SpeedButton16},
-                     !bloqueia);
-            contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = !bloqueia;
-            if (bloqueia)
-                habilita({contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1,
-                          contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2},
-                         true);
+            const EstadoBotoesDetalhe t = travasAprovacao();
+            r.ItemInclui = t.ItemInclui;
+            r.ItemAltera = t.ItemAltera;
+            r.Assessor = t.Assessor;
+            r.Partes = t.Partes;
+            r.Prazos = t.Prazos;
+            r.Negociacao = t.Negociacao;
+            r.PagamentoBotoes = r.PagamentoGrade = t.Negociacao;
         }
-        contexto_.Lotes.Q_LoteAbate.Close(); // 5
-        if (!contexto_.Lotes.Q_LoteAbate.Prepared())
-            contexto_.Lotes.Q_LoteAbate.Prepare();
-        contexto_.Lotes.Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(contexto_.IdOrdem());
-        contexto_.Lotes.Q_LoteAbate.Open();
-        if (!contexto_.Lotes.Q_LoteAbate.IsEmpty() &&
-            !contexto_.Lotes.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull())
-            habilita(
-                {contexto_.TabelaDesconto.btnIncluirTabelaDesconto, contexto_.TabelaDesconto.btnAlterarTabelaDesconto},
-                false);
-        if (contexto_.GeraFaturamento == 1) // 6
-            if (const std::optional<bool> acerto = estadoAcerto(contexto_.IdOrdem(), situacao))
-                contexto_.Lotes.btnAcerto->SetEnabled(*acerto);
+        contexto_.AplicaEstado(r);
+        contexto_.ReabreLotes(); // 5
+        if (contexto_.FaturamentoLiberado()) {
+            EstadoBotoesDetalhe liberado;
+            liberado.TabelaDesconto = false;
+            contexto_.AplicaEstado(liberado);
+        }
+        if (contexto_.GeraFaturamento == 1) { // 6
+            EstadoBotoesDetalhe acerto;
+            acerto.Acerto = estadoAcerto(contexto_.IdOrdem(), situacao);
+            contexto_.AplicaEstado(acerto);
+        }
     }
+}
+
+// What every lock of an order whose approval is required sets: the items are only added under
+// supervision, the parties stay, and the negotiation or else the dates may still change.
+EstadoBotoesDetalhe Botoes::travasAprovacao()
+{
+    EstadoBotoesDetalhe t;
+    t.ItemInclui = habilitaBotaoInclui();
+    t.ItemAltera = t.Assessor = t.Partes = false;
+    const bool bloqueia = parametro(contexto_.Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1);
+    t.Prazos = bloqueia;
+    t.Negociacao = !bloqueia;
+    return t;
 }
 
 // Approval required: an approved, received, closed or cancelled order keeps its parties and terms.
 void Botoes::BloqueioAprovacao()
 {
     const std::string situacao = contexto_.Registro->FieldByName("Situação").AsString();
-    contexto_.Itens.SpeedButton6->SetEnabled(habilitaBotaoInclui()); // 1
-    habilita({contexto_.Itens.SpeedButton11, contexto_.Itens.SpeedButton13, contexto_.Cabecalho.Partes.DBEdit1,
-              contexto_.Cabecalho.Partes.DBEdit2, contexto_.Cabecalho.Partes.DBEdit3,
-              contexto_.Cabecalho.Termos.WimbelDBRadioGroup1, contexto_.Cabecalho.Termos.b_transportadora,
-              contexto_.Cabecalho.Partes.SpeedButton12, contexto_.Cabecalho.Partes.SpeedButton9,
-              contexto_.Cabecalho.Partes.SpeedButton10, contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate,
-              contexto_.Cabecalho.Partes.BTN_ResponsavelAbate},
-             false);
-    contexto_.Cabecalho.Termos.DBEdit6->SetReadOnly(true);
-    const bool loteComAcerto = contexto_.Lotes.Q_LoteAbate.Active() && !contexto_.Lotes.Q_LoteAbate.IsEmpty() && // 2
-        contexto_.Lotes.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
-    if ((loteComAcerto && situacao == kRecebida) || situacao == kAprovada) {
-        habilita({contexto_.Pagamento.SpeedButton15, contexto_.Pagamento.SpeedButton16}, false);
-        contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
-    }
-    habilita({contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1, contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2},
-             false); // 3
-    contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
-    if (!parametro(contexto_.Parametros, "BLOQ_NEGOCIACAO_OC_APROVADA", 1)) { // 4
-        habilita({contexto_.Cabecalho.Termos.cxDBRadioGroup1, contexto_.Cabecalho.Termos.DBCheckBox2,
-                  contexto_.Cabecalho.Termos.cxDBRadioGroupNegociacao, contexto_.Cabecalho.Termos.DBEdit4,
-                  contexto_.Cabecalho.Termos.b_moeda},
-                 true);
-    } else {
-        habilita({contexto_.Cabecalho.Termos.cxDBRadioGroup1, contexto_.Cabecalho.Termos.DBCheckBox2,
-                  contexto_.Cabecalho.Termos.cxDBRadioGroupNegociacao, contexto_.Cabecalho.Termos.DBEdit4,
-                  contexto_.Cabecalho.Termos.b_moeda, contexto_.Pagamento.SpeedButton15,
-                  contexto_.Pagamento.SpeedButton16},
-                 false);
-        habilita({contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1, contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2},
-                 true);
-        contexto_.Pagamento.view_FormaPagamento->OptionsData.Editing = false;
-    }
+    EstadoBotoesDetalhe t = travasAprovacao(); // 1, 3, 4
+    t.Transporte = false;
+    t.PagamentoGrade = false;
+    if ((contexto_.LoteComAcerto() && situacao == kRecebida) || situacao == kAprovada || !*t.Negociacao) // 2
+        t.PagamentoBotoes = false;
+    contexto_.AplicaEstado(t);
 }
 
 void Botoes::HabilitaDadosPrincipais(bool habilitaDados)
 {
     if (!parametro(contexto_.Parametros, "APROVACAO_ORDEM_COMPRA", 1))
         return;
-    habilita({contexto_.Cabecalho.Partes.DBEdit1, contexto_.Cabecalho.Partes.DBEdit2,
-              contexto_.Cabecalho.Partes.DBEdit3, contexto_.Cabecalho.Partes.SpeedButton12,
-              contexto_.Cabecalho.Partes.SpeedButton9, contexto_.Cabecalho.Partes.SpeedButton10,
-              contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate, contexto_.Cabecalho.Partes.BTN_ResponsavelAbate},
-             habilitaDados);
+    EstadoBotoesDetalhe e;
+    e.Assessor = e.Partes = habilitaDados;
+    contexto_.AplicaEstado(e);
 }
 
 void Botoes::liberaDadosNegociacao(bool libera)
 {
-    habilita({contexto_.Cabecalho.Partes.DBEdit1, contexto_.Cabecalho.Partes.SpeedButton12}, libera); // 1
-    const bool semEscala = !contexto_.ExisteEscalaAbate(); // 2
-    habilita({contexto_.Cabecalho.Partes.DBEdit2, contexto_.Cabecalho.Partes.SpeedButton9,
-              contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate, contexto_.Cabecalho.Partes.BTN_ResponsavelAbate,
-              contexto_.Cabecalho.Partes.DBEdit3, contexto_.Cabecalho.Partes.SpeedButton10},
-             semEscala);
-    habilita({contexto_.Cabecalho.Termos.DBEdit4, contexto_.Cabecalho.Termos.b_moeda,
-              contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit1, contexto_.Cabecalho.Termos.WimbelDBDateTimeEdit2,
-              contexto_.Cabecalho.Termos.cxDBRadioGroup1,
-              contexto_.Cabecalho.Termos.DBEdt_Procedencia, // 3
-              contexto_.Cabecalho.Termos.b_destino_abate, contexto_.Cabecalho.Termos.DBCheckBox2,
-              contexto_.Cabecalho.Termos.cxDBRadioGroupNegociacao, contexto_.Cabecalho.Termos.DBCheckBox4,
-              contexto_.Cabecalho.Termos.DBCheckBox1, contexto_.Pagamento.SpeedButton15,
-              contexto_.Pagamento.SpeedButton16, contexto_.Negociacao.edtPesoOrigem,
-              contexto_.Negociacao.edtRendimentoNegociado, contexto_.Negociacao.edtLucroLote,
-              contexto_.Negociacao.edtReducaoCusto},
-             libera);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-             contexto_.Cabecalho.Partes.DBEdit1, contexto_.Cabecalho.Partes.DBEdit2,
-             contexto_.Cabecalho.Partes.DBEDT_ResponsavelAbate, contexto_.Cabecalho.Partes.DBEdit3,
-             contexto_.Cabecalho.Termos.DBEdit4, // 4
-             contexto_.Cabecalho.Termos.DBEdt_Procedencia})
-        c->SetColor(c->Enabled() ? ui::clWindow : ui::clMenu);
+    EstadoBotoesDetalhe e;
+    e.Assessor = libera; // 1
+    e.Partes = !contexto_.ExisteEscalaAbate(); // 2
+    e.Prazos = e.Negociacao = e.Destino = e.PagamentoBotoes = e.ValoresNegociados = libera; // 3
+    e.Colore = true; // 4
+    contexto_.AplicaEstado(e);
 }
 
 bool Botoes::AutorizaAlteracaoNegociacao()
@@ -651,16 +566,10 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
             m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").Clear();
             m.FieldByName("JUSTIFICA_RECUSA_NEGOCIACAO").Clear();
         }
-        contexto_.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetVisible(true); // 2
-        contexto_.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetVisible(true);
-        contexto_.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetReadOnly(true);
-        const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(); // 3
-        contexto_.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetColor(s == "A"       ? kCorAceita
-                                                                                   : s == "R" ? kCorRecusada
-                                                                                              : kCorPendente);
+        const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(); // 2, 3
+        contexto_.MostraMercadoFuturo(s == "A" ? kCorAceita : s == "R" ? kCorRecusada : kCorPendente);
     } else {
-        contexto_.Cabecalho.Termos.txtDescricaoSituacaoMercadoFuturo->SetVisible(false); // 1
-        contexto_.Cabecalho.Termos.edtJustificativaMercadoFuturo->SetVisible(false);
+        contexto_.MostraMercadoFuturo(std::nullopt); // 1
         // The description is the list's text of the status: with no status, answer or
         // justification stored there is nothing to clear, and showing the order changes nothing.
         const auto guardado = [&m] {
@@ -679,7 +588,7 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
 
 void Botoes::ckbNegociacaoMercadoFuturoClick(ui::Component*)
 {
-    HabilitaNegociacaoMercadoFuturo(contexto_.Cabecalho.Termos.ckbNegociacaoMercadoFuturo->Checked());
+    HabilitaNegociacaoMercadoFuturo(contexto_.MercadoFuturoMarcado());
 }
 
 // ---- signature card ----
@@ -689,7 +598,7 @@ void Botoes::ExibeCartaoAssinatura()
     db::Query& m = *contexto_.Registro;
     contexto_.bVisualizarCartaoAssinatura->SetVisible(false); // 1
     const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1; // 2
-    contexto_.Cabecalho.Partes.pnlCartaoAssinatura->SetVisible(exige);
+    contexto_.MostraCartaoAssinatura({.Mostra = exige});
     if (!exige || m.FieldByName("ID_PECUARISTA").IsNull()) // 3
         return;
     Q_PecuaristaCartaoAssinatura.Close();
@@ -697,20 +606,18 @@ void Botoes::ExibeCartaoAssinatura()
         .SetValue(m.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());
     Q_PecuaristaCartaoAssinatura.Open();
     if (Q_PecuaristaCartaoAssinatura.IsEmpty()) {
-        contexto_.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(ui::clRed);
-        contexto_.Cabecalho.Partes.lblCartaoAssinatura->SetCaption(
-            "Cartão de Assinatura não Anexado no Cadastro de Pecuarista");
+        contexto_.MostraCartaoAssinatura(
+            {.Mostra = true, .Cor = ui::clRed, .Texto = "Cartão de Assinatura não Anexado no Cadastro de Pecuarista"});
         return;
     }
     const db::Field& vigencia = Q_PecuaristaCartaoAssinatura.FieldByName("DATA_VIGENCIA");
     if (!vigencia.IsNull()) {
-        contexto_.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(ui::clRed);
-        contexto_.Cabecalho.Partes.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Expirado em " +
-                                                                   vigencia.AsString());
+        contexto_.MostraCartaoAssinatura(
+            {.Mostra = true, .Cor = ui::clRed, .Texto = "Cartão de Assinatura Expirado em " + vigencia.AsString()});
         return;
     }
-    contexto_.Cabecalho.Partes.pnlCartaoAssinatura->SetColor(kCorCartaoVigente);
-    contexto_.Cabecalho.Partes.lblCartaoAssinatura->SetCaption("Cartão de Assinatura Anexado");
+    contexto_.MostraCartaoAssinatura(
+        {.Mostra = true, .Cor = kCorCartaoVigente, .Texto = "Cartão de Assinatura Anexado"});
     // The card button goes last on the tool bar, right after Leave.
     if (ui::TWinControl* barra = contexto_.B_Sair->Parent()) {
         contexto_.bVisualizarCartaoAssinatura->SetParent(nullptr);

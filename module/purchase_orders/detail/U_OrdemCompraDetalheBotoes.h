@@ -5,6 +5,7 @@
 // discount-table and futures controls), the locks of an approved order, the supervised change of
 // the negotiated value, the futures-market flag and the seller's signature card.
 #include "module/common/U_ArquivoSeguro.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "module/common/U_Consulta.h"
 #include "platform/db/dataset/DatasetLayer.h"
@@ -21,19 +22,13 @@ class TSpeedButton;
 
 namespace zepta::purchase_orders {
 
-class OrdemCompraDetalheCabecalho;
-class OrdemCompraDetalheItens;
-class OrdemCompraDetalheLotes;
-class OrdemCompraDetalheMonitoramento;
-class OrdemCompraDetalheNegociacao;
-class OrdemCompraDetalhePagamento;
-class OrdemCompraDetalheTabelaDesconto;
 class TOrdemCompraCicloVida;
 class TOrdemCompraServico;
 
 // What the action buttons are given by the detail that holds them: the order row and its
 // number, the rows and service they read, the life-cycle steps they run, the tool bar's buttons
-// (the frame's), the tabs whose controls they lock, and the detail's steps and state they read.
+// (the frame's), the detail's steps and state they read, and the tabs' steps they run: the tabs
+// set their own controls from the state the buttons work out.
 struct ContextoAbaBotoes {
     platform::ui::TForm& Dono; // the detail: their dialogs' owner
     platform::db::Query* const& Registro; // the order row edited (null until the detail opens one)
@@ -51,18 +46,25 @@ struct ContextoAbaBotoes {
     platform::ui::TSpeedButton* const& btnModificar;
     platform::ui::TSpeedButton* const& bVisualizarCartaoAssinatura;
     platform::ui::TSpeedButton* const& B_Sair;
-    // The tabs whose controls the buttons lock or read.
-    OrdemCompraDetalheCabecalho& Cabecalho;
-    OrdemCompraDetalheNegociacao& Negociacao;
-    OrdemCompraDetalhePagamento& Pagamento;
-    OrdemCompraDetalheItens& Itens;
-    OrdemCompraDetalheLotes& Lotes;
-    OrdemCompraDetalheTabelaDesconto& TabelaDesconto;
-    OrdemCompraDetalheMonitoramento& Monitoramento;
     const int& GeraFaturamento; // the order's billing is generated (its settlement button follows)
     std::function<void()> Grava; // saves the order row
     std::function<bool()> ExisteAcertoAtivo; // the order has a settlement not cancelled
     std::function<bool()> ExisteEscalaAbate; // the order is in a slaughter schedule
+    // ---- the tabs' steps ----
+    std::function<void(const EstadoBotoesDetalhe&)> AplicaEstado; // every tab sets its own controls
+    std::function<void()> AtivaMonitoramento; // the monitoring tab's buttons
+    // The payment forms and lots left in edit are stored.
+    std::function<void()> GravaPagamentoEmEdicao;
+    std::function<void()> GravaLoteEmEdicao;
+    std::function<void()> BloqueiaEdicaoPorAlcada; // the payment tab's authority lock
+    // The lots read again; whether the first is released for billing, has a settlement.
+    std::function<void()> ReabreLotes;
+    std::function<bool()> FaturamentoLiberado;
+    std::function<bool()> LoteComAcerto;
+    // The header's futures flag as checked; its situation shown in a colour or hidden.
+    std::function<bool()> MercadoFuturoMarcado;
+    std::function<void(std::optional<platform::ui::Color>)> MostraMercadoFuturo;
+    std::function<void(const AvisoCartaoAssinatura&)> MostraCartaoAssinatura;
 };
 
 // What decides the detail's buttons. idModificaOc: the pending modification of the order (empty
@@ -76,16 +78,9 @@ struct EntradaBotoesDetalhe {
     bool IncluiSupervisionado = false; // items may still be added under supervision
 };
 
-// A control a situation leaves as it was has no value.
-struct EstadoBotoesDetalhe {
-    bool Alterou = false; // false: the situation matches no case, nothing changes
-    EstadoBotao Fechar, Cancelar, Aprovar; // Desfazer: shows the undo glyph
-    std::optional<bool> Modificar;
-    std::optional<bool> ItemInclui, ItemAltera; // ItemAltera: change and delete
-    std::optional<bool> PagamentoBotoes, PagamentoGrade; // add and delete; the grid's editing
-    std::optional<bool> TabelaDesconto; // both discount-table buttons
-    std::optional<bool> MercadoFuturo;
-};
+// The buttons' and flag's state of the order's situation (U_OrdemCompraDetalheEstado.h): the
+// life-cycle buttons, the modification, the items', payment forms' and discount tables' buttons
+// and the futures flag.
 EstadoBotoesDetalhe EstadoBotoesDetalhePorSituacao(const EntradaBotoesDetalhe& e);
 
 // The detail's action buttons and locks. The life-cycle steps themselves are the order's
@@ -129,6 +124,8 @@ public:
     void bVisualizarCartaoAssinaturaClick(platform::ui::Component* Sender);
 
 private:
+    // The locks of an order whose approval is required, as it stands.
+    EstadoBotoesDetalhe travasAprovacao();
     ContextoAbaBotoes contexto_;
 };
 

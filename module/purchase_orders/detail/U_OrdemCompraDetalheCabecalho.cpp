@@ -47,4 +47,10 @@ ui::table::Table Cabecalho::linhas()
     });
 }
 
+void OrdemCompraDetalheCabecalho::AplicaEstado(const EstadoBotoesDetalhe& estado)
+{
+    Partes.AplicaEstado(estado);
+    Termos.AplicaEstado(estado);
+}
+
 } // namespace zepta::purchase_orders

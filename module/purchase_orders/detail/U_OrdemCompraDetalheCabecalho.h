@@ -23,6 +23,8 @@ public:
     void ligaCabecalho();
     // The controls of the header's pages, with their handlers.
     platform::ui::table::Table linhas();
+    // The parties' and terms' locks by the detail's state.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
 };
 
 } // namespace zepta::purchase_orders

@@ -558,4 +558,10 @@ void OrdemCompraDetalheItens::HabilitaEdicao(bool sim)
         b->SetEnabled(sim);
 }
 
+void OrdemCompraDetalheItens::AplicaEstado(const EstadoBotoesDetalhe& e)
+{
+    HabilitaSe(e.ItemInclui, SpeedButton6);
+    HabilitaSe(e.ItemAltera, SpeedButton11, SpeedButton13);
+}
+
 } // namespace zepta::purchase_orders

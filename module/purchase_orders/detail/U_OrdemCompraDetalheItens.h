@@ -3,6 +3,7 @@
 // change and delete through the items dialog) with the item row's defaults and save rule; the
 // order totals computed from the items, the seller's Funrural rate and its display, and the
 // assessor's commission on the order and on each item.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "module/purchase_orders/order/U_OrdemCompraItens.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
@@ -58,6 +59,8 @@ public:
     explicit OrdemCompraDetalheItens(const ContextoAbaItens& contexto);
     // The items' grid and add, change and delete buttons editable or not.
     void HabilitaEdicao(bool sim);
+    // The add, change and delete buttons by the detail's state.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
 
     // ---- the tab's controls ----
     platform::ui::TDBGrid* DBGrid13 = nullptr;

@@ -1430,4 +1430,27 @@ void OrdemCompraDetalheLotes::HabilitaBotoesPorAlcada()
     Liberacao.btnRetornaLote->SetVisible(situacao == "C");
 }
 
+void OrdemCompraDetalheLotes::AplicaEstado(const EstadoBotoesDetalhe& e) { HabilitaSe(e.Acerto, btnAcerto); }
+
+void OrdemCompraDetalheLotes::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbate); }
+
+void OrdemCompraDetalheLotes::ReabreLotes()
+{
+    Q_LoteAbate.Close();
+    if (!Q_LoteAbate.Prepared())
+        Q_LoteAbate.Prepare();
+    Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(contexto_.IdOrdem());
+    Q_LoteAbate.Open();
+}
+
+bool OrdemCompraDetalheLotes::FaturamentoLiberado() const
+{
+    return Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
+}
+
+bool OrdemCompraDetalheLotes::LoteComAcerto() const
+{
+    return Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
+}
+
 } // namespace zepta::purchase_orders

@@ -6,6 +6,7 @@
 // changes. The lot buttons of the billing, the weighing slip and the settlement report are objects
 // the tab holds, given the tab's lists and steps.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAcerto.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotesContexto.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRomaneio.h"
@@ -39,6 +40,15 @@ public:
     explicit OrdemCompraDetalheLotes(ContextoAbaLotes contexto);
     // The lot's cancel and return buttons, as the purchase authority and the focused lot allow.
     void HabilitaBotoesPorAlcada();
+    // The settlement button by the detail's state.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
+    // A lot left in edit is stored.
+    void GravaEmEdicao();
+    // The order's lots read again from the database.
+    void ReabreLotes();
+    // The first lot of the list is released for billing; has a settlement.
+    bool FaturamentoLiberado() const;
+    bool LoteComAcerto() const;
 
     // ---- the tab's controls (on the page "TabSheet12"), made by its rows ----
     platform::ui::TSpeedButton* SpeedButton39 = nullptr; // the slaughter schedule of the day

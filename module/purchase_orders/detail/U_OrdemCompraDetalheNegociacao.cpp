@@ -257,4 +257,9 @@ void Negociacao::edtRendimentoNegociadoExit(ui::Component*) { CalculaNegociacaoP
 void Negociacao::edtLucroLoteExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
 void Negociacao::edtReducaoCustoExit(ui::Component*) { CalculaNegociacaoPesoVivo(); }
 
+void OrdemCompraDetalheNegociacao::AplicaEstado(const EstadoBotoesDetalhe& e)
+{
+    HabilitaSe(e.ValoresNegociados, edtPesoOrigem, edtRendimentoNegociado, edtLucroLote, edtReducaoCusto);
+}
+
 } // namespace zepta::purchase_orders

@@ -3,6 +3,7 @@
 // weight and negotiated yield, the lot's prices regenerated from them) and for the whole order
 // (origin weight and negotiated yield, the real yield and the losses per head computed into the
 // order row).
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
@@ -29,6 +30,8 @@ struct ContextoAbaNegociacao {
 class OrdemCompraDetalheNegociacao {
 public:
     explicit OrdemCompraDetalheNegociacao(ContextoAbaNegociacao contexto);
+    // The negotiated figures editable or not by the detail's state.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
 
     // One row per lot: its farm weight, discounts, slaughter weight and yields.
     platform::db::Query Q_LoteAbateNegociacao;

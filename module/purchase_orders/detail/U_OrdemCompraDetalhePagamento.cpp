@@ -13,8 +13,6 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheItens.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Rounding.h"
 #include "platform/ui/ControlTable.h"
@@ -554,5 +552,14 @@ void Pagamento::BloqueiaEdicaoPorAlcada()
     for (ui::TSpeedButton* b : {SpeedButton15, SpeedButton16})
         b->SetEnabled(pendente);
 }
+
+void OrdemCompraDetalhePagamento::AplicaEstado(const EstadoBotoesDetalhe& e)
+{
+    HabilitaSe(e.PagamentoBotoes, SpeedButton15, SpeedButton16);
+    if (e.PagamentoGrade)
+        view_FormaPagamento->OptionsData.Editing = *e.PagamentoGrade;
+}
+
+void OrdemCompraDetalhePagamento::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_Forma_Pagamento); }
 
 } // namespace zepta::purchase_orders

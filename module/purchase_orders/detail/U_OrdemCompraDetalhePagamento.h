@@ -4,6 +4,7 @@
 // under the daily purchase authority, and the authority's locks on the items, the payment forms
 // and the lot buttons.
 #include "module/common/U_Consulta.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
@@ -95,7 +96,10 @@ public:
     platform::ui::table::Table linhas();
     // The items and payment forms locked by the authority, on a pending order only.
     void BloqueiaEdicaoPorAlcada();
-    // The lot cancel and return buttons by the authority and the focused lot.
+    // The add and delete buttons and the grid's editing by the detail's state.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
+    // A payment form left in edit is stored.
+    void GravaEmEdicao();
 
 private:
     ContextoAbaPagamento contexto_;

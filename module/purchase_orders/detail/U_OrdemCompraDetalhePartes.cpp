@@ -429,4 +429,21 @@ ui::table::Table Partes::linhas()
     };
 }
 
+void Partes::AplicaEstado(const EstadoBotoesDetalhe& e)
+{
+    HabilitaSe(e.Assessor, DBEdit1, SpeedButton12);
+    HabilitaSe(e.Partes, DBEdit2, SpeedButton9, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate, DBEdit3, SpeedButton10);
+    if (e.Colore)
+        ColorePorHabilitacao(DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3);
+}
+
+void Partes::MostraCartaoAssinatura(const AvisoCartaoAssinatura& aviso)
+{
+    pnlCartaoAssinatura->SetVisible(aviso.Mostra);
+    if (!aviso.Cor)
+        return;
+    pnlCartaoAssinatura->SetColor(*aviso.Cor);
+    lblCartaoAssinatura->SetCaption(aviso.Texto);
+}
+
 } // namespace zepta::purchase_orders

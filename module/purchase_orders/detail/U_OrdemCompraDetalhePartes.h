@@ -3,6 +3,7 @@
 // third party's slaughter, the assessor, the seller with the signature card warning and the
 // property; their controls, lookups and the checks run on leaving their fields.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalhoCampos.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "platform/ui/ControlTable.h"
 
 #include <functional>
@@ -75,6 +76,9 @@ public:
     void DBEdit7Exit(platform::ui::Component* Sender);
     void SpeedButton14Click(platform::ui::Component* Sender);
     void HabilitaResponsavelAbate(const std::string& tipoAbate);
+    // The locks of the assessor and of the other parties, with their search buttons.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
+    void MostraCartaoAssinatura(const AvisoCartaoAssinatura& aviso);
     // The buyer, the responsible and the signature card warning (the first line of the page).
     platform::ui::table::Table linhasPessoas();
     // The assessor, seller and property.

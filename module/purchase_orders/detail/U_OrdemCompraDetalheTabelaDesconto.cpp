@@ -254,4 +254,9 @@ void TabelaDesconto::btnAlterarTabelaDescontoClick(ui::Component*)
         contexto_.DescontoGravado();
 }
 
+void OrdemCompraDetalheTabelaDesconto::AplicaEstado(const EstadoBotoesDetalhe& e)
+{
+    HabilitaSe(e.TabelaDesconto, btnIncluirTabelaDesconto, btnAlterarTabelaDesconto);
+}
+
 } // namespace zepta::purchase_orders

@@ -3,6 +3,7 @@
 // for the species of its items (linked when an item is stored, unlinked when its species leaves the
 // order), the insert dialog of the company's rows and the change of a row's percentage.
 #include "module/common/U_Consulta.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
@@ -49,6 +50,8 @@ public:
     void btnIncluirTabelaDescontoClick(platform::ui::Component* Sender);
     void btnAlterarTabelaDescontoClick(platform::ui::Component* Sender);
     void ligaTabelaDesconto();
+    // Both buttons by the detail's state.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
     // Q_ConsultaTabelaDesconto opened for the kind ('I' or 'D') and keys.
     platform::db::Query& consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
                                                 double item);

@@ -268,4 +268,29 @@ ui::table::Table Termos::linhas()
     };
 }
 
+void Termos::AplicaEstado(const EstadoBotoesDetalhe& e)
+{
+    HabilitaSe(e.MercadoFuturo, ckbNegociacaoMercadoFuturo);
+    HabilitaSe(e.Prazos, WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2);
+    HabilitaSe(e.Negociacao, cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda);
+    HabilitaSe(e.Destino, DBEdt_Procedencia, b_destino_abate, DBCheckBox4, DBCheckBox1);
+    HabilitaSe(e.Transporte, WimbelDBRadioGroup1, b_transportadora);
+    if (e.Transporte == false)
+        DBEdit6->SetReadOnly(true);
+    if (e.Colore)
+        ColorePorHabilitacao(DBEdit4, DBEdt_Procedencia);
+}
+
+void Termos::MostraMercadoFuturo(std::optional<ui::Color> cor)
+{
+    txtDescricaoSituacaoMercadoFuturo->SetVisible(cor.has_value());
+    edtJustificativaMercadoFuturo->SetVisible(cor.has_value());
+    if (!cor)
+        return;
+    edtJustificativaMercadoFuturo->SetReadOnly(true);
+    txtDescricaoSituacaoMercadoFuturo->SetColor(*cor);
+}
+
+bool Termos::MercadoFuturoMarcado() const { return ckbNegociacaoMercadoFuturo->Checked(); }
+
 } // namespace zepta::purchase_orders

@@ -4,8 +4,12 @@
 // flags, the transport page's freight payer and carrier, and the integration origin; their
 // controls, lookups and clicks. The slaughter type shows the parties' responsible for slaughter.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalhoCampos.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhePartes.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/ControlTable.h"
+
+#include <optional>
 
 namespace platform::ui {
 class TDBCheckBox;
@@ -84,6 +88,13 @@ public:
     void DBEdit6Exit(platform::ui::Component* Sender);
     void b_transportadoraClick(platform::ui::Component* Sender);
     platform::ui::table::Table linhas();
+    // The locks of the dates, the kinds of slaughter and negotiation, the destination, the
+    // transport and the futures flag.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
+    // The futures negotiation's situation and justification: shown in the situation's colour, or
+    // hidden (no colour).
+    void MostraMercadoFuturo(std::optional<platform::ui::Color> cor);
+    bool MercadoFuturoMarcado() const;
 
 private:
     CamposCabecalho& campos_;
