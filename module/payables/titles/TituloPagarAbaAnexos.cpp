@@ -51,11 +51,11 @@ ui::table::Table TituloPagarAbaAnexos::linhasAnexos()
         {New(TS_Anexos), "TS_Anexos", "PageControl1", "Anexos"},
         {Group(), "grpBotoesAnexos", "TS_Anexos", "", "", Line()},
         {New(B_AdicionaAnexo, botaoDeLista), "B_AdicionaAnexo", "grpBotoesAnexos", "&Adiciona", "Adiciona Anexo",
-         Beside(), On(*this, &TituloPagarAbaAnexos::B_AdicionaAnexoClick)},
+         Beside(), On(*this, &A::B_AdicionaAnexoClick)},
         {New(B_ModificaAnexo, botaoDeLista), "B_ModificaAnexo", "grpBotoesAnexos", "&Modifica", "Modifica Anexo",
-         Beside(), On(*this, &TituloPagarAbaAnexos::B_ModificaAnexoClick)},
+         Beside(), On(*this, &A::B_ModificaAnexoClick)},
         {New(B_ExcluiAnexo, botaoDeLista), "B_ExcluiAnexo", "grpBotoesAnexos", "E&xclui   ", "Exclui Anexo", Beside(),
-         On(*this, &TituloPagarAbaAnexos::B_ExcluiAnexoClick)},
+         On(*this, &A::B_ExcluiAnexoClick)},
         {Spring(), "", "grpBotoesAnexos", "", "", Beside()},
         {New(DBGridAnexos, somenteLeitura),
          "DBGridAnexos",
@@ -63,8 +63,7 @@ ui::table::Table TituloPagarAbaAnexos::linhasAnexos()
          "",
          "",
          Fill(6, 80),
-         {DblClicks("B_ModificaAnexo"),
-          When(&ui::TDBGrid::OnCellClick, *this, &TituloPagarAbaAnexos::DBGridAnexosCellClick)}},
+         {DblClicks("B_ModificaAnexo"), When(&ui::TDBGrid::OnCellClick, *this, &A::DBGridAnexosCellClick)}},
     };
 }
 

@@ -73,14 +73,14 @@ ui::table::Table TituloPagarAbaCustos::linhasCustos()
         {New(TS_Custo), "TS_Custo", "PageControl1", "Distribuição Financeira"},
         {Group(), "grpBotoesCusto", "TS_Custo", "", "", Line()},
         {New(B_AdicionaCusto, botaoDeLista), "B_AdicionaCusto", "grpBotoesCusto", "A&diciona",
-         "Adiciona Distribuição Financeira", Beside(), On(*this, &TituloPagarAbaCustos::B_AdicionaCustoClick)},
+         "Adiciona Distribuição Financeira", Beside(), On(*this, &A::B_AdicionaCustoClick)},
         {New(B_ModificaCusto, botaoDeLista), "B_ModificaCusto", "grpBotoesCusto", "M&odifica",
-         "Modifica Distribuição Financeira", Beside(), On(*this, &TituloPagarAbaCustos::B_ModificaCustoClick)},
+         "Modifica Distribuição Financeira", Beside(), On(*this, &A::B_ModificaCustoClick)},
         {New(B_ExcluiCusto, botaoDeLista), "B_ExcluiCusto", "grpBotoesCusto", "E&xclui",
-         "Exclui Distribuição Financeira", Beside(), On(*this, &TituloPagarAbaCustos::B_ExcluiCustoClick)},
+         "Exclui Distribuição Financeira", Beside(), On(*this, &A::B_ExcluiCustoClick)},
         {Spring(), "", "grpBotoesCusto", "", "", Beside()},
         {New(DBGridCusto, somenteLeitura), "DBGridCusto", "TS_Custo", "", "", Fill(6, 80),
-         DblClick(*this, &TituloPagarAbaCustos::B_ModificaCustoClick)},
+         DblClick(*this, &A::B_ModificaCustoClick)},
         {Group(), "grpTotaisCusto", "TS_Custo", "", "", Line()},
         {New(Label_ValorTitulo), "Label_ValorTitulo", "grpTotaisCusto", "Valor Título", "", Beside()},
         {New(lblValorTitulo), "lblValorTitulo", "grpTotaisCusto", "", "", Beside(14)},
@@ -92,14 +92,14 @@ ui::table::Table TituloPagarAbaCustos::linhasCustos()
         {New(pnlTabelaRateio, forms::PainelSemBorda), "pnlTabelaRateio", "TS_Custo", "", "", Line(), {}, Across()},
         {New(Label_TabelaRateio), "Label_TabelaRateio", "pnlTabelaRateio", "Tabela", "", Beside()},
         {New(edtTabelaRateio), "edtTabelaRateio", "pnlTabelaRateio", "", "", Beside(8),
-         Exit(*this, &TituloPagarAbaCustos::edtTabelaRateioExit)},
+         Exit(*this, &A::edtTabelaRateioExit)},
         {New(B_TabelaRateio, forms::BotaoLupa), "B_TabelaRateio", "pnlTabelaRateio", "", "Pesquisa Tabelas de Rateio",
-         Beside(), On(*this, &TituloPagarAbaCustos::B_TabelaRateioClick)},
+         Beside(), On(*this, &A::B_TabelaRateioClick)},
         {New(lblTabelaRateio), "lblTabelaRateio", "pnlTabelaRateio", "", "", Beside(30)},
         {New(B_AplicaTabelaRateio, botaoDeLista), "B_AplicaTabelaRateio", "pnlTabelaRateio", "Aplicar",
-         "Inclui a Distribuição Financeira pela Tabela de Rateio", Beside(),
-         On(*this, &TituloPagarAbaCustos::B_AplicaTabelaRateioClick)},
+         "Inclui a Distribuição Financeira pela Tabela de Rateio", Beside(), On(*this, &A::B_AplicaTabelaRateioClick)},
         {Spring(), "", "pnlTabelaRateio", "", "", Beside()},
+        Bind("edtTabelaRateio", KeyClicks(ui::VK_F3, "B_TabelaRateio")),
     };
 }
 
@@ -137,10 +137,9 @@ void TituloPagarAbaCustos::criaCustos()
     using A = TituloPagarAbaCustos;
     Build(c.Dono,
           {
-              Bind("Adiciona1", On(*this, &TituloPagarAbaCustos::B_AdicionaCustoClick)),
-              Bind("Modifica1", On(*this, &TituloPagarAbaCustos::B_ModificaCustoClick)),
-              Bind("Exclui1", On(*this, &TituloPagarAbaCustos::B_ExcluiCustoClick)),
-              Bind("edtTabelaRateio", KeyClicks(ui::VK_F3, "B_TabelaRateio")),
+              Bind("Adiciona1", On(*this, &A::B_AdicionaCustoClick)),
+              Bind("Modifica1", On(*this, &A::B_ModificaCustoClick)),
+              Bind("Exclui1", On(*this, &A::B_ExcluiCustoClick)),
           });
 }
 

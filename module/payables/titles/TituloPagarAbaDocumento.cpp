@@ -99,6 +99,8 @@ ui::table::Table TituloPagarAbaDocumento::linhasCotacao()
 ui::table::Table TituloPagarAbaDocumento::linhasDocumento()
 {
     using namespace ui::table;
+    using A = TituloPagarAbaDocumento;
+    const ui::Key f3 = ui::VK_F3;
     Place umaLinha = Beside(44);
     umaLinha.lines = 1;
     Place duasLinhas = Editor();
@@ -109,16 +111,20 @@ ui::table::Table TituloPagarAbaDocumento::linhasDocumento()
         {Group(), "grpDatas", "TS_Documento", "", "", Editor()},
         {New(DBDateEdit1, forms::Campo("DATA_EMISSAO")), "DBDateEdit1", "grpDatas", "", "", Beside(14)},
         {New(Label_VencimentoOriginal), "Label_VencimentoOriginal", "grpDatas", "Vencimento Original", "", Beside()},
-        {New(DBDateEdit2, forms::Campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(14)},
+        {New(DBDateEdit2, forms::Campo("DATA_VENCIMENTO_ORIGINAL")), "DBDateEdit2", "grpDatas", "", "", Beside(14),
+         Exit(*this, &A::DBDateEdit2Exit)},
         {New(Label_Vencimento), "Label_Vencimento", "grpDatas", "Vencimento", "", Beside()},
-        {New(DBDateEdit3, forms::Campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(14)},
+        {New(DBDateEdit3, forms::Campo("DATA_VENCIMENTO")), "DBDateEdit3", "grpDatas", "", "", Beside(14),
+         Exit(*this, &A::DBDateEdit3Exit)},
         {Spring(), "", "grpDatas", "", "", Beside()},
         {New(Label_Valor), "Label_Valor", "TS_Documento", "Valor", "", ui::table::Caption()},
         {Group(), "grpValor", "TS_Documento", "", "", Editor()},
-        {New(DBEdit7, forms::Campo("VALOR")), "DBEdit7", "grpValor", "", "", Beside(14)},
+        {New(DBEdit7, forms::Campo("VALOR")), "DBEdit7", "grpValor", "", "", Beside(14), Exit(*this, &A::DBEdit7Exit)},
         {New(Label_Moeda), "Label_Moeda", "grpValor", "Moeda", "", Beside()},
-        {New(DBEdit4, forms::Campo("CODIGO_INDICE")), "DBEdit4", "grpValor", "", "", Beside(4)},
-        {New(B_Moeda, forms::BotaoLupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside()},
+        {New(DBEdit4, forms::Campo("CODIGO_INDICE")), "DBEdit4", "grpValor", "", "", Beside(4),
+         Exit(*this, &A::DBEdit4Exit)},
+        {New(B_Moeda, forms::BotaoLupa), "B_Moeda", "grpValor", "", "Pesquisa Moedas", Beside(),
+         On(*this, &A::B_MoedaClick)},
         {New(DBText_Moeda, forms::TextoDe("DESCRICAO_INDICE")), "DBText_Moeda", "grpValor", "", "", Beside(16)},
         {New(Label_ValorAtualizado), "Label_ValorAtualizado", "grpValor", "Valor Atualizado", "", Beside()},
         {New(DBText_AtualizadoDocumento, forms::TextoDe("VALOR_ATUALIZADO")), "DBText_AtualizadoDocumento", "grpValor",
@@ -126,43 +132,54 @@ ui::table::Table TituloPagarAbaDocumento::linhasDocumento()
         {Spring(), "", "grpValor", "", "", Beside()},
         {New(Label_Desconto), "Label_Desconto", "TS_Documento", "Desconto", "", ui::table::Caption()},
         {Group(), "grpDesconto", "TS_Documento", "", "", Editor()},
-        {New(WimbelDBCalcEdit4, forms::Campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(14)},
+        {New(WimbelDBCalcEdit4, forms::Campo("DESCONTO")), "WimbelDBCalcEdit4", "grpDesconto", "", "", Beside(14),
+         Exit(*this, &A::WimbelDBCalcEdit4Exit)},
         {New(DBComboBox1,
              [](ui::TDBComboBox& c) {
                  c.SetItems({"%", "$"});
                  c.SetDataField("DESC_TIPO_DESCONTO");
              }),
-         "DBComboBox1", "grpDesconto", "", "", Beside(4)},
+         "DBComboBox1", "grpDesconto", "", "", Beside(4), Exit(*this, &A::DBComboBox1Exit)},
         {New(Label_Ate), "Label_Ate", "grpDesconto", "Até", "", Beside()},
-        {New(DBDateEdit4, forms::Campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(14)},
+        {New(DBDateEdit4, forms::Campo("DATA_DESCONTO")), "DBDateEdit4", "grpDesconto", "", "", Beside(14),
+         Exit(*this, &A::DBDateEdit4Exit)},
         {New(Label_DescontoDiario), "Label_DescontoDiario", "grpDesconto", "Desconto Diário", "", Beside()},
-        {New(DBEdit16, forms::Campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10)},
+        {New(DBEdit16, forms::Campo("DESCONTO_DIARIO")), "DBEdit16", "grpDesconto", "", "", Beside(10),
+         Exit(*this, &A::DBEdit16Exit)},
         {New(Label_AteVencimento), "Label_AteVencimento", "grpDesconto", "Até Vencimento", "", Beside()},
         {Spring(), "", "grpDesconto", "", "", Beside()},
         {New(Label_Multa), "Label_Multa", "TS_Documento", "Multa", "", ui::table::Caption()},
         {Group(), "grpEncargos", "TS_Documento", "", "", Editor()},
-        {New(DBEdit8, forms::Campo("MULTA")), "DBEdit8", "grpEncargos", "", "", Beside(10)},
+        {New(DBEdit8, forms::Campo("MULTA")), "DBEdit8", "grpEncargos", "", "", Beside(10),
+         Exit(*this, &A::DBDateEdit4Exit)},
         {New(Label_MultaPerc), "Label_MultaPerc", "grpEncargos", "%", "", Beside()},
-        {New(dbMultaPerc, forms::Campo("JUROS_MULTA")), "dbMultaPerc", "grpEncargos", "", "", Beside(6)},
+        {New(dbMultaPerc, forms::Campo("JUROS_MULTA")), "dbMultaPerc", "grpEncargos", "", "", Beside(6),
+         Exit(*this, &A::dbMultaPercExit)},
         {New(Label_Mora), "Label_Mora", "grpEncargos", "Mora Diária", "", Beside()},
-        {New(DBEdit9, forms::Campo("MORA_DIARIA")), "DBEdit9", "grpEncargos", "", "", Beside(10)},
+        {New(DBEdit9, forms::Campo("MORA_DIARIA")), "DBEdit9", "grpEncargos", "", "", Beside(10),
+         Exit(*this, &A::DBEdit9Exit)},
         {New(Label_MoraPerc), "Label_MoraPerc", "grpEncargos", "%", "", Beside()},
-        {New(dbMoraPerc, forms::Campo("JUROS_MORA")), "dbMoraPerc", "grpEncargos", "", "", Beside(6)},
+        {New(dbMoraPerc, forms::Campo("JUROS_MORA")), "dbMoraPerc", "grpEncargos", "", "", Beside(6),
+         Exit(*this, &A::dbMoraPercExit)},
         {Spring(), "", "grpEncargos", "", "", Beside()},
         {New(Label_Juros), "Label_Juros", "TS_Documento", "Valor Juros", "", ui::table::Caption()},
         {Group(), "grpDespesas", "TS_Documento", "", "", Editor()},
-        {New(DBEdit12, forms::Campo("VALOR_JUROS")), "DBEdit12", "grpDespesas", "", "", Beside(10)},
+        {New(DBEdit12, forms::Campo("VALOR_JUROS")), "DBEdit12", "grpDespesas", "", "", Beside(10),
+         Exit(*this, &A::DBEdit12Exit)},
         {New(Label_Despesas), "Label_Despesas", "grpDespesas", "Despesas", "", Beside()},
         {New(DBEdit14, forms::Campo("DESPESAS")), "DBEdit14", "grpDespesas", "", "", Beside(10)},
         {New(Label_TaxaBoleto), "Label_TaxaBoleto", "grpDespesas", "Taxa de Boleto", "", Beside()},
-        {New(dbEdtTaxaBoleto, forms::Campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10)},
+        {New(dbEdtTaxaBoleto, forms::Campo("TAXA_BOLETO")), "dbEdtTaxaBoleto", "grpDespesas", "", "", Beside(10),
+         Exit(*this, &A::dbEdtTaxaBoletoExit)},
         {New(Label_Abatimento), "Label_Abatimento", "grpDespesas", "Abatimento", "", Beside()},
         {New(DBText_Abatimento, forms::TextoDe("ABATIMENTO")), "DBText_Abatimento", "grpDespesas", "", "", Beside(10)},
         {Spring(), "", "grpDespesas", "", "", Beside()},
         {New(Label_Banco), "Label_Banco", "TS_Documento", "Banco Portador", "", ui::table::Caption()},
         {Group(), "grpBanco", "TS_Documento", "", "", Editor()},
-        {New(DBEdit10, forms::Campo("CODIGO_BANCO")), "DBEdit10", "grpBanco", "", "", Beside(5)},
-        {New(B_Banco, forms::BotaoLupa), "B_Banco", "grpBanco", "", "Pesquisa Bancos", Beside()},
+        {New(DBEdit10, forms::Campo("CODIGO_BANCO")), "DBEdit10", "grpBanco", "", "", Beside(5),
+         Exit(*this, &A::DBEdit10Exit)},
+        {New(B_Banco, forms::BotaoLupa), "B_Banco", "grpBanco", "", "Pesquisa Bancos", Beside(),
+         On(*this, &A::B_BancoClick)},
         {New(DBText_Banco, forms::TextoDe("NOME_BANCO")), "DBText_Banco", "grpBanco", "", "", Beside(24)},
         {New(Label_NumeroBanco), "Label_NumeroBanco", "grpBanco", "Nº Título Banco", "", Beside()},
         {New(DBEdit11, forms::Campo("NUMERO_TITULO_BANCO")), "DBEdit11", "grpBanco", "", "", Beside(14)},
@@ -181,7 +198,7 @@ ui::table::Table TituloPagarAbaDocumento::linhasDocumento()
          "pnlFechamentoCambio", "", "", Beside(14)},
         {New(Label_ValorCambio), "Label_ValorCambio", "pnlFechamentoCambio", "Valor", "", Beside()},
         {New(DBEdit_ValorCambio, forms::Campo("VALOR_FECHAMENTO_CAMBIO")), "DBEdit_ValorCambio", "pnlFechamentoCambio",
-         "", "", Beside(14)},
+         "", "", Beside(14), Exit(*this, &A::DBEdit7Exit)},
         {Spring(), "", "pnlFechamentoCambio", "", "", Beside()},
         {New(Label_Usuarios), "Label_Usuarios", "TS_Documento", "Usuários", "", ui::table::Caption()},
         {Group(), "grpUsuariosCriacao", "TS_Documento", "", "", Editor()},
@@ -226,36 +243,10 @@ ui::table::Table TituloPagarAbaDocumento::linhasDocumento()
                  m.SetMaxLength(40);
              }),
          "edmObservacaoPagEletronico", "grpObservacaoPagEletronico", "", "", umaLinha},
+        // F3 in the bank and the currency clicks their search buttons.
+        Bind("DBEdit10", KeyClicks(f3, "B_Banco")),
+        Bind("DBEdit4", KeyClicks(f3, "B_Moeda")),
     };
-}
-
-// ---- the bindings ----
-
-void TituloPagarAbaDocumento::criaDocumento()
-{
-    using namespace ui::table;
-    const ui::Key f3 = ui::VK_F3;
-    Build(c.Dono,
-          {
-              Bind("DBEdit10", {Exit(*this, &TituloPagarAbaDocumento::DBEdit10Exit), KeyClicks(f3, "B_Banco")}),
-              Bind("B_Banco", On(*this, &TituloPagarAbaDocumento::B_BancoClick)),
-              Bind("DBEdit4", {Exit(*this, &TituloPagarAbaDocumento::DBEdit4Exit), KeyClicks(f3, "B_Moeda")}),
-              Bind("B_Moeda", On(*this, &TituloPagarAbaDocumento::B_MoedaClick)),
-              Bind("DBDateEdit2", Exit(*this, &TituloPagarAbaDocumento::DBDateEdit2Exit)),
-              Bind("DBDateEdit3", Exit(*this, &TituloPagarAbaDocumento::DBDateEdit3Exit)),
-              Bind("DBDateEdit4", Exit(*this, &TituloPagarAbaDocumento::DBDateEdit4Exit)),
-              Bind("DBEdit8", Exit(*this, &TituloPagarAbaDocumento::DBDateEdit4Exit)),
-              Bind("DBEdit7", Exit(*this, &TituloPagarAbaDocumento::DBEdit7Exit)),
-              Bind("DBEdit_ValorCambio", Exit(*this, &TituloPagarAbaDocumento::DBEdit7Exit)),
-              Bind("dbMultaPerc", Exit(*this, &TituloPagarAbaDocumento::dbMultaPercExit)),
-              Bind("dbMoraPerc", Exit(*this, &TituloPagarAbaDocumento::dbMoraPercExit)),
-              Bind("DBEdit12", Exit(*this, &TituloPagarAbaDocumento::DBEdit12Exit)),
-              Bind("DBEdit9", Exit(*this, &TituloPagarAbaDocumento::DBEdit9Exit)),
-              Bind("dbEdtTaxaBoleto", Exit(*this, &TituloPagarAbaDocumento::dbEdtTaxaBoletoExit)),
-              Bind("WimbelDBCalcEdit4", Exit(*this, &TituloPagarAbaDocumento::WimbelDBCalcEdit4Exit)),
-              Bind("DBComboBox1", Exit(*this, &TituloPagarAbaDocumento::DBComboBox1Exit)),
-              Bind("DBEdit16", Exit(*this, &TituloPagarAbaDocumento::DBEdit16Exit)),
-          });
 }
 
 // ---- the searches ----

@@ -51,8 +51,6 @@ public:
     // form's control table.
     platform::ui::table::Table linhasCotacao();
     platform::ui::table::Table linhasDocumento();
-    // After the table is built: the handlers by name.
-    void criaDocumento();
     void recusaDataDesconto();
     void habilitaDataDesconto(bool desconto, platform::ui::TWinControl* foco);
 

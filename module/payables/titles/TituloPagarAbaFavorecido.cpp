@@ -52,9 +52,9 @@ ui::table::Table TituloPagarAbaFavorecido::linhasFavorecido()
         {New(Label_Favorecido), "Label_Favorecido", "TS_Favorecido", "Favorecido", "", ui::table::Caption()},
         {Group(), "grpFavorecido", "TS_Favorecido", "", "", Editor()},
         {New(DBEdit_Favorecido, forms::Campo("CODIGO_FAVORECIDO")), "DBEdit_Favorecido", "grpFavorecido", "", "",
-         Beside(8), Exit(*this, &TituloPagarAbaFavorecido::DBEdit_FavorecidoExit)},
+         Beside(8), Exit(*this, &A::DBEdit_FavorecidoExit)},
         {New(B_Favorecido, forms::BotaoLupa), "B_Favorecido", "grpFavorecido", "", "Pesquisa Favorecidos", Beside(),
-         On(*this, &TituloPagarAbaFavorecido::B_FavorecidoClick)},
+         On(*this, &A::B_FavorecidoClick)},
         {Spring(), "", "grpFavorecido", "", "", Beside()},
         {New(Label_RazaoFavorecido), "Label_RazaoFavorecido", "TS_Favorecido", "Razão Social", "",
          ui::table::Caption()},
@@ -73,6 +73,7 @@ ui::table::Table TituloPagarAbaFavorecido::linhasFavorecido()
         {New(DBText_ContaFavorecido, forms::TextoDe("CONTA_CORRENTE_FAV")), "DBText_ContaFavorecido", "TS_Favorecido",
          "", "", Editor(16)},
         {Spring(), "", "TS_Favorecido", "", "", Line()},
+        Bind("DBEdit_Favorecido", KeyClicks(ui::VK_F3, "B_Favorecido")),
     };
 }
 

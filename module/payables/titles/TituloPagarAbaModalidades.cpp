@@ -41,16 +41,14 @@ ui::table::Table TituloPagarAbaModalidades::linhasModalidades()
         {New(TS_Modalidade), "TS_Modalidade", "PageControl1", "Modalidade Pagamento"},
         {Group(), "grpBotoesModalidade", "TS_Modalidade", "", "", Line()},
         {New(B_AdicionaModalidade, botaoDeLista), "B_AdicionaModalidade", "grpBotoesModalidade", "Ad&iciona",
-         "Adiciona Modalidade de Pagamento", Beside(),
-         On(*this, &TituloPagarAbaModalidades::B_AdicionaModalidadeClick)},
+         "Adiciona Modalidade de Pagamento", Beside(), On(*this, &A::B_AdicionaModalidadeClick)},
         {New(B_ModificaModalidade, botaoDeLista), "B_ModificaModalidade", "grpBotoesModalidade", "&Modifica",
-         "Modifica Modalidade de Pagamento", Beside(),
-         On(*this, &TituloPagarAbaModalidades::B_ModificaModalidadeClick)},
+         "Modifica Modalidade de Pagamento", Beside(), On(*this, &A::B_ModificaModalidadeClick)},
         {New(B_ExcluiModalidade, botaoDeLista), "B_ExcluiModalidade", "grpBotoesModalidade", "Excl&ui",
-         "Exclui Modalidade de Pagamento", Beside(), On(*this, &TituloPagarAbaModalidades::B_ExcluiModalidadeClick)},
+         "Exclui Modalidade de Pagamento", Beside(), On(*this, &A::B_ExcluiModalidadeClick)},
         {Spring(), "", "grpBotoesModalidade", "", "", Beside()},
         {New(DBGridModalidade, somenteLeitura), "DBGridModalidade", "TS_Modalidade", "", "", Fill(6, 80),
-         DblClick(*this, &TituloPagarAbaModalidades::DBGridModalidadeDblClick)},
+         DblClick(*this, &A::DBGridModalidadeDblClick)},
         {Group(), "grpTotaisModalidade", "TS_Modalidade", "", "", Line()},
         {New(Label_ValorCarteira), "Label_ValorCarteira", "grpTotaisModalidade", "Valor Carteira", "", Beside()},
         {New(DBEdit_ValorCarteira, forms::Campo("VALOR_CARTEIRA")), "DBEdit_ValorCarteira", "grpTotaisModalidade", "",
@@ -63,8 +61,8 @@ ui::table::Table TituloPagarAbaModalidades::linhasModalidades()
     };
 }
 
-// Once the buttons and the modality rows exist: F3 in the favoured party, the modality grid over
-// the rows and the buttons their open step enables.
+// Once the buttons and the modality rows exist: the modality grid over the rows and the buttons
+// their open step enables.
 void TituloPagarAbaModalidades::ligaModalidades()
 {
     // Owned by the detail, as the modality screen they make.
@@ -75,8 +73,6 @@ void TituloPagarAbaModalidades::ligaModalidades()
         .CalculaValorLiquido = m_.CalculaValorLiquido,
         .GravaTitulo = c.GravaNaTransacao,
     });
-    using namespace ui::table;
-    Build(c.Dono, {Bind("DBEdit_Favorecido", KeyClicks(ui::VK_F3, "B_Favorecido"))});
     TModalidadesTitulo& m = *linhas_;
     DBGridModalidade->SetDataSource(&m.DS_Titulo_Modalidade);
     colunasDe(*DBGridModalidade,

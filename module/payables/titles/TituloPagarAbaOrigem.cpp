@@ -27,22 +27,18 @@ TituloPagarAbaOrigem::TituloPagarAbaOrigem(const ContextoAbaTitulo& contexto, Ti
 ui::table::Table TituloPagarAbaOrigem::linhasOrigem()
 {
     using namespace ui::table;
+    using A = TituloPagarAbaOrigem;
     return {
-        {New(RG_Origem, forms::Campo("ORIGEM")), "RG_Origem", "pnlCabecalho", "Origem", "", Line(110)},
+        {New(RG_Origem, forms::Campo("ORIGEM")),
+         "RG_Origem",
+         "pnlCabecalho",
+         "Origem",
+         "",
+         Line(110),
+         {Enter(*this, &A::RG_OrigemEnter), Exit(*this, &A::RG_OrigemExit),
+          When(&ui::TRadioGroup::OnClick, *this, &A::RG_OrigemClick),
+          When(&ui::TDBRadioGroup::OnChange, *this, &A::RG_OrigemChange)}},
     };
-}
-
-void TituloPagarAbaOrigem::criaOrigem()
-{
-    using namespace ui::table;
-    Build(c.Dono,
-          {
-              Bind("RG_Origem",
-                   {Enter(*this, &TituloPagarAbaOrigem::RG_OrigemEnter),
-                    Exit(*this, &TituloPagarAbaOrigem::RG_OrigemExit),
-                    When(&ui::TRadioGroup::OnClick, *this, &TituloPagarAbaOrigem::RG_OrigemClick),
-                    When(&ui::TDBRadioGroup::OnChange, *this, &TituloPagarAbaOrigem::RG_OrigemChange)}),
-          });
 }
 
 void TituloPagarAbaOrigem::RG_OrigemEnter(ui::Component*) { oldOrigem_ = RG_Origem->ItemIndex(); }

@@ -35,8 +35,6 @@ public:
     void DesvinculaNotasNaGravacao();
     // The origin's row, the last of the header above the tabs.
     platform::ui::table::Table linhasOrigem();
-    // After the table is built: the origin's handlers by name.
-    void criaOrigem();
 
     platform::ui::TDBRadioGroup* RG_Origem;
 

@@ -104,6 +104,8 @@ TituloPagarAbaPartes::TituloPagarAbaPartes(const ContextoAbaTitulo& contexto, st
 ui::table::Table TituloPagarAbaPartes::linhasPartes()
 {
     using namespace ui::table;
+    using A = TituloPagarAbaPartes;
+    const ui::Key f3 = ui::VK_F3;
     return {
         {New(pnlCabecalho, forms::PainelSemBorda), "pnlCabecalho", "", "", "", Line()},
         {New(Label_Chave), "Label_Chave", "pnlCabecalho", "Chave", "", ui::table::Caption()},
@@ -111,30 +113,39 @@ ui::table::Table TituloPagarAbaPartes::linhasPartes()
          Editor(10)},
         {New(Label_Local), "Label_Local", "pnlCabecalho", "Local", "", ui::table::Caption()},
         {Group(), "grpLocal", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit13, forms::Campo("CODIGO_EMPRESA_LOCAL")), "DBEdit13", "grpLocal", "", "", Beside(6)},
-        {New(B_Local, forms::BotaoLupa), "B_Local", "grpLocal", "", "Pesquisa Locais de Cobrança", Beside()},
+        {New(DBEdit13, forms::Campo("CODIGO_EMPRESA_LOCAL")), "DBEdit13", "grpLocal", "", "", Beside(6),
+         Exit(*this, &A::DBEdit13Exit)},
+        {New(B_Local, forms::BotaoLupa), "B_Local", "grpLocal", "", "Pesquisa Locais de Cobrança", Beside(),
+         On(*this, &A::B_LocalClick)},
         {New(DBText_Local, forms::TextoDe("RAZAO_SOCIAL_LOCAL")), "DBText_Local", "grpLocal", "", "", Beside(40)},
         {Spring(), "", "grpLocal", "", "", Beside()},
         {New(Label_Empresa), "Label_Empresa", "pnlCabecalho", "Empresa", "", ui::table::Caption()},
         {Group(), "grpEmpresa", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit20, forms::Campo("CODIGO_EMPRESA")), "DBEdit20", "grpEmpresa", "", "", Beside(6)},
-        {New(b_Empresa, forms::BotaoLupa), "b_Empresa", "grpEmpresa", "", "Pesquisa Empresas", Beside()},
+        {New(DBEdit20, forms::Campo("CODIGO_EMPRESA")), "DBEdit20", "grpEmpresa", "", "", Beside(6),
+         Exit(*this, &A::DBEdit20Exit)},
+        {New(b_Empresa, forms::BotaoLupa), "b_Empresa", "grpEmpresa", "", "Pesquisa Empresas", Beside(),
+         On(*this, &A::b_EmpresaClick)},
         {New(DBText_Empresa, forms::TextoDe("RAZAO_SOCIAL_EMPRESA")), "DBText_Empresa", "grpEmpresa", "", "",
          Beside(40)},
         {Spring(), "", "grpEmpresa", "", "", Beside()},
         {New(Label_Especie), "Label_Especie", "pnlCabecalho", "Espécie", "", ui::table::Caption()},
         {Group(), "grpEspecie", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit15, forms::Campo("CODIGO_ESPECIE")), "DBEdit15", "grpEspecie", "", "", Beside(6)},
-        {New(B_Especie, forms::BotaoLupa), "B_Especie", "grpEspecie", "", "Pesquisa Espécies de Título", Beside()},
+        {New(DBEdit15, forms::Campo("CODIGO_ESPECIE")), "DBEdit15", "grpEspecie", "", "", Beside(6),
+         Exit(*this, &A::DBEdit15Exit)},
+        {New(B_Especie, forms::BotaoLupa), "B_Especie", "grpEspecie", "", "Pesquisa Espécies de Título", Beside(),
+         On(*this, &A::B_EspecieClick)},
         {New(DBText_Especie, forms::TextoDe("DESCRICAO_ESPECIE_TITULO")), "DBText_Especie", "grpEspecie", "", "",
          Beside(30)},
         {New(Label_Numero), "Label_Numero", "grpEspecie", "Número", "", Beside()},
-        {New(DBEdit1, forms::Campo("NUMERO_TITULO")), "DBEdit1", "grpEspecie", "", "", Beside(14)},
+        {New(DBEdit1, forms::Campo("NUMERO_TITULO")), "DBEdit1", "grpEspecie", "", "", Beside(14),
+         Exit(*this, &A::DBEdit1Exit)},
         {Spring(), "", "grpEspecie", "", "", Beside()},
         {New(Label_Fornecedor), "Label_Fornecedor", "pnlCabecalho", "Fornecedor", "", ui::table::Caption()},
         {Group(), "grpFornecedor", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit2, forms::Campo("CODIGO_FORNECEDOR")), "DBEdit2", "grpFornecedor", "", "", Beside(8)},
-        {New(b_Fornecedor, forms::BotaoLupa), "b_Fornecedor", "grpFornecedor", "", "Pesquisa Fornecedores", Beside()},
+        {New(DBEdit2, forms::Campo("CODIGO_FORNECEDOR")), "DBEdit2", "grpFornecedor", "", "", Beside(8),
+         Exit(*this, &A::DBEdit2Exit)},
+        {New(b_Fornecedor, forms::BotaoLupa), "b_Fornecedor", "grpFornecedor", "", "Pesquisa Fornecedores", Beside(),
+         On(*this, &A::b_FornecedorClick)},
         {New(DBText_Fornecedor, forms::TextoDe("RAZAO_SOCIAL_FORNECEDOR")), "DBText_Fornecedor", "grpFornecedor", "",
          "", Beside(36)},
         {New(Label_Cnpj), "Label_Cnpj", "grpFornecedor", "CNPJ", "", Beside()},
@@ -142,40 +153,31 @@ ui::table::Table TituloPagarAbaPartes::linhasPartes()
         {Spring(), "", "grpFornecedor", "", "", Beside()},
         {New(Label_Contrato), "Label_Contrato", "pnlCabecalho", "Contrato", "", ui::table::Caption()},
         {Group(), "grpContrato", "pnlCabecalho", "", "", Editor()},
-        {New(DBEdit18, forms::Campo("ID_CONTRATO")), "DBEdit18", "grpContrato", "", "", Beside(8)},
-        {New(B_Contrato, forms::BotaoLupa), "B_Contrato", "grpContrato", "", "Pesquisa Contratos", Beside()},
+        {New(DBEdit18, forms::Campo("ID_CONTRATO")), "DBEdit18", "grpContrato", "", "", Beside(8),
+         Exit(*this, &A::DBEdit18Exit)},
+        {New(B_Contrato, forms::BotaoLupa), "B_Contrato", "grpContrato", "", "Pesquisa Contratos", Beside(),
+         On(*this, &A::B_ContratoClick)},
         {Spring(), "", "grpContrato", "", "", Beside()},
         {New(Label_Documento), "Label_Documento", "pnlCabecalho", "Documento", "", ui::table::Caption()},
         {Group(), "grpDocumento", "pnlCabecalho", "", "", Editor()},
         {New(dbdtDocumento, forms::Campo("DOCUMENTO")), "dbdtDocumento", "grpDocumento", "", "", Beside(10)},
-        {New(b_Matricula, forms::BotaoLupa), "b_Matricula", "grpDocumento", "", "Pesquisa Matrículas", Beside()},
+        {New(b_Matricula, forms::BotaoLupa), "b_Matricula", "grpDocumento", "", "Pesquisa Matrículas", Beside(),
+         On(*this, &A::b_MatriculaClick)},
         {Spring(), "", "grpDocumento", "", "", Beside()},
+        // F3 in a field clicks its search button (a disabled button's click does nothing).
+        Bind("DBEdit13", KeyClicks(f3, "B_Local")),
+        Bind("DBEdit20", KeyClicks(f3, "b_Empresa")),
+        Bind("DBEdit15", KeyClicks(f3, "B_Especie")),
+        Bind("DBEdit2", KeyClicks(f3, "b_Fornecedor")),
+        Bind("DBEdit18", KeyClicks(f3, "B_Contrato")),
+        Bind("dbdtDocumento", KeyClicks(f3, "b_Matricula")),
     };
 }
 
-// ---- the bindings ----
+// ---- after the build ----
 
 void TituloPagarAbaPartes::criaPartes()
 {
-    using namespace ui::table;
-    const ui::Key f3 = ui::VK_F3;
-    // F3 in a field clicks its search button (a disabled button's click does nothing).
-    Build(c.Dono,
-          {
-              Bind("DBEdit13", {Exit(*this, &TituloPagarAbaPartes::DBEdit13Exit), KeyClicks(f3, "B_Local")}),
-              Bind("B_Local", On(*this, &TituloPagarAbaPartes::B_LocalClick)),
-              Bind("DBEdit20", {Exit(*this, &TituloPagarAbaPartes::DBEdit20Exit), KeyClicks(f3, "b_Empresa")}),
-              Bind("b_Empresa", On(*this, &TituloPagarAbaPartes::b_EmpresaClick)),
-              Bind("DBEdit15", {Exit(*this, &TituloPagarAbaPartes::DBEdit15Exit), KeyClicks(f3, "B_Especie")}),
-              Bind("B_Especie", On(*this, &TituloPagarAbaPartes::B_EspecieClick)),
-              Bind("DBEdit1", Exit(*this, &TituloPagarAbaPartes::DBEdit1Exit)),
-              Bind("DBEdit2", {Exit(*this, &TituloPagarAbaPartes::DBEdit2Exit), KeyClicks(f3, "b_Fornecedor")}),
-              Bind("b_Fornecedor", On(*this, &TituloPagarAbaPartes::b_FornecedorClick)),
-              Bind("DBEdit18", {Exit(*this, &TituloPagarAbaPartes::DBEdit18Exit), KeyClicks(f3, "B_Contrato")}),
-              Bind("B_Contrato", On(*this, &TituloPagarAbaPartes::B_ContratoClick)),
-              Bind("dbdtDocumento", KeyClicks(f3, "b_Matricula")),
-              Bind("b_Matricula", On(*this, &TituloPagarAbaPartes::b_MatriculaClick)),
-          });
     // The contract and the enrolment show for their origins only (the origin's MostraPorOrigem).
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {DBEdit18, Label_Contrato, B_Contrato, dbdtDocumento,
                                                                  Label_Documento, b_Matricula})

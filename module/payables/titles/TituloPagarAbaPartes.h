@@ -49,7 +49,7 @@ public:
     void regraEmpresa();
     // The header's rows, for the form's control table (the quotation and the origin follow them).
     platform::ui::table::Table linhasPartes();
-    // After the table is built: the handlers by name, the contract and enrolment fields hidden.
+    // After the table is built: the contract and enrolment fields hidden.
     void criaPartes();
 
     // The header's controls, made by its rows.

@@ -170,8 +170,6 @@ void TF_Titulo_Pagar_Detalhe::criaControles()
     Ocorrencias.criaOcorrencias();
     Anexos.criaAnexos();
     Partes.criaPartes();
-    Origem.criaOrigem();
-    Documento.criaDocumento();
     ToolButton1->BringToFront();
     B_Sair->BringToFront();
     for (ui::Component* c : ComponentList())
