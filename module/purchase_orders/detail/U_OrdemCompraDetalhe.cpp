@@ -11,7 +11,6 @@
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "module/purchase_orders/order/U_TipoComissaoAssessor.h"
 #include "platform/sys/Errors.h"
-#include "platform/sys/ScopedFlag.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
@@ -211,6 +210,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           .Empresa = contexto.Empresa,
           .Parametros = Q_Parametros,
           .Servico = contexto.Servico,
+          .Gravacao = contexto.Gravacao,
           .ConsultaAcerto = Q_Consulta_Acerto,
           .MenuGrade = *PopupMenu3,
           .LoteFocado =
@@ -451,22 +451,19 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
 
 void TF_OrdemCompraDetalhe::perguntaAntesDeGravar()
 {
-    bool& confirmado = contexto_.Servico.AtualizarRecebimentosConfirmado;
-    confirmado = false;
+    contexto_.Gravacao.ConfirmaRecebimentos(false);
     if (MainTable != nullptr && contexto_.Servico.PedeAtualizarRecebimentos(*MainTable)) {
         if (!ConfirmaAtualizarRecebimentos())
             platform::sys::Abort();
-        confirmado = true;
+        contexto_.Gravacao.ConfirmaRecebimentos(true);
     }
 }
 
 void TF_OrdemCompraDetalhe::Grava()
 {
-    bool& confirmado = contexto_.Servico.AtualizarRecebimentosConfirmado;
-    if (!confirmado)
+    if (!contexto_.Gravacao.RecebimentosConfirmados())
         perguntaAntesDeGravar();
-    // An answer the save did not take is not left for another.
-    const platform::sys::ScopedValue<bool> esquece(confirmado, confirmado, false);
+    const auto esquece = contexto_.Gravacao.ConfirmacaoDestaGravacao();
     TCF_OrdemCompraDetalhe::Grava();
 }
 
@@ -474,7 +471,7 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
 {
     if (MainTable == nullptr || MainTable->State() != db::DataSetState::Edit)
         return;
-    const platform::sys::ScopedFlag atualizando(contexto_.Servico.AtualizandoSituacao);
+    const auto atualizando = contexto_.Gravacao.GravaSituacao();
     const double id = IdOrdem();
     db::Query lida;
     PreparaConsulta(lida,

@@ -5,6 +5,7 @@
 // Delete; both screens run the order's life-cycle steps (U_OrdemCompraCicloVida.h) on the order
 // service.
 #include "module/purchase_orders/detail/C_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/order/U_EscopoGravacao.h"
 #include "module/purchase_orders/order/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
@@ -43,8 +44,8 @@ class TOrdemCompraServico;
 
 // What the detail works on, given by the screen that creates it: the order rows (the current one
 // is the order edited) with the data source its controls show, the selected company's row, the
-// company's purchase and general parameters, and the order service whose checks and steps on the
-// current order the detail runs.
+// company's purchase and general parameters, the order service whose checks and steps on the
+// current order the detail runs, and what the detail tells the save events of the row it saves.
 struct ContextoDetalhe {
     platform::db::Query& Ordem;
     platform::db::DataSource& FonteOrdem;
@@ -52,6 +53,7 @@ struct ContextoDetalhe {
     platform::db::Query& ParametroCompra;
     platform::db::Query& Parametros;
     TOrdemCompraServico& Servico;
+    EscopoGravacao& Gravacao;
     // Told once the detail is built, with the detail (the list keeps it while it exists).
     std::function<void(platform::ui::TForm&)> Aberto;
 };

@@ -405,7 +405,7 @@ void Pagamento::AtualizaParcelasFormaPagamento()
 
 void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
 {
-    if (contexto_.Servico.AtualizandoSituacao) // 1
+    if (contexto_.Gravacao.GravandoSituacao()) // 1
         return;
     reabre(contexto_.ConsultaAcerto, "ID_LOTE_ABATE", // 2
            contexto_.LoteFocado());

@@ -5,6 +5,7 @@
 // and the lot buttons.
 #include "module/common/U_Consulta.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
+#include "module/purchase_orders/order/U_EscopoGravacao.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
@@ -33,6 +34,7 @@ struct ContextoAbaPagamento {
     platform::db::Query& Empresa; // the selected company's row
     platform::db::Query& Parametros; // the company's general parameters
     TOrdemCompraServico& Servico;
+    const EscopoGravacao& Gravacao; // what the save in progress tells the forms' save rules
     platform::db::Query& ConsultaAcerto; // the settlements of a lot (parameter ID_LOTE_ABATE)
     platform::ui::TPopupMenu& MenuGrade; // the grid's menu (Adiciona2, Modifica2, Exclui2)
     // The focused slaughter lot's id (null when there is none), whose settlements lock the forms.

@@ -88,10 +88,6 @@ public:
 
     const Consultas& Dados() const { return c_; }
 
-    // True while a screen writes the situation it has just re-read into the order row: the save
-    // rules of the order row and of its payment forms skip their checks then.
-    bool AtualizandoSituacao = false;
-
     // ---- the company and its approvers ----
     // The company of the selected production line (0 when none).
     double EmpresaSelecionada() const;
@@ -121,9 +117,6 @@ public:
     bool PedeAtualizarRecebimentos(platform::db::DataSet& Query);
 
     // ---- the order's parties ----
-    // Yes to "update the receipts and invoices?", given before a save's transaction began (the
-    // detail asks it there), for the save's checks to take once.
-    bool AtualizarRecebimentosConfirmado = false;
     // Whether the property belongs to the seller; a refusal (kPropriedadeDeOutroProdutor) when it
     // does not.
     bool PropriedadeDoProdutor(double IdPropriedade, double IdEntidade);

@@ -306,13 +306,10 @@ ContextoPesquisa TF_OrdemCompra::ContextoDaPesquisa()
 
 ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 {
-    return {lista.MainTable,
-            lista.DS_MainTable,
-            lista.Q_Empresa,
-            lista.Q_Parametro_Compra,
-            lista.Q_Parametros,
-            lista.Servico(),
-            [&lista](ui::TForm& detalhe) { lista.AcompanhaDetalhe(detalhe); }};
+    return {lista.MainTable,           lista.DS_MainTable,
+            lista.Q_Empresa,           lista.Q_Parametro_Compra,
+            lista.Q_Parametros,        lista.Servico(),
+            lista.Gravacao().Escopo(), [&lista](ui::TForm& detalhe) { lista.AcompanhaDetalhe(detalhe); }};
 }
 
 TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)

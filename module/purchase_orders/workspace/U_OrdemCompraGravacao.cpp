@@ -48,7 +48,7 @@ TGravacaoOrdemCompra::~TGravacaoOrdemCompra()
 
 void TGravacaoOrdemCompra::AntesDeGravar(db::DataSet& ds)
 {
-    if (c_.Servico.AtualizandoSituacao)
+    if (escopo_.GravandoSituacao())
         return;
     const bool insere = Inserindo(ds), edita = Editando(ds);
     const double ordem = ds.FieldByName("Número Ordem Compra").AsFloat();
@@ -113,7 +113,7 @@ void TGravacaoOrdemCompra::AntesDeGravar(db::DataSet& ds)
     // A new seller or property reaches the receipts and producer invoices, while unsettled.
     if (c_.Servico.PedeAtualizarRecebimentos(ds)) {
         // Confirmed by the detail before the save's transaction began; asked here otherwise.
-        if (!std::exchange(c_.Servico.AtualizarRecebimentosConfirmado, false) && !ConfirmaAtualizarRecebimentos())
+        if (!escopo_.TomaConfirmacaoRecebimentos() && !ConfirmaAtualizarRecebimentos())
             sys::Abort();
         for (const char* sql :
              {"UPDATE ZEPTA_PEC.RECEBIMENTO_GADO SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"

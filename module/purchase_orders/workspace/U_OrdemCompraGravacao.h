@@ -2,6 +2,7 @@
 // The workspace's save events on its order row: every post of the row, whatever screen posts it,
 // checks the header by the save rules (U_OrdemCompraRegras.h) in their fixed order and refuses
 // with a message and a silent abort; the delete removes the order's modification rows first.
+#include "module/purchase_orders/order/U_EscopoGravacao.h"
 #include "platform/db/dataset/Query.h"
 
 #include <functional>
@@ -34,6 +35,9 @@ public:
     // The price tables in force for a company (CODIGO_EMPRESA) on a day (DATA), with their items.
     platform::db::Query QPrecoOriginacao;
 
+    // What the screen saving the row tells these events; the detail is given it.
+    EscopoGravacao& Escopo() { return escopo_; }
+
     // Every post of the row: the header's rules in their order; a refusal shows its message and
     // aborts the post silently. Skipped while the detail rewrites the situation.
     void AntesDeGravar(platform::db::DataSet& ds);
@@ -42,6 +46,7 @@ public:
 
 private:
     Contexto c_;
+    EscopoGravacao escopo_;
 };
 
 } // namespace zepta::purchase_orders

@@ -183,6 +183,32 @@ TEST_F(DetalhePagamento, PercentagesAddUpInHundredthsWithTheStoredRows)
     }
 }
 
+// While the detail writes back the situation it has just re-read, the save rules of the order row
+// and of its payment forms check nothing: the posts they refuse otherwise go through.
+TEST_F(DetalhePagamento, SituationWriteBackSkipsTheSaveRulesOfTheRowAndOfItsPaymentForms)
+{
+    const char* const percentual = "Atenção, Percentual é um campo necessário";
+    const char* const pecuarista = "ATENÇÃO! É necessário informar o Pecuarista!";
+    mostra();
+    db::Query& ordem = tela->MainTable;
+    novaLinha("2", 0);
+    driver.Answer(ui::mrOk, percentual);
+    EXPECT_EQ(posta(), percentual);
+    ordem.FieldByName("Código Pecuarista").Clear();
+    driver.Answer(ui::mrOk, pecuarista);
+    EXPECT_THROW(ordem.Post(), sys::SilentAbort);
+    driver.ClearRecord();
+    {
+        const auto escopo = d->Contexto().Gravacao.GravaSituacao();
+        EXPECT_EQ(posta(), "");
+        EXPECT_EQ(formas().State(), db::DataSetState::Browse);
+        ordem.Post();
+        EXPECT_EQ(ordem.State(), db::DataSetState::Browse);
+    }
+    EXPECT_TRUE(driver.Messages().empty());
+    EXPECT_FALSE(d->Contexto().Gravacao.GravandoSituacao());
+}
+
 TEST_F(DetalhePagamento, DueDateIsSlaughterPlusDaysOrItsWorkingDayAndKeptForTheSameDays)
 {
     // Slaughter + 30 days is Sunday 6 April; the finance calendar's working day is Monday the 7th.

@@ -3,6 +3,7 @@
 // package stored, the save of the row with its lists in one transaction, and the close steps.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompraGravacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Errors.h"
@@ -241,9 +242,9 @@ TEST_F(Detalhe, WriteBackTakesTheStoredSituationAndKeepsOtherEditsPending)
     m.FieldByName("Observação").SetAsString("digitada antes do fechamento");
     db().execute("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:id); END;", {{"id", db::Value(id)}});
     bool pulou = false;
-    m.BeforePost = [&pulou, d](db::DataSet&) { pulou = d->Contexto().Servico.AtualizandoSituacao; };
+    m.BeforePost = [&pulou, d](db::DataSet&) { pulou = d->Contexto().Gravacao.GravandoSituacao(); };
     d->GravaSituacaoAtual();
-    EXPECT_FALSE(d->Contexto().Servico.AtualizandoSituacao);
+    EXPECT_FALSE(d->Contexto().Gravacao.GravandoSituacao());
     EXPECT_FALSE(pulou) << "nothing of the row is posted by the write-back";
     EXPECT_EQ(m.State(), db::DataSetState::Edit);
     EXPECT_EQ(m.FieldByName("Situação").AsString(), "FE");
@@ -274,8 +275,8 @@ TEST_F(Detalhe, WriteBackThatFailsClearsItsFlag)
                             "DROP TABLE ZEPTA_PEC.LOTE_ABATE; DROP TABLE ZEPTA_PEC.ACERTO;"
                             " DROP TABLE ZEPTA_PEC.RECEBIMENTO_GADO; DROP TABLE ZEPTA_PEC.ORDEM_COMPRA_GADO;");
     EXPECT_THROW(d->GravaSituacaoAtual(), db::DatabaseError);
-    EXPECT_FALSE(d->Contexto().Servico.AtualizandoSituacao);
-    EXPECT_FALSE(tela->Servico().AtualizandoSituacao);
+    EXPECT_FALSE(d->Contexto().Gravacao.GravandoSituacao());
+    EXPECT_FALSE(tela->Gravacao().Escopo().GravandoSituacao());
     tela->MainTable.Cancel();
     d->Free();
 }
