@@ -369,14 +369,13 @@ void TF_OrdemCompraDetalhe::criaConsultas()
 
 void TF_OrdemCompraDetalhe::ligaControles()
 {
-    // The header controls show the order row.
+    // The header controls show the order row; the route shows the property's.
+    Cabecalho.Termos.MostraRoteiroDe(DS_PropriedadeRural);
     for (ui::Component* c : ComponentList()) {
         auto* d = dynamic_cast<ui::DataBound*>(c);
-        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() &&
-            c != Cabecalho.Termos.cxDBRoteiro && c != Lotes.DBMemoObsAcerto)
+        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != Lotes.DBMemoObsAcerto)
             d->SetDataSource(&contexto_.FonteOrdem);
     }
-    Cabecalho.Termos.cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
     // The totals strip shows the focused lot's value panel.
     const std::pair<ui::TDBText*, const char*> painel[] = {
         {DBText18, "TOTAL_GERAL"},           {DBText23, "TOTAL_CABECAS"},
@@ -523,7 +522,7 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
     TCF_OrdemCompraDetalhe::FormCreate(Sender);
     Adiantamentos.criaDialogo();
     // The buyer of a new order is the database user's staff row.
-    if (Cabecalho.Partes.Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
+    if (Cabecalho.Partes.CompradorVisivel() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
     Monitoramento.dialogoPrioridade = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
     integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = Monitoramento.dialogoPrioridade;
@@ -564,8 +563,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         GravaSituacaoAtual(); // 1
     Lotes.quantidade_inicial = 0; // 2
     vLiberandoFaturamento = false;
-    if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 3
-        Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
+    Cabecalho.Termos.AplicaPagadorFrete(); // 3
     Itens.AliquotaFunrural = 0; // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
     reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
@@ -574,17 +572,16 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
     DBTextValidade->SetVisible(validade);
-    Cabecalho.Recebimento.pnlOrdemRecebimento->SetVisible(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() ==
-                                                          1); // 8
+    Cabecalho.Recebimento.MostraOrdemRecebimento(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1); // 8
     Cabecalho.Recebimento.AtivaVinculoRecebimento();
     gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger()); // 9
-    Cabecalho.Termos.DBCheckBox4->SetVisible(false);
+    Cabecalho.Termos.MostraFunrural(false);
     reabre(compra, "CODIGO_EMPRESA", empresa); // 10
     const bool pesoVivo = parametro(compra, "VISUALIZA_NEGOCIACAO_PESO_VIVO", 1);
     TabPesoVivo->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 0));
     TabPesoVivoLote->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 1));
     reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco())); // 11
-    Cabecalho.Termos.DBCheckBox1->SetVisible(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
+    Cabecalho.Termos.MostraCompraTransferencia(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
     if (!Q_Funcionario.IsEmpty()) // 12
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
     if (!Q_Tipo_Entidade.Active()) // 13
@@ -598,10 +595,9 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Lotes.Visualizar1->SetShortCut(
         ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString())); // 14
     reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
-    Cabecalho.Termos.DBCheckBox4->SetCaption(
-        parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre" : "Desconto Livre"); // 16
-    Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetVisible(
-        !parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) && !Q_Parametros.IsEmpty());
+    Cabecalho.Termos.MostraOpcoesDesconto(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1),
+                                          !parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
+                                              !Q_Parametros.IsEmpty()); // 16
     Botoes.AtivaBotoes(); // 17
     reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
     if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
@@ -613,12 +609,11 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     if (gera_faturamento_ordem_compra != 0) { // 21
         Botoes.AtivaBotoes();
     } else if (m.State() == db::DataSetState::Edit) {
-        if (VerificaExisteEscalaAbate())
-            for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-                     Cabecalho.Partes.DBEdit2, Cabecalho.Partes.DBEdit3, Cabecalho.Partes.SpeedButton9,
-                     Cabecalho.Partes.SpeedButton10, Cabecalho.Partes.DBEDT_ResponsavelAbate,
-                     Cabecalho.Partes.BTN_ResponsavelAbate})
-                c->SetEnabled(false);
+        if (VerificaExisteEscalaAbate()) {
+            EstadoBotoesDetalhe escala; // the seller, property and responsible stay with the schedule
+            escala.Partes = false;
+            AplicaEstado(escala);
+        }
         reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
                Lotes.Q_LoteAbate.IsEmpty() ? db::Variant() : Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
         if (!Q_Consulta_Acerto.IsEmpty())
@@ -630,7 +625,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         if (auto* col = Lotes.cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
             col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
     }
-    Cabecalho.Termos.WimbelDBRadioGroup1->SetEnabled(true); // 23
+    Cabecalho.Termos.HabilitaPagadorFrete(); // 23
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
         const std::string s = m.FieldByName("Situação").AsString();
         if (TravadaPelaAprovacao(s))
@@ -638,10 +633,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     }
     { // 25
         const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
-        for (ui::TControl* c :
-             std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox5, Panel3, Label21, Label24, Label28,
-                                                   Label29, DBText21, DBText22, DBText16, DBText17})
+        for (ui::TControl* c : std::initializer_list<ui::TControl*> {Panel3, Label21, Label24, Label28, Label29,
+                                                                     DBText21, DBText22, DBText16, DBText17})
             c->SetVisible(bonus);
+        Cabecalho.Termos.MostraBonus(bonus);
         const bool liquido = !bonus && parametro(Q_Parametros, "IMPRIME_INSS", 1);
         Label26->SetVisible(bonus || liquido);
         DBText19->SetVisible(bonus || liquido);
@@ -654,30 +649,22 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Itens.ExibeFunrural(); // 26
     // The totals strip shows the lot the list opened at 18 focuses, with the Funrural rate now read.
     Lotes.AbreTotalLAPreco();
-    Cabecalho.Partes.LbCar->SetVisible(true); // 27
-    Cabecalho.Partes.DBCar->SetVisible(true);
-    Cabecalho.Partes.DBText5->SetAutoSize(false);
-    Cabecalho.Partes.Panel5->SetVisible(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
-    if (Cabecalho.Partes.Panel5->Visible() && m.State() == db::DataSetState::Insert &&
+    Cabecalho.Partes.MostraCar(); // 27
+    Cabecalho.Partes.MostraComprador(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
+    if (Cabecalho.Partes.CompradorVisivel() && m.State() == db::DataSetState::Insert &&
         m.FieldByName("Código Funcionário").IsNull())
         presetComprador();
-    const auto primeiroCampo = [this] {
-        if (Cabecalho.Partes.DBEdit7->CanFocus())
-            Cabecalho.Partes.DBEdit7->SetFocus();
-        else if (Cabecalho.Partes.DBEdit1->CanFocus())
-            Cabecalho.Partes.DBEdit1->SetFocus();
-    };
-    primeiroCampo();
+    Cabecalho.Partes.FocaPrimeiroCampo();
     if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
         Cabecalho.Partes.VerificaPecuaristaAoMostrar();
     // the responsible's panel shows exactly for a third party's slaughter, from the start
-    Cabecalho.Partes.PNL_ResponsavelAbate->SetVisible(m.FieldByName("TIPO_ABATE").AsString() == "T");
+    Cabecalho.Partes.MostraResponsavelAbate(m.FieldByName("TIPO_ABATE").AsString());
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
         reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
     pageControlItens->SetActivePage(tabItens);
-    Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
+    Cabecalho.Termos.HabilitaDespesaAcessoria(!existeAcertoAtivo()); // 31
     Itens.DigitaComissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     Contas.abre(IdOrdem());
@@ -686,14 +673,14 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Monitoramento.AtivaMonitoramento();
     tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
     PageControl2->SetActivePage(TabSheet2); // 38
-    Cabecalho.Termos.gbNegociacaoMercadoFuturo->SetVisible(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
+    Cabecalho.Termos.MostraNegociacaoFutura(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
     Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
     Monitoramento.AtivaMonitoramento(); // 39
     Monitoramento.AtualizaBotoesMonitoramento();
     Lotes.cxGrid2->SetEnabled(true); // 40
     Lotes.cxGrid1->SetEnabled(true);
-    Cabecalho.Termos.DBCheckRastreado->SetReadOnly(true);
-    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, !VerificaExisteAbate()); // 41
+    Cabecalho.Termos.TravaRastreado();
+    Cabecalho.Termos.HabilitaTipoAbate(!VerificaExisteAbate()); // 41
     PageControl2->SetActivePage(TabSheet2); // 42
     PageControl1->SetActivePageIndex(1);
     PageControl1->SetActivePageIndex(0);
@@ -709,7 +696,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Pagamento.BloqueiaEdicaoPorAlcada(); // 46
     Lotes.HabilitaBotoesPorAlcada();
     // the page switches above took the focus off their pages: it goes back to the first field
-    primeiroCampo();
+    Cabecalho.Partes.FocaPrimeiroCampo();
 }
 
 bool TF_OrdemCompraDetalhe::existeAcertoAtivo()
@@ -731,11 +718,10 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
     for (const char* nome : kItensBloqueioAcerto)
         if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
             item->SetEnabled(false);
-    for (ui::TControl* c :
-         std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox2, Cabecalho.Termos.cxDBRadioGroupNegociacao,
-                                               Cabecalho.Termos.DBCheckBox4, Lotes.Romaneio.SpeedButton3})
-        c->SetEnabled(false);
-    Pagamento.view_FormaPagamento->OptionsData.Editing = false;
+    EstadoBotoesDetalhe encerrado;
+    encerrado.AcertoEncerrado = true;
+    encerrado.PagamentoGrade = false;
+    AplicaEstado(encerrado);
 }
 
 // ---- save, new, leave, close ----
@@ -775,14 +761,8 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
     PageControl2->SetActivePage(TabSheet2);
     HabilitaControles(this, true);
     Botoes.AtivaBotoes(); // 4
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-             Cabecalho.Partes.DBEdit7, Cabecalho.Partes.DBEdit1, Cabecalho.Partes.DBEdit2,
-             Cabecalho.Partes.DBEDT_ResponsavelAbate, Cabecalho.Partes.DBEdit3}) // 5
-        c->SetEnabled(true);
-    if (Cabecalho.Partes.DBEdit1->CanFocus())
-        Cabecalho.Partes.DBEdit1->SetFocus();
-    if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 6
-        Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
+    Cabecalho.Partes.HabilitaCamposNovaOrdem(); // 5
+    Cabecalho.Termos.AplicaPagadorFrete(); // 6
     for (db::Query* q :
          {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
           &Q_ContratoVenda})
@@ -811,12 +791,9 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    if (Cabecalho.Partes.DBEdit1->Enabled() && MainTable->InEditMode() && Cabecalho.Partes.DBEdit1->CanFocus()) { // 1
-        Cabecalho.Partes.DBEdit1->SetFocus();
-        // A field that refused its value keeps the focus (its message shown): the screen stays.
-        if (ActiveControl() != Cabecalho.Partes.DBEdit1)
-            platform::sys::Abort();
-    }
+    // A field that refused its value keeps the focus (its message shown): the screen stays.
+    if (MainTable->InEditMode() && !Cabecalho.Partes.DeixaCampoAtual()) // 1
+        platform::sys::Abort();
     TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
     // A close the user cancelled keeps the screen as it is.
     if (Action == ui::CloseAction::None)
@@ -937,8 +914,8 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
     } else if (aba == TabSheet12) { // 5
         Lotes.AbaLotes();
     }
-    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, true); // 6
-    HabilitaControles(Cabecalho.Termos.pnlTipoAbate, !VerificaExisteAbate());
+    Cabecalho.Termos.HabilitaTipoAbate(true); // 6
+    Cabecalho.Termos.HabilitaTipoAbate(!VerificaExisteAbate());
 }
 
 void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)

@@ -13,18 +13,18 @@ using Cabecalho = OrdemCompraDetalheCabecalho;
 
 Cabecalho::OrdemCompraDetalheCabecalho(ContextoCabecalho contexto)
     : Campos(std::move(contexto))
-    , Partes(Campos, [this](bool mostra) { Termos.DBCheckBox4->SetVisible(mostra); })
-    , Termos(Campos, Partes)
+    , Partes(Campos, [this](bool mostra) { Termos.MostraFunrural(mostra); })
+    , Termos(Campos,
+             PartesDosTermos {[this](const std::string& tipo, bool novo) { Partes.TipoAbate(tipo, novo); },
+                              Partes.CampoPropriedade()})
     , Recebimento(Campos)
 {
 }
 
 void Cabecalho::ligaCabecalho()
 {
-    for (ui::TSpeedButton* b :
-         {Partes.SpeedButton12, Partes.SpeedButton9, Partes.SpeedButton10, Partes.BTN_ResponsavelAbate,
-          Partes.SpeedButton14, Termos.b_moeda, Termos.b_destino_abate, Termos.b_transportadora})
-        b->SetEnabled(true);
+    Partes.HabilitaPesquisas();
+    Termos.HabilitaPesquisas();
 }
 
 // The page's rows in the order they are made (the order of the focus stops): the parties' line

@@ -33,6 +33,9 @@ struct EstadoBotoesDetalhe {
     std::optional<bool> ValoresNegociados; // the negotiation tab's figures
     // The parties' and terms' edits take the colour of an enabled or a disabled field.
     bool Colore = false;
+    // A closed settlement holds the lot: beside every control the detail switches off, the
+    // negotiation and Funrural flags and the slip button go off too.
+    bool AcertoEncerrado = false;
 };
 
 // The signature card warning of the header's seller: hidden, shown as it stands, or shown with a
@@ -43,17 +46,20 @@ struct AvisoCartaoAssinatura {
     std::string Texto;
 };
 
-// Sets the enabled state of each control to the value, when there is one.
-template <typename... Controles>
-void HabilitaSe(const std::optional<bool>& valor, Controles*... controles)
+// Sets the enabled state of each control.
+template <typename... Controles> void Habilita(bool valor, Controles*... controles)
+{
+    (controles->SetEnabled(valor), ...);
+}
+// The same when there is a value.
+template <typename... Controles> void HabilitaSe(const std::optional<bool>& valor, Controles*... controles)
 {
     if (valor)
-        (controles->SetEnabled(*valor), ...);
+        Habilita(*valor, controles...);
 }
 
 // Each control takes the colour of an enabled or of a disabled field.
-template <typename... Controles>
-void ColorePorHabilitacao(Controles*... controles)
+template <typename... Controles> void ColorePorHabilitacao(Controles*... controles)
 {
     (controles->SetColor(controles->Enabled() ? platform::ui::clWindow : platform::ui::clMenu), ...);
 }

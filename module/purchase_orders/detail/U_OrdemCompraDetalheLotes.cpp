@@ -1430,7 +1430,12 @@ void OrdemCompraDetalheLotes::HabilitaBotoesPorAlcada()
     Liberacao.btnRetornaLote->SetVisible(situacao == "C");
 }
 
-void OrdemCompraDetalheLotes::AplicaEstado(const EstadoBotoesDetalhe& e) { HabilitaSe(e.Acerto, btnAcerto); }
+void OrdemCompraDetalheLotes::AplicaEstado(const EstadoBotoesDetalhe& e)
+{
+    HabilitaSe(e.Acerto, btnAcerto);
+    if (e.AcertoEncerrado)
+        Romaneio.SpeedButton3->SetEnabled(false);
+}
 
 void OrdemCompraDetalheLotes::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbate); }
 

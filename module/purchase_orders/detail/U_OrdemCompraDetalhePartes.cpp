@@ -396,7 +396,7 @@ ui::table::Table Partes::linhas()
     using namespace controles;
     const ui::Key f3 = ui::VK_F3;
     const Handlers assessor = {Enter(*this, &Partes::DBEdit1Enter), Exit(*this, &Partes::DBEdit1Exit)};
-    const Handlers propriedade = {Enter(*this, &Partes::DBEdit3Enter), Exit(*this, &Partes::DBEdit3Exit)};
+    const Handlers propriedade = CampoPropriedade();
     return {
         {Group(), "grpPartes", "grpGeral", "", "", Line().Stretched()},
         {New(lblAssessor), "lblAssessor", "grpPartes", "Assessor Pecuário", "", ui::table::Caption()},
@@ -444,6 +444,63 @@ void Partes::MostraCartaoAssinatura(const AvisoCartaoAssinatura& aviso)
         return;
     pnlCartaoAssinatura->SetColor(*aviso.Cor);
     lblCartaoAssinatura->SetCaption(aviso.Texto);
+}
+
+void Partes::MostraComprador(bool mostra) { Panel5->SetVisible(mostra); }
+
+bool Partes::CompradorVisivel() const { return Panel5->Visible(); }
+
+void Partes::MostraCar()
+{
+    LbCar->SetVisible(true);
+    DBCar->SetVisible(true);
+    DBText5->SetAutoSize(false);
+}
+
+void Partes::MostraResponsavelAbate(const std::string& tipoAbate)
+{
+    PNL_ResponsavelAbate->SetVisible(tipoAbate == "T");
+}
+
+void Partes::FocaPrimeiroCampo()
+{
+    if (DBEdit7->CanFocus())
+        DBEdit7->SetFocus();
+    else if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+}
+
+void Partes::HabilitaCamposNovaOrdem()
+{
+    Habilita(true, DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3);
+    if (DBEdit1->CanFocus())
+        DBEdit1->SetFocus();
+}
+
+bool Partes::DeixaCampoAtual()
+{
+    if (!DBEdit1->Enabled() || !DBEdit1->CanFocus())
+        return true;
+    DBEdit1->SetFocus();
+    return DBEdit1->ParentForm()->ActiveControl() == DBEdit1;
+}
+
+void Partes::HabilitaPesquisas()
+{
+    Habilita(true, SpeedButton12, SpeedButton9, SpeedButton10, BTN_ResponsavelAbate, SpeedButton14);
+}
+
+ui::table::Handlers Partes::CampoPropriedade()
+{
+    using namespace ui::table;
+    return {Enter(*this, &Partes::DBEdit3Enter), Exit(*this, &Partes::DBEdit3Exit)};
+}
+
+void Partes::TipoAbate(const std::string& tipoAbate, bool novo)
+{
+    if (novo)
+        HabilitaResponsavelAbate(tipoAbate);
+    MostraResponsavelAbate(tipoAbate);
 }
 
 } // namespace zepta::purchase_orders

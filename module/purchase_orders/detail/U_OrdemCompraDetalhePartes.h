@@ -79,6 +79,26 @@ public:
     // The locks of the assessor and of the other parties, with their search buttons.
     void AplicaEstado(const EstadoBotoesDetalhe& estado);
     void MostraCartaoAssinatura(const AvisoCartaoAssinatura& aviso);
+    // The buyer's line shown by the purchase parameters; whether it shows.
+    void MostraComprador(bool mostra);
+    bool CompradorVisivel() const;
+    // The property's CAR shown beside its name.
+    void MostraCar();
+    // The responsible's panel shows exactly for a third party's slaughter ("T").
+    void MostraResponsavelAbate(const std::string& tipoAbate);
+    // The focus on the first field: the buyer's, else the assessor's.
+    void FocaPrimeiroCampo();
+    // A new order: the parties' fields enabled, the focus on the assessor's.
+    void HabilitaCamposNovaOrdem();
+    // The assessor's field takes the focus, so that the field being left runs its exit step: false
+    // when that field refused its value and kept the focus.
+    bool DeixaCampoAtual();
+    // The search buttons enabled.
+    void HabilitaPesquisas();
+    // The property field's handlers (the integration origin edits as it does).
+    platform::ui::table::Handlers CampoPropriedade();
+    // The slaughter type chosen: the responsible's panel follows it, on a new order its field too.
+    void TipoAbate(const std::string& tipoAbate, bool novo);
     // The buyer, the responsible and the signature card warning (the first line of the page).
     platform::ui::table::Table linhasPessoas();
     // The assessor, seller and property.

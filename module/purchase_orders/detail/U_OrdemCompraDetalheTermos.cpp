@@ -4,6 +4,7 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheTermos.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <string>
+#include <utility>
 
 namespace zepta::purchase_orders {
 
@@ -42,10 +44,10 @@ const char* const kPesquisaTransportadora =
 
 using Termos = OrdemCompraDetalheTermos;
 
-Termos::OrdemCompraDetalheTermos(CamposCabecalho& campos, OrdemCompraDetalhePartes& partes)
+Termos::OrdemCompraDetalheTermos(CamposCabecalho& campos, PartesDosTermos partes)
     : campos_(campos)
     , ctx_(campos.Ctx)
-    , partes_(partes)
+    , partes_(std::move(partes))
 {
 }
 
@@ -56,9 +58,7 @@ void Termos::cxDBRadioGroup1Click(ui::Component*)
     const std::string tipo = cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
     if (campos_.Campo("TIPO_ABATE").AsString() != tipo)
         campos_.Campo("TIPO_ABATE").SetAsString(tipo);
-    if (ctx_.Registro->State() == db::DataSetState::Insert)
-        partes_.HabilitaResponsavelAbate(tipo);
-    partes_.PNL_ResponsavelAbate->SetVisible(tipo == "T");
+    partes_.TipoAbate(tipo, ctx_.Registro->State() == db::DataSetState::Insert);
     if (!ctx_.Servico().validarOCTerceiro()) {
         ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
                            campos_.Campo("Código Pecuarista").AsString() + " - " +
@@ -154,8 +154,7 @@ ui::table::Table Termos::linhas()
     using namespace ui::table;
     using namespace controles;
     const ui::Key f3 = ui::VK_F3;
-    const Handlers propriedade = {Enter(partes_, &OrdemCompraDetalhePartes::DBEdit3Enter),
-                                  Exit(partes_, &OrdemCompraDetalhePartes::DBEdit3Exit)};
+    const Handlers& propriedade = partes_.Propriedade;
     return {
         {Group(), "grpTermos", "grpGeral", "", "", Line()},
         {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
@@ -275,6 +274,8 @@ void Termos::AplicaEstado(const EstadoBotoesDetalhe& e)
     HabilitaSe(e.Negociacao, cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda);
     HabilitaSe(e.Destino, DBEdt_Procedencia, b_destino_abate, DBCheckBox4, DBCheckBox1);
     HabilitaSe(e.Transporte, WimbelDBRadioGroup1, b_transportadora);
+    if (e.AcertoEncerrado)
+        Habilita(false, DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4);
     if (e.Transporte == false)
         DBEdit6->SetReadOnly(true);
     if (e.Colore)
@@ -292,5 +293,37 @@ void Termos::MostraMercadoFuturo(std::optional<ui::Color> cor)
 }
 
 bool Termos::MercadoFuturoMarcado() const { return ckbNegociacaoMercadoFuturo->Checked(); }
+
+void Termos::AplicaPagadorFrete()
+{
+    if (WimbelDBRadioGroup1->Enabled())
+        WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+}
+
+void Termos::HabilitaPagadorFrete() { WimbelDBRadioGroup1->SetEnabled(true); }
+
+void Termos::MostraFunrural(bool mostra) { DBCheckBox4->SetVisible(mostra); }
+
+void Termos::MostraCompraTransferencia(bool mostra) { DBCheckBox1->SetVisible(mostra); }
+
+void Termos::MostraOpcoesDesconto(bool aliquotaFunrural, bool despesasAcessorias)
+{
+    DBCheckBox4->SetCaption(aliquotaFunrural ? "Funrural Livre" : "Desconto Livre");
+    DBCheckDesconsideraDespesaAcessoria->SetVisible(despesasAcessorias);
+}
+
+void Termos::MostraBonus(bool mostra) { DBCheckBox5->SetVisible(mostra); }
+
+void Termos::MostraNegociacaoFutura(bool mostra) { gbNegociacaoMercadoFuturo->SetVisible(mostra); }
+
+void Termos::HabilitaDespesaAcessoria(bool habilita) { DBCheckDesconsideraDespesaAcessoria->SetEnabled(habilita); }
+
+void Termos::TravaRastreado() { DBCheckRastreado->SetReadOnly(true); }
+
+void Termos::HabilitaTipoAbate(bool habilita) { HabilitaControles(pnlTipoAbate, habilita); }
+
+void Termos::HabilitaPesquisas() { Habilita(true, b_moeda, b_destino_abate, b_transportadora); }
+
+void Termos::MostraRoteiroDe(db::DataSource& propriedade) { cxDBRoteiro->SetDataSource(&propriedade); }
 
 } // namespace zepta::purchase_orders

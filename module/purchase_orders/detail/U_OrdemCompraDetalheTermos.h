@@ -5,11 +5,12 @@
 // controls, lookups and clicks. The slaughter type shows the parties' responsible for slaughter.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalhoCampos.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhePartes.h"
 #include "platform/ui/Events.h"
 #include "platform/ui/ControlTable.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace platform::ui {
 class TDBCheckBox;
@@ -26,9 +27,17 @@ class TSpeedButton;
 
 namespace zepta::purchase_orders {
 
+// What the terms ask of the parties beside them: the responsible for slaughter follows the
+// slaughter type (`novo`: on a new order, whose responsible's field it also enables), and the
+// integration origin edits as the property's field does (its handlers).
+struct PartesDosTermos {
+    std::function<void(const std::string& tipoAbate, bool novo)> TipoAbate;
+    platform::ui::table::Handlers Propriedade;
+};
+
 class OrdemCompraDetalheTermos {
 public:
-    OrdemCompraDetalheTermos(CamposCabecalho& campos, OrdemCompraDetalhePartes& partes);
+    OrdemCompraDetalheTermos(CamposCabecalho& campos, PartesDosTermos partes);
 
     platform::ui::TLabel* lblData;
     platform::ui::TDBDateEdit* DBDateData;
@@ -95,11 +104,32 @@ public:
     // hidden (no colour).
     void MostraMercadoFuturo(std::optional<platform::ui::Color> cor);
     bool MercadoFuturoMarcado() const;
+    // The freight payer's lock of the carrier applied again (while the payer may change); the
+    // payer enabled.
+    void AplicaPagadorFrete();
+    void HabilitaPagadorFrete();
+    // The flags shown by the parameters: the Funrural flag (its caption: a Funrural rate or a
+    // discount), the transfer purchase, the accessory expenses, the bonus programme, the futures
+    // negotiation.
+    void MostraFunrural(bool mostra);
+    void MostraCompraTransferencia(bool mostra);
+    void MostraOpcoesDesconto(bool aliquotaFunrural, bool despesasAcessorias);
+    void MostraBonus(bool mostra);
+    void MostraNegociacaoFutura(bool mostra);
+    // The accessory expenses may be left out while no settlement is active.
+    void HabilitaDespesaAcessoria(bool habilita);
+    // The traced flag is only shown; the kinds of slaughter and negotiation follow the weighings.
+    void TravaRastreado();
+    void HabilitaTipoAbate(bool habilita);
+    // The route shows the property's.
+    void MostraRoteiroDe(platform::db::DataSource& propriedade);
+    // The search buttons enabled.
+    void HabilitaPesquisas();
 
 private:
     CamposCabecalho& campos_;
     const ContextoCabecalho& ctx_;
-    OrdemCompraDetalhePartes& partes_;
+    PartesDosTermos partes_;
 };
 
 } // namespace zepta::purchase_orders

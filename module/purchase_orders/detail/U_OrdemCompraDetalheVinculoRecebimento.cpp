@@ -249,4 +249,9 @@ ui::table::Table Vinculo::linhas()
     };
 }
 
+void OrdemCompraDetalheVinculoRecebimento::MostraOrdemRecebimento(bool mostra)
+{
+    pnlOrdemRecebimento->SetVisible(mostra);
+}
+
 } // namespace zepta::purchase_orders

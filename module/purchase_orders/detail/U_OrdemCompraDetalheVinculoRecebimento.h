@@ -44,6 +44,8 @@ public:
 
     // The link panel follows the order's stored link.
     void AtivaVinculoRecebimento(bool MostraMensagem = false);
+    // The receipt order's panel shown when the company links receipt orders.
+    void MostraOrdemRecebimento(bool mostra);
     void VinculaOrdemRecebimento(const platform::db::Variant& IdOrdemCompra,
                                  const platform::db::Variant& IdOrdemRecebimento);
     void DBEditOrdemRecebimentoExit(platform::ui::Component* Sender);
