@@ -197,12 +197,16 @@ constexpr const char* kItensBloqueioAcerto[] = {
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
-    , Monitoramento(ContextoAbaMonitoramento {
-          contexto.ParametroCompra, [this]() -> db::Query& { return *MainTable; }, [this] { return IdOrdem(); },
-          [this] { Grava(); }, Cabecalho.Termos.pnlNumeroMonitoramentoTac, Cabecalho.Termos.lblNumeroTAC,
-          Cabecalho.Termos.DBEdtNumeroTAC, Cabecalho.Termos.btnIntegracaoNicePlanet,
-          Cabecalho.Recebimento.edtMonitTacReceb, Cabecalho.Recebimento.btnSolicitacaoReceb, tbPropriedadeRecebimento,
-          tabMonitoramento})
+    , Monitoramento(ContextoAbaMonitoramento {contexto.ParametroCompra, [this]() -> db::Query& { return *MainTable; },
+                                              [this] { return IdOrdem(); }, [this] { Grava(); },
+                                              [this](bool ligada, bool pendente) {
+                                                  Cabecalho.MostraMonitoramento(ligada, pendente);
+                                                  tbPropriedadeRecebimento->SetTabVisible(ligada);
+                                                  tabMonitoramento->SetTabVisible(ligada);
+                                              },
+                                              [this](const std::string& propriedade, const std::string& recebimento) {
+                                                  Cabecalho.LegendasSolicitacao(propriedade, recebimento);
+                                              }})
     , Pagamento(ContextoAbaPagamento {
           .Dono = *this,
           .Registro = MainTable,

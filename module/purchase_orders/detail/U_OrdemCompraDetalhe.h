@@ -84,6 +84,10 @@ public:
         .DigitaComissao = [this](bool digita) { Itens.DigitaComissao = digita; },
         .AtualizaComissaoItens = [this] { Itens.AtualizaComissaoItens(); },
         .GuardaAssessorAnterior = [this](int codigo) { Itens.AssessorAnterior = codigo; },
+        .SolicitaMonitoramento =
+            [this](bool recebimento) {
+                Monitoramento.Solicita(recebimento ? OrigemSolicitacao::Recebimento : OrigemSolicitacao::Propriedade);
+            },
     }};
     OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
                                                         [this] { return IdOrdem(); }}};

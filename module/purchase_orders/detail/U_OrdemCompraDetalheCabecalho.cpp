@@ -53,4 +53,16 @@ void OrdemCompraDetalheCabecalho::AplicaEstado(const EstadoBotoesDetalhe& estado
     Termos.AplicaEstado(estado);
 }
 
+void OrdemCompraDetalheCabecalho::MostraMonitoramento(bool ligada, bool pendente)
+{
+    Termos.MostraMonitoramento(ligada, pendente);
+    Recebimento.MostraMonitoramento(pendente);
+}
+
+void OrdemCompraDetalheCabecalho::LegendasSolicitacao(const std::string& propriedade, const std::string& recebimento)
+{
+    Termos.LegendaSolicitacao(propriedade);
+    Recebimento.LegendaSolicitacao(recebimento);
+}
+
 } // namespace zepta::purchase_orders

@@ -25,6 +25,10 @@ public:
     platform::ui::table::Table linhas();
     // The parties' and terms' locks by the detail's state.
     void AplicaEstado(const EstadoBotoesDetalhe& estado);
+    // The TAC numbers of the main and the receipt property by the monitoring integration and the
+    // order's situation; the captions of their request buttons.
+    void MostraMonitoramento(bool ligada, bool pendente);
+    void LegendasSolicitacao(const std::string& propriedade, const std::string& recebimento);
 };
 
 } // namespace zepta::purchase_orders

@@ -45,6 +45,8 @@ struct ContextoCabecalho {
     std::function<void()> AtualizaComissaoItens;
     // The assessor's code as it was on entering its field.
     std::function<void(int)> GuardaAssessorAnterior;
+    // A monitoring request of the main property, or of the receipt's (`recebimento`).
+    std::function<void(bool recebimento)> SolicitaMonitoramento;
 };
 
 // A field empty or zero.

@@ -306,16 +306,13 @@ ui::table::Table Monitoramento::linhas()
         {New(gbSolicitacao), "gbSolicitacao", "tabMonitoramento", "Solicitação", "", Fill()},
         {Group(), "grpBotoesMonitoramento", "gbSolicitacao", "", "", Line()},
         {New(bNovaSolicitacao, BotaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
-         "Inserir Solicitação de Monitoramento", Beside(), On(*this, &Monitoramento::btnIntegracaoNicePlanetClick)},
+         "Inserir Solicitação de Monitoramento", Beside(), On(*this, &Monitoramento::bNovaSolicitacaoClick)},
         {New(btnAtualizaSolicitacao, BotaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento", "Consultar",
          "Consultar Solicitação de Monitoramento", Beside(), On(*this, &Monitoramento::btnAtualizaSolicitacaoClick)},
         {Spring(), "", "grpBotoesMonitoramento", "", "", Beside()},
         {New(grdSolicitacao, SomenteLeitura), "grdSolicitacao", "gbSolicitacao", "", "", Fill(4, 80)},
         {New(gbMonitoramento), "gbMonitoramento", "tabMonitoramento", "Monitoramento", "", Fill()},
         {New(grdMonitoramento, SomenteLeitura), "grdMonitoramento", "gbMonitoramento", "", "", Fill(4, 80)},
-        // The request buttons of the header's property and of the receipt's.
-        Bind("btnIntegracaoNicePlanet", On(*this, &Monitoramento::btnIntegracaoNicePlanetClick)),
-        Bind("btnSolicitacaoReceb", On(*this, &Monitoramento::btnIntegracaoNicePlanetClick)),
     };
 }
 
@@ -352,13 +349,7 @@ void Monitoramento::AtivaMonitoramento()
 {
     db::Query& m = contexto_.Ordem();
     const bool ligada = integracaoLigada(contexto_.ParametroCompra);
-    contexto_.pnlNumeroMonitoramentoTac->SetVisible(ligada);
-    contexto_.lblNumeroTAC->SetVisible(ligada);
-    contexto_.tbPropriedadeRecebimento->SetTabVisible(ligada);
-    const bool pendente = m.FieldByName("Situação").AsString() == kPendente;
-    contexto_.DBEdtNumeroTAC->SetEnabled(pendente);
-    contexto_.edtMonitTacReceb->SetEnabled(pendente);
-    contexto_.tabMonitoramento->SetTabVisible(ligada);
+    contexto_.MostraMonitoramento(ligada, m.FieldByName("Situação").AsString() == kPendente);
     if (!ligada)
         return;
     preencheChavePropriedadesOrdem(m);
@@ -378,21 +369,24 @@ void Monitoramento::AtualizaBotoesMonitoramento()
     db::DataSet& m = contexto_.Ordem();
     const db::Variant atual =
         lista.IsEmpty() ? db::Variant() : lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value();
-    contexto_.btnIntegracaoNicePlanet->SetCaption(
-        LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL").Value())));
-    contexto_.btnSolicitacaoReceb->SetCaption(
+    const std::string propriedade =
+        LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL").Value()));
+    contexto_.LegendasSolicitacao(
+        propriedade,
         LegendaBotaoMonitoramento(ultimaDaPropriedade(lista, m.FieldByName("ID_PROPRIEDADE_RURAL_RECEB").Value())));
     if (!atual.isNull())
         lista.Locate("ID_ORDEM_COMPRA_MONITORAMENTO", atual);
 }
 
-void Monitoramento::btnIntegracaoNicePlanetClick(ui::Component* Sender)
+void Monitoramento::bNovaSolicitacaoClick(ui::Component*) { Solicita(OrigemSolicitacao::Nova); }
+
+void Monitoramento::Solicita(OrigemSolicitacao origem)
 {
     db::Query& m = contexto_.Ordem();
     auto& lista = Q_OrdemCompraMonitoramento;
     auto& compra = contexto_.ParametroCompra;
-    const bool nova = Sender == bNovaSolicitacao;
-    const bool receb = Sender == contexto_.btnSolicitacaoReceb;
+    const bool nova = origem == OrigemSolicitacao::Nova;
+    const bool receb = origem == OrigemSolicitacao::Recebimento;
     if (m.InEditMode()) { // 1
         contexto_.Grava();
         m.Edit();

@@ -56,23 +56,21 @@ std::optional<Recusa> RecusaSemCar(bool temCar);
 // "Solicitar Monitoramento".
 std::string LegendaBotaoMonitoramento(const std::optional<UltimaSolicitacao>& ultima);
 
+// Where a request comes from: the header's property button, the receipt property's, or the tab's
+// new-request button.
+enum class OrigemSolicitacao { Propriedade, Recebimento, Nova };
+
 // What the monitoring is given by the detail: the company's purchase parameters, the order row and
-// its number, the detail's save of the order row, the header's controls it shows, enables and
-// captions (the TAC numbers of the main and the receipt property with their request buttons) and
-// the pages it shows or hides, each as the member that holds it.
+// its number, the detail's save of the order row, and the detail's steps that show the monitoring
+// on the header and its pages (whether the integration is on, whether the order is pending) and
+// caption the request buttons of the main and of the receipt property.
 struct ContextoAbaMonitoramento {
     platform::db::Query& ParametroCompra;
     std::function<platform::db::Query&()> Ordem;
     std::function<double()> IdOrdem;
     std::function<void()> Grava;
-    platform::ui::TPanel* const& pnlNumeroMonitoramentoTac;
-    platform::ui::TLabel* const& lblNumeroTAC;
-    platform::ui::TDBEdit* const& DBEdtNumeroTAC;
-    platform::ui::TSpeedButton* const& btnIntegracaoNicePlanet;
-    platform::ui::TDBEdit* const& edtMonitTacReceb;
-    platform::ui::TSpeedButton* const& btnSolicitacaoReceb;
-    platform::ui::TTabSheet* const& tbPropriedadeRecebimento;
-    platform::ui::TTabSheet* const& tabMonitoramento;
+    std::function<void(bool ligada, bool pendente)> MostraMonitoramento;
+    std::function<void(const std::string& propriedade, const std::string& recebimento)> LegendasSolicitacao;
 };
 
 class OrdemCompraDetalheMonitoramento {
@@ -104,9 +102,9 @@ public:
     void AtivaMonitoramento();
     // The captions of the two request buttons by the newest request of their property.
     void AtualizaBotoesMonitoramento();
-    // A new request, or the refresh of a pending one (btnIntegracaoNicePlanet, btnSolicitacaoReceb
-    // and bNovaSolicitacao).
-    void btnIntegracaoNicePlanetClick(platform::ui::Component* Sender);
+    // A new request, or the refresh of a pending one of the property the button names.
+    void Solicita(OrigemSolicitacao origem);
+    void bNovaSolicitacaoClick(platform::ui::Component* Sender);
     void btnAtualizaSolicitacaoClick(platform::ui::Component* Sender);
 
 private:

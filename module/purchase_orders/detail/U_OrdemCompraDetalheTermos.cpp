@@ -187,7 +187,8 @@ ui::table::Table Termos::linhas()
         {New(DBEdtNumeroTAC, forms::Campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac",
          "", "", Beside(8)},
         {New(btnIntegracaoNicePlanet, BotaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
-         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside()},
+         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside(),
+         Handler([this](ui::Component&, ui::Component*) { ctx_.SolicitaMonitoramento(false); })},
 
         // The property's route beside them.
         {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
@@ -321,6 +322,15 @@ void Termos::HabilitaDespesaAcessoria(bool habilita) { DBCheckDesconsideraDespes
 void Termos::TravaRastreado() { DBCheckRastreado->SetReadOnly(true); }
 
 void Termos::HabilitaTipoAbate(bool habilita) { HabilitaControles(pnlTipoAbate, habilita); }
+
+void Termos::MostraMonitoramento(bool ligada, bool pendente)
+{
+    pnlNumeroMonitoramentoTac->SetVisible(ligada);
+    lblNumeroTAC->SetVisible(ligada);
+    DBEdtNumeroTAC->SetEnabled(pendente);
+}
+
+void Termos::LegendaSolicitacao(const std::string& legenda) { btnIntegracaoNicePlanet->SetCaption(legenda); }
 
 void Termos::HabilitaPesquisas() { Habilita(true, b_moeda, b_destino_abate, b_transportadora); }
 

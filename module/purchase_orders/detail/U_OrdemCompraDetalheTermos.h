@@ -125,6 +125,10 @@ public:
     void MostraRoteiroDe(platform::db::DataSource& propriedade);
     // The search buttons enabled.
     void HabilitaPesquisas();
+    // The main property's TAC number shown while the monitoring integration is on, typed on a
+    // pending order; its request button's caption.
+    void MostraMonitoramento(bool ligada, bool pendente);
+    void LegendaSolicitacao(const std::string& legenda);
 
 private:
     CamposCabecalho& campos_;

@@ -242,7 +242,8 @@ ui::table::Table Vinculo::linhas()
         {New(edtMonitTacReceb, forms::Campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "", "",
          Beside(14)},
         {New(btnSolicitacaoReceb, BotaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb", "Solicitar Monitoramento",
-         "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside()},
+         "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside(),
+         Handler([this](ui::Component&, ui::Component*) { ctx_.SolicitaMonitoramento(true); })},
 
         Bind("DBEditPecuaristaReceb", KeyClicks(f3, "btnPecuaristaReceb")),
         Bind("DBEditPropriedadeReceb", KeyClicks(f3, "btnPropriedadeReceb")),
@@ -252,6 +253,16 @@ ui::table::Table Vinculo::linhas()
 void OrdemCompraDetalheVinculoRecebimento::MostraOrdemRecebimento(bool mostra)
 {
     pnlOrdemRecebimento->SetVisible(mostra);
+}
+
+void OrdemCompraDetalheVinculoRecebimento::MostraMonitoramento(bool pendente)
+{
+    edtMonitTacReceb->SetEnabled(pendente);
+}
+
+void OrdemCompraDetalheVinculoRecebimento::LegendaSolicitacao(const std::string& legenda)
+{
+    btnSolicitacaoReceb->SetCaption(legenda);
 }
 
 } // namespace zepta::purchase_orders

@@ -46,6 +46,9 @@ public:
     void AtivaVinculoRecebimento(bool MostraMensagem = false);
     // The receipt order's panel shown when the company links receipt orders.
     void MostraOrdemRecebimento(bool mostra);
+    // The receipt property's TAC number typed on a pending order; its request button's caption.
+    void MostraMonitoramento(bool pendente);
+    void LegendaSolicitacao(const std::string& legenda);
     void VinculaOrdemRecebimento(const platform::db::Variant& IdOrdemCompra,
                                  const platform::db::Variant& IdOrdemRecebimento);
     void DBEditOrdemRecebimentoExit(platform::ui::Component* Sender);
