@@ -37,6 +37,20 @@ set(_rules
   # The order detail's tabs (and the dialogs beside them) are given what they read of the detail:
   # none includes the form or its class form; only the form and the demos above it do.
   "module/purchase_orders/detail/U_OrdemCompraDetalhe?*>module/purchase_orders/detail/(U|C)_OrdemCompraDetalhe\\.h")
+# The order detail's tabs stand side by side: none includes another (a tab's own parts, named after
+# it, are its). They tell one another through the detail's callbacks. The header's parts stand side
+# by side the same way.
+set(_abas Adiantamento Botoes Cabecalho Contas Cotas Itens Lotes Monitoramento Negociacao Pagamento TabelaDesconto)
+set(_partes Partes Termos VinculoRecebimento)
+foreach(_grupo _abas _partes)
+  foreach(aba ${${_grupo}})
+    set(_outras ${${_grupo}})
+    list(REMOVE_ITEM _outras ${aba})
+    list(JOIN _outras "|" _outras)
+    list(APPEND _rules
+         "module/purchase_orders/detail/U_OrdemCompraDetalhe${aba}*>module/purchase_orders/detail/U_OrdemCompraDetalhe(${_outras})\\.h")
+  endforeach()
+endforeach()
 set(_faults "")
 foreach(rule ${_rules})
   string(REPLACE ">" ";" _parts "${rule}")
