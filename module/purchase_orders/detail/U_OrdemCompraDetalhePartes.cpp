@@ -122,13 +122,12 @@ void Partes::DBEdit2Exit(ui::Component*)
                                                : "Não Informado");
         }
         funruralDoPecuarista(true);
-        if (!ctx_.Servico().validarOCTerceiro()) {
-            ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
-                               codigo.AsString() + " - " + campos_.Campo("Pecuarista").AsString(),
-                           ui::MsgDlgType::Warning, ui::mbOK);
-            focaSePuder(DBEdit2);
-            sys::Abort();
-        }
+        if (!ctx_.Servico().validarOCTerceiro())
+            Recusar(
+                Recusa {"É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
+                            codigo.AsString() + " - " + campos_.Campo("Pecuarista").AsString(),
+                        ui::MsgDlgType::Warning, false, "DBEdit2"},
+                DBEdit2->ParentForm());
     }
     HabilitaResponsavelAbate(campos_.Campo("TIPO_ABATE").AsString());
 }
@@ -297,9 +296,9 @@ void Partes::DBEDT_ResponsavelAbateExit(ui::Component*)
     if (id == 0) {
         campos_.Campo("RESPONSAVEL_ABATE").Clear();
         campos_.Campo("CODIGO_RESPONSAVEL_ABATE").Clear();
-        ui::MessageDlg("Responsável não encontrado, ou não cadastrado", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(DBEDT_ResponsavelAbate);
-        sys::Abort();
+        Recusar(Recusa {"Responsável não encontrado, ou não cadastrado", ui::MsgDlgType::Warning, false,
+                        "DBEDT_ResponsavelAbate"},
+                DBEDT_ResponsavelAbate->ParentForm());
     }
     // The responsible entity's own active flag decides.
     if (EntidadeInativa(id))

@@ -59,13 +59,9 @@ void Termos::cxDBRadioGroup1Click(ui::Component*)
     if (campos_.Campo("TIPO_ABATE").AsString() != tipo)
         campos_.Campo("TIPO_ABATE").SetAsString(tipo);
     partes_.TipoAbate(tipo, ctx_.Registro->State() == db::DataSetState::Insert);
-    if (!ctx_.Servico().validarOCTerceiro()) {
-        ui::MessageDlg("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
-                           campos_.Campo("Código Pecuarista").AsString() + " - " +
-                           campos_.Campo("Pecuarista").AsString(),
-                       ui::MsgDlgType::Warning, ui::mbOK);
-        sys::Abort();
-    }
+    if (!ctx_.Servico().validarOCTerceiro())
+        Recusar("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
+                campos_.Campo("Código Pecuarista").AsString() + " - " + campos_.Campo("Pecuarista").AsString());
 }
 
 void Termos::cxDBRadioGroupNegociacaoClick(ui::Component*)

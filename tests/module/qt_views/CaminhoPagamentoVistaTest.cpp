@@ -132,7 +132,7 @@ void digitaNoCampo(Tela& tela, const char* campo, const char* texto)
     ui::TControl* c = campoNaTela(tela, campo);
     ASSERT_NE(c, nullptr) << campo;
     QWidget* w = WidgetQt(*c);
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (qobject_cast<QLineEdit*>(w) != nullptr) {
         DigitaSobre(*c, texto);
         return;
     }
