@@ -83,7 +83,7 @@ void Partes::DBEdit1Exit(ui::Component*)
     } else {
         ui::MessageDlg("O Código selecionado não é um assessor valido! ", ui::MsgDlgType::Information, ui::mbOK);
         codigo.Clear();
-        focaSePuder(DBEdit1);
+        focaSePuder(c_.DBEdit1);
         campos_.Campo("Assessor Pecuário").Clear();
     }
     ctx_.DigitaComissao(AssessorDigitaComissao(db::Variant(id)));
@@ -92,7 +92,7 @@ void Partes::DBEdit1Exit(ui::Component*)
 
 void Partes::SpeedButton12Click(ui::Component*)
 {
-    campos_.Pesquisa(SpeedButton12, DBEdit1, "Código Assessor", kPesquisaAssessor,
+    campos_.Pesquisa(c_.SpeedButton12, c_.DBEdit1, "Código Assessor", kPesquisaAssessor,
                      {{"ID_TIPO_ENTIDADE", campos_.TipoEntidade("Assessor")}});
 }
 
@@ -127,14 +127,14 @@ void Partes::DBEdit2Exit(ui::Component*)
                 Recusa {"É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista " +
                             codigo.AsString() + " - " + campos_.Campo("Pecuarista").AsString(),
                         ui::MsgDlgType::Warning, false, "DBEdit2"},
-                DBEdit2->ParentForm());
+                c_.DBEdit2->ParentForm());
     }
     HabilitaResponsavelAbate(campos_.Campo("TIPO_ABATE").AsString());
 }
 
 void Partes::SpeedButton9Click(ui::Component*)
 {
-    campos_.Pesquisa(SpeedButton9, DBEdit2, "Código Pecuarista", kPesquisaPecuarista,
+    campos_.Pesquisa(c_.SpeedButton9, c_.DBEdit2, "Código Pecuarista", kPesquisaPecuarista,
                      {{"ID_TIPO_ENTIDADE", campos_.TipoEntidade("Proprietario")}});
 }
 
@@ -170,7 +170,7 @@ bool Partes::pecuaristaValido()
         return true;
     }
     ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
-    focaSePuder(DBEdit2);
+    focaSePuder(c_.DBEdit2);
     if (escreve)
         campos_.Campo("Pecuarista").Clear();
     return false;
@@ -182,7 +182,7 @@ void Partes::VerificaPecuaristaAoMostrar()
     funruralDoPecuarista(false);
 }
 
-void Partes::DBEdit3Enter(ui::Component*) { GuardaEntradaUF = DBEdit3->Text(); }
+void Partes::DBEdit3Enter(ui::Component*) { GuardaEntradaUF = c_.DBEdit3->Text(); }
 
 void Partes::DBEdit3Exit(ui::Component*)
 {
@@ -197,18 +197,18 @@ void Partes::DBEdit3Exit(ui::Component*)
         if (const auto r = ctx_.Servico().RecusaPropriedade(propriedade.AsFloat(),
                                                             campos_.Campo("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
             MostraRecusa(*r);
-            focaSePuder(DBEdit3);
+            focaSePuder(c_.DBEdit3);
             return;
         }
         if (const auto r = RecusaBloqueio(ctx_.Servico().UltimoBloqueio(propriedade.Value()))) {
             MostraRecusa(*r);
-            focaSePuder(DBEdit3);
+            focaSePuder(c_.DBEdit3);
             return;
         }
         campos_.Campo("Propriedade Rural")
             .SetValue(
                 BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "DESCRICAO", "ID_PROPRIEDADE_RURAL", propriedade.Value()));
-        GuardaSaidaUF = DBEdit3->Text();
+        GuardaSaidaUF = c_.DBEdit3->Text();
         Consulta c("SELECT CI.DESCRICAO, R.NUMERO_CAR, R.DISTANCIA_ASFALTO, R.DISTANCIA_TERRA, CI.UF, R.LATITUDE,"
                    " R.LONGITUDE FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE CI"
                    " WHERE CI.ID_CIDADE = R.ID_CIDADE AND R.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL");
@@ -258,21 +258,21 @@ void Partes::SpeedButton10Click(ui::Component*)
 {
     GuardaEntradaUF.clear();
     GuardaSaidaUF.clear();
-    campos_.Pesquisa(SpeedButton10, DBEdit3, "ID_PROPRIEDADE_RURAL", kPesquisaPropriedade,
+    campos_.Pesquisa(c_.SpeedButton10, c_.DBEdit3, "ID_PROPRIEDADE_RURAL", kPesquisaPropriedade,
                      {{"ID_ENTIDADE", campos_.Campo("ID_ENTIDADE_PROPRIETARIO").Value()}});
 }
 
 void Partes::HabilitaResponsavelAbate(const std::string& tipoAbate)
 {
     if (tipoAbate != "T") {
-        PNL_ResponsavelAbate->SetVisible(false);
+        c_.PNL_ResponsavelAbate->SetVisible(false);
         for (const char* c : {"ID_ENTIDADE_RESPONSAVEL_ABATE", "CODIGO_RESPONSAVEL_ABATE", "RESPONSAVEL_ABATE"})
             if (!campos_.Campo(c).IsNull())
                 campos_.Campo(c).Clear();
         return;
     }
-    PNL_ResponsavelAbate->SetVisible(true);
-    if (DBEDT_ResponsavelAbate->Enabled() && campos_.Campo("CODIGO_RESPONSAVEL_ABATE").IsNull() &&
+    c_.PNL_ResponsavelAbate->SetVisible(true);
+    if (c_.DBEDT_ResponsavelAbate->Enabled() && campos_.Campo("CODIGO_RESPONSAVEL_ABATE").IsNull() &&
         !campos_.Campo("Código Pecuarista").IsNull()) {
         campos_.Campo("ID_ENTIDADE_RESPONSAVEL_ABATE").SetValue(campos_.Campo("ID_PECUARISTA").Value());
         campos_.Campo("CODIGO_RESPONSAVEL_ABATE").SetValue(campos_.Campo("Código Pecuarista").Value());
@@ -283,7 +283,7 @@ void Partes::HabilitaResponsavelAbate(const std::string& tipoAbate)
 void Partes::DBEDT_ResponsavelAbateExit(ui::Component*)
 {
     campos_.Edita();
-    if (sys::trim(DBEDT_ResponsavelAbate->Text()).empty()) {
+    if (sys::trim(c_.DBEDT_ResponsavelAbate->Text()).empty()) {
         campos_.Campo("ID_ENTIDADE_RESPONSAVEL_ABATE").Clear();
         campos_.Campo("RESPONSAVEL_ABATE").Clear();
         return;
@@ -298,7 +298,7 @@ void Partes::DBEDT_ResponsavelAbateExit(ui::Component*)
         campos_.Campo("CODIGO_RESPONSAVEL_ABATE").Clear();
         Recusar(Recusa {"Responsável não encontrado, ou não cadastrado", ui::MsgDlgType::Warning, false,
                         "DBEDT_ResponsavelAbate"},
-                DBEDT_ResponsavelAbate->ParentForm());
+                c_.DBEDT_ResponsavelAbate->ParentForm());
     }
     // The responsible entity's own active flag decides.
     if (EntidadeInativa(id))
@@ -308,8 +308,8 @@ void Partes::DBEDT_ResponsavelAbateExit(ui::Component*)
 
 void Partes::BTN_ResponsavelAbateClick(ui::Component*)
 {
-    campos_.Pesquisa(BTN_ResponsavelAbate, DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE", kPesquisaResponsavel,
-                     {});
+    campos_.Pesquisa(c_.BTN_ResponsavelAbate, c_.DBEDT_ResponsavelAbate, "CODIGO_RESPONSAVEL_ABATE",
+                     kPesquisaResponsavel, {});
 }
 
 void Partes::DBEdit7Exit(ui::Component*)
@@ -333,13 +333,13 @@ void Partes::DBEdit7Exit(ui::Component*)
     ui::MessageDlg("O Código selecionado não é um Funcionário Comprador válido! ", ui::MsgDlgType::Information,
                    ui::mbOK);
     codigo.Clear();
-    focaSePuder(DBEdit7);
+    focaSePuder(c_.DBEdit7);
     campos_.Campo("Comprador Ordem Compra").Clear();
 }
 
 void Partes::SpeedButton14Click(ui::Component*)
 {
-    focaSePuder(DBEdit7);
+    focaSePuder(c_.DBEdit7);
     forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
     p.Query.Close();
     NaBaseDados(p.Query);
@@ -351,7 +351,7 @@ void Partes::SpeedButton14Click(ui::Component*)
         return;
     campos_.Edita();
     ctx_.Ordem().FieldByName("Código Funcionário").SetValue(r);
-    DBEdit7Exit(SpeedButton14);
+    DBEdit7Exit(c_.SpeedButton14);
 }
 
 // The buyer first (the detail opens on it), then the responsible for a third party's slaughter:
@@ -362,27 +362,27 @@ ui::table::Table Partes::linhasPessoas()
     using namespace ui::table;
     using namespace controles;
     return {
-        {New(Panel5, forms::PainelSemBorda), "Panel5", "grpPessoas", "", "", Beside()},
-        {New(lblComprador), "lblComprador", "Panel5", "Comprador", "", ui::table::Caption()},
+        {New(c_.Panel5, forms::PainelSemBorda), "Panel5", "grpPessoas", "", "", Beside()},
+        {New(c_.lblComprador), "lblComprador", "Panel5", "Comprador", "", ui::table::Caption()},
         {Group(), "grpComprador", "Panel5", "", "", Editor()},
-        {New(DBEdit7, forms::Campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8),
+        {New(c_.DBEdit7, forms::Campo("Código Funcionário")), "DBEdit7", "grpComprador", "", "", Beside(8),
          Exit(*this, &Partes::DBEdit7Exit)},
-        {New(SpeedButton14, forms::BotaoLupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside(),
+        {New(c_.SpeedButton14, forms::BotaoLupa), "SpeedButton14", "grpComprador", "", "Pesquisa Acessores", Beside(),
          On(*this, &Partes::SpeedButton14Click)},
-        {New(DBText26, Nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(28).Stretched()},
+        {New(c_.DBText26, Nome("Comprador Ordem Compra")), "DBText26", "grpComprador", "", "", Beside(28).Stretched()},
 
-        {New(PNL_ResponsavelAbate, forms::PainelSemBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
-        {New(lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "",
+        {New(c_.PNL_ResponsavelAbate, forms::PainelSemBorda), "PNL_ResponsavelAbate", "grpPessoas", "", "", Beside()},
+        {New(c_.lblResponsavelAbate), "lblResponsavelAbate", "PNL_ResponsavelAbate", "Responsável Abate", "",
          ui::table::Caption()},
         {Group(), "grpResponsavel", "PNL_ResponsavelAbate", "", "", Editor()},
-        {New(DBEDT_ResponsavelAbate, forms::Campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate",
+        {New(c_.DBEDT_ResponsavelAbate, forms::Campo("CODIGO_RESPONSAVEL_ABATE")), "DBEDT_ResponsavelAbate",
          "grpResponsavel", "", "", Beside(8), Exit(*this, &Partes::DBEDT_ResponsavelAbateExit)},
-        {New(BTN_ResponsavelAbate, forms::BotaoLupa), "BTN_ResponsavelAbate", "grpResponsavel", "",
+        {New(c_.BTN_ResponsavelAbate, forms::BotaoLupa), "BTN_ResponsavelAbate", "grpResponsavel", "",
          "Pesquisa Propriedades Rurais", Beside(), On(*this, &Partes::BTN_ResponsavelAbateClick)},
-        {New(DBTXT_ResponsavelAbate, Nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
+        {New(c_.DBTXT_ResponsavelAbate, Nome("RESPONSAVEL_ABATE")), "DBTXT_ResponsavelAbate", "grpResponsavel", "", "",
          Beside(28).Stretched()},
-        {New(pnlCartaoAssinatura, forms::PainelSemBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
-        {New(lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura",
+        {New(c_.pnlCartaoAssinatura, forms::PainelSemBorda), "pnlCartaoAssinatura", "grpPessoas", "", "", Line()},
+        {New(c_.lblCartaoAssinatura), "lblCartaoAssinatura", "pnlCartaoAssinatura",
          "Cartão de Assinatura não anexado ao Cadastro de Pecuarista", "", Line()},
     };
 }
@@ -398,28 +398,28 @@ ui::table::Table Partes::linhas()
     const Handlers propriedade = CampoPropriedade();
     return {
         {Group(), "grpPartes", "grpGeral", "", "", Line().Stretched()},
-        {New(lblAssessor), "lblAssessor", "grpPartes", "Assessor Pecuário", "", ui::table::Caption()},
+        {New(c_.lblAssessor), "lblAssessor", "grpPartes", "Assessor Pecuário", "", ui::table::Caption()},
         {Group(), "grpAssessor", "grpPartes", "", "", Editor()},
-        {New(DBEdit1, forms::Campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8), assessor},
-        {New(SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside(),
+        {New(c_.DBEdit1, forms::Campo("Código Assessor")), "DBEdit1", "grpAssessor", "", "", Beside(8), assessor},
+        {New(c_.SpeedButton12, forms::BotaoLupa), "SpeedButton12", "grpAssessor", "", "Pesquisa Acessores", Beside(),
          On(*this, &Partes::SpeedButton12Click)},
-        {New(DBText3, Nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(28).Stretched()},
-        {New(lblPecuarista), "lblPecuarista", "grpPartes", "Pecuarista", "", ui::table::Caption()},
+        {New(c_.DBText3, Nome("Assessor Pecuário")), "DBText3", "grpAssessor", "", "", Beside(28).Stretched()},
+        {New(c_.lblPecuarista), "lblPecuarista", "grpPartes", "Pecuarista", "", ui::table::Caption()},
         {Group(), "grpPecuarista", "grpPartes", "", "", Editor()},
-        {New(DBEdit2, forms::Campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8),
+        {New(c_.DBEdit2, forms::Campo("Código Pecuarista")), "DBEdit2", "grpPecuarista", "", "", Beside(8),
          Exit(*this, &Partes::DBEdit2Exit)},
-        {New(SpeedButton9, forms::BotaoLupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários", Beside(),
-         On(*this, &Partes::SpeedButton9Click)},
-        {New(DBText4, Nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(28).Stretched()},
-        {New(lblPropriedade), "lblPropriedade", "grpPartes", "Propriedade Rural", "", ui::table::Caption()},
+        {New(c_.SpeedButton9, forms::BotaoLupa), "SpeedButton9", "grpPecuarista", "", "Pesquisa Proprietários",
+         Beside(), On(*this, &Partes::SpeedButton9Click)},
+        {New(c_.DBText4, Nome("Pecuarista")), "DBText4", "grpPecuarista", "", "", Beside(28).Stretched()},
+        {New(c_.lblPropriedade), "lblPropriedade", "grpPartes", "Propriedade Rural", "", ui::table::Caption()},
         {Group(), "grpPropriedade", "grpPartes", "", "", Editor()},
-        {New(DBEdit3, forms::Campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8),
+        {New(c_.DBEdit3, forms::Campo("ID_PROPRIEDADE_RURAL")), "DBEdit3", "grpPropriedade", "", "", Beside(8),
          propriedade},
-        {New(SpeedButton10, forms::BotaoLupa), "SpeedButton10", "grpPropriedade", "", "Pesquisa Propriedades Rurais",
+        {New(c_.SpeedButton10, forms::BotaoLupa), "SpeedButton10", "grpPropriedade", "", "Pesquisa Propriedades Rurais",
          Beside(), On(*this, &Partes::SpeedButton10Click)},
-        {New(DBText5, Nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(28).Stretched()},
-        {New(LbCar), "LbCar", "grpPartes", "CAR", "", ui::table::Caption()},
-        {New(DBCar, Nome("NUMERO_CAR")), "DBCar", "grpPartes", "", "", Editor(40)},
+        {New(c_.DBText5, Nome("Propriedade Rural")), "DBText5", "grpPropriedade", "", "", Beside(28).Stretched()},
+        {New(c_.LbCar), "LbCar", "grpPartes", "CAR", "", ui::table::Caption()},
+        {New(c_.DBCar, Nome("NUMERO_CAR")), "DBCar", "grpPartes", "", "", Editor(40)},
         Bind("DBEdit1", KeyClicks(f3, "SpeedButton12")),
         Bind("DBEdit2", KeyClicks(f3, "SpeedButton9")),
         Bind("DBEdit3", KeyClicks(f3, "SpeedButton10")),
@@ -430,63 +430,64 @@ ui::table::Table Partes::linhas()
 
 void Partes::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
-    HabilitaSe(e.Assessor, DBEdit1, SpeedButton12);
-    HabilitaSe(e.Partes, DBEdit2, SpeedButton9, DBEDT_ResponsavelAbate, BTN_ResponsavelAbate, DBEdit3, SpeedButton10);
+    HabilitaSe(e.Assessor, c_.DBEdit1, c_.SpeedButton12);
+    HabilitaSe(e.Partes, c_.DBEdit2, c_.SpeedButton9, c_.DBEDT_ResponsavelAbate, c_.BTN_ResponsavelAbate, c_.DBEdit3,
+               c_.SpeedButton10);
     if (e.Colore)
-        ColorePorHabilitacao(DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3);
+        ColorePorHabilitacao(c_.DBEdit1, c_.DBEdit2, c_.DBEDT_ResponsavelAbate, c_.DBEdit3);
 }
 
 void Partes::MostraCartaoAssinatura(const AvisoCartaoAssinatura& aviso)
 {
-    pnlCartaoAssinatura->SetVisible(aviso.Mostra);
+    c_.pnlCartaoAssinatura->SetVisible(aviso.Mostra);
     if (!aviso.Cor)
         return;
-    pnlCartaoAssinatura->SetColor(*aviso.Cor);
-    lblCartaoAssinatura->SetCaption(aviso.Texto);
+    c_.pnlCartaoAssinatura->SetColor(*aviso.Cor);
+    c_.lblCartaoAssinatura->SetCaption(aviso.Texto);
 }
 
-void Partes::MostraComprador(bool mostra) { Panel5->SetVisible(mostra); }
+void Partes::MostraComprador(bool mostra) { c_.Panel5->SetVisible(mostra); }
 
-bool Partes::CompradorVisivel() const { return Panel5->Visible(); }
+bool Partes::CompradorVisivel() const { return c_.Panel5->Visible(); }
 
 void Partes::MostraCar()
 {
-    LbCar->SetVisible(true);
-    DBCar->SetVisible(true);
-    DBText5->SetAutoSize(false);
+    c_.LbCar->SetVisible(true);
+    c_.DBCar->SetVisible(true);
+    c_.DBText5->SetAutoSize(false);
 }
 
 void Partes::MostraResponsavelAbate(const std::string& tipoAbate)
 {
-    PNL_ResponsavelAbate->SetVisible(tipoAbate == "T");
+    c_.PNL_ResponsavelAbate->SetVisible(tipoAbate == "T");
 }
 
 void Partes::FocaPrimeiroCampo()
 {
-    if (DBEdit7->CanFocus())
-        DBEdit7->SetFocus();
-    else if (DBEdit1->CanFocus())
-        DBEdit1->SetFocus();
+    if (c_.DBEdit7->CanFocus())
+        c_.DBEdit7->SetFocus();
+    else if (c_.DBEdit1->CanFocus())
+        c_.DBEdit1->SetFocus();
 }
 
 void Partes::HabilitaCamposNovaOrdem()
 {
-    Habilita(true, DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3);
-    if (DBEdit1->CanFocus())
-        DBEdit1->SetFocus();
+    Habilita(true, c_.DBEdit7, c_.DBEdit1, c_.DBEdit2, c_.DBEDT_ResponsavelAbate, c_.DBEdit3);
+    if (c_.DBEdit1->CanFocus())
+        c_.DBEdit1->SetFocus();
 }
 
 bool Partes::DeixaCampoAtual()
 {
-    if (!DBEdit1->Enabled() || !DBEdit1->CanFocus())
+    if (!c_.DBEdit1->Enabled() || !c_.DBEdit1->CanFocus())
         return true;
-    DBEdit1->SetFocus();
-    return DBEdit1->ParentForm()->ActiveControl() == DBEdit1;
+    c_.DBEdit1->SetFocus();
+    return c_.DBEdit1->ParentForm()->ActiveControl() == c_.DBEdit1;
 }
 
 void Partes::HabilitaPesquisas()
 {
-    Habilita(true, SpeedButton12, SpeedButton9, SpeedButton10, BTN_ResponsavelAbate, SpeedButton14);
+    Habilita(true, c_.SpeedButton12, c_.SpeedButton9, c_.SpeedButton10, c_.BTN_ResponsavelAbate, c_.SpeedButton14);
 }
 
 ui::table::Handlers Partes::CampoPropriedade()

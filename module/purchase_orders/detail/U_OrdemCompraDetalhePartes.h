@@ -29,32 +29,35 @@ public:
     // `mostraFunrural` shows the order's Funrural check box (a seller who has it withheld).
     OrdemCompraDetalhePartes(CamposCabecalho& campos, std::function<void(bool)> mostraFunrural);
 
-    platform::ui::TPanel* Panel5; // buyer
-    platform::ui::TLabel* lblComprador;
-    platform::ui::TDBEdit* DBEdit7;
-    platform::ui::TSpeedButton* SpeedButton14;
-    platform::ui::TDBText* DBText26;
-    platform::ui::TPanel* PNL_ResponsavelAbate;
-    platform::ui::TLabel* lblResponsavelAbate;
-    platform::ui::TDBEdit* DBEDT_ResponsavelAbate;
-    platform::ui::TSpeedButton* BTN_ResponsavelAbate;
-    platform::ui::TDBText* DBTXT_ResponsavelAbate;
-    platform::ui::TPanel* pnlCartaoAssinatura;
-    platform::ui::TLabel* lblCartaoAssinatura;
-    platform::ui::TLabel* lblAssessor;
-    platform::ui::TDBEdit* DBEdit1;
-    platform::ui::TSpeedButton* SpeedButton12;
-    platform::ui::TDBText* DBText3;
-    platform::ui::TLabel* lblPecuarista;
-    platform::ui::TDBEdit* DBEdit2;
-    platform::ui::TSpeedButton* SpeedButton9;
-    platform::ui::TDBText* DBText4;
-    platform::ui::TLabel* lblPropriedade;
-    platform::ui::TDBEdit* DBEdit3;
-    platform::ui::TSpeedButton* SpeedButton10;
-    platform::ui::TDBText* DBText5;
-    platform::ui::TLabel* LbCar;
-    platform::ui::TDBText* DBCar;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        platform::ui::TPanel* Panel5 = nullptr; // buyer
+        platform::ui::TLabel* lblComprador = nullptr;
+        platform::ui::TDBEdit* DBEdit7 = nullptr;
+        platform::ui::TSpeedButton* SpeedButton14 = nullptr;
+        platform::ui::TDBText* DBText26 = nullptr;
+        platform::ui::TPanel* PNL_ResponsavelAbate = nullptr;
+        platform::ui::TLabel* lblResponsavelAbate = nullptr;
+        platform::ui::TDBEdit* DBEDT_ResponsavelAbate = nullptr;
+        platform::ui::TSpeedButton* BTN_ResponsavelAbate = nullptr;
+        platform::ui::TDBText* DBTXT_ResponsavelAbate = nullptr;
+        platform::ui::TPanel* pnlCartaoAssinatura = nullptr;
+        platform::ui::TLabel* lblCartaoAssinatura = nullptr;
+        platform::ui::TLabel* lblAssessor = nullptr;
+        platform::ui::TDBEdit* DBEdit1 = nullptr;
+        platform::ui::TSpeedButton* SpeedButton12 = nullptr;
+        platform::ui::TDBText* DBText3 = nullptr;
+        platform::ui::TLabel* lblPecuarista = nullptr;
+        platform::ui::TDBEdit* DBEdit2 = nullptr;
+        platform::ui::TSpeedButton* SpeedButton9 = nullptr;
+        platform::ui::TDBText* DBText4 = nullptr;
+        platform::ui::TLabel* lblPropriedade = nullptr;
+        platform::ui::TDBEdit* DBEdit3 = nullptr;
+        platform::ui::TSpeedButton* SpeedButton10 = nullptr;
+        platform::ui::TDBText* DBText5 = nullptr;
+        platform::ui::TLabel* LbCar = nullptr;
+        platform::ui::TDBText* DBCar = nullptr;
+    };
 
     // The UF of the property as it was on entering its field.
     std::string GuardaEntradaUF;
@@ -105,6 +108,8 @@ public:
     platform::ui::table::Table linhas();
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     CamposCabecalho& campos_;
     const ContextoCabecalho& ctx_;
     std::function<void(bool)> mostraFunrural_;

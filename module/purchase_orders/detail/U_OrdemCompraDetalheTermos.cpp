@@ -55,7 +55,7 @@ void Termos::cxDBRadioGroup1Click(ui::Component*)
 {
     if (!ctx_.Registro->InEditMode())
         return;
-    const std::string tipo = cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
+    const std::string tipo = c_.cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
     if (campos_.Campo("TIPO_ABATE").AsString() != tipo)
         campos_.Campo("TIPO_ABATE").SetAsString(tipo);
     partes_.TipoAbate(tipo, ctx_.Registro->State() == db::DataSetState::Insert);
@@ -66,15 +66,15 @@ void Termos::cxDBRadioGroup1Click(ui::Component*)
 
 void Termos::cxDBRadioGroupNegociacaoClick(ui::Component*)
 {
-    ctx_.MostraPesoVivo(cxDBRadioGroupNegociacao->ItemIndex() == 1);
+    ctx_.MostraPesoVivo(c_.cxDBRadioGroupNegociacao->ItemIndex() == 1);
 }
 
 void Termos::WimbelDBRadioGroup1Click(ui::Component*)
 {
-    const bool comprador = WimbelDBRadioGroup1->ItemIndex() == 0;
-    DBEdit6->SetReadOnly(!comprador);
-    DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
-    b_transportadora->SetEnabled(comprador);
+    const bool comprador = c_.WimbelDBRadioGroup1->ItemIndex() == 0;
+    c_.DBEdit6->SetReadOnly(!comprador);
+    c_.DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
+    c_.b_transportadora->SetEnabled(comprador);
     // The row is written only while it is edited (a detail opened to delete shows it as stored).
     if (!comprador && ctx_.Registro != nullptr && ctx_.Registro->InEditMode()) {
         campos_.Campo("Código Transportadora").Clear();
@@ -93,14 +93,14 @@ void Termos::DBEdit4Exit(ui::Component*)
 
 void Termos::b_moedaClick(ui::Component*)
 {
-    campos_.Pesquisa(b_moeda, DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE", {});
+    campos_.Pesquisa(c_.b_moeda, c_.DBEdit4, "Código Moeda", std::string(kMoedas) + " ORDER BY I.CODIGO_INDICE", {});
 }
 
 void Termos::DBEdt_ProcedenciaExit(ui::Component*)
 {
     if (!ctx_.Registro->InEditMode())
         return;
-    const std::string sigla = sys::trim(DBEdt_Procedencia->Text());
+    const std::string sigla = sys::trim(c_.DBEdt_Procedencia->Text());
     if (!sigla.empty()) {
         Consulta c("SELECT ID_DESTINO_ABATE, DESCRICAO, RASTREADO, EXIGE_CONFERENCIA_ASSINATURA"
                    "  FROM ZEPTA_PEC.DESTINO_ABATE WHERE SIGLA = :SIGLA AND TIPO_DESTINO = 'P' AND NVL(ATIVO, 1) = 1");
@@ -112,7 +112,7 @@ void Termos::DBEdt_ProcedenciaExit(ui::Component*)
         } else {
             campos_.Campo("DESCRICAO_DESTINO_ABATE").Clear();
             ui::MessageDlg("Sigla não cadastrada ou inativa!!", ui::MsgDlgType::Warning, ui::mbOK);
-            focaSePuder(DBEdt_Procedencia);
+            focaSePuder(c_.DBEdt_Procedencia);
             campos_.Campo("SIGLA").Clear();
             campos_.Campo("EXIGE_CONFERENCIA_ASSINATURA").SetAsFloat(0);
         }
@@ -125,7 +125,7 @@ void Termos::DBEdt_ProcedenciaExit(ui::Component*)
 
 void Termos::b_destino_abateClick(ui::Component*)
 {
-    campos_.Pesquisa(b_destino_abate, DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
+    campos_.Pesquisa(c_.b_destino_abate, c_.DBEdt_Procedencia, "SIGLA", kPesquisaDestino, {});
 }
 
 void Termos::DBEdit6Exit(ui::Component*)
@@ -139,7 +139,7 @@ void Termos::DBEdit6Exit(ui::Component*)
 
 void Termos::b_transportadoraClick(ui::Component*)
 {
-    campos_.Pesquisa(b_transportadora, DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
+    campos_.Pesquisa(c_.b_transportadora, c_.DBEdit6, "Código Transportadora", kPesquisaTransportadora, {});
 }
 
 // The dates and terms beside the parties, the kinds and flags under them, the transport page and
@@ -153,42 +153,43 @@ ui::table::Table Termos::linhas()
     const Handlers& propriedade = partes_.Propriedade;
     return {
         {Group(), "grpTermos", "grpGeral", "", "", Line()},
-        {New(lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
-        {New(DBDateData, forms::Campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
-        {New(lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit1, forms::Campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "",
+        {New(c_.lblData), "lblData", "grpTermos", "Data", "", ui::table::Caption()},
+        {New(c_.DBDateData, forms::Campo("Data")), "DBDateData", "grpTermos", "", "", Editor(14)},
+        {New(c_.lblEmbarque), "lblEmbarque", "grpTermos", "Embarque", "", ui::table::Caption()},
+        {New(c_.WimbelDBDateTimeEdit1, forms::Campo("Data Embarque")), "WimbelDBDateTimeEdit1", "grpTermos", "", "",
          Editor(14)},
-        {New(lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
-        {New(WimbelDBDateTimeEdit2, forms::Campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "",
+        {New(c_.lblAbate), "lblAbate", "grpTermos", "Abate", "", ui::table::Caption()},
+        {New(c_.WimbelDBDateTimeEdit2, forms::Campo("Data Abate")), "WimbelDBDateTimeEdit2", "grpTermos", "", "",
          Editor(14)},
         {Group(), "grpTermos2", "grpGeral", "", "", Line()},
-        {New(lblMoeda), "lblMoeda", "grpTermos2", "Moeda", "", ui::table::Caption()},
+        {New(c_.lblMoeda), "lblMoeda", "grpTermos2", "Moeda", "", ui::table::Caption()},
         {Group(), "grpMoeda", "grpTermos2", "", "", Editor()},
-        {New(DBEdit4, forms::Campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5),
+        {New(c_.DBEdit4, forms::Campo("Código Moeda")), "DBEdit4", "grpMoeda", "", "", Beside(5),
          Exit(*this, &Termos::DBEdit4Exit)},
-        {New(b_moeda, forms::BotaoLupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside(),
+        {New(c_.b_moeda, forms::BotaoLupa), "b_moeda", "grpMoeda", "", "Pesquisa Moedas", Beside(),
          On(*this, &Termos::b_moedaClick)},
-        {New(DBText12, Nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
-        {New(lblProcedencia), "lblProcedencia", "grpTermos2", "Procedência", "", ui::table::Caption()},
+        {New(c_.DBText12, Nome("Descrição Moeda")), "DBText12", "grpMoeda", "", "", Beside(18)},
+        {New(c_.lblProcedencia), "lblProcedencia", "grpTermos2", "Procedência", "", ui::table::Caption()},
         {Group(), "grpProcedencia", "grpTermos2", "", "", Editor()},
-        {New(DBEdt_Procedencia, forms::Campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5),
+        {New(c_.DBEdt_Procedencia, forms::Campo("SIGLA")), "DBEdt_Procedencia", "grpProcedencia", "", "", Beside(5),
          Exit(*this, &Termos::DBEdt_ProcedenciaExit)},
-        {New(b_destino_abate, forms::BotaoLupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências",
+        {New(c_.b_destino_abate, forms::BotaoLupa), "b_destino_abate", "grpProcedencia", "", "Pesquisa Procedências",
          Beside(), On(*this, &Termos::b_destino_abateClick)},
-        {New(DBTProcedencia, Nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "", Beside(18)},
+        {New(c_.DBTProcedencia, Nome("DESCRICAO_DESTINO_ABATE")), "DBTProcedencia", "grpProcedencia", "", "",
+         Beside(18)},
         // The main property's monitoring: its TAC number and the request button.
-        {New(lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
-        {New(pnlNumeroMonitoramentoTac, forms::PainelSemBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "",
+        {New(c_.lblNumeroTAC), "lblNumeroTAC", "grpTermos2", "Nº Monitoramento TAC", "", ui::table::Caption()},
+        {New(c_.pnlNumeroMonitoramentoTac, forms::PainelSemBorda), "pnlNumeroMonitoramentoTac", "grpTermos2", "", "",
          Editor()},
-        {New(DBEdtNumeroTAC, forms::Campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC", "pnlNumeroMonitoramentoTac",
-         "", "", Beside(8)},
-        {New(btnIntegracaoNicePlanet, BotaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
+        {New(c_.DBEdtNumeroTAC, forms::Campo("NUMERO_MONITORAMENTO_TAC")), "DBEdtNumeroTAC",
+         "pnlNumeroMonitoramentoTac", "", "", Beside(8)},
+        {New(c_.btnIntegracaoNicePlanet, BotaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
          "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside(),
          Handler([this](ui::Component&, ui::Component*) { ctx_.SolicitaMonitoramento(false); })},
 
         // The property's route beside them.
-        {New(gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
-        {New(cxDBRoteiro,
+        {New(c_.gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},
+        {New(c_.cxDBRoteiro,
              [](ui::TDBMemo& m) {
                  m.SetDataField("ROTEIRO");
                  m.SetReadOnly(true);
@@ -198,63 +199,64 @@ ui::table::Table Termos::linhas()
 
         // Kinds of slaughter and negotiation, the order's flags and the property's route.
         {Group(), "grpOpcoes", "TabGeral", "", "", Line()},
-        {New(pnlTipoAbate, forms::PainelSemBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
-        {New(cxDBRadioGroup1, Opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
+        {New(c_.pnlTipoAbate, forms::PainelSemBorda), "pnlTipoAbate", "grpOpcoes", "", "", Beside()},
+        {New(c_.cxDBRadioGroup1, Opcoes("TIPO_ABATE", {{"Próprio", "P"}, {"Terceiros", "T"}}, 1)), "cxDBRadioGroup1",
          "pnlTipoAbate", "Tipo Abate", "", Line(), On(*this, &Termos::cxDBRadioGroup1Click)},
-        {New(cxDBRadioGroupNegociacao, Opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
+        {New(c_.cxDBRadioGroupNegociacao,
+             Opcoes("Peso Morto", {{"Peso de Carcaça (Morto)", "1"}, {"Peso Vivo", "0"}}, 1)),
          "cxDBRadioGroupNegociacao", "grpOpcoes", "Negociação", "", Beside(),
          On(*this, &Termos::cxDBRadioGroupNegociacaoClick)},
         {Group(), "grpMarcas", "grpOpcoes", "", "", Beside(), {}, Across()},
-        {New(DBCheckBox2, Marca("Pesar Balança")), "DBCheckBox2", "grpMarcas", "Pesar no Balanção", "", Line()},
-        {New(DBCheckBox4, Marca("Funrural")), "DBCheckBox4", "grpMarcas", "Funrural Livre", "", Beside()},
-        {New(DBCheckRastreado,
+        {New(c_.DBCheckBox2, Marca("Pesar Balança")), "DBCheckBox2", "grpMarcas", "Pesar no Balanção", "", Line()},
+        {New(c_.DBCheckBox4, Marca("Funrural")), "DBCheckBox4", "grpMarcas", "Funrural Livre", "", Beside()},
+        {New(c_.DBCheckRastreado,
              [](ui::TDBCheckBox& c) {
                  Marca("RASTREADO")(c);
                  c.SetReadOnly(true);
              }),
          "DBCheckRastreado", "grpMarcas", "Rastreado", "Preenchido automaticamente conforme Procedência", Beside()},
-        {New(DBCheckBox1, Marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "",
+        {New(c_.DBCheckBox1, Marca("COMPRA_TRANSFERENCIA")), "DBCheckBox1", "grpMarcas", "Compra/Transferência", "",
          Line()},
-        {New(DBCheckBox5, Marca("PARTICIPA_PROGRAMA_BONUS")), "DBCheckBox5", "grpMarcas",
+        {New(c_.DBCheckBox5, Marca("PARTICIPA_PROGRAMA_BONUS")), "DBCheckBox5", "grpMarcas",
          "Participa Programa Bônus Fidelidade/Qualidade", "", Beside()},
-        {New(DBCheckDesconsideraDespesaAcessoria, Marca("DESCONSIDERA_DESPESA_ACESSORIA")),
+        {New(c_.DBCheckDesconsideraDespesaAcessoria, Marca("DESCONSIDERA_DESPESA_ACESSORIA")),
          "DBCheckDesconsideraDespesaAcessoria", "grpMarcas", "Desconsidera Despesas Acessórias",
          "Utilizado para considerar ou não o ICMS e ICMS de Frete como despesas acessórias.", Beside()},
-        {New(gbNegociacaoMercadoFuturo), "gbNegociacaoMercadoFuturo", "grpOpcoes", "Mercado Futuro", "", Beside()},
-        {New(ckbNegociacaoMercadoFuturo, Marca("NEGOCIACAO_MERCADO_FUTURO")), "ckbNegociacaoMercadoFuturo",
+        {New(c_.gbNegociacaoMercadoFuturo), "gbNegociacaoMercadoFuturo", "grpOpcoes", "Mercado Futuro", "", Beside()},
+        {New(c_.ckbNegociacaoMercadoFuturo, Marca("NEGOCIACAO_MERCADO_FUTURO")), "ckbNegociacaoMercadoFuturo",
          "gbNegociacaoMercadoFuturo", "Negociação Mercado Futuro", "", Line()},
-        {New(txtDescricaoSituacaoMercadoFuturo, Nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
+        {New(c_.txtDescricaoSituacaoMercadoFuturo, Nome("DESCR_SIT_NEGOCIACAO_M_FUTURO")),
          "txtDescricaoSituacaoMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Line(26)},
-        {New(edtJustificativaMercadoFuturo,
+        {New(c_.edtJustificativaMercadoFuturo,
              [](ui::TDBMemo& m) {
                  m.SetDataField("JUSTIFICA_RECUSA_NEGOCIACAO");
                  m.SetReadOnly(true);
              }),
          "edtJustificativaMercadoFuturo", "gbNegociacaoMercadoFuturo", "", "", Fill(1, 26)},
         {Spring(), "", "grpOpcoes", "", "", Beside()},
-        {New(WimbelDBRadioGroup1, Opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
+        {New(c_.WimbelDBRadioGroup1, Opcoes("Tipo Frete", {{"Comprador", "C"}, {"Produtor", "P"}}, 2)),
          "WimbelDBRadioGroup1", "tabTransporte", "Frete a Cargo", "", Line(),
          On(*this, &Termos::WimbelDBRadioGroup1Click)},
-        {New(lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
+        {New(c_.lblTransportadora), "lblTransportadora", "tabTransporte", "Transportadora", "", ui::table::Caption()},
         {Group(), "grpTransportadora", "tabTransporte", "", "", Editor()},
-        {New(DBEdit6, forms::Campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8),
+        {New(c_.DBEdit6, forms::Campo("Código Transportadora")), "DBEdit6", "grpTransportadora", "", "", Beside(8),
          Exit(*this, &Termos::DBEdit6Exit)},
-        {New(b_transportadora, forms::BotaoLupa), "b_transportadora", "grpTransportadora", "",
+        {New(c_.b_transportadora, forms::BotaoLupa), "b_transportadora", "grpTransportadora", "",
          "Pesquisa Transportadoras", Beside(), On(*this, &Termos::b_transportadoraClick)},
-        {New(DBText13, Nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
-        {New(lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
-        {New(DBEditCaminhoes, forms::Campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "",
+        {New(c_.DBText13, Nome("Razão Social Transportadora")), "DBText13", "grpTransportadora", "", "", Beside(36)},
+        {New(c_.lblCaminhoes), "lblCaminhoes", "tabTransporte", "Caminhões", "", ui::table::Caption()},
+        {New(c_.DBEditCaminhoes, forms::Campo("Quantidade Caminhão")), "DBEditCaminhoes", "tabTransporte", "", "",
          Editor(8)},
-        {New(lblKmFrete), "lblKmFrete", "tabTransporte", "Km Frete", "", ui::table::Caption()},
-        {New(DBEditKmFrete, forms::Campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
-        {New(lblValorFrete), "lblValorFrete", "tabTransporte", "Valor Total Frete", "", ui::table::Caption()},
-        {New(DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
+        {New(c_.lblKmFrete), "lblKmFrete", "tabTransporte", "Km Frete", "", ui::table::Caption()},
+        {New(c_.DBEditKmFrete, forms::Campo("KM_FRETE")), "DBEditKmFrete", "tabTransporte", "", "", Editor(10)},
+        {New(c_.lblValorFrete), "lblValorFrete", "tabTransporte", "Valor Total Frete", "", ui::table::Caption()},
+        {New(c_.DBEditValorFrete, forms::Campo("VALOR_TOTAL_FRETE")), "DBEditValorFrete", "tabTransporte", "", "",
          Editor(14)},
 
         // ---- API Integração ----
-        {New(lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
+        {New(c_.lblOrdemCompraOrigem), "lblOrdemCompraOrigem", "tabApiIntegracao", "Ordem Compra Origem", "",
          ui::table::Caption()},
-        {New(edtIdOrdemCompraIntegracao, forms::Campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
+        {New(c_.edtIdOrdemCompraIntegracao, forms::Campo("ID_ORDEM_COMPRA_INTEGRACAO")), "edtIdOrdemCompraIntegracao",
          "tabApiIntegracao", "", "", Editor(16), propriedade},
         {Spring(), "", "tabApiIntegracao", "", "", Fill()},
         Bind("edtIdOrdemCompraIntegracao", KeyClicks(f3, "SpeedButton10")),
@@ -266,70 +268,70 @@ ui::table::Table Termos::linhas()
 
 void Termos::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
-    HabilitaSe(e.MercadoFuturo, ckbNegociacaoMercadoFuturo);
-    HabilitaSe(e.Prazos, WimbelDBDateTimeEdit1, WimbelDBDateTimeEdit2);
-    HabilitaSe(e.Negociacao, cxDBRadioGroup1, DBCheckBox2, cxDBRadioGroupNegociacao, DBEdit4, b_moeda);
-    HabilitaSe(e.Destino, DBEdt_Procedencia, b_destino_abate, DBCheckBox4, DBCheckBox1);
-    HabilitaSe(e.Transporte, WimbelDBRadioGroup1, b_transportadora);
+    HabilitaSe(e.MercadoFuturo, c_.ckbNegociacaoMercadoFuturo);
+    HabilitaSe(e.Prazos, c_.WimbelDBDateTimeEdit1, c_.WimbelDBDateTimeEdit2);
+    HabilitaSe(e.Negociacao, c_.cxDBRadioGroup1, c_.DBCheckBox2, c_.cxDBRadioGroupNegociacao, c_.DBEdit4, c_.b_moeda);
+    HabilitaSe(e.Destino, c_.DBEdt_Procedencia, c_.b_destino_abate, c_.DBCheckBox4, c_.DBCheckBox1);
+    HabilitaSe(e.Transporte, c_.WimbelDBRadioGroup1, c_.b_transportadora);
     if (e.AcertoEncerrado)
-        Habilita(false, DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4);
+        Habilita(false, c_.DBCheckBox2, c_.cxDBRadioGroupNegociacao, c_.DBCheckBox4);
     if (e.Transporte == false)
-        DBEdit6->SetReadOnly(true);
+        c_.DBEdit6->SetReadOnly(true);
     if (e.Colore)
-        ColorePorHabilitacao(DBEdit4, DBEdt_Procedencia);
+        ColorePorHabilitacao(c_.DBEdit4, c_.DBEdt_Procedencia);
 }
 
 void Termos::MostraMercadoFuturo(std::optional<ui::Color> cor)
 {
-    txtDescricaoSituacaoMercadoFuturo->SetVisible(cor.has_value());
-    edtJustificativaMercadoFuturo->SetVisible(cor.has_value());
+    c_.txtDescricaoSituacaoMercadoFuturo->SetVisible(cor.has_value());
+    c_.edtJustificativaMercadoFuturo->SetVisible(cor.has_value());
     if (!cor)
         return;
-    edtJustificativaMercadoFuturo->SetReadOnly(true);
-    txtDescricaoSituacaoMercadoFuturo->SetColor(*cor);
+    c_.edtJustificativaMercadoFuturo->SetReadOnly(true);
+    c_.txtDescricaoSituacaoMercadoFuturo->SetColor(*cor);
 }
 
-bool Termos::MercadoFuturoMarcado() const { return ckbNegociacaoMercadoFuturo->Checked(); }
+bool Termos::MercadoFuturoMarcado() const { return c_.ckbNegociacaoMercadoFuturo->Checked(); }
 
 void Termos::AplicaPagadorFrete()
 {
-    if (WimbelDBRadioGroup1->Enabled())
-        WimbelDBRadioGroup1Click(WimbelDBRadioGroup1);
+    if (c_.WimbelDBRadioGroup1->Enabled())
+        WimbelDBRadioGroup1Click(c_.WimbelDBRadioGroup1);
 }
 
-void Termos::HabilitaPagadorFrete() { WimbelDBRadioGroup1->SetEnabled(true); }
+void Termos::HabilitaPagadorFrete() { c_.WimbelDBRadioGroup1->SetEnabled(true); }
 
-void Termos::MostraFunrural(bool mostra) { DBCheckBox4->SetVisible(mostra); }
+void Termos::MostraFunrural(bool mostra) { c_.DBCheckBox4->SetVisible(mostra); }
 
-void Termos::MostraCompraTransferencia(bool mostra) { DBCheckBox1->SetVisible(mostra); }
+void Termos::MostraCompraTransferencia(bool mostra) { c_.DBCheckBox1->SetVisible(mostra); }
 
 void Termos::MostraOpcoesDesconto(bool aliquotaFunrural, bool despesasAcessorias)
 {
-    DBCheckBox4->SetCaption(aliquotaFunrural ? "Funrural Livre" : "Desconto Livre");
-    DBCheckDesconsideraDespesaAcessoria->SetVisible(despesasAcessorias);
+    c_.DBCheckBox4->SetCaption(aliquotaFunrural ? "Funrural Livre" : "Desconto Livre");
+    c_.DBCheckDesconsideraDespesaAcessoria->SetVisible(despesasAcessorias);
 }
 
-void Termos::MostraBonus(bool mostra) { DBCheckBox5->SetVisible(mostra); }
+void Termos::MostraBonus(bool mostra) { c_.DBCheckBox5->SetVisible(mostra); }
 
-void Termos::MostraNegociacaoFutura(bool mostra) { gbNegociacaoMercadoFuturo->SetVisible(mostra); }
+void Termos::MostraNegociacaoFutura(bool mostra) { c_.gbNegociacaoMercadoFuturo->SetVisible(mostra); }
 
-void Termos::HabilitaDespesaAcessoria(bool habilita) { DBCheckDesconsideraDespesaAcessoria->SetEnabled(habilita); }
+void Termos::HabilitaDespesaAcessoria(bool habilita) { c_.DBCheckDesconsideraDespesaAcessoria->SetEnabled(habilita); }
 
-void Termos::TravaRastreado() { DBCheckRastreado->SetReadOnly(true); }
+void Termos::TravaRastreado() { c_.DBCheckRastreado->SetReadOnly(true); }
 
-void Termos::HabilitaTipoAbate(bool habilita) { HabilitaControles(pnlTipoAbate, habilita); }
+void Termos::HabilitaTipoAbate(bool habilita) { HabilitaControles(c_.pnlTipoAbate, habilita); }
 
 void Termos::MostraMonitoramento(bool ligada, bool pendente)
 {
-    pnlNumeroMonitoramentoTac->SetVisible(ligada);
-    lblNumeroTAC->SetVisible(ligada);
-    DBEdtNumeroTAC->SetEnabled(pendente);
+    c_.pnlNumeroMonitoramentoTac->SetVisible(ligada);
+    c_.lblNumeroTAC->SetVisible(ligada);
+    c_.DBEdtNumeroTAC->SetEnabled(pendente);
 }
 
-void Termos::LegendaSolicitacao(const std::string& legenda) { btnIntegracaoNicePlanet->SetCaption(legenda); }
+void Termos::LegendaSolicitacao(const std::string& legenda) { c_.btnIntegracaoNicePlanet->SetCaption(legenda); }
 
-void Termos::HabilitaPesquisas() { Habilita(true, b_moeda, b_destino_abate, b_transportadora); }
+void Termos::HabilitaPesquisas() { Habilita(true, c_.b_moeda, c_.b_destino_abate, c_.b_transportadora); }
 
-void Termos::MostraRoteiroDe(db::DataSource& propriedade) { cxDBRoteiro->SetDataSource(&propriedade); }
+void Termos::MostraRoteiroDe(db::DataSource& propriedade) { c_.cxDBRoteiro->SetDataSource(&propriedade); }
 
 } // namespace zepta::purchase_orders

@@ -39,52 +39,55 @@ class OrdemCompraDetalheTermos {
 public:
     OrdemCompraDetalheTermos(CamposCabecalho& campos, PartesDosTermos partes);
 
-    platform::ui::TLabel* lblData;
-    platform::ui::TDBDateEdit* DBDateData;
-    platform::ui::TLabel* lblEmbarque;
-    platform::ui::TDBDateEdit* WimbelDBDateTimeEdit1;
-    platform::ui::TLabel* lblAbate;
-    platform::ui::TDBDateEdit* WimbelDBDateTimeEdit2;
-    platform::ui::TLabel* lblMoeda;
-    platform::ui::TDBEdit* DBEdit4;
-    platform::ui::TSpeedButton* b_moeda;
-    platform::ui::TDBText* DBText12;
-    platform::ui::TLabel* lblProcedencia;
-    platform::ui::TDBEdit* DBEdt_Procedencia;
-    platform::ui::TSpeedButton* b_destino_abate;
-    platform::ui::TDBText* DBTProcedencia;
-    platform::ui::TLabel* lblNumeroTAC;
-    platform::ui::TPanel* pnlNumeroMonitoramentoTac; // the header's TAC number of the main property
-    platform::ui::TDBEdit* DBEdtNumeroTAC;
-    platform::ui::TSpeedButton* btnIntegracaoNicePlanet;
-    platform::ui::TGroupBox* gbRoteiro;
-    platform::ui::TDBMemo* cxDBRoteiro;
-    platform::ui::TPanel* pnlTipoAbate;
-    platform::ui::TDBRadioGroup* cxDBRadioGroup1;
-    platform::ui::TDBRadioGroup* cxDBRadioGroupNegociacao;
-    platform::ui::TDBCheckBox* DBCheckBox2;
-    platform::ui::TDBCheckBox* DBCheckBox4;
-    platform::ui::TDBCheckBox* DBCheckRastreado;
-    platform::ui::TDBCheckBox* DBCheckBox1;
-    platform::ui::TDBCheckBox* DBCheckBox5;
-    platform::ui::TDBCheckBox* DBCheckDesconsideraDespesaAcessoria;
-    platform::ui::TGroupBox* gbNegociacaoMercadoFuturo;
-    platform::ui::TDBCheckBox* ckbNegociacaoMercadoFuturo;
-    platform::ui::TDBText* txtDescricaoSituacaoMercadoFuturo;
-    platform::ui::TDBMemo* edtJustificativaMercadoFuturo;
-    platform::ui::TDBRadioGroup* WimbelDBRadioGroup1;
-    platform::ui::TLabel* lblTransportadora;
-    platform::ui::TDBEdit* DBEdit6;
-    platform::ui::TSpeedButton* b_transportadora;
-    platform::ui::TDBText* DBText13;
-    platform::ui::TLabel* lblCaminhoes;
-    platform::ui::TDBEdit* DBEditCaminhoes;
-    platform::ui::TLabel* lblKmFrete;
-    platform::ui::TDBEdit* DBEditKmFrete;
-    platform::ui::TLabel* lblValorFrete;
-    platform::ui::TDBEdit* DBEditValorFrete;
-    platform::ui::TLabel* lblOrdemCompraOrigem;
-    platform::ui::TDBEdit* edtIdOrdemCompraIntegracao;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        platform::ui::TLabel* lblData = nullptr;
+        platform::ui::TDBDateEdit* DBDateData = nullptr;
+        platform::ui::TLabel* lblEmbarque = nullptr;
+        platform::ui::TDBDateEdit* WimbelDBDateTimeEdit1 = nullptr;
+        platform::ui::TLabel* lblAbate = nullptr;
+        platform::ui::TDBDateEdit* WimbelDBDateTimeEdit2 = nullptr;
+        platform::ui::TLabel* lblMoeda = nullptr;
+        platform::ui::TDBEdit* DBEdit4 = nullptr;
+        platform::ui::TSpeedButton* b_moeda = nullptr;
+        platform::ui::TDBText* DBText12 = nullptr;
+        platform::ui::TLabel* lblProcedencia = nullptr;
+        platform::ui::TDBEdit* DBEdt_Procedencia = nullptr;
+        platform::ui::TSpeedButton* b_destino_abate = nullptr;
+        platform::ui::TDBText* DBTProcedencia = nullptr;
+        platform::ui::TLabel* lblNumeroTAC = nullptr;
+        platform::ui::TPanel* pnlNumeroMonitoramentoTac = nullptr; // the header's TAC number of the main property
+        platform::ui::TDBEdit* DBEdtNumeroTAC = nullptr;
+        platform::ui::TSpeedButton* btnIntegracaoNicePlanet = nullptr;
+        platform::ui::TGroupBox* gbRoteiro = nullptr;
+        platform::ui::TDBMemo* cxDBRoteiro = nullptr;
+        platform::ui::TPanel* pnlTipoAbate = nullptr;
+        platform::ui::TDBRadioGroup* cxDBRadioGroup1 = nullptr;
+        platform::ui::TDBRadioGroup* cxDBRadioGroupNegociacao = nullptr;
+        platform::ui::TDBCheckBox* DBCheckBox2 = nullptr;
+        platform::ui::TDBCheckBox* DBCheckBox4 = nullptr;
+        platform::ui::TDBCheckBox* DBCheckRastreado = nullptr;
+        platform::ui::TDBCheckBox* DBCheckBox1 = nullptr;
+        platform::ui::TDBCheckBox* DBCheckBox5 = nullptr;
+        platform::ui::TDBCheckBox* DBCheckDesconsideraDespesaAcessoria = nullptr;
+        platform::ui::TGroupBox* gbNegociacaoMercadoFuturo = nullptr;
+        platform::ui::TDBCheckBox* ckbNegociacaoMercadoFuturo = nullptr;
+        platform::ui::TDBText* txtDescricaoSituacaoMercadoFuturo = nullptr;
+        platform::ui::TDBMemo* edtJustificativaMercadoFuturo = nullptr;
+        platform::ui::TDBRadioGroup* WimbelDBRadioGroup1 = nullptr;
+        platform::ui::TLabel* lblTransportadora = nullptr;
+        platform::ui::TDBEdit* DBEdit6 = nullptr;
+        platform::ui::TSpeedButton* b_transportadora = nullptr;
+        platform::ui::TDBText* DBText13 = nullptr;
+        platform::ui::TLabel* lblCaminhoes = nullptr;
+        platform::ui::TDBEdit* DBEditCaminhoes = nullptr;
+        platform::ui::TLabel* lblKmFrete = nullptr;
+        platform::ui::TDBEdit* DBEditKmFrete = nullptr;
+        platform::ui::TLabel* lblValorFrete = nullptr;
+        platform::ui::TDBEdit* DBEditValorFrete = nullptr;
+        platform::ui::TLabel* lblOrdemCompraOrigem = nullptr;
+        platform::ui::TDBEdit* edtIdOrdemCompraIntegracao = nullptr;
+    };
 
     void cxDBRadioGroup1Click(platform::ui::Component* Sender);
     void cxDBRadioGroupNegociacaoClick(platform::ui::Component* Sender);
@@ -131,6 +134,8 @@ public:
     void LegendaSolicitacao(const std::string& legenda);
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     CamposCabecalho& campos_;
     const ContextoCabecalho& ctx_;
     PartesDosTermos partes_;

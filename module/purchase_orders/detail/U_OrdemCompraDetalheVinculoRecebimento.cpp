@@ -43,16 +43,16 @@ Vinculo::OrdemCompraDetalheVinculoRecebimento(CamposCabecalho& campos)
 // directions.
 void Vinculo::AtivaVinculoRecebimento(bool MostraMensagem)
 {
-    if (!pnlOrdemRecebimento->Visible())
+    if (!c_.pnlOrdemRecebimento->Visible())
         return;
-    const std::vector<ui::TControl*> controles = {b_vincularOrdemRecebimento, DBEditOrdemRecebimento,
-                                                  bPesquisaOrdemRecebimento};
+    const std::vector<ui::TControl*> controles = {c_.b_vincularOrdemRecebimento, c_.DBEditOrdemRecebimento,
+                                                  c_.bPesquisaOrdemRecebimento};
     for (ui::TControl* c : controles)
         c->SetEnabled(true);
     const db::Variant ordem(ctx_.IdOrdem());
     const bool vinculada =
         !BuscaCampo("ZEPTA_PEC.ORDEM_COMPRA_GADO", "ID_ORDEM_RECEBIMENTO", "ID_ORDEM_COMPRA_GADO", ordem).isNull();
-    b_vincularOrdemRecebimento->SetCaption(vinculada ? kDesfazerVinculo : kVincular);
+    c_.b_vincularOrdemRecebimento->SetCaption(vinculada ? kDesfazerVinculo : kVincular);
     if (Consulta("SELECT 1 FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :ID"
                  " AND DATA_LIBERACAO_FAT IS NOT NULL")
             .valor("ID", ordem)
@@ -68,19 +68,19 @@ void Vinculo::AtivaVinculoRecebimento(bool MostraMensagem)
 void Vinculo::VinculaOrdemRecebimento(const db::Variant&, const db::Variant& IdOrdemRecebimento)
 {
     const double ordem = ctx_.IdOrdem();
-    if (b_vincularOrdemRecebimento->Caption() == kDesfazerVinculo) {
+    if (c_.b_vincularOrdemRecebimento->Caption() == kDesfazerVinculo) {
         Consulta("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESVINCULAR_ORDEM_RECEBIMENTO(:P_ID_ORDEM_COMPRA_GADO); END;")
             .num("P_ID_ORDEM_COMPRA_GADO", ordem)
             .q.ExecSQL();
-        b_vincularOrdemRecebimento->SetCaption(kVincular);
+        c_.b_vincularOrdemRecebimento->SetCaption(kVincular);
         campos_.Edita();
         campos_.Campo("ID_ORDEM_RECEBIMENTO").Clear();
-        DBEditOrdemRecebimentoExit(DBEditOrdemRecebimento);
+        DBEditOrdemRecebimentoExit(c_.DBEditOrdemRecebimento);
         return;
     }
     if (IdOrdemRecebimento.isNull() || IdOrdemRecebimento.asText().empty()) {
         ui::MessageDlg("Informe a Ordem de Recebimento!", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(DBEditOrdemRecebimento);
+        focaSePuder(c_.DBEditOrdemRecebimento);
         return;
     }
     Consulta("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO(:P_ID_ORDEM_COMPRA_GADO,"
@@ -88,7 +88,7 @@ void Vinculo::VinculaOrdemRecebimento(const db::Variant&, const db::Variant& IdO
         .num("P_ID_ORDEM_COMPRA_GADO", ordem)
         .num("P_ID_ORDEM_RECEBIMENTO", IdOrdemRecebimento.asNumber())
         .q.ExecSQL();
-    b_vincularOrdemRecebimento->SetCaption(kDesfazerVinculo);
+    c_.b_vincularOrdemRecebimento->SetCaption(kDesfazerVinculo);
 }
 
 void Vinculo::DBEditOrdemRecebimentoExit(ui::Component*)
@@ -106,7 +106,7 @@ void Vinculo::DBEditOrdemRecebimentoExit(ui::Component*)
 void Vinculo::bPesquisaOrdemRecebimentoClick(ui::Component*)
 {
     // receipt orders that no order is linked to yet
-    campos_.Pesquisa(bPesquisaOrdemRecebimento, DBEditOrdemRecebimento, "ID_ORDEM_RECEBIMENTO",
+    campos_.Pesquisa(c_.bPesquisaOrdemRecebimento, c_.DBEditOrdemRecebimento, "ID_ORDEM_RECEBIMENTO",
                      "SELECT O.ID_ORDEM_COMPRA_GADO \"Código\","
                      "       DECODE(O.TIPO_PROCEDENCIA, 'C', E.NOME, O.PROCEDENCIA) \"Procedência\""
                      "  FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O, ZEPTA_VEN.ENTIDADE E"
@@ -120,7 +120,7 @@ void Vinculo::bPesquisaOrdemRecebimentoClick(ui::Component*)
 void Vinculo::b_vincularOrdemRecebimentoClick(ui::Component*)
 {
     AtivaVinculoRecebimento(true);
-    if (!b_vincularOrdemRecebimento->Enabled())
+    if (!c_.b_vincularOrdemRecebimento->Enabled())
         return;
     VinculaOrdemRecebimento(db::Variant(ctx_.IdOrdem()), campos_.Campo("ID_ORDEM_RECEBIMENTO").Value());
     const db::Variant ordem(ctx_.IdOrdem());
@@ -135,7 +135,7 @@ void Vinculo::b_vincularOrdemRecebimentoClick(ui::Component*)
 
 void Vinculo::btnPecuaristaRecebClick(ui::Component*)
 {
-    campos_.Pesquisa(btnPecuaristaReceb, DBEditPecuaristaReceb, "CODIGO_ENTIDADE_RECEB", kPesquisaPecuarista,
+    campos_.Pesquisa(c_.btnPecuaristaReceb, c_.DBEditPecuaristaReceb, "CODIGO_ENTIDADE_RECEB", kPesquisaPecuarista,
                      {{"ID_TIPO_ENTIDADE", campos_.TipoEntidade("Proprietario")}});
 }
 
@@ -160,20 +160,20 @@ void Vinculo::DBEditPecuaristaRecebExit(ui::Component*)
             .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", codigo.Value()));
     } else {
         ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
-        focaSePuder(DBEditPecuaristaReceb);
+        focaSePuder(c_.DBEditPecuaristaReceb);
         campos_.Campo("NOME_ENTIDADE_RECEB").SetAsString("");
     }
 }
 
 void Vinculo::btnPropriedadeRecebClick(ui::Component*)
 {
-    focaSePuder(DBEditPropriedadeReceb);
+    focaSePuder(c_.DBEditPropriedadeReceb);
     if (vazioOuZero(campos_.Campo("CODIGO_ENTIDADE_RECEB"))) {
         ui::MessageDlg("Informe o pecuarista!!", ui::MsgDlgType::Warning, ui::mbOK);
         return;
     }
-    campos_.Pesquisa(btnPropriedadeReceb, DBEditPropriedadeReceb, "ID_PROPRIEDADE_RURAL_RECEB", kPesquisaPropriedade,
-                     {{"ID_ENTIDADE", campos_.Campo("ID_ENTIDADE_PROPRIETARIO_RECEB").Value()}});
+    campos_.Pesquisa(c_.btnPropriedadeReceb, c_.DBEditPropriedadeReceb, "ID_PROPRIEDADE_RURAL_RECEB",
+                     kPesquisaPropriedade, {{"ID_ENTIDADE", campos_.Campo("ID_ENTIDADE_PROPRIETARIO_RECEB").Value()}});
 }
 
 void Vinculo::DBEditPropriedadeRecebExit(ui::Component*)
@@ -187,12 +187,12 @@ void Vinculo::DBEditPropriedadeRecebExit(ui::Component*)
     if (const auto r = ctx_.Servico().RecusaPropriedade(propriedade.AsFloat(),
                                                         campos_.Campo("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
         MostraRecusa(*r);
-        focaSePuder(DBEditPropriedadeReceb);
+        focaSePuder(c_.DBEditPropriedadeReceb);
         return;
     }
     if (const auto r = RecusaBloqueio(ctx_.Servico().UltimoBloqueio(propriedade.Value()))) {
         MostraRecusa(*r);
-        focaSePuder(DBEditPropriedadeReceb);
+        focaSePuder(c_.DBEditPropriedadeReceb);
         return;
     }
     campos_.Campo("DESC_PROPRIEDADE_RECEBIMENTO")
@@ -207,42 +207,42 @@ ui::table::Table Vinculo::linhas()
     using namespace controles;
     const ui::Key f3 = ui::VK_F3;
     return {
-        {New(pnlOrdemRecebimento, forms::PainelSemBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
-        {New(lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
-        {New(DBEditOrdemRecebimento, forms::Campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento",
+        {New(c_.pnlOrdemRecebimento, forms::PainelSemBorda), "pnlOrdemRecebimento", "grpPessoas", "", "", Beside()},
+        {New(c_.lblOrdemRecebimento), "lblOrdemRecebimento", "pnlOrdemRecebimento", "Ordem Recebimento", "", Beside()},
+        {New(c_.DBEditOrdemRecebimento, forms::Campo("ID_ORDEM_RECEBIMENTO")), "DBEditOrdemRecebimento",
          "pnlOrdemRecebimento", "", "", Beside(8), Exit(*this, &Vinculo::DBEditOrdemRecebimentoExit)},
-        {New(bPesquisaOrdemRecebimento, forms::BotaoLupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
+        {New(c_.bPesquisaOrdemRecebimento, forms::BotaoLupa), "bPesquisaOrdemRecebimento", "pnlOrdemRecebimento", "",
          "Pesquisa Ordem Recebimento", Beside(), On(*this, &Vinculo::bPesquisaOrdemRecebimentoClick)},
-        {New(DBTextOrdemRecebimento, Nome("PROCEDENCIA_ORDEM_RECEBIMENTO")), "DBTextOrdemRecebimento",
+        {New(c_.DBTextOrdemRecebimento, Nome("PROCEDENCIA_ORDEM_RECEBIMENTO")), "DBTextOrdemRecebimento",
          "pnlOrdemRecebimento", "", "", Beside(20)},
-        {New(b_vincularOrdemRecebimento, BotaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento", "Vincular",
-         "Vincular a ordem de recebimento", Beside(), On(*this, &Vinculo::b_vincularOrdemRecebimentoClick)},
+        {New(c_.b_vincularOrdemRecebimento, BotaoDeLista), "b_vincularOrdemRecebimento", "pnlOrdemRecebimento",
+         "Vincular", "Vincular a ordem de recebimento", Beside(), On(*this, &Vinculo::b_vincularOrdemRecebimentoClick)},
         // The receipt's own seller and property.
-        {New(lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "",
+        {New(c_.lblPecuaristaReceb), "lblPecuaristaReceb", "tbPropriedadeRecebimento", "Pecuarista", "",
          ui::table::Caption()},
         {Group(), "grpPecuaristaReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(DBEditPecuaristaReceb, forms::Campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb",
+        {New(c_.DBEditPecuaristaReceb, forms::Campo("CODIGO_ENTIDADE_RECEB")), "DBEditPecuaristaReceb",
          "grpPecuaristaReceb", "", "", Beside(8), Exit(*this, &Vinculo::DBEditPecuaristaRecebExit)},
-        {New(btnPecuaristaReceb, forms::BotaoLupa), "btnPecuaristaReceb", "grpPecuaristaReceb", "",
+        {New(c_.btnPecuaristaReceb, forms::BotaoLupa), "btnPecuaristaReceb", "grpPecuaristaReceb", "",
          "Pesquisa Proprietários", Beside(), On(*this, &Vinculo::btnPecuaristaRecebClick)},
-        {New(DBTextPecuaristaReceb, Nome("NOME_ENTIDADE_RECEB")), "DBTextPecuaristaReceb", "grpPecuaristaReceb", "", "",
-         Beside(30)},
-        {New(lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "",
+        {New(c_.DBTextPecuaristaReceb, Nome("NOME_ENTIDADE_RECEB")), "DBTextPecuaristaReceb", "grpPecuaristaReceb", "",
+         "", Beside(30)},
+        {New(c_.lblPropriedadeReceb), "lblPropriedadeReceb", "tbPropriedadeRecebimento", "Propriedade Rural", "",
          ui::table::Caption()},
         {Group(), "grpPropriedadeReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(DBEditPropriedadeReceb, forms::Campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
+        {New(c_.DBEditPropriedadeReceb, forms::Campo("ID_PROPRIEDADE_RURAL_RECEB")), "DBEditPropriedadeReceb",
          "grpPropriedadeReceb", "", "", Beside(8), Exit(*this, &Vinculo::DBEditPropriedadeRecebExit)},
-        {New(btnPropriedadeReceb, forms::BotaoLupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "",
+        {New(c_.btnPropriedadeReceb, forms::BotaoLupa), "btnPropriedadeReceb", "grpPropriedadeReceb", "",
          "Pesquisa Propriedades Rurais", Beside(), On(*this, &Vinculo::btnPropriedadeRecebClick)},
-        {New(DBTextPropriedadeReceb, Nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
+        {New(c_.DBTextPropriedadeReceb, Nome("DESC_PROPRIEDADE_RECEBIMENTO")), "DBTextPropriedadeReceb",
          "grpPropriedadeReceb", "", "", Beside(30)},
-        {New(lblMonitTacReceb), "lblMonitTacReceb", "tbPropriedadeRecebimento", "Nº Monitoramento TAC", "",
+        {New(c_.lblMonitTacReceb), "lblMonitTacReceb", "tbPropriedadeRecebimento", "Nº Monitoramento TAC", "",
          ui::table::Caption()},
         {Group(), "grpMonitTacReceb", "tbPropriedadeRecebimento", "", "", Editor()},
-        {New(edtMonitTacReceb, forms::Campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "", "",
-         Beside(14)},
-        {New(btnSolicitacaoReceb, BotaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb", "Solicitar Monitoramento",
-         "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside(),
+        {New(c_.edtMonitTacReceb, forms::Campo("NUMERO_MONIT_TAC_RECEB")), "edtMonitTacReceb", "grpMonitTacReceb", "",
+         "", Beside(14)},
+        {New(c_.btnSolicitacaoReceb, BotaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb",
+         "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside(),
          Handler([this](ui::Component&, ui::Component*) { ctx_.SolicitaMonitoramento(true); })},
 
         Bind("DBEditPecuaristaReceb", KeyClicks(f3, "btnPecuaristaReceb")),
@@ -252,17 +252,17 @@ ui::table::Table Vinculo::linhas()
 
 void OrdemCompraDetalheVinculoRecebimento::MostraOrdemRecebimento(bool mostra)
 {
-    pnlOrdemRecebimento->SetVisible(mostra);
+    c_.pnlOrdemRecebimento->SetVisible(mostra);
 }
 
 void OrdemCompraDetalheVinculoRecebimento::MostraMonitoramento(bool pendente)
 {
-    edtMonitTacReceb->SetEnabled(pendente);
+    c_.edtMonitTacReceb->SetEnabled(pendente);
 }
 
 void OrdemCompraDetalheVinculoRecebimento::LegendaSolicitacao(const std::string& legenda)
 {
-    btnSolicitacaoReceb->SetCaption(legenda);
+    c_.btnSolicitacaoReceb->SetCaption(legenda);
 }
 
 } // namespace zepta::purchase_orders

@@ -24,23 +24,26 @@ class OrdemCompraDetalheVinculoRecebimento {
 public:
     explicit OrdemCompraDetalheVinculoRecebimento(CamposCabecalho& campos);
 
-    platform::ui::TPanel* pnlOrdemRecebimento;
-    platform::ui::TLabel* lblOrdemRecebimento;
-    platform::ui::TDBEdit* DBEditOrdemRecebimento;
-    platform::ui::TSpeedButton* bPesquisaOrdemRecebimento;
-    platform::ui::TDBText* DBTextOrdemRecebimento;
-    platform::ui::TSpeedButton* b_vincularOrdemRecebimento;
-    platform::ui::TLabel* lblPecuaristaReceb;
-    platform::ui::TDBEdit* DBEditPecuaristaReceb;
-    platform::ui::TSpeedButton* btnPecuaristaReceb;
-    platform::ui::TDBText* DBTextPecuaristaReceb;
-    platform::ui::TLabel* lblPropriedadeReceb;
-    platform::ui::TDBEdit* DBEditPropriedadeReceb;
-    platform::ui::TSpeedButton* btnPropriedadeReceb;
-    platform::ui::TDBText* DBTextPropriedadeReceb;
-    platform::ui::TLabel* lblMonitTacReceb; // the receipt property's, on its tab
-    platform::ui::TDBEdit* edtMonitTacReceb;
-    platform::ui::TSpeedButton* btnSolicitacaoReceb;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        platform::ui::TPanel* pnlOrdemRecebimento = nullptr;
+        platform::ui::TLabel* lblOrdemRecebimento = nullptr;
+        platform::ui::TDBEdit* DBEditOrdemRecebimento = nullptr;
+        platform::ui::TSpeedButton* bPesquisaOrdemRecebimento = nullptr;
+        platform::ui::TDBText* DBTextOrdemRecebimento = nullptr;
+        platform::ui::TSpeedButton* b_vincularOrdemRecebimento = nullptr;
+        platform::ui::TLabel* lblPecuaristaReceb = nullptr;
+        platform::ui::TDBEdit* DBEditPecuaristaReceb = nullptr;
+        platform::ui::TSpeedButton* btnPecuaristaReceb = nullptr;
+        platform::ui::TDBText* DBTextPecuaristaReceb = nullptr;
+        platform::ui::TLabel* lblPropriedadeReceb = nullptr;
+        platform::ui::TDBEdit* DBEditPropriedadeReceb = nullptr;
+        platform::ui::TSpeedButton* btnPropriedadeReceb = nullptr;
+        platform::ui::TDBText* DBTextPropriedadeReceb = nullptr;
+        platform::ui::TLabel* lblMonitTacReceb = nullptr; // the receipt property's, on its tab
+        platform::ui::TDBEdit* edtMonitTacReceb = nullptr;
+        platform::ui::TSpeedButton* btnSolicitacaoReceb = nullptr;
+    };
 
     // The link panel follows the order's stored link.
     void AtivaVinculoRecebimento(bool MostraMensagem = false);
@@ -61,6 +64,8 @@ public:
     platform::ui::table::Table linhas();
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     CamposCabecalho& campos_;
     const ContextoCabecalho& ctx_;
 };

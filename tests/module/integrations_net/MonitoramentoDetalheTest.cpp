@@ -2,6 +2,7 @@
 // panel and tabs by the purchase parameters, a new request through the priority dialog, the
 // pending-request refusal, the refresh from the header button that fills the TAC number, a
 // refused request that does not block the next one, and the closing check.
+#include "tests/module/AcessoAba.h"
 #include "module/integrations/U_NicePlanetAPI.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheMonitoramento.h"
@@ -98,7 +99,7 @@ protected:
 TEST_F(MonitoramentoDesligado, SemIntegracaoNadaDoMonitoramentoAparceENemOFechamentoPedeOTAC)
 {
     abreDetalhe();
-    EXPECT_FALSE(d->Cabecalho.Termos.pnlNumeroMonitoramentoTac->Visible());
+    EXPECT_FALSE(Controles(d->Cabecalho.Termos).pnlNumeroMonitoramentoTac->Visible());
     EXPECT_FALSE(d->tabMonitoramento->TabVisible());
     EXPECT_FALSE(d->tbPropriedadeRecebimento->TabVisible());
     EXPECT_EQ(d->Contexto().Servico.RecusaNumeroMonitoramentoTAC(), std::nullopt);
@@ -108,11 +109,11 @@ TEST_F(MonitoramentoDesligado, SemIntegracaoNadaDoMonitoramentoAparceENemOFecham
 TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalhoAConsultaAteORetorno)
 {
     abreDetalhe();
-    EXPECT_TRUE(d->Cabecalho.Termos.pnlNumeroMonitoramentoTac->Visible());
+    EXPECT_TRUE(Controles(d->Cabecalho.Termos).pnlNumeroMonitoramentoTac->Visible());
     EXPECT_TRUE(d->tabMonitoramento->TabVisible());
-    EXPECT_TRUE(d->Cabecalho.Termos.DBEdtNumeroTAC->Enabled()); // a pending order
+    EXPECT_TRUE(Controles(d->Cabecalho.Termos).DBEdtNumeroTAC->Enabled()); // a pending order
     EXPECT_TRUE(d->Monitoramento.bNovaSolicitacao->Enabled());
-    EXPECT_EQ(d->Cabecalho.Termos.btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
+    EXPECT_EQ(Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
     // Closing needs the TAC number.
     const std::optional<zepta::Recusa> semTac = d->Contexto().Servico.RecusaNumeroMonitoramentoTAC();
     ASSERT_TRUE(semTac.has_value());
@@ -135,7 +136,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_EQ(lista().FieldByName("DESCRICAO_SOLICITACAO").AsString(), "Em Análise");
     EXPECT_EQ(lista().FieldByName("PROPRIEDADE_PRINCIPAL").AsInteger(), 1);
     EXPECT_EQ(lista().FieldByName("USUARIO_SOLICITACAO").AsString(), "DEMO");
-    EXPECT_EQ(d->Cabecalho.Termos.btnIntegracaoNicePlanet->Caption(), "Consultar Monitoramento");
+    EXPECT_EQ(Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Consultar Monitoramento");
 
     // Another new request for the same property is refused after the dialog, before the service.
     confirmaPrioridade(0, "");
@@ -150,7 +151,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     servico->responde("/smgeo/monitoramento/", 200,
                       R"([{"id":9911,"situacao":"1","biomas":"Cerrado","status":"Liberado"}])");
     driver.Answer(ui::mrOk, "Operação realizada com sucesso!");
-    d->Cabecalho.Termos.btnIntegracaoNicePlanet->UserClick();
+    Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(pedidosDe("/smgeo/solicitacao/consulta/345"), 1);
     EXPECT_EQ(pedidosDe("/smgeo/solicitacao"), 2); // the POST and the state's GET share the prefix
@@ -161,7 +162,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_EQ(lista().FieldByName("BIOMA").AsString(), "Cerrado");
     EXPECT_EQ(d->Monitoramento.Q_Monitoramento.FieldByName("STATUS").AsString(), "Liberado");
     EXPECT_EQ(gravado("NUMERO_MONITORAMENTO_TAC"), "9911");
-    EXPECT_EQ(d->Cabecalho.Termos.btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
+    EXPECT_EQ(Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
     EXPECT_EQ(d->Contexto().Servico.RecusaNumeroMonitoramentoTAC(), std::nullopt);
 }
 
@@ -176,13 +177,13 @@ TEST_F(MonitoramentoDetalhe, SolicitacaoRecusadaFicaComoDadosInsuficientesENaoIm
     ASSERT_EQ(lista().RecordCount(), existentes + 1);
     EXPECT_EQ(lista().FieldByName("DESCRICAO_SOLICITACAO").AsString(), "Dados Insuficientes");
     EXPECT_EQ(lista().FieldByName("MENSAGEM").AsString(), "CAR sem vínculo com o pecuarista");
-    EXPECT_EQ(d->Cabecalho.Termos.btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
+    EXPECT_EQ(Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
 
     // The header button makes a new request then (no pending one to refresh).
     servico->responde("/smgeo/solicitacao", 200, R"({"error":false,"insert_id":346,"status_solicitacao":"0"})");
     confirmaPrioridade(0, "");
     driver.Answer(ui::mrOk, "Operação realizada com sucesso!");
-    d->Cabecalho.Termos.btnIntegracaoNicePlanet->UserClick();
+    Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(lista().RecordCount(), existentes + 2);
     EXPECT_EQ(lista().FieldByName("ID_SOLICITACAO").AsString(), "346"); // newest first

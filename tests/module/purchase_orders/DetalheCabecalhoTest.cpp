@@ -1,6 +1,7 @@
 // The header fields of the order detail on the demo month: a typed code left through the
 // scripted driver (found, not found, inactive, not in its role), F3 opening the search dialog
 // and its choice running the same exit step, and the destination and responsible checks.
+#include "tests/module/AcessoAba.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
@@ -69,14 +70,15 @@ TEST_F(Cabecalho, AssessorExitFillsTheNameOrRefusesByTheEntitysStateAndRole)
         driver.ClearRecord();
         if (*c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(digitaESai(d->Cabecalho.Partes.DBEdit1, c.codigo, d->Cabecalho.Termos.DBEdit4), c.sai);
+        EXPECT_EQ(digitaESai(Controles(d->Cabecalho.Partes).DBEdit1, c.codigo, Controles(d->Cabecalho.Termos).DBEdit4),
+                  c.sai);
         EXPECT_EQ(campo("Código Assessor").AsString(), c.codigoDepois);
         if (c.nome != nullptr)
             EXPECT_EQ(campo("Assessor Pecuário").AsString(), c.nome);
         EXPECT_EQ(driver.Messages().size(), *c.mensagem ? 1u : 0u);
         driver.VerifyAllUsed();
         if (!c.sai)
-            d->Cabecalho.Partes.DBEdit1->UserSetText("");
+            Controles(d->Cabecalho.Partes).DBEdit1->UserSetText("");
     }
 }
 
@@ -90,7 +92,7 @@ TEST_F(Cabecalho, F3InTheSellerFieldOpensTheSearchAndItsChoiceRunsTheExitStep)
         ASSERT_TRUE(p.Query.Locate("Entidade", db::Variant(2001.0)));
         p.B_OK->UserClick();
     });
-    d->Cabecalho.Partes.DBEdit2->SetFocus();
+    Controles(d->Cabecalho.Partes).DBEdit2->SetFocus();
     d->PressKey(ui::VK_F3);
     EXPECT_EQ(oferecidos, (std::vector<double> {2001, 2002, 2003, 2004, 2005, 2006})) << "sellers only";
     EXPECT_EQ(campo("Código Pecuarista").AsFloat(), 2001);
@@ -102,13 +104,14 @@ TEST_F(Cabecalho, F3InTheSellerFieldOpensTheSearchAndItsChoiceRunsTheExitStep)
 
 TEST_F(Cabecalho, DestinationNotFoundEmptiesTheFieldWithoutKeepingTheFocus)
 {
-    EXPECT_TRUE(digitaESai(d->Cabecalho.Termos.DBEdt_Procedencia, "UE", d->Cabecalho.Termos.DBEdit4));
+    EXPECT_TRUE(
+        digitaESai(Controles(d->Cabecalho.Termos).DBEdt_Procedencia, "UE", Controles(d->Cabecalho.Termos).DBEdit4));
     EXPECT_EQ(campo("ID_DESTINO_ABATE").AsFloat(), 2);
     EXPECT_EQ(campo("EXIGE_CONFERENCIA_ASSINATURA").AsFloat(), 1);
     EXPECT_EQ(campo("DESCRICAO_DESTINO_ABATE").AsString(), "União Europeia");
 
     driver.Answer(ui::mrOk, "Sigla não cadastrada ou inativa!!");
-    digitaESai(d->Cabecalho.Termos.DBEdt_Procedencia, "XX", d->Cabecalho.Termos.DBEdit4);
+    digitaESai(Controles(d->Cabecalho.Termos).DBEdt_Procedencia, "XX", Controles(d->Cabecalho.Termos).DBEdit4);
     driver.VerifyAllUsed();
     EXPECT_TRUE(campo("SIGLA").IsNull());
     EXPECT_EQ(campo("EXIGE_CONFERENCIA_ASSINATURA").AsFloat(), 0);
@@ -118,19 +121,22 @@ TEST_F(Cabecalho, DestinationNotFoundEmptiesTheFieldWithoutKeepingTheFocus)
 TEST_F(Cabecalho, ResponsibleExitTestsTheResponsiblesOwnActiveFlag)
 {
     d->Cabecalho.Partes.HabilitaResponsavelAbate("T");
-    ASSERT_TRUE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
+    ASSERT_TRUE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
     // An active responsible is accepted whatever the seller's flag.
     db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = :id",
                  {{"id", db::Value(campo("ID_ENTIDADE_PROPRIETARIO").AsFloat())}});
-    EXPECT_TRUE(digitaESai(d->Cabecalho.Partes.DBEDT_ResponsavelAbate, "2004", d->Cabecalho.Termos.DBEdit4));
+    EXPECT_TRUE(digitaESai(Controles(d->Cabecalho.Partes).DBEDT_ResponsavelAbate, "2004",
+                           Controles(d->Cabecalho.Termos).DBEdit4));
     EXPECT_EQ(campo("RESPONSAVEL_ABATE").AsString(), "Marta Oliveira Campos");
 
     driver.Answer(ui::mrOk, "Esse Pecuarista encontra-se inativado");
-    EXPECT_FALSE(digitaESai(d->Cabecalho.Partes.DBEDT_ResponsavelAbate, "3003", d->Cabecalho.Termos.DBEdit4));
+    EXPECT_FALSE(digitaESai(Controles(d->Cabecalho.Partes).DBEDT_ResponsavelAbate, "3003",
+                            Controles(d->Cabecalho.Termos).DBEdit4));
     driver.VerifyAllUsed();
 
     driver.Answer(ui::mrOk, "Responsável não encontrado, ou não cadastrado");
-    EXPECT_FALSE(digitaESai(d->Cabecalho.Partes.DBEDT_ResponsavelAbate, "9999", d->Cabecalho.Termos.DBEdit4));
+    EXPECT_FALSE(digitaESai(Controles(d->Cabecalho.Partes).DBEDT_ResponsavelAbate, "9999",
+                            Controles(d->Cabecalho.Termos).DBEdit4));
     driver.VerifyAllUsed();
     EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull());
 }
@@ -189,14 +195,16 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
     for (const Caso& c : recusas) {
         SCOPED_TRACE(c.mensagem);
         driver.Answer(ui::mrOk, c.mensagem);
-        digitaESai(d->Cabecalho.Partes.DBEdit3, std::to_string(int(c.id)), d->Cabecalho.Termos.DBEdit4);
+        digitaESai(Controles(d->Cabecalho.Partes).DBEdit3, std::to_string(int(c.id)),
+                   Controles(d->Cabecalho.Termos).DBEdit4);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("ID_PROPRIEDADE_RURAL").AsFloat(), c.id) << "the typed id stays";
         EXPECT_EQ(campo("Propriedade Rural").AsString(), nomeAntes);
     }
     EXPECT_NE(pauta(), 321) << "a refused property rewrites nothing";
 
-    EXPECT_TRUE(digitaESai(d->Cabecalho.Partes.DBEdit3, std::to_string(int(propria)), d->Cabecalho.Termos.DBEdit4));
+    EXPECT_TRUE(digitaESai(Controles(d->Cabecalho.Partes).DBEdit3, std::to_string(int(propria)),
+                           Controles(d->Cabecalho.Termos).DBEdit4));
     const auto daPropriedade = [&](const char* coluna) {
         return db().queryValue(std::string("SELECT ") + coluna +
                                    " FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE C"
@@ -211,7 +219,7 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
     EXPECT_EQ(pauta(), 321) << "stored at once, outside the save";
     EXPECT_EQ(d->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Valor Pauta").AsFloat(), 321) << "items reopened";
 
-    EXPECT_TRUE(digitaESai(d->Cabecalho.Partes.DBEdit3, "", d->Cabecalho.Termos.DBEdit4));
+    EXPECT_TRUE(digitaESai(Controles(d->Cabecalho.Partes).DBEdit3, "", Controles(d->Cabecalho.Termos).DBEdit4));
     EXPECT_EQ(campo("Propriedade Rural").AsString(), "");
     for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"}) {
         EXPECT_FALSE(campo(c).IsNull()) << c;
@@ -243,7 +251,8 @@ TEST_F(Cabecalho, BuyerExitByTheStaffRowAndItsEntity)
         driver.ClearRecord();
         if (*c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(digitaESai(d->Cabecalho.Partes.DBEdit7, c.codigo, d->Cabecalho.Termos.DBEdit4), c.sai);
+        EXPECT_EQ(digitaESai(Controles(d->Cabecalho.Partes).DBEdit7, c.codigo, Controles(d->Cabecalho.Termos).DBEdit4),
+                  c.sai);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("Código Funcionário").AsString(), c.codigoDepois);
         EXPECT_EQ(campo("Comprador Ordem Compra").AsString(), c.nome);
@@ -257,16 +266,16 @@ TEST_F(Cabecalho, ProducerPayingTheFreightClearsAndLocksTheCarrier)
     d->pageControlItens->SetActivePage(d->tabTransporte);
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
-        d->Cabecalho.Termos.WimbelDBRadioGroup1->UserSelect(0);
-        EXPECT_FALSE(d->Cabecalho.Termos.DBEdit6->ReadOnly());
-        EXPECT_TRUE(d->Cabecalho.Termos.b_transportadora->Enabled());
-        ASSERT_TRUE(digitaESai(d->Cabecalho.Termos.DBEdit6, "2", d->Cabecalho.Termos.DBEdit4));
+        Controles(d->Cabecalho.Termos).WimbelDBRadioGroup1->UserSelect(0);
+        EXPECT_FALSE(Controles(d->Cabecalho.Termos).DBEdit6->ReadOnly());
+        EXPECT_TRUE(Controles(d->Cabecalho.Termos).b_transportadora->Enabled());
+        ASSERT_TRUE(digitaESai(Controles(d->Cabecalho.Termos).DBEdit6, "2", Controles(d->Cabecalho.Termos).DBEdit4));
         EXPECT_EQ(campo("Razão Social Transportadora").AsString(), "Boiadeiro Transportes");
-        d->Cabecalho.Termos.WimbelDBRadioGroup1->UserSelect(1);
+        Controles(d->Cabecalho.Termos).WimbelDBRadioGroup1->UserSelect(1);
         EXPECT_TRUE(campo("Código Transportadora").IsNull());
         EXPECT_TRUE(campo("Razão Social Transportadora").IsNull());
-        EXPECT_TRUE(d->Cabecalho.Termos.DBEdit6->ReadOnly());
-        EXPECT_FALSE(d->Cabecalho.Termos.b_transportadora->Enabled());
+        EXPECT_TRUE(Controles(d->Cabecalho.Termos).DBEdit6->ReadOnly());
+        EXPECT_FALSE(Controles(d->Cabecalho.Termos).b_transportadora->Enabled());
     }
 }
 
@@ -294,10 +303,10 @@ TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInsertin
         campo("CODIGO_RESPONSAVEL_ABATE").Clear();
 
         driver.Answer(ui::mrOk, "Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista 2001 - Antônio");
-        d->Cabecalho.Termos.cxDBRadioGroup1->UserSelect(1);
+        Controles(d->Cabecalho.Termos).cxDBRadioGroup1->UserSelect(1);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("TIPO_ABATE").AsString(), "T");
-        EXPECT_TRUE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
+        EXPECT_TRUE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
         if (insere) {
             EXPECT_EQ(campo("CODIGO_RESPONSAVEL_ABATE").AsFloat(), 2001);
             EXPECT_EQ(campo("ID_ENTIDADE_RESPONSAVEL_ABATE").AsFloat(), vendedor);
@@ -306,9 +315,9 @@ TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInsertin
             EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull());
         }
 
-        d->Cabecalho.Termos.cxDBRadioGroup1->UserSelect(0);
+        Controles(d->Cabecalho.Termos).cxDBRadioGroup1->UserSelect(0);
         EXPECT_EQ(campo("TIPO_ABATE").AsString(), "P");
-        EXPECT_FALSE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
+        EXPECT_FALSE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
         if (insere)
             EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull()) << "cleared with its panel";
     }

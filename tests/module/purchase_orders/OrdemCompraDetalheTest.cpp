@@ -1,6 +1,7 @@
 // The order detail on the demo month: opened by the main screen's New, Alter and Delete, its
 // datasets bound to the order, the tabs each parameter shows, the write-back of a situation the
 // package stored, the save of the row with its lists in one transaction, and the close steps.
+#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/workspace/U_OrdemCompraGravacao.h"
@@ -60,14 +61,14 @@ TEST_F(Detalhe, NewOpensOnTheOrderDefaultsWithTheBuyerFromStaffWhenThePanelShows
             EXPECT_EQ(m.State(), db::DataSetState::Insert);
             EXPECT_EQ(m.FieldByName("Situação").AsString(), "PE");
             EXPECT_EQ(m.FieldByName("Tipo Frete").AsString(), "C");
-            EXPECT_EQ(d.Cabecalho.Partes.Panel5->Visible(), informa == 1);
+            EXPECT_EQ(Controles(d.Cabecalho.Partes).Panel5->Visible(), informa == 1);
             if (informa == 1) {
                 EXPECT_EQ(m.FieldByName("Código Funcionário").AsInteger(), 1);
                 EXPECT_EQ(m.FieldByName("Comprador Ordem Compra").AsString(), "Comprador Demonstração");
             } else {
                 EXPECT_TRUE(m.FieldByName("Código Funcionário").IsNull());
             }
-            EXPECT_EQ(d.Cabecalho.Partes.DBEdit2->DataSource(), &tela->DS_MainTable);
+            EXPECT_EQ(Controles(d.Cabecalho.Partes).DBEdit2->DataSource(), &tela->DS_MainTable);
             EXPECT_EQ(gerarRegistros(), 1) << "set while a detail is shown";
             driver.Answer(ui::mrNo, "Deseja gravar");
             d.B_Sair->Click();
@@ -123,7 +124,8 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         EXPECT_EQ(d.Q_Funcionario.FieldByName("CODIGO_FUNCIONARIO").AsInteger(), 1);
         EXPECT_EQ(d.Q_PropriedadeRural.ParamByName("ID_PROPRIEDADE_RURAL").AsFloat(),
                   tela->MainTable.FieldByName("ID_PROPRIEDADE_RURAL").AsFloat());
-        EXPECT_EQ(d.Cabecalho.Termos.cxDBRoteiro->Text(), d.Q_PropriedadeRural.FieldByName("ROTEIRO").AsString());
+        EXPECT_EQ(Controles(d.Cabecalho.Termos).cxDBRoteiro->Text(),
+                  d.Q_PropriedadeRural.FieldByName("ROTEIRO").AsString());
         EXPECT_FALSE(d.Q_PropriedadeRural.FieldByName("ROTEIRO").IsNull()) << "the property's route";
         // The demo's payee account and ICMS guide belong to this order (its discount table to
         // an approved one).
@@ -160,7 +162,7 @@ TEST_F(Detalhe, TabsAndControlsFollowTheParameters)
     };
     const auto pesoVivo = [](TF_OrdemCompraDetalhe& d) { return d.Lotes.TabSheetPesoVivo->TabVisible(); };
     auto doCabecalho = [](auto OrdemCompraDetalheCabecalho::*parte, auto c) {
-        return [parte, c](TF_OrdemCompraDetalhe& d) { return ((d.Cabecalho.*parte).*c)->Visible(); };
+        return [parte, c](TF_OrdemCompraDetalhe& d) { return (Controles(d.Cabecalho.*parte).*c)->Visible(); };
     };
     const Caso casos[] = {
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1",
@@ -199,20 +201,22 @@ TEST_F(Detalhe, TabsAndControlsFollowTheParameters)
         {"UPDATE ZEPTA_PCP.LINHA_PRODUCAO SET UTILIZA_INTEG_API_QUORVANT = 0",
          aba(&TCF_OrdemCompraDetalhe::tabApiIntegracao), false},
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 1",
-         doCabecalho(&OrdemCompraDetalheCabecalho::Termos, &OrdemCompraDetalheTermos::DBCheckBox5), true},
+         doCabecalho(&OrdemCompraDetalheCabecalho::Termos, &OrdemCompraDetalheTermos::Controles::DBCheckBox5), true},
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET PROGRAMA_BONUS = 0",
          controle(&TCF_OrdemCompraDetalhe::Panel3), false},
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VISUALIZA_COMPRA_TRANSFERENCIA = 0",
-         doCabecalho(&OrdemCompraDetalheCabecalho::Termos, &OrdemCompraDetalheTermos::DBCheckBox1), false},
+         doCabecalho(&OrdemCompraDetalheCabecalho::Termos, &OrdemCompraDetalheTermos::Controles::DBCheckBox1), false},
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET ACEITE_NEGOCIACAO_FUTURA = 1",
-         doCabecalho(&OrdemCompraDetalheCabecalho::Termos, &OrdemCompraDetalheTermos::gbNegociacaoMercadoFuturo), true},
+         doCabecalho(&OrdemCompraDetalheCabecalho::Termos,
+                     &OrdemCompraDetalheTermos::Controles::gbNegociacaoMercadoFuturo),
+         true},
         {"UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 1",
          doCabecalho(&OrdemCompraDetalheCabecalho::Recebimento,
-                     &OrdemCompraDetalheVinculoRecebimento::pnlOrdemRecebimento),
+                     &OrdemCompraDetalheVinculoRecebimento::Controles::pnlOrdemRecebimento),
          true},
         {"UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 0",
          doCabecalho(&OrdemCompraDetalheCabecalho::Recebimento,
-                     &OrdemCompraDetalheVinculoRecebimento::pnlOrdemRecebimento),
+                     &OrdemCompraDetalheVinculoRecebimento::Controles::pnlOrdemRecebimento),
          false},
         {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0", pesoVivo, true},
         {"UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1", pesoVivo, false},

@@ -2,6 +2,7 @@
 // the demo database as the programs make it: New on the workspace, the header by keys and
 // searches, two items, payment forms in cash, at 30 and at 90 days, Grava, Fechar and Aprovar with
 // the re-login, each step checked in the database.
+#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -144,9 +145,9 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         // the detail opens on its first field, the buyer, preset with the user's own code; the
         // responsible for a third party's slaughter does not show for an own slaughter
         EXPECT_EQ(foco(*d), "DBEdit7");
-        EXPECT_EQ(d->Cabecalho.Partes.DBEdit7->Text(), "1");
-        EXPECT_FALSE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
-        const QPoint comprador = WidgetQt(*d->Cabecalho.Partes.DBEdit7)->mapTo(WidgetQt(*d), QPoint());
+        EXPECT_EQ(Controles(d->Cabecalho.Partes).DBEdit7->Text(), "1");
+        EXPECT_FALSE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
+        const QPoint comprador = WidgetQt(*Controles(d->Cabecalho.Partes).DBEdit7)->mapTo(WidgetQt(*d), QPoint());
         // past the receipt order the company links, to the assessor
         tabAte(*d, "DBEdit1");
         pesquisa("RENATA");
@@ -157,8 +158,8 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         EXPECT_EQ(d->MainTable->FieldByName("Código Pecuarista").AsString(), "2003");
         // picking the seller moves nothing on the screen
         QCoreApplication::processEvents();
-        EXPECT_EQ(WidgetQt(*d->Cabecalho.Partes.DBEdit7)->mapTo(WidgetQt(*d), QPoint()), comprador);
-        EXPECT_FALSE(d->Cabecalho.Partes.PNL_ResponsavelAbate->Visible());
+        EXPECT_EQ(WidgetQt(*Controles(d->Cabecalho.Partes).DBEdit7)->mapTo(WidgetQt(*d), QPoint()), comprador);
+        EXPECT_FALSE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
         tecla(Qt::Key_Tab);
         EXPECT_EQ(foco(*d), "DBEdit3");
         pesquisa("");
@@ -227,7 +228,7 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         EXPECT_EQ(situacao(), "FE");
         EXPECT_EQ(d->MainTable->FieldByName("Situação").AsString(), "FE");
         EXPECT_EQ(d->SpeedButton25->Hint(), "Desfazer fechamento");
-        EXPECT_FALSE(d->Cabecalho.Partes.DBEdit2->Enabled());
+        EXPECT_FALSE(Controles(d->Cabecalho.Partes).DBEdit2->Enabled());
         ASSERT_TRUE(d->SpeedButton38->Enabled());
 
         // Alt+P approves: the re-login with the user's own password, Enter, then the question

@@ -2,6 +2,7 @@
 // peer: the new-request button opens the priority dialog, "Solicitar" sends the request, the
 // outcome's message is answered, and the request is drawn in the grid with the header button
 // then reading "Consultar Monitoramento".
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -54,7 +55,7 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
     auto* grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Monitoramento.grdSolicitacao));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
-    EXPECT_EQ(botao(*detalhe->Cabecalho.Termos.btnIntegracaoNicePlanet)->text(),
+    EXPECT_EQ(botao(*Controles(detalhe->Cabecalho.Termos).btnIntegracaoNicePlanet)->text(),
               QString::fromUtf8("Solicitar Monitoramento"));
 
     QString mensagem;
@@ -85,7 +86,7 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
         linha << grade->model()->data(grade->model()->index(0, c)).toString();
     EXPECT_TRUE(linha.contains("345")) << linha.join("|").toStdString();
     EXPECT_TRUE(linha.contains(QString::fromUtf8("Em Análise"))) << linha.join("|").toStdString();
-    EXPECT_EQ(botao(*detalhe->Cabecalho.Termos.btnIntegracaoNicePlanet)->text(),
+    EXPECT_EQ(botao(*Controles(detalhe->Cabecalho.Termos).btnIntegracaoNicePlanet)->text(),
               QString::fromUtf8("Consultar Monitoramento"));
 }
 

@@ -1,6 +1,7 @@
 // Values typed and left with Tab on real Qt widgets: a date, a date and time or a number that its
 // field refuses is refused at once naming the caption beside the edit (the focus stays), the
 // only stop of a dialog included; a date typed as its digits alone is taken.
+#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Erro.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
@@ -42,9 +43,9 @@ struct Caso {
 };
 
 ui::TForm* detalhe() { return po::DetalheDemonstracao(&ui::Application()); }
-po::OrdemCompraDetalheTermos& termos(ui::TForm& f)
+po::OrdemCompraDetalheTermos::Controles& termos(ui::TForm& f)
 {
-    return static_cast<po::TF_OrdemCompraDetalhe&>(f).Cabecalho.Termos;
+    return Controles(static_cast<po::TF_OrdemCompraDetalhe&>(f).Cabecalho.Termos);
 }
 
 TEST_F(RecusasTeclado, AValueItsFieldRefusesIsRefusedOnTabNamingItsCaption)

@@ -1,5 +1,6 @@
 // The screens' keyboard rules on real Qt widgets: a letter two buttons of the workspace share
 // activates neither.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
@@ -320,12 +321,12 @@ TEST_F(TelasTeclado, ALetterInANumberFieldKeepsTheDetailOpenOnEscTheCloseButtonA
             };
             detalhe->pageControlItens->SetActivePage(detalhe->tabTransporte);
             QCoreApplication::processEvents();
-            zepta::test::DigitaSobre(*detalhe->Cabecalho.Termos.DBEditKmFrete, "abc");
+            zepta::test::DigitaSobre(*Controles(detalhe->Cabecalho.Termos).DBEditKmFrete, "abc");
             respondeErro("Número inválido: abc", erros);
             fecha();
             ficou = janela->isVisible() &&
-                QApplication::focusWidget() == WidgetQt(*detalhe->Cabecalho.Termos.DBEditKmFrete);
-            zepta::test::DigitaSobre(*detalhe->Cabecalho.Termos.DBEditKmFrete, "12");
+                QApplication::focusWidget() == WidgetQt(*Controles(detalhe->Cabecalho.Termos).DBEditKmFrete);
+            zepta::test::DigitaSobre(*Controles(detalhe->Cabecalho.Termos).DBEditKmFrete, "12");
             zepta::test::RespondeMensagem(QString::fromUtf8("Dados alterados"), 1); // No: nothing saved
             fecha();
         });
