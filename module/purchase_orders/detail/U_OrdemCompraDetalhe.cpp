@@ -190,8 +190,7 @@ const char* const kFuncionario[] = {
 
 // The grid menu items the settled-order lock disables.
 constexpr const char* kItensBloqueioAcerto[] = {
-    "Detalhe1",  "Detalhe2",  "MenuItem7", "Adiciona1", "Adiciona2", "Adiciona4", "Adiciona5", "Modifica1",
-    "Modifica2", "Modifica4", "Exclui1",   "Exclui2",   "Exclui4",   "Exclui5",   "Detalhes1", "MenuItem12",
+    "Detalhe1", "Detalhe2", "Adiciona1", "Adiciona2", "Modifica1", "Modifica2", "Exclui1", "Exclui2",
 };
 
 } // namespace
@@ -213,19 +212,13 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           .Servico = contexto.Servico,
           .ConsultaAcerto = Q_Consulta_Acerto,
           .MenuGrade = *PopupMenu3,
-          .LoteFocado =
-              [this] {
-                  db::Query& lotes = Lotes.Q_LoteAbate;
-                  return lotes.Active() && !lotes.IsEmpty() ? lotes.FieldByName("ID_LOTE_ABATE").Value()
-                                                            : db::Variant();
-              },
+          .LoteFocado = [this] { return Lotes.LoteFocado(); },
           .HabilitaItens = [this](bool sim) { Itens.HabilitaEdicao(sim); },
           .Grava = [this] { Grava(); },
       })
     , Itens(contextoItens(contexto))
     , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
-                              [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
-                              [this] { return Lotes.cxGrid1DBBandedTableView1; },
+                              [this] { return IdOrdem(); },
                               [this](const std::string& situacao) { AtualizaSituacaoItens(situacao); }})
     , Adiantamentos(ContextoAbaAdiantamento {
           *this, contexto.Servico, MainTable, [this] { return IdOrdem(); },
@@ -373,7 +366,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
     for (ui::Component* c : ComponentList()) {
         auto* d = dynamic_cast<ui::DataBound*>(c);
         if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() &&
-            c != Cabecalho.Termos.cxDBRoteiro && c != Lotes.DBMemoObsAcerto)
+            c != Cabecalho.Termos.cxDBRoteiro && !Lotes.MostraListaDaAba(c))
             d->SetDataSource(&contexto_.FonteOrdem);
     }
     Cabecalho.Termos.cxDBRoteiro->SetDataSource(&DS_PropriedadeRural);
@@ -384,10 +377,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
         {DBText21, "PERCENTUAL_FIDELIDADE"}, {DBText16, "BONUS_FIDELIDADE"},
         {DBText22, "PERCENTUAL_UE"},         {DBText17, "BONUS_UE"},
     };
-    for (const auto& [texto, campo] : painel) {
-        texto->SetDataSource(&Lotes.DS_TotalLAPreco);
-        texto->SetDataField(campo);
-    }
+    Lotes.LigaPainelTotais(painel);
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
     DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
     DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
@@ -408,7 +398,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
     PageControl2->SetActivePage(TabSheet2);
     PageControl1->SetActivePage(TabGeral);
     pageControlItens->SetActivePage(tabItens);
-    Lotes.PageControlPrecosLote->SetActivePage(Lotes.TabSheetPesoMorto);
+    Lotes.MostraPrecosPesoMorto();
 }
 
 double TF_OrdemCompraDetalhe::IdOrdem() const
@@ -441,7 +431,7 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
             [this] { Adiantamentos.AtualizaAdiantamentos(); },
             [this](db::DataSet& item) { Cotas.StatusPrecoItem(item); },
             [this] { Grava(); },
-            [this] { reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem())); },
+            [this] { Pagamento.ReabreFormas(); },
             [this] { Pagamento.AtualizaParcelasFormaPagamento(); },
             [this] { return Botoes.habilitaBotaoInclui(); },
             [this] { return Botoes.AutorizaAlteracaoNegociacao(); }};
@@ -565,7 +555,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
 
     if (m.State() == db::DataSetState::Edit)
         GravaSituacaoAtual(); // 1
-    Lotes.quantidade_inicial = 0; // 2
+    Lotes.ZeraQuantidadeInicial(); // 2
     vLiberandoFaturamento = false;
     if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 3
         Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
@@ -592,21 +582,18 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
     if (!Q_Tipo_Entidade.Active()) // 13
         Q_Tipo_Entidade.Open();
-    Pagamento.Q_Forma_Pagamento.Close();
-    Pagamento.Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-    reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", id);
+    Pagamento.AbreFormas(empresa);
     AtivaQuery();
     reabre(Q_EspecieGado, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO", id);
-    Lotes.Visualizar1->SetShortCut(
-        ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString())); // 14
+    Lotes.DefineAtalhoVisualizar(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString()); // 14
     reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
     Cabecalho.Termos.DBCheckBox4->SetCaption(
         parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1) ? "Funrural Livre" : "Desconto Livre"); // 16
     Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetVisible(
         !parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) && !Q_Parametros.IsEmpty());
     Botoes.AtivaBotoes(); // 17
-    reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
+    Lotes.ReabreLotes(); // 18
     if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
         s != nullptr && s->TextoDetalhe != nullptr && m.InEditMode())
         m.FieldByName("Descrição Situação").SetAsString(s->TextoDetalhe);
@@ -622,16 +609,14 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
                      Cabecalho.Partes.SpeedButton10, Cabecalho.Partes.DBEDT_ResponsavelAbate,
                      Cabecalho.Partes.BTN_ResponsavelAbate})
                 c->SetEnabled(false);
-        reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
-               Lotes.Q_LoteAbate.IsEmpty() ? db::Variant() : Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+        reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE", Lotes.LoteFocado());
         if (!Q_Consulta_Acerto.IsEmpty())
             bloqueioAcertoEncerrado();
     }
     { // 22
         const db::Variant digita =
             BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA", empresa);
-        if (auto* col = Lotes.cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
-            col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
+        Lotes.MostraDescontoFunrural(!digita.isNull() && digita.asInteger() != 0);
     }
     Cabecalho.Termos.WimbelDBRadioGroup1->SetEnabled(true); // 23
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
@@ -649,10 +634,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         Label26->SetVisible(bonus || liquido);
         DBText19->SetVisible(bonus || liquido);
         Label75->SetCaption(bonus ? "Valor Bruto" : "Valor Total");
-        if (ui::TcxGridDBColumn* ue = Lotes.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
-            ue->SetVisible(bonus);
-        if (ui::TcxGridDBColumn* especies = Lotes.cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
-            especies->SetWidth(bonus ? 54 : 154);
+        Lotes.MostraProgramaBonus(bonus);
     }
     Itens.ExibeFunrural(); // 26
     // The totals strip shows the lot the list opened at 18 focuses, with the Funrural rate now read.
@@ -693,18 +675,17 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
     Monitoramento.AtivaMonitoramento(); // 39
     Monitoramento.AtualizaBotoesMonitoramento();
-    Lotes.cxGrid2->SetEnabled(true); // 40
-    Lotes.cxGrid1->SetEnabled(true);
+    Lotes.HabilitaGrades(); // 40
     Cabecalho.Termos.DBCheckRastreado->SetReadOnly(true);
     HabilitaControles(Cabecalho.Termos.pnlTipoAbate, !VerificaExisteAbate()); // 41
     PageControl2->SetActivePage(TabSheet2); // 42
     PageControl1->SetActivePageIndex(1);
     PageControl1->SetActivePageIndex(0);
     PageControl1->SetActivePage(TabGeral);
-    Lotes.TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
-    Lotes.PageControlPrecosLote->SetActivePage(Lotes.TabSheetPesoMorto);
+    Lotes.MostraPesoVivo(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
+    Lotes.MostraPrecosPesoMorto();
     if (TabPesoVivoLote->TabVisible()) // 44
-        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
+        Negociacao.ReabreLotes();
     const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1); // 45
     TbS_GuiaRecolhimentoICMS->SetTabVisible(guia);
     if (guia)
@@ -734,11 +715,12 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
     for (const char* nome : kItensBloqueioAcerto)
         if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
             item->SetEnabled(false);
-    for (ui::TControl* c :
-         std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox2, Cabecalho.Termos.cxDBRadioGroupNegociacao,
-                                               Cabecalho.Termos.DBCheckBox4, Lotes.Romaneio.SpeedButton3})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             Cabecalho.Termos.DBCheckBox2, Cabecalho.Termos.cxDBRadioGroupNegociacao, Cabecalho.Termos.DBCheckBox4})
         c->SetEnabled(false);
-    Pagamento.view_FormaPagamento->OptionsData.Editing = false;
+    Lotes.BloqueiaAcertoEncerrado();
+    Adiantamentos.BloqueiaAcertoEncerrado();
+    Pagamento.HabilitaEdicaoGrade(false);
 }
 
 // ---- save, new, leave, close ----
@@ -751,12 +733,8 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
     try {
         db::OwnTransaction transacao(base);
         Grava();
-        for (db::Query* q : {&Pagamento.Q_Forma_Pagamento, &Lotes.Q_LoteAbate, &Lotes.Q_LoteAbatePreco}) {
-            if (!q->Active() || !(q->InEditMode() || q->UpdatesPending()))
-                continue;
-            q->Post();
-            forms::AplicaNaTransacao(*q);
-        }
+        Pagamento.GravaPendentesNaTransacao();
+        Lotes.GravaPendentesNaTransacao();
         transacao.commit();
     } catch (...) {
         // Nothing was stored: the row goes back to editing with its changes still pending.
@@ -786,26 +764,27 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
         Cabecalho.Partes.DBEdit1->SetFocus();
     if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 6
         Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
-    for (db::Query* q :
-         {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
-          &Q_ContratoVenda})
+    if (!Q_Tipo_Entidade.Active()) // 7
+        Q_Tipo_Entidade.Open();
+    Pagamento.AbreFormasSeFechadas();
+    for (db::Query* q : {&Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, &Q_ContratoVenda})
         if (!q->Active())
             q->Open();
     AtivaQuery();
-    Pagamento.view_FormaPagamento->OptionsData.Editing = true;
+    Pagamento.HabilitaEdicaoGrade(true);
 }
 
 void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)
 {
-    if (PageControl2->ActivePage() == TabSheet12 && Lotes.cxGrid2->CanFocus())
-        Lotes.cxGrid2->SetFocus();
+    if (PageControl2->ActivePage() == TabSheet12)
+        Lotes.FocaLotes();
     TCF_OrdemCompraDetalhe::B_SairClick(Sender);
 }
 
 void TF_OrdemCompraDetalhe::FormKeyPress(ui::Component* Sender, char32_t& Key)
 {
     // The payment grid keeps Enter for its own cells.
-    if (ActiveControl() == Pagamento.grd_FormaPagamento)
+    if (Pagamento.GuardaEnter(ActiveControl()))
         return;
     TCF_OrdemCompraDetalhe::FormKeyPress(Sender, Key);
 }
@@ -853,19 +832,9 @@ void TF_OrdemCompraDetalhe::divergenciaDePesos()
 // Each of these lists stores a posted row at once.
 void TF_OrdemCompraDetalhe::postaPendentes()
 {
-    auto posta = [](db::Query& q) {
-        q.Post();
-        if (q.CachedUpdates() && q.UpdatesPending())
-            forms::AplicaNaTransacao(q);
-    };
-    if (Pagamento.Q_Forma_Pagamento.InEditMode() && !Pagamento.Q_Forma_Pagamento.FieldByName("Código").IsNull())
-        posta(Pagamento.Q_Forma_Pagamento);
-    if (Lotes.Q_LoteAbatePreco.State() == db::DataSetState::Edit)
-        posta(Lotes.Q_LoteAbatePreco);
-    if (Lotes.Q_LoteAbate.InEditMode())
-        posta(Lotes.Q_LoteAbate);
-    if (Negociacao.Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
-        posta(Negociacao.Q_LoteAbateNegociacao);
+    Pagamento.PostaPendente();
+    Lotes.PostaPendentes();
+    Negociacao.PostaPendente();
 }
 
 void TF_OrdemCompraDetalhe::pedeAprovacaoModificacao()
@@ -926,7 +895,7 @@ void TF_OrdemCompraDetalhe::AplicaEstado(const EstadoBotoesDetalhe& estado)
 void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 {
     const db::Variant id = db::Variant(IdOrdem());
-    forms::GravaSeEmEdicao(Lotes.Q_LoteAbatePreco); // 1
+    Lotes.GravaPrecoEmEdicao(); // 1
     ui::TTabSheet* aba = PageControl2->ActivePage();
     if (aba == TabSheet2) { // 2
         AtivaQuery();
@@ -947,17 +916,14 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
 {
     const bool alcada = parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1);
-    for (const char* campo : {"VALOR_PARCELA", "CAIXA_DISPONIVEL", "STATUS_CX"})
-        if (auto* col = Pagamento.view_FormaPagamento->GetColumnByFieldName(campo))
-            col->SetVisible(alcada);
-    Pagamento.btnDisponibilidadeCaixa->SetVisible(alcada);
+    Pagamento.MostraAlcada(alcada);
     Pagamento.BloqueiaEdicaoPorAlcada();
 }
 
 void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 {
     if (PageControl1->ActivePage() == TabPesoVivoLote)
-        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
+        Negociacao.ReabreLotes();
 }
 
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Servico.VerificaExisteAbate(); }

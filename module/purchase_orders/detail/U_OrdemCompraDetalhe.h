@@ -78,7 +78,7 @@ public:
         .Servico = [this]() -> TOrdemCompraServico& { return Contexto().Servico; },
         .IdOrdem = [this] { return IdOrdem(); },
         .ExibeCartaoAssinatura = [this] { ExibeCartaoAssinatura(); },
-        .MostraPesoVivo = [this](bool mostra) { Lotes.TabSheetPesoVivo->SetTabVisible(mostra); },
+        .MostraPesoVivo = [this](bool mostra) { Lotes.MostraPesoVivo(mostra); },
         .DigitaComissao = [this](bool digita) { Itens.DigitaComissao = digita; },
         .AtualizaComissaoItens = [this] { Itens.AtualizaComissaoItens(); },
         .GuardaAssessorAnterior = [this](int codigo) { Itens.AssessorAnterior = codigo; },
@@ -108,8 +108,7 @@ public:
         .LiberaDadosNegociacao = [this](bool libera) { Botoes.liberaDadosNegociacao(libera); },
         .HabilitaValorComissao = [this](bool habilita) { Itens.HabilitaValorComissao(habilita); },
         .DigitaValorComissao = [this] { Itens.DigitaValorComissao(); },
-        .ValidaPrecoLotesLiberacao = [this] { Cotas.ValidaPrecoLotesLiberacao(); },
-        .BloqueiaGradeCarcaca = [this] { Cotas.BloqueiaGradeCarcaca(); },
+        .ValidaPrecoLotesLiberacao = [this](platform::db::Query& precos) { Cotas.ValidaPrecoLotesLiberacao(precos); },
         .AtivaVinculoRecebimento = [this] { Cabecalho.Recebimento.AtivaVinculoRecebimento(); },
     }};
     OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAbaTabelaDesconto {
