@@ -4,7 +4,6 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
-#include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
@@ -24,7 +23,6 @@ namespace zepta::purchase_orders {
 
 namespace db = platform::db;
 namespace ui = platform::ui;
-using integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento;
 
 TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe = nullptr;
 
@@ -285,10 +283,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
         contexto.Aberto(*this);
     OnDestroy = [this](ui::Component*) {
         Adiantamentos.liberaDialogo();
-        if (Monitoramento.dialogoPrioridade != nullptr) {
-            Monitoramento.dialogoPrioridade->Free();
-            Monitoramento.dialogoPrioridade = nullptr;
-        }
+        Monitoramento.liberaDialogo();
     };
 }
 
@@ -421,7 +416,7 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
             *Label31,
             *lblFunrural,
             vLiberandoFaturamento,
-            [this] { TabelaDesconto.descontoPendente_.reset(); },
+            [this] { TabelaDesconto.EsqueceDescontoPendente(); },
             [this](db::DataSet& item) { TabelaDesconto.AnotaDescontoDoItem(item); },
             [this] { TabelaDesconto.VinculaDescontoDoItem(); },
             [this](double empresa, double especie, double ordem, double item) {
@@ -496,10 +491,7 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
     }
 }
 
-void TF_OrdemCompraDetalhe::AtivaQuery()
-{
-    reabre(Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
-}
+void TF_OrdemCompraDetalhe::AtivaQuery() { Itens.ReabreItens(); }
 
 void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
 {
@@ -518,8 +510,7 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
     // The buyer of a new order is the database user's staff row.
     if (Cabecalho.Partes.Panel5->Visible() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
-    Monitoramento.dialogoPrioridade = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
-    integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = Monitoramento.dialogoPrioridade;
+    Monitoramento.criaDialogo(this);
 }
 
 void TF_OrdemCompraDetalhe::presetComprador()
@@ -559,10 +550,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     vLiberandoFaturamento = false;
     if (Cabecalho.Termos.WimbelDBRadioGroup1->Enabled()) // 3
         Cabecalho.Termos.WimbelDBRadioGroup1Click(Cabecalho.Termos.WimbelDBRadioGroup1);
-    Itens.AliquotaFunrural = 0; // 4
+    Itens.ZeraAliquotaFunrural(); // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
     reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
-    Itens.AssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
+    Itens.GuardaAssessorAnterior(m.FieldByName("Código Assessor").AsInteger()); // 6
     Itens.AtualizaComissaoItens();
     const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
@@ -660,10 +651,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
-        reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
+        TabelaDesconto.AbreTabelaDesconto();
     pageControlItens->SetActivePage(tabItens);
     Cabecalho.Termos.DBCheckDesconsideraDespesaAcessoria->SetEnabled(!existeAcertoAtivo()); // 31
-    Itens.DigitaComissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
+    Itens.PermiteDigitarComissao(AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value())); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     Contas.abre(IdOrdem());
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35

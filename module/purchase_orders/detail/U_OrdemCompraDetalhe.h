@@ -28,14 +28,6 @@
 #include <string>
 #include <vector>
 
-namespace platform::ui {
-class TcxGridDBColumn;
-}
-
-namespace zepta::integrations {
-class TF_OrdemCompraDetalhePrioridadeMonitoramento;
-}
-
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
@@ -79,9 +71,9 @@ public:
         .IdOrdem = [this] { return IdOrdem(); },
         .ExibeCartaoAssinatura = [this] { ExibeCartaoAssinatura(); },
         .MostraPesoVivo = [this](bool mostra) { Lotes.MostraPesoVivo(mostra); },
-        .DigitaComissao = [this](bool digita) { Itens.DigitaComissao = digita; },
+        .DigitaComissao = [this](bool digita) { Itens.PermiteDigitarComissao(digita); },
         .AtualizaComissaoItens = [this] { Itens.AtualizaComissaoItens(); },
-        .GuardaAssessorAnterior = [this](int codigo) { Itens.AssessorAnterior = codigo; },
+        .GuardaAssessorAnterior = [this](int codigo) { Itens.GuardaAssessorAnterior(codigo); },
     }};
     OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
                                                         [this] { return IdOrdem(); }}};
@@ -100,7 +92,7 @@ public:
         .Parametros = Q_Parametros,
         .Funcionario = Q_Funcionario,
         .AtualizaItem = Q_AtualizaItem,
-        .AliquotaFunrural = [this] { return Itens.AliquotaFunrural; },
+        .AliquotaFunrural = [this] { return Itens.AliquotaFunrural(); },
         .Grava = [this] { Grava(); },
         .ExisteAcertoAtivo = [this] { return existeAcertoAtivo(); },
         .LiberandoFaturamento = vLiberandoFaturamento,
