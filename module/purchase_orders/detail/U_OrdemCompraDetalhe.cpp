@@ -188,7 +188,8 @@ const char* const kFuncionario[] = {
 
 // The grid menu items the settled-order lock disables.
 constexpr const char* kItensBloqueioAcerto[] = {
-    "Detalhe1", "Detalhe2", "Adiciona1", "Adiciona2", "Modifica1", "Modifica2", "Exclui1", "Exclui2",
+    "Detalhe1",  "Detalhe2",  "MenuItem7", "Adiciona1", "Adiciona2", "Adiciona4", "Adiciona5", "Modifica1",
+    "Modifica2", "Modifica4", "Exclui1",   "Exclui2",   "Exclui4",   "Exclui5",   "Detalhes1", "MenuItem12",
 };
 
 } // namespace
@@ -706,12 +707,11 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
     for (const char* nome : kItensBloqueioAcerto)
         if (auto* item = dynamic_cast<ui::TMenuItem*>(FindComponent(nome)))
             item->SetEnabled(false);
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-             Cabecalho.Termos.DBCheckBox2, Cabecalho.Termos.cxDBRadioGroupNegociacao, Cabecalho.Termos.DBCheckBox4})
+    for (ui::TControl* c :
+         std::initializer_list<ui::TControl*> {Cabecalho.Termos.DBCheckBox2, Cabecalho.Termos.cxDBRadioGroupNegociacao,
+                                               Cabecalho.Termos.DBCheckBox4, Lotes.Romaneio.SpeedButton3})
         c->SetEnabled(false);
-    Lotes.BloqueiaAcertoEncerrado();
-    Adiantamentos.BloqueiaAcertoEncerrado();
-    Pagamento.HabilitaEdicaoGrade(false);
+    Pagamento.view_FormaPagamento->OptionsData.Editing = false;
 }
 
 // ---- save, new, leave, close ----

@@ -242,12 +242,6 @@ void Adiantamentos::liberaDialogo()
     }
 }
 
-void Adiantamentos::BloqueiaAcertoEncerrado()
-{
-    for (ui::TMenuItem* item : {Adiciona4, Modifica4, Exclui4, MenuItem7})
-        item->SetEnabled(false);
-}
-
 // ---- the tab ----
 
 bool Adiantamentos::aprovacaoOrdemCompra()

@@ -74,8 +74,6 @@ public:
     // The advance dialog, made when the detail is created and freed with it.
     void criaDialogo();
     void liberaDialogo();
-    // A closed settlement: the grid's menu locked.
-    void BloqueiaAcertoEncerrado();
     // The advances and totals reread for the detail's order, the buttons by its situation.
     void AtualizaAdiantamentos();
     // Add, change or delete of an advance (SpeedButton18-20, the grid's menu and double click).

@@ -1498,13 +1498,6 @@ void Lotes::HabilitaGrades()
 
 void Lotes::ZeraQuantidadeInicial() { quantidade_inicial = 0; }
 
-void Lotes::BloqueiaAcertoEncerrado()
-{
-    for (ui::TMenuItem* item : {Adiciona5, Exclui5, Detalhes1, MenuItem12})
-        item->SetEnabled(false);
-    Romaneio.SpeedButton3->SetEnabled(false);
-}
-
 void Lotes::BloqueiaGradeCarcaca()
 {
     ui::TcxGridDBBandedTableView& grade = *cxGrid1DBBandedTableView1;

@@ -71,8 +71,6 @@ public:
     void HabilitaGrades();
     // A price edit no longer starts from the heads of the last one.
     void ZeraQuantidadeInicial();
-    // A closed settlement: the weighing slip and the tab's menu locked.
-    void BloqueiaAcertoEncerrado();
     // The lot-price grid's columns made neither editable nor focusable.
     void BloqueiaGradeCarcaca();
     // The lots and the focused lot's prices in edit or with updates pending stored, in the
