@@ -228,6 +228,21 @@ void GravaSeEmEdicao(db::Query& tabela)
     AplicaNaTransacao(tabela);
 }
 
+void GravaPendentesNaTransacao(db::Query& tabela)
+{
+    if (!tabela.Active() || !(tabela.InEditMode() || tabela.UpdatesPending()))
+        return;
+    tabela.Post();
+    AplicaNaTransacao(tabela);
+}
+
+void PostaNaTransacao(db::Query& tabela)
+{
+    tabela.Post();
+    if (tabela.CachedUpdates() && tabela.UpdatesPending())
+        AplicaNaTransacao(tabela);
+}
+
 void ExcluiNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
 {
     // A delete that fails leaves the row in place and current, not the one after it.

@@ -96,6 +96,10 @@ void GravaNaTransacao(platform::db::Query& tabela, const std::function<void(int)
 void AplicaNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit = {});
 // A row left in edit (a grid's cell typed and not left) posted and applied as above.
 void GravaSeEmEdicao(platform::db::Query& tabela);
+// A row left in edit or updates still pending (the whole screen's save) posted and applied as above.
+void GravaPendentesNaTransacao(platform::db::Query& tabela);
+// The row posted and, for a query of cached updates with updates pending, applied as above.
+void PostaNaTransacao(platform::db::Query& tabela);
 // The delete: delete the current row, apply, onCommit(1), with the same transaction rule; on an
 // error every cached update of the query is cancelled and the error goes on.
 void ExcluiNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit);

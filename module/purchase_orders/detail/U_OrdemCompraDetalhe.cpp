@@ -4,7 +4,6 @@
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
-#include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
@@ -23,7 +22,6 @@ namespace zepta::purchase_orders {
 
 namespace db = platform::db;
 namespace ui = platform::ui;
-using integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento;
 
 TF_OrdemCompraDetalhe* F_OrdemCompraDetalhe = nullptr;
 
@@ -217,19 +215,13 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           .Gravacao = contexto.Gravacao,
           .ConsultaAcerto = Q_Consulta_Acerto,
           .MenuGrade = *PopupMenu3,
-          .LoteFocado =
-              [this] {
-                  db::Query& lotes = Lotes.Q_LoteAbate;
-                  return lotes.Active() && !lotes.IsEmpty() ? lotes.FieldByName("ID_LOTE_ABATE").Value()
-                                                            : db::Variant();
-              },
+          .LoteFocado = [this] { return Lotes.LoteFocado(); },
           .HabilitaItens = [this](bool sim) { Itens.HabilitaEdicao(sim); },
           .Grava = [this] { Grava(); },
       })
     , Itens(contextoItens(contexto))
     , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
-                              [this] { return IdOrdem(); }, [this]() -> db::Query& { return Lotes.Q_LoteAbatePreco; },
-                              [this] { return Lotes.cxGrid1DBBandedTableView1; },
+                              [this] { return IdOrdem(); },
                               [this](const std::string& situacao) { AtualizaSituacaoItens(situacao); }})
     , Adiantamentos(ContextoAbaAdiantamento {
           *this, contexto.Servico, MainTable, [this] { return IdOrdem(); },
@@ -296,10 +288,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
         contexto.Aberto(*this);
     OnDestroy = [this](ui::Component*) {
         Adiantamentos.liberaDialogo();
-        if (Monitoramento.dialogoPrioridade != nullptr) {
-            Monitoramento.dialogoPrioridade->Free();
-            Monitoramento.dialogoPrioridade = nullptr;
-        }
+        Monitoramento.liberaDialogo();
     };
 }
 
@@ -377,7 +366,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
     Cabecalho.Termos.MostraRoteiroDe(DS_PropriedadeRural);
     for (ui::Component* c : ComponentList()) {
         auto* d = dynamic_cast<ui::DataBound*>(c);
-        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && c != Lotes.DBMemoObsAcerto)
+        if (d != nullptr && d->DataSource() == nullptr && !d->DataField().empty() && !Lotes.MostraListaDaAba(c))
             d->SetDataSource(&contexto_.FonteOrdem);
     }
     // The totals strip shows the focused lot's value panel.
@@ -387,10 +376,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
         {DBText21, "PERCENTUAL_FIDELIDADE"}, {DBText16, "BONUS_FIDELIDADE"},
         {DBText22, "PERCENTUAL_UE"},         {DBText17, "BONUS_UE"},
     };
-    for (const auto& [texto, campo] : painel) {
-        texto->SetDataSource(&Lotes.DS_TotalLAPreco);
-        texto->SetDataField(campo);
-    }
+    Lotes.LigaPainelTotais(painel);
     DBGridRecebimento->SetDataSource(&DS_Recebimento);
     DBGridGadoRecebido->SetDataSource(&DS_GadoRecebido);
     DBGridGuiaRecolhimento->SetDataSource(&DS_OrdemComprasGuia);
@@ -411,7 +397,7 @@ void TF_OrdemCompraDetalhe::ligaControles()
     PageControl2->SetActivePage(TabSheet2);
     PageControl1->SetActivePage(TabGeral);
     pageControlItens->SetActivePage(tabItens);
-    Lotes.PageControlPrecosLote->SetActivePage(Lotes.TabSheetPesoMorto);
+    Lotes.MostraPrecosPesoMorto();
 }
 
 double TF_OrdemCompraDetalhe::IdOrdem() const
@@ -434,7 +420,7 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
             *Label31,
             *lblFunrural,
             vLiberandoFaturamento,
-            [this] { TabelaDesconto.descontoPendente_.reset(); },
+            [this] { TabelaDesconto.EsqueceDescontoPendente(); },
             [this](db::DataSet& item) { TabelaDesconto.AnotaDescontoDoItem(item); },
             [this] { TabelaDesconto.VinculaDescontoDoItem(); },
             [this](double empresa, double especie, double ordem, double item) {
@@ -444,7 +430,7 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
             [this] { Adiantamentos.AtualizaAdiantamentos(); },
             [this](db::DataSet& item) { Cotas.StatusPrecoItem(item); },
             [this] { Grava(); },
-            [this] { reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem())); },
+            [this] { Pagamento.ReabreFormas(); },
             [this] { Pagamento.AtualizaParcelasFormaPagamento(); },
             [this] { return Botoes.habilitaBotaoInclui(); },
             [this] { return Botoes.AutorizaAlteracaoNegociacao(); }};
@@ -506,10 +492,7 @@ void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
     }
 }
 
-void TF_OrdemCompraDetalhe::AtivaQuery()
-{
-    reabre(Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", db::Variant(IdOrdem()));
-}
+void TF_OrdemCompraDetalhe::AtivaQuery() { Itens.ReabreItens(); }
 
 void TF_OrdemCompraDetalhe::AtualizaSituacaoItens(const std::string& situacao)
 {
@@ -528,8 +511,7 @@ void TF_OrdemCompraDetalhe::FormCreate(ui::Component* Sender)
     // The buyer of a new order is the database user's staff row.
     if (Cabecalho.Partes.CompradorVisivel() && contexto_.Ordem.State() == db::DataSetState::Insert)
         presetComprador();
-    Monitoramento.dialogoPrioridade = ui::TForm::Create<TF_OrdemCompraDetalhePrioridadeMonitoramento>(this);
-    integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = Monitoramento.dialogoPrioridade;
+    Monitoramento.criaDialogo(this);
 }
 
 void TF_OrdemCompraDetalhe::presetComprador()
@@ -565,13 +547,13 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
 
     if (m.State() == db::DataSetState::Edit)
         GravaSituacaoAtual(); // 1
-    Lotes.quantidade_inicial = 0; // 2
+    Lotes.ZeraQuantidadeInicial(); // 2
     vLiberandoFaturamento = false;
     Cabecalho.Termos.AplicaPagadorFrete(); // 3
-    Itens.AliquotaFunrural = 0; // 4
+    Itens.ZeraAliquotaFunrural(); // 4
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
     reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
-    Itens.AssessorAnterior = m.FieldByName("Código Assessor").AsInteger(); // 6
+    Itens.GuardaAssessorAnterior(m.FieldByName("Código Assessor").AsInteger()); // 6
     Itens.AtualizaComissaoItens();
     const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
     lblValidadeOc->SetVisible(validade);
@@ -590,20 +572,17 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
     if (!Q_Tipo_Entidade.Active()) // 13
         Q_Tipo_Entidade.Open();
-    Pagamento.Q_Forma_Pagamento.Close();
-    Pagamento.Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-    reabre(Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", id);
+    Pagamento.AbreFormas(empresa);
     AtivaQuery();
     reabre(Q_EspecieGado, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO", id);
-    Lotes.Visualizar1->SetShortCut(
-        ui::TextToShortCut(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString())); // 14
+    Lotes.DefineAtalhoVisualizar(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString()); // 14
     reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
     Cabecalho.Termos.MostraOpcoesDesconto(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1),
                                           !parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
                                               !Q_Parametros.IsEmpty()); // 16
     Botoes.AtivaBotoes(); // 17
-    reabre(Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA", id); // 18
+    Lotes.ReabreLotes(); // 18
     if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
         s != nullptr && s->TextoDetalhe != nullptr && m.InEditMode())
         m.FieldByName("Descrição Situação").SetAsString(s->TextoDetalhe);
@@ -618,16 +597,14 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
             escala.Partes = false;
             AplicaEstado(escala);
         }
-        reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE",
-               Lotes.Q_LoteAbate.IsEmpty() ? db::Variant() : Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
+        reabre(Q_Consulta_Acerto, "ID_LOTE_ABATE", Lotes.LoteFocado());
         if (!Q_Consulta_Acerto.IsEmpty())
             bloqueioAcertoEncerrado();
     }
     { // 22
         const db::Variant digita =
             BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA", empresa);
-        if (auto* col = Lotes.cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
-            col->SetVisible(!digita.isNull() && digita.asInteger() != 0);
+        Lotes.MostraDescontoFunrural(!digita.isNull() && digita.asInteger() != 0);
     }
     Cabecalho.Termos.HabilitaPagadorFrete(); // 23
     if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
@@ -645,10 +622,7 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         Label26->SetVisible(bonus || liquido);
         DBText19->SetVisible(bonus || liquido);
         Label75->SetCaption(bonus ? "Valor Bruto" : "Valor Total");
-        if (ui::TcxGridDBColumn* ue = Lotes.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
-            ue->SetVisible(bonus);
-        if (ui::TcxGridDBColumn* especies = Lotes.cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
-            especies->SetWidth(bonus ? 54 : 154);
+        Lotes.MostraProgramaBonus(bonus);
     }
     Itens.ExibeFunrural(); // 26
     // The totals strip shows the lot the list opened at 18 focuses, with the Funrural rate now read.
@@ -666,10 +640,10 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
-        reabre(TabelaDesconto.Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO", id);
+        TabelaDesconto.AbreTabelaDesconto();
     pageControlItens->SetActivePage(tabItens);
     Cabecalho.Termos.HabilitaDespesaAcessoria(!existeAcertoAtivo()); // 31
-    Itens.DigitaComissao = AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()); // 32
+    Itens.PermiteDigitarComissao(AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value())); // 32
     tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
     Contas.abre(IdOrdem());
     reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
@@ -681,18 +655,17 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
     Monitoramento.AtivaMonitoramento(); // 39
     Monitoramento.AtualizaBotoesMonitoramento();
-    Lotes.cxGrid2->SetEnabled(true); // 40
-    Lotes.cxGrid1->SetEnabled(true);
+    Lotes.HabilitaGrades(); // 40
     Cabecalho.Termos.TravaRastreado();
     Cabecalho.Termos.HabilitaTipoAbate(!VerificaExisteAbate()); // 41
     PageControl2->SetActivePage(TabSheet2); // 42
     PageControl1->SetActivePageIndex(1);
     PageControl1->SetActivePageIndex(0);
     PageControl1->SetActivePage(TabGeral);
-    Lotes.TabSheetPesoVivo->SetTabVisible(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
-    Lotes.PageControlPrecosLote->SetActivePage(Lotes.TabSheetPesoMorto);
+    Lotes.MostraPesoVivo(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
+    Lotes.MostraPrecosPesoMorto();
     if (TabPesoVivoLote->TabVisible()) // 44
-        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", id);
+        Negociacao.ReabreLotes();
     const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1); // 45
     TbS_GuiaRecolhimentoICMS->SetTabVisible(guia);
     if (guia)
@@ -738,12 +711,8 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
     try {
         db::OwnTransaction transacao(base);
         Grava();
-        for (db::Query* q : {&Pagamento.Q_Forma_Pagamento, &Lotes.Q_LoteAbate, &Lotes.Q_LoteAbatePreco}) {
-            if (!q->Active() || !(q->InEditMode() || q->UpdatesPending()))
-                continue;
-            q->Post();
-            forms::AplicaNaTransacao(*q);
-        }
+        Pagamento.GravaPendentesNaTransacao();
+        Lotes.GravaPendentesNaTransacao();
         transacao.commit();
     } catch (...) {
         // Nothing was stored: the row goes back to editing with its changes still pending.
@@ -767,26 +736,27 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
     Botoes.AtivaBotoes(); // 4
     Cabecalho.Partes.HabilitaCamposNovaOrdem(); // 5
     Cabecalho.Termos.AplicaPagadorFrete(); // 6
-    for (db::Query* q :
-         {&Q_Tipo_Entidade, &Pagamento.Q_Forma_Pagamento, &Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, // 7
-          &Q_ContratoVenda})
+    if (!Q_Tipo_Entidade.Active()) // 7
+        Q_Tipo_Entidade.Open();
+    Pagamento.AbreFormasSeFechadas();
+    for (db::Query* q : {&Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, &Q_ContratoVenda})
         if (!q->Active())
             q->Open();
     AtivaQuery();
-    Pagamento.view_FormaPagamento->OptionsData.Editing = true;
+    Pagamento.HabilitaEdicaoGrade(true);
 }
 
 void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)
 {
-    if (PageControl2->ActivePage() == TabSheet12 && Lotes.cxGrid2->CanFocus())
-        Lotes.cxGrid2->SetFocus();
+    if (PageControl2->ActivePage() == TabSheet12)
+        Lotes.FocaLotes();
     TCF_OrdemCompraDetalhe::B_SairClick(Sender);
 }
 
 void TF_OrdemCompraDetalhe::FormKeyPress(ui::Component* Sender, char32_t& Key)
 {
     // The payment grid keeps Enter for its own cells.
-    if (ActiveControl() == Pagamento.grd_FormaPagamento)
+    if (Pagamento.GuardaEnter(ActiveControl()))
         return;
     TCF_OrdemCompraDetalhe::FormKeyPress(Sender, Key);
 }
@@ -831,19 +801,9 @@ void TF_OrdemCompraDetalhe::divergenciaDePesos()
 // Each of these lists stores a posted row at once.
 void TF_OrdemCompraDetalhe::postaPendentes()
 {
-    auto posta = [](db::Query& q) {
-        q.Post();
-        if (q.CachedUpdates() && q.UpdatesPending())
-            forms::AplicaNaTransacao(q);
-    };
-    if (Pagamento.Q_Forma_Pagamento.InEditMode() && !Pagamento.Q_Forma_Pagamento.FieldByName("Código").IsNull())
-        posta(Pagamento.Q_Forma_Pagamento);
-    if (Lotes.Q_LoteAbatePreco.State() == db::DataSetState::Edit)
-        posta(Lotes.Q_LoteAbatePreco);
-    if (Lotes.Q_LoteAbate.InEditMode())
-        posta(Lotes.Q_LoteAbate);
-    if (Negociacao.Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
-        posta(Negociacao.Q_LoteAbateNegociacao);
+    Pagamento.PostaPendente();
+    Lotes.PostaPendentes();
+    Negociacao.PostaPendente();
 }
 
 void TF_OrdemCompraDetalhe::pedeAprovacaoModificacao()
@@ -904,7 +864,7 @@ void TF_OrdemCompraDetalhe::AplicaEstado(const EstadoBotoesDetalhe& estado)
 void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 {
     const db::Variant id = db::Variant(IdOrdem());
-    forms::GravaSeEmEdicao(Lotes.Q_LoteAbatePreco); // 1
+    Lotes.GravaPrecoEmEdicao(); // 1
     ui::TTabSheet* aba = PageControl2->ActivePage();
     if (aba == TabSheet2) { // 2
         AtivaQuery();
@@ -925,17 +885,14 @@ void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 void TF_OrdemCompraDetalhe::pageControlItensChange(ui::Component*)
 {
     const bool alcada = parametro(Q_Parametros, "ATIVA_ALCADA_COMPRA", 1);
-    for (const char* campo : {"VALOR_PARCELA", "CAIXA_DISPONIVEL", "STATUS_CX"})
-        if (auto* col = Pagamento.view_FormaPagamento->GetColumnByFieldName(campo))
-            col->SetVisible(alcada);
-    Pagamento.btnDisponibilidadeCaixa->SetVisible(alcada);
+    Pagamento.MostraAlcada(alcada);
     Pagamento.BloqueiaEdicaoPorAlcada();
 }
 
 void TF_OrdemCompraDetalhe::PageControl1Change(ui::Component*)
 {
     if (PageControl1->ActivePage() == TabPesoVivoLote)
-        reabre(Negociacao.Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(IdOrdem()));
+        Negociacao.ReabreLotes();
 }
 
 bool TF_OrdemCompraDetalhe::VerificaExisteAbate() { return contexto_.Servico.VerificaExisteAbate(); }

@@ -29,14 +29,6 @@
 #include <string>
 #include <vector>
 
-namespace platform::ui {
-class TcxGridDBColumn;
-}
-
-namespace zepta::integrations {
-class TF_OrdemCompraDetalhePrioridadeMonitoramento;
-}
-
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
@@ -80,10 +72,10 @@ public:
         .Servico = [this]() -> TOrdemCompraServico& { return Contexto().Servico; },
         .IdOrdem = [this] { return IdOrdem(); },
         .ExibeCartaoAssinatura = [this] { ExibeCartaoAssinatura(); },
-        .MostraPesoVivo = [this](bool mostra) { Lotes.TabSheetPesoVivo->SetTabVisible(mostra); },
-        .DigitaComissao = [this](bool digita) { Itens.DigitaComissao = digita; },
+        .MostraPesoVivo = [this](bool mostra) { Lotes.MostraPesoVivo(mostra); },
+        .DigitaComissao = [this](bool digita) { Itens.PermiteDigitarComissao(digita); },
         .AtualizaComissaoItens = [this] { Itens.AtualizaComissaoItens(); },
-        .GuardaAssessorAnterior = [this](int codigo) { Itens.AssessorAnterior = codigo; },
+        .GuardaAssessorAnterior = [this](int codigo) { Itens.GuardaAssessorAnterior(codigo); },
         .SolicitaMonitoramento =
             [this](bool recebimento) {
                 Monitoramento.Solicita(recebimento ? OrigemSolicitacao::Recebimento : OrigemSolicitacao::Propriedade);
@@ -106,7 +98,7 @@ public:
         .Parametros = Q_Parametros,
         .Funcionario = Q_Funcionario,
         .AtualizaItem = Q_AtualizaItem,
-        .AliquotaFunrural = [this] { return Itens.AliquotaFunrural; },
+        .AliquotaFunrural = [this] { return Itens.AliquotaFunrural(); },
         .Grava = [this] { Grava(); },
         .ExisteAcertoAtivo = [this] { return existeAcertoAtivo(); },
         .LiberandoFaturamento = vLiberandoFaturamento,
@@ -114,8 +106,7 @@ public:
         .LiberaDadosNegociacao = [this](bool libera) { Botoes.liberaDadosNegociacao(libera); },
         .HabilitaValorComissao = [this](bool habilita) { Itens.HabilitaValorComissao(habilita); },
         .DigitaValorComissao = [this] { Itens.DigitaValorComissao(); },
-        .ValidaPrecoLotesLiberacao = [this] { Cotas.ValidaPrecoLotesLiberacao(); },
-        .BloqueiaGradeCarcaca = [this] { Cotas.BloqueiaGradeCarcaca(); },
+        .ValidaPrecoLotesLiberacao = [this](platform::db::Query& precos) { Cotas.ValidaPrecoLotesLiberacao(precos); },
         .AtivaVinculoRecebimento = [this] { Cabecalho.Recebimento.AtivaVinculoRecebimento(); },
     }};
     OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAbaTabelaDesconto {

@@ -1,6 +1,6 @@
 // The order detail's price control: the price status of a saved item against the day's quota
-// and its releases or against the order's origination price table, the check of the lot prices
-// before the lots are released for billing, and the lot-price grid locked after the release.
+// and its releases or against the order's origination price table, and the check of the lot
+// prices before the lots are released for billing.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCotas.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "module/common/U_FuncoesBanco.h"
@@ -9,7 +9,6 @@
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/data/GridView.h"
 
 #include <string>
 
@@ -178,7 +177,7 @@ void OrdemCompraDetalheCotas::StatusPrecoItem(db::DataSet& item)
     item.FieldByName("DESCRICAO_SITUACAO").SetAsString(s == "O" ? "Ok" : s == "L" ? "Liberado" : "Ag. Liberação");
 }
 
-void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
+void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao(db::Query& precos)
 {
     auto& compra = contexto_.ParametroCompra;
     const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
@@ -205,7 +204,6 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
     };
 
     const db::Variant empresa(contexto_.Servico.EmpresaSelecionada());
-    db::Query& precos = contexto_.PrecosLote();
     if (precos.Active())
         precos.First();
     for (; precos.Active() && !precos.Eof(); precos.Next()) {
@@ -241,15 +239,6 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao()
     }
     if (restampa)
         contexto_.AtualizaSituacaoItens("L");
-}
-
-void OrdemCompraDetalheCotas::BloqueiaGradeCarcaca()
-{
-    ui::TcxGridDBBandedTableView& grade = *contexto_.GradePrecosLote();
-    for (int i = 0; i < grade.ColumnCount(); ++i) {
-        grade.Columns(i)->SetEditable(false);
-        grade.Columns(i)->SetFocusable(false);
-    }
 }
 
 } // namespace zepta::purchase_orders

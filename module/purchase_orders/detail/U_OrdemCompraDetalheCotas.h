@@ -1,30 +1,24 @@
 #pragma once
 // The order detail's price control: the price status of a saved item against the day's quota and
-// its releases or against the order's origination price table, the check of the lot prices before
-// the lots are released for billing, and the lot-price grid locked after the release.
+// its releases or against the order's origination price table, and the check of the lot prices
+// before the lots are released for billing.
 #include "platform/db/dataset/DatasetLayer.h"
 
 #include <functional>
 #include <string>
-
-namespace platform::ui {
-class TcxGridDBBandedTableView;
-}
 
 namespace zepta::purchase_orders {
 
 class TOrdemCompraServico;
 
 // What the price control is given by the detail: the company's purchase parameters, the order
-// service (the selected company), the order row and its number, the lots tab's lot prices and
-// their grid, and the step that sets the situation of every item of the order.
+// service (the selected company), the order row and its number, and the step that sets the
+// situation of every item of the order.
 struct ContextoAbaCotas {
     platform::db::Query& ParametroCompra;
     TOrdemCompraServico& Servico;
     std::function<platform::db::Query&()> Ordem;
     std::function<double()> IdOrdem;
-    std::function<platform::db::Query&()> PrecosLote;
-    std::function<platform::ui::TcxGridDBBandedTableView*()> GradePrecosLote;
     std::function<void(const std::string& situacao)> AtualizaSituacaoItens;
 };
 
@@ -35,10 +29,9 @@ public:
     // Sets SITUACAO and DESCRICAO_SITUACAO of the item row being saved (`item`, in insert or
     // edit) by the company's price control, or refuses the save with its message.
     void StatusPrecoItem(platform::db::DataSet& item);
-    // Checks the lot prices before the lots are released for billing; aborts when they fail.
-    void ValidaPrecoLotesLiberacao();
-    // The lot-price grid's columns made neither editable nor focusable.
-    void BloqueiaGradeCarcaca();
+    // Checks the lot prices (`precos`, the rows of the focused lot) before the lots are released
+    // for billing; aborts when they fail.
+    void ValidaPrecoLotesLiberacao(platform::db::Query& precos);
     // The latest quota prices of a day, company, species and state; the releases of an order's
     // species, payment kind and day together with those of one lot price, latest first; the
     // base price and negotiation margin of a species in an origination price table.

@@ -144,6 +144,11 @@ ui::table::Table Itens::linhas()
     };
 }
 
+void Itens::ReabreItens()
+{
+    reabre(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
+}
+
 void Itens::ligaItens()
 {
     PreparaConsulta(Q_Item_Ordem_Compra_Gado, "Q_Item_Ordem_Compra_Gado", kItens);
@@ -233,8 +238,8 @@ bool Itens::validarLoteEncerradoComNegociacaoOC()
 
 void Itens::DigitaValorComissao()
 {
-    contexto_.lb_Comissao.SetVisible(DigitaComissao);
-    contexto_.DBE_Comissao.SetVisible(DigitaComissao);
+    contexto_.lb_Comissao.SetVisible(digitaComissao_);
+    contexto_.DBE_Comissao.SetVisible(digitaComissao_);
 }
 
 void Itens::HabilitaValorComissao(bool habilita)
@@ -260,14 +265,14 @@ void Itens::AtualizaComissaoItens()
         (!contexto_.IncluiSupervisionado() || !parametro(contexto_.Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 0)))
         return;
     db::Query& itens = Q_Item_Ordem_Compra_Gado;
-    if (m.FieldByName("Código Assessor").AsInteger() == AssessorAnterior || !itens.Active() || itens.IsEmpty())
+    if (m.FieldByName("Código Assessor").AsInteger() == assessorAnterior_ || !itens.Active() || itens.IsEmpty())
         return;
     std::vector<double> aliquotas;
     for (itens.First(); !itens.Eof(); itens.Next())
         aliquotas.push_back(
             c.utiliza == 1 ? aliquotaComissaoEspecie(c.idEspecieComissao, int(itens.FieldByName("Código").AsInteger()))
                            : 0.0);
-    AssessorAnterior = int(m.FieldByName("Código Assessor").AsInteger());
+    assessorAnterior_ = int(m.FieldByName("Código Assessor").AsInteger());
     std::size_t i = 0;
     for (itens.First(); !itens.Eof(); itens.Next()) {
         itens.Edit();
@@ -342,7 +347,7 @@ void Itens::atualizaAliquotaFunrural()
     if (p.IsEmpty())
         return;
     const auto aplica = [this](double aliquota) {
-        AliquotaFunrural = aliquota;
+        aliquotaFunrural_ = aliquota;
         contexto_.lblFunrural.SetCaption(platform::sys::floatToStr(aliquota));
     };
     if (p.FieldByName("DESTACA_FUNRURAL").AsInteger() == 1) {
@@ -357,7 +362,7 @@ void Itens::atualizaAliquotaFunrural()
     }
     if (contexto_.Ordem().FieldByName("Funrural").AsInteger() == 1) {
         contexto_.lblFunrural.SetCaption("");
-        AliquotaFunrural = 0;
+        aliquotaFunrural_ = 0;
     }
 }
 

@@ -73,9 +73,16 @@ public:
     platform::ui::TDBText* DBTextTotalCompra = nullptr;
 
     // ---- the commission and Funrural state the tab keeps ----
-    bool DigitaComissao = false; // the assessor types the commission value
-    int AssessorAnterior = 0; // the assessor the item commission rates follow
-    double AliquotaFunrural = 0; // the seller's Funrural rate shown
+    // The assessor types the commission value or not.
+    void PermiteDigitarComissao(bool digita) { digitaComissao_ = digita; }
+    // The assessor the item commission rates follow.
+    int AssessorAnterior() const { return assessorAnterior_; }
+    void GuardaAssessorAnterior(int codigo) { assessorAnterior_ = codigo; }
+    // The seller's Funrural rate shown; none until it is read again.
+    double AliquotaFunrural() const { return aliquotaFunrural_; }
+    void ZeraAliquotaFunrural() { aliquotaFunrural_ = 0; }
+    // The order's items read again.
+    void ReabreItens();
 
     platform::db::Query Q_Item_Ordem_Compra_Gado;
     platform::db::UpdateSQL Upd_Item_Ordem_Compra;
@@ -116,6 +123,9 @@ public:
 
 private:
     ContextoAbaItens contexto_;
+    bool digitaComissao_ = false;
+    int assessorAnterior_ = 0;
+    double aliquotaFunrural_ = 0;
     // The items dialog while one of the tab's actions shows it.
     TF_OrdemCompraItens* dialogo_ = nullptr;
     template <class Acao> void usaDialogo(Acao acao);

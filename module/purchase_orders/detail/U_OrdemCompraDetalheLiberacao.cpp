@@ -220,7 +220,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
             // quota check keeps the "A" it stamps on the items.
             db::OwnTransaction transacao(BaseDados());
             try {
-                detalhe_.ValidaPrecoLotesLiberacao();
+                detalhe_.ValidaPrecoLotesLiberacao(lote_.Precos);
             } catch (const sys::SilentAbort&) {
                 transacao.commit();
                 throw;
@@ -229,7 +229,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
             transacao.commit();
         }
         lote_.LoginAlteracaoPrecos = false;
-        detalhe_.BloqueiaGradeCarcaca();
+        lote_.BloqueiaGradeCarcaca();
         lote_.AlteraPrecos->SetEnabled(false);
         b_LiberaFaturamento->SetGlyph(FiguraLiberacao(false));
         b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");

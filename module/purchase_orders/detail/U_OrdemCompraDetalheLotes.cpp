@@ -342,7 +342,8 @@ Lotes::OrdemCompraDetalheLotes(ContextoAbaLotes contexto)
                .LoteClicado = id_lote_abate,
                .ReleLotes = [this] { ReleLotes(); },
                .ReprocessaAlcada = [this] { ReprocessaAlcada(); },
-               .AgruparPorIdade = [this] { return AgruparPorIdade(); }}
+               .AgruparPorIdade = [this] { return AgruparPorIdade(); },
+               .BloqueiaGradeCarcaca = [this] { BloqueiaGradeCarcaca(); }}
 {
 }
 
@@ -1456,6 +1457,81 @@ bool OrdemCompraDetalheLotes::FaturamentoLiberado() const
 bool OrdemCompraDetalheLotes::LoteComAcerto() const
 {
     return Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
+}
+
+db::Variant Lotes::LoteFocado() const
+{
+    return Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
+                                                          : db::Variant();
+}
+
+void Lotes::MostraPesoVivo(bool mostra) { TabSheetPesoVivo->SetTabVisible(mostra); }
+
+void Lotes::MostraPrecosPesoMorto() { PageControlPrecosLote->SetActivePage(TabSheetPesoMorto); }
+
+void Lotes::LigaPainelTotais(std::span<const std::pair<ui::TDBText*, const char*>> painel)
+{
+    for (const auto& [texto, campo] : painel) {
+        texto->SetDataSource(&DS_TotalLAPreco);
+        texto->SetDataField(campo);
+    }
+}
+
+bool Lotes::MostraListaDaAba(const ui::Component* controle) const { return controle == DBMemoObsAcerto; }
+
+void Lotes::DefineAtalhoVisualizar(const std::string& tecla) { Visualizar1->SetShortCut(ui::TextToShortCut(tecla)); }
+
+void Lotes::MostraDescontoFunrural(bool mostra)
+{
+    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
+        col->SetVisible(mostra);
+}
+
+void Lotes::MostraProgramaBonus(bool bonus)
+{
+    if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
+        ue->SetVisible(bonus);
+    if (ui::TcxGridDBColumn* especies = cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
+        especies->SetWidth(bonus ? 54 : 154);
+}
+
+void Lotes::HabilitaGrades()
+{
+    cxGrid2->SetEnabled(true);
+    cxGrid1->SetEnabled(true);
+}
+
+void Lotes::ZeraQuantidadeInicial() { quantidade_inicial = 0; }
+
+void Lotes::BloqueiaGradeCarcaca()
+{
+    ui::TcxGridDBBandedTableView& grade = *cxGrid1DBBandedTableView1;
+    for (int i = 0; i < grade.ColumnCount(); ++i) {
+        grade.Columns(i)->SetEditable(false);
+        grade.Columns(i)->SetFocusable(false);
+    }
+}
+
+void Lotes::GravaPendentesNaTransacao()
+{
+    forms::GravaPendentesNaTransacao(Q_LoteAbate);
+    forms::GravaPendentesNaTransacao(Q_LoteAbatePreco);
+}
+
+void Lotes::PostaPendentes()
+{
+    if (Q_LoteAbatePreco.State() == db::DataSetState::Edit)
+        forms::PostaNaTransacao(Q_LoteAbatePreco);
+    if (Q_LoteAbate.InEditMode())
+        forms::PostaNaTransacao(Q_LoteAbate);
+}
+
+void Lotes::GravaPrecoEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbatePreco); }
+
+void Lotes::FocaLotes()
+{
+    if (cxGrid2->CanFocus())
+        cxGrid2->SetFocus();
 }
 
 } // namespace zepta::purchase_orders

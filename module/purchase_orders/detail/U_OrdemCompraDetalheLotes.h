@@ -14,7 +14,9 @@
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
+#include <span>
 #include <string>
+#include <utility>
 
 namespace platform::ui {
 class TcxGridDBColumn;
@@ -24,6 +26,7 @@ class TcxGrid;
 class TSpeedButton;
 class TGroupBox;
 class TDBMemo;
+class TDBText;
 class TPageControl;
 class TTabSheet;
 class TPopupMenu;
@@ -49,6 +52,36 @@ public:
     // The first lot of the list is released for billing; has a settlement.
     bool FaturamentoLiberado() const;
     bool LoteComAcerto() const;
+    // The focused lot's id, null when there is none.
+    platform::db::Variant LoteFocado() const;
+    // The live-weight prices page shown or not; the dead-weight page made the current one.
+    void MostraPesoVivo(bool mostra);
+    void MostraPrecosPesoMorto();
+    // The detail's totals strip: each text shows its field of the focused lot's value panel.
+    void LigaPainelTotais(std::span<const std::pair<platform::ui::TDBText*, const char*>> painel);
+    // The control shows one of the tab's own lists, not the order row.
+    bool MostraListaDaAba(const platform::ui::Component* controle) const;
+    // The shortcut of "Visualizar Tudo" (the key text of the company's parameter).
+    void DefineAtalhoVisualizar(const std::string& tecla);
+    // The lot prices' Funrural discount column, as the company types the Funrural or not.
+    void MostraDescontoFunrural(bool mostra);
+    // The lots' EU-bonus column and the species column's width, by the bonus programme.
+    void MostraProgramaBonus(bool bonus);
+    // Both grids usable again.
+    void HabilitaGrades();
+    // A price edit no longer starts from the heads of the last one.
+    void ZeraQuantidadeInicial();
+    // The lot-price grid's columns made neither editable nor focusable.
+    void BloqueiaGradeCarcaca();
+    // The lots and the focused lot's prices in edit or with updates pending stored, in the
+    // caller's transaction (the detail's save).
+    void GravaPendentesNaTransacao();
+    // A price row or a lot left in edit posted as the detail closes.
+    void PostaPendentes();
+    // A price row left in edit stored.
+    void GravaPrecoEmEdicao();
+    // The focus on the lots' grid, when it can take it.
+    void FocaLotes();
 
     // ---- the tab's controls (on the page "TabSheet12"), made by its rows ----
     platform::ui::TSpeedButton* SpeedButton39 = nullptr; // the slaughter schedule of the day

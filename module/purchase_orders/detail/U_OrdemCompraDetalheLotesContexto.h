@@ -37,9 +37,8 @@ struct ContextoAbaLotes {
     std::function<void(bool)> LiberaDadosNegociacao;
     std::function<void(bool)> HabilitaValorComissao;
     std::function<void()> DigitaValorComissao;
-    // The quotas' check of the lot prices before a release, and the carcass grid locked after it.
-    std::function<void()> ValidaPrecoLotesLiberacao;
-    std::function<void()> BloqueiaGradeCarcaca;
+    // The price control's check of the lot prices (the focused lot's) before a release.
+    std::function<void(platform::db::Query& precos)> ValidaPrecoLotesLiberacao;
     std::function<void()> AtivaVinculoRecebimento;
 };
 
@@ -62,6 +61,8 @@ struct ContextoBotoesLote {
     std::function<void()> ReleLotes;
     std::function<void()> ReprocessaAlcada;
     std::function<bool()> AgruparPorIdade;
+    // The lot-price grid locked after a release.
+    std::function<void()> BloqueiaGradeCarcaca;
 };
 
 } // namespace zepta::purchase_orders

@@ -234,6 +234,20 @@ std::string textoDe(const db::Variant& v)
 
 using Monitoramento = OrdemCompraDetalheMonitoramento;
 
+void Monitoramento::criaDialogo(ui::Component* dono)
+{
+    dialogoPrioridade = ui::TForm::Create<integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento>(dono);
+    integrations::F_OrdemCompraDetalhePrioridadeMonitoramento = dialogoPrioridade;
+}
+
+void Monitoramento::liberaDialogo()
+{
+    if (dialogoPrioridade != nullptr) {
+        dialogoPrioridade->Free();
+        dialogoPrioridade = nullptr;
+    }
+}
+
 Monitoramento::OrdemCompraDetalheMonitoramento(ContextoAbaMonitoramento contexto)
     : contexto_(std::move(contexto))
 {

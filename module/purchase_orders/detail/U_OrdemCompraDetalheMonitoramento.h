@@ -83,8 +83,6 @@ public:
     // The requests of a monitoring by its id (the current request's), with their descriptions.
     platform::db::Query Q_Monitoramento;
     platform::db::DataSource DS_Monitoramento;
-    // The priority dialog of a new request, made by the detail when it is created.
-    zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* dialogoPrioridade = nullptr;
 
     // ---- the tab's controls (on the page "tabMonitoramento"), made by its rows ----
     platform::ui::TGroupBox* gbSolicitacao = nullptr;
@@ -97,6 +95,10 @@ public:
     // The tab's controls and the request buttons, with their handlers.
     platform::ui::table::Table linhas();
     void ligaMonitoramento();
+    // The priority dialog of a new request, made (owned by `dono`) when the detail is created and
+    // freed with it.
+    void criaDialogo(platform::ui::Component* dono);
+    void liberaDialogo();
     // The TAC panel, the receipt tab and the monitoring tab by the purchase parameters; the list
     // of the order's requests reopened.
     void AtivaMonitoramento();
@@ -109,6 +111,7 @@ public:
 
 private:
     ContextoAbaMonitoramento contexto_;
+    zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* dialogoPrioridade = nullptr;
 };
 
 } // namespace zepta::purchase_orders

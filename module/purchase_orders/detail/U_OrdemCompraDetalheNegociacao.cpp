@@ -262,4 +262,12 @@ void OrdemCompraDetalheNegociacao::AplicaEstado(const EstadoBotoesDetalhe& e)
     HabilitaSe(e.ValoresNegociados, edtPesoOrigem, edtRendimentoNegociado, edtLucroLote, edtReducaoCusto);
 }
 
+void Negociacao::ReabreLotes() { reabre(Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(contexto_.IdOrdem())); }
+
+void Negociacao::PostaPendente()
+{
+    if (Q_LoteAbateNegociacao.State() == db::DataSetState::Edit)
+        forms::PostaNaTransacao(Q_LoteAbateNegociacao);
+}
+
 } // namespace zepta::purchase_orders

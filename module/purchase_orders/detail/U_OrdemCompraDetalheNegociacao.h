@@ -32,6 +32,10 @@ public:
     explicit OrdemCompraDetalheNegociacao(ContextoAbaNegociacao contexto);
     // The negotiated figures editable or not by the detail's state.
     void AplicaEstado(const EstadoBotoesDetalhe& estado);
+    // The order's lots read again.
+    void ReabreLotes();
+    // A lot left in edit posted as the detail closes.
+    void PostaPendente();
 
     // One row per lot: its farm weight, discounts, slaughter weight and yields.
     platform::db::Query Q_LoteAbateNegociacao;

@@ -562,4 +562,39 @@ void OrdemCompraDetalhePagamento::AplicaEstado(const EstadoBotoesDetalhe& e)
 
 void OrdemCompraDetalhePagamento::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_Forma_Pagamento); }
 
+void Pagamento::AbreFormas(const db::Variant& empresa)
+{
+    Q_Forma_Pagamento.Close();
+    Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+    ReabreFormas();
+}
+
+void Pagamento::ReabreFormas() { reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem())); }
+
+void Pagamento::AbreFormasSeFechadas()
+{
+    if (!Q_Forma_Pagamento.Active())
+        Q_Forma_Pagamento.Open();
+}
+
+void Pagamento::HabilitaEdicaoGrade(bool sim) { view_FormaPagamento->OptionsData.Editing = sim; }
+
+void Pagamento::GravaPendentesNaTransacao() { forms::GravaPendentesNaTransacao(Q_Forma_Pagamento); }
+
+void Pagamento::PostaPendente()
+{
+    if (Q_Forma_Pagamento.InEditMode() && !Q_Forma_Pagamento.FieldByName("Código").IsNull())
+        forms::PostaNaTransacao(Q_Forma_Pagamento);
+}
+
+bool Pagamento::GuardaEnter(const ui::Component* controle) const { return controle == grd_FormaPagamento; }
+
+void Pagamento::MostraAlcada(bool alcada)
+{
+    for (const char* campo : {"VALOR_PARCELA", "CAIXA_DISPONIVEL", "STATUS_CX"})
+        if (auto* col = view_FormaPagamento->GetColumnByFieldName(campo))
+            col->SetVisible(alcada);
+    btnDisponibilidadeCaixa->SetVisible(alcada);
+}
+
 } // namespace zepta::purchase_orders

@@ -102,6 +102,21 @@ public:
     void AplicaEstado(const EstadoBotoesDetalhe& estado);
     // A payment form left in edit is stored.
     void GravaEmEdicao();
+    // The order's payment forms of the company opened; read again; opened when closed.
+    void AbreFormas(const platform::db::Variant& empresa);
+    void ReabreFormas();
+    void AbreFormasSeFechadas();
+    // The grid's cells editable or not.
+    void HabilitaEdicaoGrade(bool sim);
+    // A payment form in edit or with updates pending stored, in the caller's transaction (the
+    // detail's save).
+    void GravaPendentesNaTransacao();
+    // A payment form left in edit with its code posted as the detail closes.
+    void PostaPendente();
+    // The control is the payment grid, which keeps Enter for its own cells.
+    bool GuardaEnter(const platform::ui::Component* controle) const;
+    // The instalment, cash and status columns and the cash button, under the purchase authority.
+    void MostraAlcada(bool alcada);
 
 private:
     ContextoAbaPagamento contexto_;

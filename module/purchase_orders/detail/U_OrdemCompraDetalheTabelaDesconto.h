@@ -45,6 +45,8 @@ public:
     // a changed species); they are made by VinculaDescontoDoItem once the item is stored.
     void AnotaDescontoDoItem(platform::db::DataSet& item);
     void VinculaDescontoDoItem();
+    // Nothing noted from an earlier item is left to link (an item's add or change begins).
+    void EsqueceDescontoPendente() { descontoPendente_.reset(); }
     bool ControleDesconto();
     void AbreTabelaDesconto();
     void btnIncluirTabelaDescontoClick(platform::ui::Component* Sender);
@@ -55,12 +57,6 @@ public:
     // Q_ConsultaTabelaDesconto opened for the kind ('I' or 'D') and keys.
     platform::db::Query& consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
                                                 double item);
-    struct VinculoDescontoPendente {
-        double Item = 0;
-        double EspecieAnterior = 0; // 0: a new item
-        double Especie = 0;
-    };
-    std::optional<VinculoDescontoPendente> descontoPendente_;
     // ---- the tab's controls (on the page "tabTabelaDesconto"), made by its rows ----
     platform::ui::TDBGrid* DBGridTabelaDesconto = nullptr;
     platform::ui::TSpeedButton* btnIncluirTabelaDesconto = nullptr;
@@ -71,6 +67,12 @@ public:
 
 private:
     ContextoAbaTabelaDesconto contexto_;
+    struct VinculoDescontoPendente {
+        double Item = 0;
+        double EspecieAnterior = 0; // 0: a new item
+        double Especie = 0;
+    };
+    std::optional<VinculoDescontoPendente> descontoPendente_;
 };
 
 } // namespace zepta::purchase_orders

@@ -363,7 +363,7 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
         precos.ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
         precos.Open();
         ASSERT_EQ(precos.RecordCount(), 1);
-        const auto [aviso, abortou] = executa([&] { d->Cotas.ValidaPrecoLotesLiberacao(); });
+        const auto [aviso, abortou] = executa([&] { d->Cotas.ValidaPrecoLotesLiberacao(precos); });
         EXPECT_EQ(aviso, c.aviso);
         EXPECT_EQ(abortou, *c.aviso != '\0');
         EXPECT_EQ(situacoesGravadas(), std::set<std::string> {c.depois});
@@ -375,7 +375,7 @@ TEST_F(DetalheCotas, ReleasedLotPricesCanNoLongerBeEditedOrFocused)
     abre();
     auto* grade = d->Lotes.cxGrid1DBBandedTableView1;
     ASSERT_GT(grade->ColumnCount(), 0);
-    d->Cotas.BloqueiaGradeCarcaca();
+    d->Lotes.BloqueiaGradeCarcaca();
     for (int i = 0; i < grade->ColumnCount(); ++i) {
         SCOPED_TRACE(grade->Columns(i)->DataBinding.FieldName);
         EXPECT_FALSE(grade->Columns(i)->Editable());

@@ -152,7 +152,7 @@ TEST_F(DetalheItens, FunruralRateFollowsTheSellerAndTheOrdersFreeFlag)
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
         TF_OrdemCompraDetalhe* d = mostra();
         EXPECT_EQ(d->lblFunrural->Caption(), c.legenda);
-        EXPECT_DOUBLE_EQ(d->Itens.AliquotaFunrural, c.aliquota);
+        EXPECT_DOUBLE_EQ(d->Itens.AliquotaFunrural(), c.aliquota);
         EXPECT_EQ(d->lblFunrural->Visible(), c.visivel);
         EXPECT_EQ(d->Label27->Visible(), c.visivel);
         fecha(d);

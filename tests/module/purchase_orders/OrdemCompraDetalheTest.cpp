@@ -137,7 +137,7 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         EXPECT_EQ(d.PageControl2->ActivePage(), d.TabSheet2);
         EXPECT_EQ(d.PageControl1->ActivePage(), d.TabGeral);
         EXPECT_EQ(d.pageControlItens->ActivePage(), d.tabItens);
-        EXPECT_EQ(d.Itens.AssessorAnterior, tela->MainTable.FieldByName("Código Assessor").AsInteger());
+        EXPECT_EQ(d.Itens.AssessorAnterior(), tela->MainTable.FieldByName("Código Assessor").AsInteger());
         d.B_Sair->Click();
     });
     tela->B_Altera->Click();
