@@ -187,8 +187,7 @@ const char* const kFuncionario[] = {
 
 // The grid menu items the settled-order lock disables.
 constexpr const char* kItensBloqueioAcerto[] = {
-    "Detalhe1",  "Detalhe2",  "MenuItem7", "Adiciona1", "Adiciona2", "Adiciona4", "Adiciona5", "Modifica1",
-    "Modifica2", "Modifica4", "Exclui1",   "Exclui2",   "Exclui4",   "Exclui5",   "Detalhes1", "MenuItem12",
+    "Detalhe1", "Detalhe2", "Adiciona1", "Adiciona2", "Modifica1", "Modifica2", "Exclui1", "Exclui2",
 };
 
 } // namespace
@@ -857,6 +856,7 @@ void TF_OrdemCompraDetalhe::AplicaEstado(const EstadoBotoesDetalhe& estado)
     Itens.AplicaEstado(estado);
     Lotes.AplicaEstado(estado);
     TabelaDesconto.AplicaEstado(estado);
+    Adiantamentos.AplicaEstado(estado);
 }
 
 // ---- tab changes ----

@@ -537,4 +537,10 @@ void Adiantamentos::geraTituloAdiantamento()
     }
 }
 
+void OrdemCompraDetalheAdiantamento::AplicaEstado(const EstadoBotoesDetalhe& e)
+{
+    if (e.AcertoEncerrado)
+        Habilita(false, Adiciona4, Modifica4, Exclui4, MenuItem7);
+}
+
 } // namespace zepta::purchase_orders

@@ -3,6 +3,7 @@
 // and delete of an advance through the advance dialog, the defaults, save rules and delete guard
 // of an advance, the registering of its payee account, the payable title of an advance (made or
 // opened through the title's own service) and the advance receipt.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
@@ -71,6 +72,8 @@ public:
     platform::ui::table::Table linhas();
     // Prepares the tab's datasets and ties its controls to them.
     void liga();
+    // A closed settlement: the advances' menu is off.
+    void AplicaEstado(const EstadoBotoesDetalhe& estado);
     // The advance dialog, made when the detail is created and freed with it.
     void criaDialogo();
     void liberaDialogo();

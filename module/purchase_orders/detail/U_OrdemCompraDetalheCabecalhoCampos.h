@@ -32,7 +32,9 @@ struct ContextoCabecalho {
     platform::db::Query& Recebimento;
     platform::db::Query& GadoRecebido;
     platform::db::Query& EspecieGado;
-    std::function<platform::db::Query&()> ItensOrdem;
+    // The order has items in the items tab; they are read again.
+    std::function<bool()> TemItens;
+    std::function<void()> ReabreItens;
     std::function<TOrdemCompraServico&()> Servico;
     std::function<double()> IdOrdem;
     // The seller's signature card panel follows the seller and the destination.

@@ -34,7 +34,7 @@ struct EstadoBotoesDetalhe {
     // The parties' and terms' edits take the colour of an enabled or a disabled field.
     bool Colore = false;
     // A closed settlement holds the lot: beside every control the detail switches off, the
-    // negotiation and Funrural flags and the slip button go off too.
+    // negotiation and Funrural flags, the slip button and the lots' and advances' menus go off too.
     bool AcertoEncerrado = false;
 };
 

@@ -81,8 +81,9 @@ public:
     // The seller's Funrural rate shown; none until it is read again.
     double AliquotaFunrural() const { return aliquotaFunrural_; }
     void ZeraAliquotaFunrural() { aliquotaFunrural_ = 0; }
-    // The order's items read again.
+    // The order's items read again; whether there are any.
     void ReabreItens();
+    bool TemItens() const { return Q_Item_Ordem_Compra_Gado.Active() && !Q_Item_Ordem_Compra_Gado.IsEmpty(); }
 
     platform::db::Query Q_Item_Ordem_Compra_Gado;
     platform::db::UpdateSQL Upd_Item_Ordem_Compra;

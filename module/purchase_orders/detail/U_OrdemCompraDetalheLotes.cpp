@@ -1435,7 +1435,7 @@ void OrdemCompraDetalheLotes::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
     HabilitaSe(e.Acerto, btnAcerto);
     if (e.AcertoEncerrado)
-        Romaneio.SpeedButton3->SetEnabled(false);
+        Habilita(false, Romaneio.SpeedButton3, Adiciona5, Exclui5, Detalhes1, MenuItem12);
 }
 
 void OrdemCompraDetalheLotes::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbate); }

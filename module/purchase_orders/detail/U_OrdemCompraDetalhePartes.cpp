@@ -228,14 +228,14 @@ void Partes::DBEdit3Exit(ui::Component*)
     }
 
     // A new property: the items' reference values follow its state, stored at once.
-    if (GuardaEntradaUF != GuardaSaidaUF && ctx_.ItensOrdem().Active() && !ctx_.ItensOrdem().IsEmpty()) {
+    if (GuardaEntradaUF != GuardaSaidaUF && ctx_.TemItens()) {
         const db::Variant ordem = ctx_.Ordem().FieldByName("Número Ordem Compra").Value();
         Consulta pauta("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I SET I.VALOR_PAUTA = NVL((SELECT MAX(P.VALOR)"
                        " FROM ZEPTA_PEC.PAUTA_COMPRA_GADO P, ZEPTA_MAT.ESTADO E WHERE E.UF = P.UF AND P.UF = :UF"
                        " AND P.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO), 0)"
                        " WHERE I.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
         pauta.valor("UF", campos_.Campo("UF").Value()).valor("ID_ORDEM_COMPRA_GADO", ordem).q.ExecSQL();
-        reabre(ctx_.ItensOrdem(), "ID_ORDEM_COMPRA_GADO", ordem);
+        ctx_.ReabreItens();
     }
 
     if (ctx_.Registro->InEditMode()) {

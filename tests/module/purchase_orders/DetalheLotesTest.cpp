@@ -1,6 +1,8 @@
 // The order detail's lots tab on the demo lot: the price-edit mode behind a supervisor with the
 // right, the lot-price save with its refusals, the reason asked for a changed carcass unit value,
 // a lot cancelled and returned, and the release for billing with its undo.
+#include "tests/module/AcessoAba.h"
+#include "platform/ui/Menus.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/forms/U_Preview.h"
 #include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
@@ -411,6 +413,30 @@ TEST_F(DetalheLotes, ValuePanelTakesTheSettlementsFunruralSharedAmongTheirLots)
     EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_FUNRURAL").AsFloat(), 500);
     EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_LIQUIDO").AsFloat(), 232300);
     EXPECT_EQ(d->DBText20->Caption(), "500,00");
+}
+
+// A closed settlement of the focused lot holds the whole order as the detail shows: every control
+// and menu of the detail's tabs is off, Leave alone stays.
+TEST_F(DetalheLotes, AClosedSettlementOfTheLotLocksEveryTabButLeave)
+{
+    const std::string oc = std::to_string(long(ordem()));
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET GERA_FATURAMENTO_ORDEM_COMPRA = 0");
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, ENCERRADO, FUNRURAL)"
+                 " VALUES (9001, " +
+                 oc + ", 0, 1, 0)");
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9001, " +
+                 std::to_string(long(lote())) + ")");
+    abre();
+    d = static_cast<TF_OrdemCompraDetalhe*>(DetalheDemonstracao(&ui::Application()));
+    d->ShowForm();
+    EXPECT_TRUE(d->B_Sair->Enabled());
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {d->Lotes.Romaneio.SpeedButton3,
+                                                                 Controles(d->Cabecalho.Termos).DBCheckBox2,
+                                                                 Controles(d->Cabecalho.Termos).DBCheckBox4})
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+    for (const char* menu : {"Detalhe1", "Adiciona5", "Exclui5", "Detalhes1", "MenuItem12", "Adiciona4", "Exclui4"})
+        EXPECT_FALSE(d->FindComponent<ui::TMenuItem>(menu)->Enabled()) << menu;
+    EXPECT_FALSE(d->Pagamento.view_FormaPagamento->OptionsData.Editing);
 }
 
 // The lot-price list shows each class's discount with its unit, the age band's description, the
