@@ -1,12 +1,12 @@
 #pragma once
 // The controls of a detail's tab are private to the tab: tests reach them through this fixture,
-// `Controles(d->Lotes).btnAcerto`.
+// `ControlesDe(d->Lotes).btnAcerto`.
 namespace zepta::purchase_orders {
 
 struct AcessoAba {
     template <class Aba> static typename Aba::Controles& De(Aba& aba) { return aba.c_; }
 };
 
-template <class Aba> typename Aba::Controles& Controles(Aba& aba) { return AcessoAba::De(aba); }
+template <class Aba> typename Aba::Controles& ControlesDe(Aba& aba) { return AcessoAba::De(aba); }
 
 } // namespace zepta::purchase_orders

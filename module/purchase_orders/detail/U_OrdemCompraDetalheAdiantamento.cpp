@@ -132,27 +132,27 @@ ui::table::Table Adiantamentos::linhas()
     // The grid's menu: add, change and delete as the buttons, and its detail.
     const auto grade = [this](ui::TDBGrid& g) {
         SomenteLeitura(g);
-        PopupMenu5 = ui::Make<ui::TPopupMenu>(&contexto_.Dono, "PopupMenu5");
-        Adiciona4 = PopupMenu5->AddItem("Adiciona4", "&Adiciona", ui::VK_INSERT);
-        Modifica4 = PopupMenu5->AddItem("Modifica4", "&Modifica", ui::VK_RETURN);
-        Exclui4 = PopupMenu5->AddItem("Exclui4", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
-        MenuItem7 = PopupMenu5->AddItem("MenuItem7", "&Detalhe");
-        g.SetPopupMenu(PopupMenu5);
+        c_.PopupMenu5 = ui::Make<ui::TPopupMenu>(&contexto_.Dono, "PopupMenu5");
+        c_.Adiciona4 = c_.PopupMenu5->AddItem("Adiciona4", "&Adiciona", ui::VK_INSERT);
+        c_.Modifica4 = c_.PopupMenu5->AddItem("Modifica4", "&Modifica", ui::VK_RETURN);
+        c_.Exclui4 = c_.PopupMenu5->AddItem("Exclui4", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+        c_.MenuItem7 = c_.PopupMenu5->AddItem("MenuItem7", "&Detalhe");
+        g.SetPopupMenu(c_.PopupMenu5);
     };
     return {
         {Group(), "grpBotoesAdiantamento", "TabSheet5", "", "", Line()},
-        {New(SpeedButton18, BotaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "&Adicionar",
+        {New(c_.SpeedButton18, BotaoDeLista), "SpeedButton18", "grpBotoesAdiantamento", "&Adicionar",
          "Inclui Adiantamento na Ordem de Compra", Beside(), clique},
-        {New(SpeedButton19, BotaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "A&lterar",
+        {New(c_.SpeedButton19, BotaoDeLista), "SpeedButton19", "grpBotoesAdiantamento", "A&lterar",
          "Altera Adiantamento da Ordem de Compra", Beside(), clique},
-        {New(SpeedButton20, BotaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "&Excluir",
+        {New(c_.SpeedButton20, BotaoDeLista), "SpeedButton20", "grpBotoesAdiantamento", "&Excluir",
          "Exclui Adiantamento da Ordem de Compra", Beside(), clique},
-        {New(SpeedButton7, BotaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
+        {New(c_.SpeedButton7, BotaoDeLista), "SpeedButton7", "grpBotoesAdiantamento", "Gera Título", "Gera Título",
          Beside(), On(*this, &Adiantamentos::SpeedButton7Click)},
-        {New(SpeedButton8, BotaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo", "Imprimir Recibo",
+        {New(c_.SpeedButton8, BotaoDeLista), "SpeedButton8", "grpBotoesAdiantamento", "Imprimir Recibo", "Imprimir Recibo",
          Beside(), On(*this, &Adiantamentos::SpeedButton8Click)},
         {Spring(), "", "grpBotoesAdiantamento", "", "", Beside()},
-        {New(DBGridAdiantamento, grade),
+        {New(c_.DBGridAdiantamento, grade),
          "DBGridAdiantamento",
          "TabSheet5",
          "",
@@ -164,13 +164,13 @@ ui::table::Table Adiantamentos::linhas()
         Bind("Exclui4", clique),
         {Group(), "grpTotaisAdiantamento", "TabSheet5", "", "", Line()},
         {Spring(), "", "grpTotaisAdiantamento", "", "", Beside()},
-        {New(lblTotalAdiantamento, rotuloNegrito), "lblTotalAdiantamento", "grpTotaisAdiantamento", "Valor Total", "",
+        {New(c_.lblTotalAdiantamento, rotuloNegrito), "lblTotalAdiantamento", "grpTotaisAdiantamento", "Valor Total", "",
          Beside()},
-        {New(DBTextTotalAdiantamento, Total("Valor Total")), "DBTextTotalAdiantamento", "grpTotaisAdiantamento", "", "",
+        {New(c_.DBTextTotalAdiantamento, Total("Valor Total")), "DBTextTotalAdiantamento", "grpTotaisAdiantamento", "", "",
          Beside(14)},
-        {New(lblTotalDeducao, rotuloNegrito), "lblTotalDeducao", "grpTotaisAdiantamento", "Dedução no Acerto", "",
+        {New(c_.lblTotalDeducao, rotuloNegrito), "lblTotalDeducao", "grpTotaisAdiantamento", "Dedução no Acerto", "",
          Beside()},
-        {New(DBTextTotalDeducao, Total("TOTAL SIM")), "DBTextTotalDeducao", "grpTotaisAdiantamento", "", "",
+        {New(c_.DBTextTotalDeducao, Total("TOTAL SIM")), "DBTextTotalDeducao", "grpTotaisAdiantamento", "", "",
          Beside(14)},
     };
 }
@@ -191,7 +191,7 @@ void Adiantamentos::liga()
     Q_Adiantamento.BeforeDelete = [this](db::DataSet& d) { Q_AdiantamentoBeforeDelete(d); };
     Q_Adiantamento.AfterScroll = [this](db::DataSet&) { dicaTitulo(); };
     DS_Adiantamento.SetDataSet(&Q_Adiantamento);
-    DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
+    c_.DBGridAdiantamento->SetDataSource(&DS_Adiantamento);
 
     PreparaConsulta(Q_Total_Adiantamento, "Q_Total_Adiantamento", kTotalAdiantamento);
     Q_Total_Adiantamento.AfterOpen = [](db::DataSet& d) {
@@ -200,8 +200,8 @@ void Adiantamentos::liga()
     };
     DS_Total_Adiantamento.SetDataSet(&Q_Total_Adiantamento);
     PreparaConsulta(Q_Empresa, "Q_Empresa", kEmpresa);
-    DBTextTotalAdiantamento->SetDataSource(&DS_Total_Adiantamento);
-    DBTextTotalDeducao->SetDataSource(&DS_Total_Adiantamento);
+    c_.DBTextTotalAdiantamento->SetDataSource(&DS_Total_Adiantamento);
+    c_.DBTextTotalDeducao->SetDataSource(&DS_Total_Adiantamento);
 
     struct Coluna {
         const char* campo;
@@ -217,7 +217,7 @@ void Adiantamentos::liga()
                             {"Valor", "Valor", 100},
                             {"Deduzir", "Deduzir", 60},
                             {"SEQUENCIAL_TITULO_PAGAR", "Chave", 70}}) {
-        ui::TColumn& col = DBGridAdiantamento->AddColumn(c.campo, c.titulo);
+        ui::TColumn& col = c_.DBGridAdiantamento->AddColumn(c.campo, c.titulo);
         col.Width = c.largura;
         if (std::string(c.campo) == "Valor") {
             col.Font.Style = ui::fsBold;
@@ -258,11 +258,11 @@ void Adiantamentos::AtualizaAdiantamentos()
     const std::string situacao =
         contexto_.Ordem != nullptr && contexto_.Ordem->Active() ? texto(*contexto_.Ordem, "Situação") : "";
     const bool editaveis = AdiantamentosEditaveis(situacao, aprovacaoOrdemCompra());
-    for (ui::TSpeedButton* b : {SpeedButton18, SpeedButton19, SpeedButton20})
+    for (ui::TSpeedButton* b : {c_.SpeedButton18, c_.SpeedButton19, c_.SpeedButton20})
         b->SetEnabled(editaveis);
     const bool tem = !Q_Adiantamento.IsEmpty();
-    SpeedButton7->SetEnabled(tem);
-    SpeedButton8->SetEnabled(tem);
+    c_.SpeedButton7->SetEnabled(tem);
+    c_.SpeedButton8->SetEnabled(tem);
     dicaTitulo();
 }
 
@@ -270,13 +270,13 @@ void Adiantamentos::dicaTitulo()
 {
     const bool titulo = Q_Adiantamento.Active() && !Q_Adiantamento.IsEmpty() &&
         !Q_Adiantamento.FieldByName("SEQUENCIAL_TITULO_PAGAR").IsNull();
-    SpeedButton7->SetHint(titulo ? "Modifica Título" : "Gera Título");
+    c_.SpeedButton7->SetHint(titulo ? "Modifica Título" : "Gera Título");
 }
 
 void Adiantamentos::AdiantamentoClick(ui::Component* Sender)
 {
     RecusaSe(contexto_.Servico.RecusaSituacao(false));
-    if (!SpeedButton18->Enabled())
+    if (!c_.SpeedButton18->Enabled())
         return;
     if (!Q_Adiantamento.Active())
         AtualizaAdiantamentos();
@@ -285,8 +285,8 @@ void Adiantamentos::AdiantamentoClick(ui::Component* Sender)
         contexto_.Ordem->Edit();
         AtualizaAdiantamentos();
     }
-    const bool novo = Sender == SpeedButton18 || Sender == Adiciona4;
-    const bool exclui = Sender == SpeedButton20 || Sender == Exclui4;
+    const bool novo = Sender == c_.SpeedButton18 || Sender == c_.Adiciona4;
+    const bool exclui = Sender == c_.SpeedButton20 || Sender == c_.Exclui4;
     try {
         if (novo)
             dialogo_->NovoRegistro(Q_Adiantamento);
@@ -305,7 +305,7 @@ void Adiantamentos::AdiantamentoClick(ui::Component* Sender)
 
 void Adiantamentos::SpeedButton8Click(ui::Component*)
 {
-    if (!SpeedButton8->Enabled())
+    if (!c_.SpeedButton8->Enabled())
         return;
     MostraReciboAdiantamento(&contexto_.Dono, Q_Adiantamento, Q_Empresa, *contexto_.Ordem);
 }
@@ -540,7 +540,7 @@ void Adiantamentos::geraTituloAdiantamento()
 void OrdemCompraDetalheAdiantamento::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
     if (e.AcertoEncerrado)
-        Habilita(false, Adiciona4, Modifica4, Exclui4, MenuItem7);
+        Habilita(false, c_.Adiciona4, c_.Modifica4, c_.Exclui4, c_.MenuItem7);
 }
 
 } // namespace zepta::purchase_orders

@@ -51,22 +51,25 @@ public:
     // CIDADE, FAX (the phone), CGC, INSCRICAO_ESTADUAL, ID_PAIS; reopened by the receipt.
     platform::db::Query Q_Empresa;
 
-    // ---- the tab's controls (on the page "TabSheet5") and the grid's menu, made by its rows ----
-    platform::ui::TSpeedButton* SpeedButton18 = nullptr; // add
-    platform::ui::TSpeedButton* SpeedButton19 = nullptr; // change
-    platform::ui::TSpeedButton* SpeedButton20 = nullptr; // delete
-    platform::ui::TSpeedButton* SpeedButton7 = nullptr; // the payable title
-    platform::ui::TSpeedButton* SpeedButton8 = nullptr; // the receipt
-    platform::ui::TDBGrid* DBGridAdiantamento = nullptr;
-    platform::ui::TLabel* lblTotalAdiantamento = nullptr;
-    platform::ui::TDBText* DBTextTotalAdiantamento = nullptr;
-    platform::ui::TLabel* lblTotalDeducao = nullptr;
-    platform::ui::TDBText* DBTextTotalDeducao = nullptr;
-    platform::ui::TPopupMenu* PopupMenu5 = nullptr;
-    platform::ui::TMenuItem* Adiciona4 = nullptr;
-    platform::ui::TMenuItem* Modifica4 = nullptr;
-    platform::ui::TMenuItem* Exclui4 = nullptr;
-    platform::ui::TMenuItem* MenuItem7 = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- the tab's controls (on the page "TabSheet5") and the grid's menu, made by its rows ----
+        platform::ui::TSpeedButton* SpeedButton18 = nullptr; // add
+        platform::ui::TSpeedButton* SpeedButton19 = nullptr; // change
+        platform::ui::TSpeedButton* SpeedButton20 = nullptr; // delete
+        platform::ui::TSpeedButton* SpeedButton7 = nullptr; // the payable title
+        platform::ui::TSpeedButton* SpeedButton8 = nullptr; // the receipt
+        platform::ui::TDBGrid* DBGridAdiantamento = nullptr;
+        platform::ui::TLabel* lblTotalAdiantamento = nullptr;
+        platform::ui::TDBText* DBTextTotalAdiantamento = nullptr;
+        platform::ui::TLabel* lblTotalDeducao = nullptr;
+        platform::ui::TDBText* DBTextTotalDeducao = nullptr;
+        platform::ui::TPopupMenu* PopupMenu5 = nullptr;
+        platform::ui::TMenuItem* Adiciona4 = nullptr;
+        platform::ui::TMenuItem* Modifica4 = nullptr;
+        platform::ui::TMenuItem* Exclui4 = nullptr;
+        platform::ui::TMenuItem* MenuItem7 = nullptr;
+    };
 
     // The tab's controls, with their handlers.
     platform::ui::table::Table linhas();
@@ -89,6 +92,8 @@ public:
     void Q_AdiantamentoBeforeDelete(platform::db::DataSet& DataSet);
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     ContextoAbaAdiantamento contexto_;
     TF_OrdemCompraAdiantamento* dialogo_ = nullptr;
     bool aprovacaoOrdemCompra();

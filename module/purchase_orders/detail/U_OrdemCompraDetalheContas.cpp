@@ -66,12 +66,12 @@ ui::table::Table Contas::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesConta", "tabContaBancaria", "", "", Line()},
-        {New(btn_NovoContaBancaria, BotaoDeLista), "btn_NovoContaBancaria", "grpBotoesConta", "Adicionar",
+        {New(c_.btn_NovoContaBancaria, BotaoDeLista), "btn_NovoContaBancaria", "grpBotoesConta", "Adicionar",
          "Inclui Conta Bancária na Ordem de Compra", Beside(), On(*this, &Contas::btn_NovoContaBancariaClick)},
-        {New(btn_ExcluiContaBancaria, BotaoDeLista), "btn_ExcluiContaBancaria", "grpBotoesConta", "Excluir",
+        {New(c_.btn_ExcluiContaBancaria, BotaoDeLista), "btn_ExcluiContaBancaria", "grpBotoesConta", "Excluir",
          "Exclui Conta Bancária da Ordem de Compra", Beside(), On(*this, &Contas::btn_ExcluiContaBancariaClick)},
         {Spring(), "", "grpBotoesConta", "", "", Beside()},
-        {New(DBGridContaBancaria, SomenteLeitura), "DBGridContaBancaria", "tabContaBancaria", "", "", Fill(8, 80)},
+        {New(c_.DBGridContaBancaria, SomenteLeitura), "DBGridContaBancaria", "tabContaBancaria", "", "", Fill(8, 80)},
     };
 }
 
@@ -86,7 +86,7 @@ void Contas::liga()
     Q_AcertoContasBancarias.SetUpdateObject(&UpdAcertoContasBancarias);
     Q_AcertoContasBancarias.OnNewRecord = [this](db::DataSet& d) { Q_AcertoContasBancariasNewRecord(d); };
     DS_AcertoContasBancarias.SetDataSet(&Q_AcertoContasBancarias);
-    DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
+    c_.DBGridContaBancaria->SetDataSource(&DS_AcertoContasBancarias);
 
     struct Coluna {
         const char* campo;
@@ -101,7 +101,7 @@ void Contas::liga()
                             {"TIPO_CONTA", "Tipo", 70},
                             {"CNPJ_CPF_FAVORECIDO", "CNPJ/CPF", 120},
                             {"FAVORECIDO", "Favorecido", 200}})
-        DBGridContaBancaria->AddColumn(c.campo, c.titulo).Width = c.largura;
+        c_.DBGridContaBancaria->AddColumn(c.campo, c.titulo).Width = c.largura;
 }
 
 void Contas::abre(double idOrdem)
@@ -112,8 +112,8 @@ void Contas::abre(double idOrdem)
 
 void Contas::HabilitaContasBancarias()
 {
-    btn_NovoContaBancaria->SetEnabled(true);
-    btn_ExcluiContaBancaria->SetEnabled(true);
+    c_.btn_NovoContaBancaria->SetEnabled(true);
+    c_.btn_ExcluiContaBancaria->SetEnabled(true);
 }
 
 void Contas::Q_AcertoContasBancariasNewRecord(db::DataSet& d)
@@ -130,7 +130,7 @@ void Contas::Q_AcertoContasBancariasNewRecord(db::DataSet& d)
 
 void Contas::btn_NovoContaBancariaClick(ui::Component*)
 {
-    if (!btn_NovoContaBancaria->Enabled())
+    if (!c_.btn_NovoContaBancaria->Enabled())
         return;
     const db::Variant id(contexto_.IdOrdem());
     try {
@@ -151,7 +151,7 @@ void Contas::btn_NovoContaBancariaClick(ui::Component*)
 
 void Contas::btn_ExcluiContaBancariaClick(ui::Component*)
 {
-    if (!btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() || Q_AcertoContasBancarias.IsEmpty())
+    if (!c_.btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() || Q_AcertoContasBancarias.IsEmpty())
         return;
     if (ui::MessageDlg("Deseja reamlmente excluir a conta bancária do favorecido selecionada?",
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)

@@ -31,10 +31,13 @@ public:
     platform::db::UpdateSQL UpdAcertoContasBancarias;
     platform::db::DataSource DS_AcertoContasBancarias;
 
-    // ---- the tab's controls (on the page "tabContaBancaria"), made by its rows ----
-    platform::ui::TSpeedButton* btn_NovoContaBancaria = nullptr;
-    platform::ui::TSpeedButton* btn_ExcluiContaBancaria = nullptr;
-    platform::ui::TDBGrid* DBGridContaBancaria = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- the tab's controls (on the page "tabContaBancaria"), made by its rows ----
+        platform::ui::TSpeedButton* btn_NovoContaBancaria = nullptr;
+        platform::ui::TSpeedButton* btn_ExcluiContaBancaria = nullptr;
+        platform::ui::TDBGrid* DBGridContaBancaria = nullptr;
+    };
 
     // The tab's controls, with their handlers.
     platform::ui::table::Table linhas();
@@ -48,6 +51,8 @@ public:
     void Q_AcertoContasBancariasNewRecord(platform::db::DataSet& DataSet);
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     ContextoAbaContas contexto_;
 };
 

@@ -117,14 +117,14 @@ ui::table::Table Itens::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesItens", "tabItens", "", "", Line()},
-        {New(SpeedButton6, BotaoDeLista), "SpeedButton6", "grpBotoesItens", "&Adicionar",
+        {New(c_.SpeedButton6, BotaoDeLista), "SpeedButton6", "grpBotoesItens", "&Adicionar",
          "Inclui Item na Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton6Click)},
-        {New(SpeedButton11, BotaoDeLista), "SpeedButton11", "grpBotoesItens", "A&lterar",
+        {New(c_.SpeedButton11, BotaoDeLista), "SpeedButton11", "grpBotoesItens", "A&lterar",
          "Altera Item da Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton11Click)},
-        {New(SpeedButton13, BotaoDeLista), "SpeedButton13", "grpBotoesItens", "&Excluir",
+        {New(c_.SpeedButton13, BotaoDeLista), "SpeedButton13", "grpBotoesItens", "&Excluir",
          "Exclui Item da Ordem de Compra", Beside(), On(*this, &Itens::SpeedButton13Click)},
         {Spring(), "", "grpBotoesItens", "", "", Beside()},
-        {New(DBGrid13,
+        {New(c_.DBGrid13,
              [this](ui::TDBGrid& g) {
                  SomenteLeitura(g);
                  g.SetPopupMenu(&contexto_.MenuGrade);
@@ -132,10 +132,10 @@ ui::table::Table Itens::linhas()
          "DBGrid13", "tabItens", "", "", Fill(4, 80)},
         // The order's heads and total, which the item steps recompute, under the items.
         {Group(), "grpTotaisItens", "tabItens", "", "", Line()},
-        {New(lblCabecasItens), "lblCabecasItens", "grpTotaisItens", "Cabeças", "", Beside()},
-        {New(DBTextCabecasItens, Total("CABECA")), "DBTextCabecasItens", "grpTotaisItens", "", "", Beside(8)},
-        {New(lblTotalCompra), "lblTotalCompra", "grpTotaisItens", "Total Compra", "", Beside()},
-        {New(DBTextTotalCompra, Total("Valor Total")), "DBTextTotalCompra", "grpTotaisItens", "", "", Beside(14)},
+        {New(c_.lblCabecasItens), "lblCabecasItens", "grpTotaisItens", "Cabeças", "", Beside()},
+        {New(c_.DBTextCabecasItens, Total("CABECA")), "DBTextCabecasItens", "grpTotaisItens", "", "", Beside(8)},
+        {New(c_.lblTotalCompra), "lblTotalCompra", "grpTotaisItens", "Total Compra", "", Beside()},
+        {New(c_.DBTextTotalCompra, Total("Valor Total")), "DBTextTotalCompra", "grpTotaisItens", "", "", Beside(14)},
         {Spring(), "", "grpTotaisItens", "", "", Beside()},
         // The grid's menu items run the buttons' handlers.
         Bind("Adiciona1", On(*this, &Itens::SpeedButton6Click)),
@@ -156,7 +156,7 @@ void Itens::ligaItens()
     Upd_Item_Ordem_Compra.Name = "Upd_Item_Ordem_Compra";
     Q_Item_Ordem_Compra_Gado.SetUpdateObject(&Upd_Item_Ordem_Compra);
     DS_Item_Ordem_Compra_Gado.SetDataSet(&Q_Item_Ordem_Compra_Gado);
-    DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
+    c_.DBGrid13->SetDataSource(&DS_Item_Ordem_Compra_Gado);
     texto(Upd_Item_Ordem_Compra.InsertSQL(), kItemInsert);
     texto(Upd_Item_Ordem_Compra.ModifySQL(), kItemModify);
     texto(Upd_Item_Ordem_Compra.DeleteSQL(), kItemDelete);
@@ -167,7 +167,7 @@ void Itens::ligaItens()
             d.FieldByName(campo).SetDisplayFormat("##,###,##0.00");
     };
     for (const ColunaItem& c : kColunasItens)
-        DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
+        c_.DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
     PreparaConsulta(Q_Totais, "Q_Totais", kTotaisOrdemCompra);
 }
 
@@ -258,7 +258,7 @@ void Itens::AtualizaComissaoItens()
     db::Query& m = contexto_.Ordem();
     const std::string assessor = m.FieldByName("Código Assessor").AsString();
     const TComissaoEspecie c = ComissaoEspecie(assessor);
-    DBGrid13->Columns(kColunaComissao).SetVisible(c.utiliza == 1);
+    c_.DBGrid13->Columns(kColunaComissao).SetVisible(c.utiliza == 1);
     const bool modificacao =
         ModificacaoPendente(m.FieldByName("Situação").AsString(), m.FieldByName("ID_MODIFICA_OC").AsFloat());
     if (!modificacao &&
@@ -429,7 +429,7 @@ void Itens::gravaOrdemAntesDoItem(bool reabreFormas)
 void Itens::SpeedButton6Click(ui::Component*)
 {
     RecusaSe(contexto_.Servico.RecusaSituacao(true));
-    if (!SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+    if (!c_.SpeedButton6->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     gravaOrdemAntesDoItem(true);
     contexto_.EsqueceDescontoPendente();
@@ -442,14 +442,14 @@ void Itens::SpeedButton6Click(ui::Component*)
 // The audit row of a change is written once the action is allowed, as the action done.
 void Itens::SpeedButton11Click(ui::Component*)
 {
-    if (!SpeedButton11->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+    if (!c_.SpeedButton11->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
         return;
     gravaOrdemAntesDoItem(true);
     contexto_.EsqueceDescontoPendente();
     usaDialogo([this](TF_OrdemCompraItens& d) {
-        if ((!SpeedButton6->Enabled() || contexto_.IncluiSupervisionado()) && !contexto_.AutorizaAlteracaoNegociacao())
+        if ((!c_.SpeedButton6->Enabled() || contexto_.IncluiSupervisionado()) && !contexto_.AutorizaAlteracaoNegociacao())
             return;
         std::string log = textoAuditoriaItem();
         RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");
@@ -463,7 +463,7 @@ void Itens::SpeedButton11Click(ui::Component*)
 void Itens::SpeedButton13Click(ui::Component*)
 {
     RecusaSe(contexto_.Servico.RecusaSituacao(true));
-    if (!SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
+    if (!c_.SpeedButton13->Enabled() || !validarLoteEncerradoComNegociacaoOC())
         return;
     if (!Q_Item_Ordem_Compra_Gado.Active() || Q_Item_Ordem_Compra_Gado.IsEmpty())
         return;
@@ -558,15 +558,15 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
 
 void OrdemCompraDetalheItens::HabilitaEdicao(bool sim)
 {
-    DBGrid13->SetReadOnly(!sim);
-    for (ui::TSpeedButton* b : {SpeedButton6, SpeedButton11, SpeedButton13})
+    c_.DBGrid13->SetReadOnly(!sim);
+    for (ui::TSpeedButton* b : {c_.SpeedButton6, c_.SpeedButton11, c_.SpeedButton13})
         b->SetEnabled(sim);
 }
 
 void OrdemCompraDetalheItens::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
-    HabilitaSe(e.ItemInclui, SpeedButton6);
-    HabilitaSe(e.ItemAltera, SpeedButton11, SpeedButton13);
+    HabilitaSe(e.ItemInclui, c_.SpeedButton6);
+    HabilitaSe(e.ItemAltera, c_.SpeedButton11, c_.SpeedButton13);
 }
 
 } // namespace zepta::purchase_orders

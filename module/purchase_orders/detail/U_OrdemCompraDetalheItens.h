@@ -62,15 +62,18 @@ public:
     // The add, change and delete buttons by the detail's state.
     void AplicaEstado(const EstadoBotoesDetalhe& estado);
 
-    // ---- the tab's controls ----
-    platform::ui::TDBGrid* DBGrid13 = nullptr;
-    platform::ui::TSpeedButton* SpeedButton6 = nullptr; // add
-    platform::ui::TSpeedButton* SpeedButton11 = nullptr; // change
-    platform::ui::TSpeedButton* SpeedButton13 = nullptr; // delete
-    platform::ui::TLabel* lblCabecasItens = nullptr; // the order's heads and total
-    platform::ui::TDBText* DBTextCabecasItens = nullptr;
-    platform::ui::TLabel* lblTotalCompra = nullptr;
-    platform::ui::TDBText* DBTextTotalCompra = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- the tab's controls ----
+        platform::ui::TDBGrid* DBGrid13 = nullptr;
+        platform::ui::TSpeedButton* SpeedButton6 = nullptr; // add
+        platform::ui::TSpeedButton* SpeedButton11 = nullptr; // change
+        platform::ui::TSpeedButton* SpeedButton13 = nullptr; // delete
+        platform::ui::TLabel* lblCabecasItens = nullptr; // the order's heads and total
+        platform::ui::TDBText* DBTextCabecasItens = nullptr;
+        platform::ui::TLabel* lblTotalCompra = nullptr;
+        platform::ui::TDBText* DBTextTotalCompra = nullptr;
+    };
 
     // ---- the commission and Funrural state the tab keeps ----
     // The assessor types the commission value or not.
@@ -123,6 +126,8 @@ public:
     platform::ui::table::Table linhas();
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     ContextoAbaItens contexto_;
     bool digitaComissao_ = false;
     int assessorAnterior_ = 0;

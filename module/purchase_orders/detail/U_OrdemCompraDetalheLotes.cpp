@@ -335,8 +335,8 @@ Lotes::OrdemCompraDetalheLotes(ContextoAbaLotes contexto)
     , botoes_ {.Detalhe = contexto_,
                .Lotes = Q_LoteAbate,
                .Precos = Q_LoteAbatePreco,
-               .GradeLotes = cxGrid2DBTableView1,
-               .AlteraPrecos = SpeedButton1,
+               .GradeLotes = c_.cxGrid2DBTableView1,
+               .AlteraPrecos = c_.SpeedButton1,
                .Liberar = liberado_faturamento,
                .LoginAlteracaoPrecos = login_alteracao_LoteAbatePreco,
                .LoteClicado = id_lote_abate,
@@ -354,56 +354,56 @@ ui::table::Table Lotes::linhas()
     using namespace controles;
     // The lots' grid with its view and menu; the prices' grid with its banded view.
     const auto grade = [this](ui::TcxGrid& g) {
-        cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(&contexto_.Dono, "cxGrid2DBTableView1");
-        g.SetActiveView(cxGrid2DBTableView1);
-        PopupMenu6 = ui::Make<ui::TPopupMenu>(&contexto_.Dono, "PopupMenu6");
-        Adiciona5 = PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);
-        Exclui5 = PopupMenu6->AddItem("Exclui5", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
-        Detalhes1 = PopupMenu6->AddItem("Detalhes1", "&Detalhes");
-        MenuItem12 = PopupMenu6->AddItem("MenuItem12", "&Pesagens");
-        Visualizar1 = PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
-        g.SetPopupMenu(PopupMenu6);
+        c_.cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(&contexto_.Dono, "cxGrid2DBTableView1");
+        g.SetActiveView(c_.cxGrid2DBTableView1);
+        c_.PopupMenu6 = ui::Make<ui::TPopupMenu>(&contexto_.Dono, "PopupMenu6");
+        c_.Adiciona5 = c_.PopupMenu6->AddItem("Adiciona5", "&Adiciona", ui::VK_INSERT);
+        c_.Exclui5 = c_.PopupMenu6->AddItem("Exclui5", "&Exclui", ui::TextToShortCut("Ctrl+Del"));
+        c_.Detalhes1 = c_.PopupMenu6->AddItem("Detalhes1", "&Detalhes");
+        c_.MenuItem12 = c_.PopupMenu6->AddItem("MenuItem12", "&Pesagens");
+        c_.Visualizar1 = c_.PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
+        g.SetPopupMenu(c_.PopupMenu6);
     };
     const auto precos = [this](ui::TcxGrid& g) {
-        cxGrid1DBBandedTableView1 =
+        c_.cxGrid1DBBandedTableView1 =
             ui::Make<ui::TcxGridDBBandedTableView>(&contexto_.Dono, "cxGrid1DBBandedTableView1");
-        g.SetActiveView(cxGrid1DBBandedTableView1);
+        g.SetActiveView(c_.cxGrid1DBBandedTableView1);
     };
     // The rows of the button objects go in the bars' order.
     return Join({
         Table {
             // The lots over their prices.
             {Group(), "grpBotoesLote", "TabSheet12", "", "", Line()},
-            {New(SpeedButton39, BotaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
+            {New(c_.SpeedButton39, BotaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
              "Cadastrar Escala de Abate", Beside(), On(*this, &Lotes::SpeedButton39Click)},
         },
         Liberacao.linhas(),
         Table {
-            {New(btnAcerto, BotaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside(),
+            {New(c_.btnAcerto, BotaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside(),
              On(*this, &Lotes::btnAcertoClick)},
         },
         Acerto.linhas(),
         Table {
             {Spring(), "", "grpBotoesLote", "", "", Beside()},
-            {New(cxGrid2, grade), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
-            {New(gbObsAcerto), "gbObsAcerto", "TabSheet12", "Observação para o Acerto", "", Line()},
-            {New(DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
+            {New(c_.cxGrid2, grade), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
+            {New(c_.gbObsAcerto), "gbObsAcerto", "TabSheet12", "Observação para o Acerto", "", Line()},
+            {New(c_.DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
              "gbObsAcerto", "", "", Fill(1, 80)},
             {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
-            {New(SpeedButton1, BotaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
+            {New(c_.SpeedButton1, BotaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
              "Altera Preços do Lote ", Beside(), On(*this, &Lotes::SpeedButton1Click)},
-            {New(SpeedButton2, BotaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
+            {New(c_.SpeedButton2, BotaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
              "Gera Pesagem das Carcaças", Beside(), On(*this, &Lotes::SpeedButton2Click)},
-            {New(SpeedButton4, BotaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
+            {New(c_.SpeedButton4, BotaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
              "Alterar Classificação", Beside(), On(*this, &Lotes::SpeedButton4Click)},
         },
         Romaneio.linhas(),
         Table {
             {Spring(), "", "grpBotoesPreco", "", "", Beside()},
-            {New(PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
-            {New(TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
-            {New(TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
-            {New(cxGrid1, precos), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
+            {New(c_.PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
+            {New(c_.TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
+            {New(c_.TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
+            {New(c_.cxGrid1, precos), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
             Bind("cxGrid2DBTableView1",
                  {When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid2DBTableView1CustomDrawCell),
                   When(&ui::TcxGridDBTableView::OnFocusedRecordChanged, *this,
@@ -424,16 +424,16 @@ void Lotes::PageControlPrecosLoteChange(ui::Component*)
         Q_LoteAbatePreco.Close();
         Q_LoteAbatePreco.Open();
     }
-    const bool vivo = PageControlPrecosLote->ActivePage() == TabSheetPesoVivo;
+    const bool vivo = c_.PageControlPrecosLote->ActivePage() == c_.TabSheetPesoVivo;
     for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
                               "DESC_IDADE", "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
-        if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
+        if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
             col->SetVisible(!vivo);
-    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
+    if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
         col->SetVisible(vivo);
-    cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
+    c_.cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
     // The prices' grid sits on the page shown.
-    cxGrid1->SetParent(vivo ? TabSheetPesoVivo : TabSheetPesoMorto);
+    c_.cxGrid1->SetParent(vivo ? c_.TabSheetPesoVivo : c_.TabSheetPesoMorto);
 }
 
 void Lotes::criaConsultasLotes()
@@ -460,7 +460,7 @@ void Lotes::criaConsultasLotes()
     Q_LoteAbatePreco.ParamByName("ADIANTAMENTO").SetAsFloat(0);
     Q_LoteAbatePreco.BeforeOpen = [this](db::DataSet&) {
         Q_LoteAbatePreco.ParamByName("TIPO_PESO")
-            .SetAsString(PageControlPrecosLote->ActivePage() == TabSheetPesoMorto ? "M" : "V");
+            .SetAsString(c_.PageControlPrecosLote->ActivePage() == c_.TabSheetPesoMorto ? "M" : "V");
     };
     Q_LoteAbatePreco.AfterOpen = [](db::DataSet& d) {
         d.FieldByName("QUANTIDADE").SetDisplayFormat("##,###,##0.0");
@@ -542,10 +542,10 @@ void Lotes::AtualizaCarcaca_Pesagem()
 
 void Lotes::ligaLotes()
 {
-    DBMemoObsAcerto->SetDataSource(&DS_LoteAbate);
-    cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
-    cxGrid1DBBandedTableView1->SetDataSource(&DS_LoteAbatePreco);
-    ui::TcxGridDBTableView& lotes = *cxGrid2DBTableView1;
+    c_.DBMemoObsAcerto->SetDataSource(&DS_LoteAbate);
+    c_.cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
+    c_.cxGrid1DBBandedTableView1->SetDataSource(&DS_LoteAbatePreco);
+    ui::TcxGridDBTableView& lotes = *c_.cxGrid2DBTableView1;
     for (const ColunaLote& c : kColunasLote) {
         ui::TcxGridDBColumn* col = lotes.CreateColumn(std::string("cxGrid2DBTableView1") + c.campo);
         col->SetFieldName(c.campo);
@@ -563,7 +563,7 @@ void Lotes::ligaLotes()
         ue->Properties.ValueUnchecked = "0";
     }
 
-    ui::TcxGridDBBandedTableView& precos = *cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& precos = *c_.cxGrid1DBBandedTableView1;
     precos.AddBand("Pesagem", 696);
     precos.AddBand("Nota Fiscal de Entrada", 700);
     for (const ColunaPreco& c : kColunasPreco) {
@@ -599,7 +599,7 @@ void Lotes::ligaLotes()
                      {ui::table::Bind("cxGrid2DBTableView1HABILITADO_UE",
                                       ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange,
                                                       *this, &Lotes::cxGrid2DBTableView1HABILITADO_UEChange))});
-    SpeedButton2->SetVisible(false);
+    c_.SpeedButton2->SetVisible(false);
     Romaneio.SpeedButton3->SetHint("Imprime Romaneio de Abate");
     Romaneio.SpeedButton3->SetHint("Imprime Romaneio de Abate");
     Liberacao.btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
@@ -611,7 +611,7 @@ void Lotes::ligaLotes()
 
 void Lotes::ligaCelulasPreco()
 {
-    ui::TcxGridDBBandedTableView& precos = *cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& precos = *c_.cxGrid1DBBandedTableView1;
     const auto coluna = [&precos](const char* campo) { return precos.GetColumnByFieldName(campo); };
     const auto emEdicao = [this] { return Q_LoteAbatePreco.InEditMode(); };
 
@@ -804,7 +804,7 @@ void Lotes::EscolheQualidade()
 // The settled heads before an edit are the base of the save's check.
 void Lotes::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxGridDBColumn* Focada)
 {
-    if (Focada != nullptr && Focada == cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
+    if (Focada != nullptr && Focada == c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
         Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
         quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
 }
@@ -1063,10 +1063,10 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
          .QuantidadeAnterior = quantidade_anterior,
          .QuantidadeInicial = quantidade_inicial});
     if (cabecas) {
-        if (cxGrid1->CanFocus())
-            cxGrid1->SetFocus();
-        cxGrid1DBBandedTableView1->SetFocusedColumn(
-            cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
+        if (c_.cxGrid1->CanFocus())
+            c_.cxGrid1->SetFocus();
+        c_.cxGrid1DBBandedTableView1->SetFocusedColumn(
+            c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
         RecusaSe(cabecas);
     }
     const db::Field& unitario = p.FieldByName("VALOR_UNITARIO"); // 9
@@ -1149,7 +1149,7 @@ void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
         if (total > 0)
             quantidade_inicial = total;
     }
-    if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
+    if (ui::TcxGridDBColumn* ue = c_.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
         ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
     HabilitaBotoesPorAlcada(); // 7
 }
@@ -1177,7 +1177,7 @@ void Lotes::AplicaEstadoBotoesLote(bool negociacao)
                           .Encerrado = temLote && !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
                           .PesoMorto = contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1,
                           .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
-    SpeedButton1->SetEnabled(b.AlteraPrecos);
+    c_.SpeedButton1->SetEnabled(b.AlteraPrecos);
     Liberacao.b_LiberaFaturamento->SetEnabled(b.Liberacao);
     if (b.Libera) {
         liberado_faturamento = *b.Libera;
@@ -1188,10 +1188,10 @@ void Lotes::AplicaEstadoBotoesLote(bool negociacao)
     contexto_.HabilitaValorComissao(b.Comissao);
     if (b.Negociacao && (negociacao || !*b.Negociacao))
         contexto_.LiberaDadosNegociacao(*b.Negociacao);
-    SpeedButton2->SetEnabled(b.Pesagem);
+    c_.SpeedButton2->SetEnabled(b.Pesagem);
     Romaneio.SpeedButton3->SetEnabled(b.Romaneio);
     if (b.Reclassificacao)
-        SpeedButton4->SetEnabled(*b.Reclassificacao);
+        c_.SpeedButton4->SetEnabled(*b.Reclassificacao);
     if (b.RelatorioAcerto)
         Acerto.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
 }
@@ -1204,15 +1204,15 @@ void Lotes::AbaLotes()
         contexto_.Ordem().Edit();
     }
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
-    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
+    if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
         col->SetVisible(AgruparPorIdade());
     login_alteracao_LoteAbatePreco = false;
     permite_alterar_precos_lote = false;
     cxGrid2DBTableView1FocusedRecordChanged();
     contexto_.DigitaValorComissao();
-    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
-        cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
+    for (int i = 0; i < c_.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        c_.cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
+        c_.cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
     }
 }
 
@@ -1240,8 +1240,8 @@ void Lotes::AplicaRegrasColunasPreco(bool inicio)
         .SegmentarAcertoVivo = parametro(compra, "SEGMENTAR_ACERTO_VIVO_DESTINO", 1),
         .Inicio = inicio,
     };
-    for (int i = 0; i < cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        ui::TcxGridDBColumn* col = cxGrid1DBBandedTableView1->Columns(i);
+    for (int i = 0; i < c_.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
+        ui::TcxGridDBColumn* col = c_.cxGrid1DBBandedTableView1->Columns(i);
         const std::string campo = campoDaRegra(col->DataBinding.FieldName);
         const auto& cobertos = CamposRegraPreco();
         if (std::find(cobertos.begin(), cobertos.end(), campo) == cobertos.end()) {
@@ -1273,11 +1273,11 @@ bool Lotes::SupervisorPodeAlterarPrecos(const char* acao)
 
 void Lotes::SpeedButton1Click(ui::Component*)
 {
-    if (!SpeedButton1->Enabled())
+    if (!c_.SpeedButton1->Enabled())
         return;
-    if (TabSheetPesoVivo->TabVisible() && PageControlPrecosLote->ActivePage() != TabSheetPesoVivo) { // 1
-        PageControlPrecosLote->SetActivePage(TabSheetPesoVivo);
-        PageControlPrecosLoteChange(PageControlPrecosLote);
+    if (c_.TabSheetPesoVivo->TabVisible() && c_.PageControlPrecosLote->ActivePage() != c_.TabSheetPesoVivo) { // 1
+        c_.PageControlPrecosLote->SetActivePage(c_.TabSheetPesoVivo);
+        PageControlPrecosLoteChange(c_.PageControlPrecosLote);
     }
     for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
         if (q->Active() && q->InEditMode())
@@ -1297,11 +1297,11 @@ void Lotes::SpeedButton1Click(ui::Component*)
             Q_LoteAbatePreco.Edit();
         AplicaRegrasColunasPreco(true);
     }
-    if (cxGrid1->CanFocus()) // 3
-        cxGrid1->SetFocus();
+    if (c_.cxGrid1->CanFocus()) // 3
+        c_.cxGrid1->SetFocus();
     if (login_alteracao_LoteAbatePreco)
-        if (ui::TcxGridDBColumn* r = cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
-            cxGrid1DBBandedTableView1->SetFocusedColumn(r);
+        if (ui::TcxGridDBColumn* r = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
+            c_.cxGrid1DBBandedTableView1->SetFocusedColumn(r);
 }
 
 void Lotes::Visualizar1Click(ui::Component*)
@@ -1313,7 +1313,7 @@ void Lotes::Visualizar1Click(ui::Component*)
         return;
     std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));
     RegistraLogAuditoria(log, "Visualizar Tudo", contexto_.Dono.Name());
-    SpeedButton2->SetVisible(!SpeedButton2->Visible());
+    c_.SpeedButton2->SetVisible(!c_.SpeedButton2->Visible());
 }
 
 void Lotes::SpeedButton2Click(ui::Component*)
@@ -1339,7 +1339,7 @@ void Lotes::SpeedButton2Click(ui::Component*)
     AbrePrecosLote();
     AplicaEstadoBotoesLote(false);
     if (temLote) {
-        SpeedButton2->SetEnabled(true);
+        c_.SpeedButton2->SetEnabled(true);
         Romaneio.SpeedButton3->SetEnabled(true);
     }
 }
@@ -1433,9 +1433,9 @@ void OrdemCompraDetalheLotes::HabilitaBotoesPorAlcada()
 
 void OrdemCompraDetalheLotes::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
-    HabilitaSe(e.Acerto, btnAcerto);
+    HabilitaSe(e.Acerto, c_.btnAcerto);
     if (e.AcertoEncerrado)
-        Habilita(false, Romaneio.SpeedButton3, Adiciona5, Exclui5, Detalhes1, MenuItem12);
+        Habilita(false, Romaneio.SpeedButton3, c_.Adiciona5, c_.Exclui5, c_.Detalhes1, c_.MenuItem12);
 }
 
 void OrdemCompraDetalheLotes::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbate); }
@@ -1465,9 +1465,9 @@ db::Variant Lotes::LoteFocado() const
                                                           : db::Variant();
 }
 
-void Lotes::MostraPesoVivo(bool mostra) { TabSheetPesoVivo->SetTabVisible(mostra); }
+void Lotes::MostraPesoVivo(bool mostra) { c_.TabSheetPesoVivo->SetTabVisible(mostra); }
 
-void Lotes::MostraPrecosPesoMorto() { PageControlPrecosLote->SetActivePage(TabSheetPesoMorto); }
+void Lotes::MostraPrecosPesoMorto() { c_.PageControlPrecosLote->SetActivePage(c_.TabSheetPesoMorto); }
 
 void Lotes::LigaPainelTotais(std::span<const std::pair<ui::TDBText*, const char*>> painel)
 {
@@ -1477,35 +1477,35 @@ void Lotes::LigaPainelTotais(std::span<const std::pair<ui::TDBText*, const char*
     }
 }
 
-bool Lotes::MostraListaDaAba(const ui::Component* controle) const { return controle == DBMemoObsAcerto; }
+bool Lotes::MostraListaDaAba(const ui::Component* controle) const { return controle == c_.DBMemoObsAcerto; }
 
-void Lotes::DefineAtalhoVisualizar(const std::string& tecla) { Visualizar1->SetShortCut(ui::TextToShortCut(tecla)); }
+void Lotes::DefineAtalhoVisualizar(const std::string& tecla) { c_.Visualizar1->SetShortCut(ui::TextToShortCut(tecla)); }
 
 void Lotes::MostraDescontoFunrural(bool mostra)
 {
-    if (auto* col = cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
+    if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
         col->SetVisible(mostra);
 }
 
 void Lotes::MostraProgramaBonus(bool bonus)
 {
-    if (ui::TcxGridDBColumn* ue = cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
+    if (ui::TcxGridDBColumn* ue = c_.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
         ue->SetVisible(bonus);
-    if (ui::TcxGridDBColumn* especies = cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
+    if (ui::TcxGridDBColumn* especies = c_.cxGrid2DBTableView1->GetColumnByFieldName("Espécie(s)"))
         especies->SetWidth(bonus ? 54 : 154);
 }
 
 void Lotes::HabilitaGrades()
 {
-    cxGrid2->SetEnabled(true);
-    cxGrid1->SetEnabled(true);
+    c_.cxGrid2->SetEnabled(true);
+    c_.cxGrid1->SetEnabled(true);
 }
 
 void Lotes::ZeraQuantidadeInicial() { quantidade_inicial = 0; }
 
 void Lotes::BloqueiaGradeCarcaca()
 {
-    ui::TcxGridDBBandedTableView& grade = *cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& grade = *c_.cxGrid1DBBandedTableView1;
     for (int i = 0; i < grade.ColumnCount(); ++i) {
         grade.Columns(i)->SetEditable(false);
         grade.Columns(i)->SetFocusable(false);
@@ -1530,8 +1530,8 @@ void Lotes::GravaPrecoEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbatePreco); }
 
 void Lotes::FocaLotes()
 {
-    if (cxGrid2->CanFocus())
-        cxGrid2->SetFocus();
+    if (c_.cxGrid2->CanFocus())
+        c_.cxGrid2->SetFocus();
 }
 
 } // namespace zepta::purchase_orders

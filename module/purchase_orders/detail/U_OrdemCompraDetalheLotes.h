@@ -83,27 +83,30 @@ public:
     // The focus on the lots' grid, when it can take it.
     void FocaLotes();
 
-    // ---- the tab's controls (on the page "TabSheet12"), made by its rows ----
-    platform::ui::TSpeedButton* SpeedButton39 = nullptr; // the slaughter schedule of the day
-    platform::ui::TSpeedButton* btnAcerto = nullptr;
-    platform::ui::TcxGrid* cxGrid2 = nullptr; // the lots
-    platform::ui::TcxGridDBTableView* cxGrid2DBTableView1 = nullptr;
-    platform::ui::TPopupMenu* PopupMenu6 = nullptr; // the lots' menu
-    platform::ui::TMenuItem* Adiciona5 = nullptr;
-    platform::ui::TMenuItem* Exclui5 = nullptr;
-    platform::ui::TMenuItem* Detalhes1 = nullptr;
-    platform::ui::TMenuItem* MenuItem12 = nullptr;
-    platform::ui::TMenuItem* Visualizar1 = nullptr;
-    platform::ui::TGroupBox* gbObsAcerto = nullptr; // the focused lot's settlement remark
-    platform::ui::TDBMemo* DBMemoObsAcerto = nullptr;
-    platform::ui::TSpeedButton* SpeedButton1 = nullptr; // price-edit mode
-    platform::ui::TSpeedButton* SpeedButton2 = nullptr; // carcass-weighing generation
-    platform::ui::TSpeedButton* SpeedButton4 = nullptr; // reclassification
-    platform::ui::TPageControl* PageControlPrecosLote = nullptr;
-    platform::ui::TTabSheet* TabSheetPesoMorto = nullptr;
-    platform::ui::TTabSheet* TabSheetPesoVivo = nullptr;
-    platform::ui::TcxGrid* cxGrid1 = nullptr; // the focused lot's prices
-    platform::ui::TcxGridDBBandedTableView* cxGrid1DBBandedTableView1 = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- the tab's controls (on the page "TabSheet12"), made by its rows ----
+        platform::ui::TSpeedButton* SpeedButton39 = nullptr; // the slaughter schedule of the day
+        platform::ui::TSpeedButton* btnAcerto = nullptr;
+        platform::ui::TcxGrid* cxGrid2 = nullptr; // the lots
+        platform::ui::TcxGridDBTableView* cxGrid2DBTableView1 = nullptr;
+        platform::ui::TPopupMenu* PopupMenu6 = nullptr; // the lots' menu
+        platform::ui::TMenuItem* Adiciona5 = nullptr;
+        platform::ui::TMenuItem* Exclui5 = nullptr;
+        platform::ui::TMenuItem* Detalhes1 = nullptr;
+        platform::ui::TMenuItem* MenuItem12 = nullptr;
+        platform::ui::TMenuItem* Visualizar1 = nullptr;
+        platform::ui::TGroupBox* gbObsAcerto = nullptr; // the focused lot's settlement remark
+        platform::ui::TDBMemo* DBMemoObsAcerto = nullptr;
+        platform::ui::TSpeedButton* SpeedButton1 = nullptr; // price-edit mode
+        platform::ui::TSpeedButton* SpeedButton2 = nullptr; // carcass-weighing generation
+        platform::ui::TSpeedButton* SpeedButton4 = nullptr; // reclassification
+        platform::ui::TPageControl* PageControlPrecosLote = nullptr;
+        platform::ui::TTabSheet* TabSheetPesoMorto = nullptr;
+        platform::ui::TTabSheet* TabSheetPesoVivo = nullptr;
+        platform::ui::TcxGrid* cxGrid1 = nullptr; // the focused lot's prices
+        platform::ui::TcxGridDBBandedTableView* cxGrid1DBBandedTableView1 = nullptr;
+    };
 
     platform::db::Query Q_LoteAbate;
     platform::db::UpdateSQL Upd_LoteAbate_obsAcerto;
@@ -186,6 +189,8 @@ public:
     platform::ui::table::Table linhas();
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     // The lot the reclassification works on: the focused lot-price's lot, else the focused lot.
     LoteReclassificacao loteReclassificacao() const;
     ContextoBotoesLote botoes_;

@@ -265,8 +265,8 @@ void Monitoramento::ligaMonitoramento()
         Q_Monitoramento.ParamByName("ID_MONITORAMENTO").SetValue(d.FieldByName("ID_MONITORAMENTO").Value());
         Q_Monitoramento.Open();
     };
-    grdSolicitacao->SetDataSource(&DS_OrdemCompraMonitoramento);
-    grdMonitoramento->SetDataSource(&DS_Monitoramento);
+    c_.grdSolicitacao->SetDataSource(&DS_OrdemCompraMonitoramento);
+    c_.grdMonitoramento->SetDataSource(&DS_Monitoramento);
     struct Coluna {
         const char* campo;
         const char* titulo;
@@ -284,7 +284,7 @@ void Monitoramento::ligaMonitoramento()
                             {"PECUARISTA", "Pecuarista"},
                             {"PROPRIEDADE_RURAL", "Propriedade Rural"},
                             {"MENSAGEM", "Mensagem"}})
-        largura(grdSolicitacao->AddColumn(c.campo, c.titulo));
+        largura(c_.grdSolicitacao->AddColumn(c.campo, c.titulo));
     for (const Coluna& c : {Coluna {"ID_MONITORAMENTO", "ID"},
                             {"DATA_CONCLUSAO", "Data"},
                             {"DESCRICAO_MONITORAMENTO", "Situação"},
@@ -308,7 +308,7 @@ void Monitoramento::ligaMonitoramento()
                             {"ANALISE_CARTOGRAFICA_COMPL", "Analise Cartográfica Complementar"},
                             {"ANALISE_CARTOGRAFICA_PARECER", "Analise Cartográfica Receber"},
                             {"LINK_PDF_RESULTADO", "Arquivo Retorno NicePlanet"}})
-        largura(grdMonitoramento->AddColumn(c.campo, c.titulo));
+        largura(c_.grdMonitoramento->AddColumn(c.campo, c.titulo));
 }
 
 ui::table::Table Monitoramento::linhas()
@@ -317,16 +317,16 @@ ui::table::Table Monitoramento::linhas()
     using namespace controles;
     return {
         // The requests over the monitoring of the current one.
-        {New(gbSolicitacao), "gbSolicitacao", "tabMonitoramento", "Solicitação", "", Fill()},
+        {New(c_.gbSolicitacao), "gbSolicitacao", "tabMonitoramento", "Solicitação", "", Fill()},
         {Group(), "grpBotoesMonitoramento", "gbSolicitacao", "", "", Line()},
-        {New(bNovaSolicitacao, BotaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
+        {New(c_.bNovaSolicitacao, BotaoDeLista), "bNovaSolicitacao", "grpBotoesMonitoramento", "Nova Solicitação",
          "Inserir Solicitação de Monitoramento", Beside(), On(*this, &Monitoramento::bNovaSolicitacaoClick)},
-        {New(btnAtualizaSolicitacao, BotaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento", "Consultar",
+        {New(c_.btnAtualizaSolicitacao, BotaoDeLista), "btnAtualizaSolicitacao", "grpBotoesMonitoramento", "Consultar",
          "Consultar Solicitação de Monitoramento", Beside(), On(*this, &Monitoramento::btnAtualizaSolicitacaoClick)},
         {Spring(), "", "grpBotoesMonitoramento", "", "", Beside()},
-        {New(grdSolicitacao, SomenteLeitura), "grdSolicitacao", "gbSolicitacao", "", "", Fill(4, 80)},
-        {New(gbMonitoramento), "gbMonitoramento", "tabMonitoramento", "Monitoramento", "", Fill()},
-        {New(grdMonitoramento, SomenteLeitura), "grdMonitoramento", "gbMonitoramento", "", "", Fill(4, 80)},
+        {New(c_.grdSolicitacao, SomenteLeitura), "grdSolicitacao", "gbSolicitacao", "", "", Fill(4, 80)},
+        {New(c_.gbMonitoramento), "gbMonitoramento", "tabMonitoramento", "Monitoramento", "", Fill()},
+        {New(c_.grdMonitoramento, SomenteLeitura), "grdMonitoramento", "gbMonitoramento", "", "", Fill(4, 80)},
     };
 }
 

@@ -84,13 +84,16 @@ public:
     platform::db::Query Q_Monitoramento;
     platform::db::DataSource DS_Monitoramento;
 
-    // ---- the tab's controls (on the page "tabMonitoramento"), made by its rows ----
-    platform::ui::TGroupBox* gbSolicitacao = nullptr;
-    platform::ui::TSpeedButton* bNovaSolicitacao = nullptr;
-    platform::ui::TSpeedButton* btnAtualizaSolicitacao = nullptr;
-    platform::ui::TDBGrid* grdSolicitacao = nullptr;
-    platform::ui::TGroupBox* gbMonitoramento = nullptr;
-    platform::ui::TDBGrid* grdMonitoramento = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- the tab's controls (on the page "tabMonitoramento"), made by its rows ----
+        platform::ui::TGroupBox* gbSolicitacao = nullptr;
+        platform::ui::TSpeedButton* bNovaSolicitacao = nullptr;
+        platform::ui::TSpeedButton* btnAtualizaSolicitacao = nullptr;
+        platform::ui::TDBGrid* grdSolicitacao = nullptr;
+        platform::ui::TGroupBox* gbMonitoramento = nullptr;
+        platform::ui::TDBGrid* grdMonitoramento = nullptr;
+    };
 
     // The tab's controls and the request buttons, with their handlers.
     platform::ui::table::Table linhas();
@@ -110,6 +113,8 @@ public:
     void btnAtualizaSolicitacaoClick(platform::ui::Component* Sender);
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     ContextoAbaMonitoramento contexto_;
     zepta::integrations::TF_OrdemCompraDetalhePrioridadeMonitoramento* dialogoPrioridade = nullptr;
 };

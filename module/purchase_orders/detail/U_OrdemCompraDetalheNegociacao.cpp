@@ -79,7 +79,7 @@ Negociacao::OrdemCompraDetalheNegociacao(ContextoAbaNegociacao contexto)
 
 void Negociacao::ligaNegociacao()
 {
-    cxGrid6DBBandedTableView1->SetDataSource(&DS_LoteAbateNegociacao);
+    c_.cxGrid6DBBandedTableView1->SetDataSource(&DS_LoteAbateNegociacao);
     PreparaConsulta(Q_LoteAbateNegociacao, "Q_LoteAbateNegociacao", kLoteAbateNegociacao);
     Q_LoteAbateNegociacao.SetCachedUpdates(true);
     UPDSQL_LoteAbateNefociacao.Name = "UPDSQL_LoteAbateNefociacao";
@@ -97,7 +97,7 @@ void Negociacao::ligaNegociacao()
 
     // The lot's figures under their bands: the lot, its origin weight, its slaughter weight, the
     // yields; the farm weight and the negotiated yield are typed in their cells.
-    ui::TcxGridDBBandedTableView& g = *cxGrid6DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& g = *c_.cxGrid6DBBandedTableView1;
     for (const char* banda : {"", "Peso Origem", "Abate", "Rendimento (%)"})
         g.AddBand(banda);
     const struct {
@@ -142,46 +142,46 @@ ui::table::Table Negociacao::linhas()
     return {
         // The order's live-weight negotiation (the header's "Peso Vivo" page).
         {Group(), "grpPesoVivo", "TabPesoVivo", "", "", Line(), {}, Lines()},
-        {New(lblPesoOrigem), "lblPesoOrigem", "grpPesoVivo", "Peso Origem", "", Caption()},
-        {New(edtPesoOrigem, campo("PESO_ORIGEM")), "edtPesoOrigem", "grpPesoVivo", "", "", Editor(14),
+        {New(c_.lblPesoOrigem), "lblPesoOrigem", "grpPesoVivo", "Peso Origem", "", Caption()},
+        {New(c_.edtPesoOrigem, campo("PESO_ORIGEM")), "edtPesoOrigem", "grpPesoVivo", "", "", Editor(14),
          Exit(*this, &Negociacao::edtPesoOrigemExit)},
-        {New(lblPesoLiquidoBalancao), "lblPesoLiquidoBalancao", "grpPesoVivo", "Peso Líquido Balanção", "", Caption()},
-        {New(edtPesoLiquidoBalancao, Calculado("PESO_LIQUIDO_BALANCAO")), "edtPesoLiquidoBalancao", "grpPesoVivo", "",
+        {New(c_.lblPesoLiquidoBalancao), "lblPesoLiquidoBalancao", "grpPesoVivo", "Peso Líquido Balanção", "", Caption()},
+        {New(c_.edtPesoLiquidoBalancao, Calculado("PESO_LIQUIDO_BALANCAO")), "edtPesoLiquidoBalancao", "grpPesoVivo", "",
          "", Editor(14)},
-        {New(lblRendimentoNegociado), "lblRendimentoNegociado", "grpPesoVivo", "Rendimento Negociado (%)", "",
+        {New(c_.lblRendimentoNegociado), "lblRendimentoNegociado", "grpPesoVivo", "Rendimento Negociado (%)", "",
          Caption()},
-        {New(edtRendimentoNegociado, campo("RENDIMENTO_NEGOCIADO")), "edtRendimentoNegociado", "grpPesoVivo", "", "",
+        {New(c_.edtRendimentoNegociado, campo("RENDIMENTO_NEGOCIADO")), "edtRendimentoNegociado", "grpPesoVivo", "", "",
          Editor(14), Exit(*this, &Negociacao::edtRendimentoNegociadoExit)},
-        {New(lblRendimentoReal), "lblRendimentoReal", "grpPesoVivo", "Rendimento Real (%)", "", Caption()},
-        {New(edtRendimentoReal, Calculado("RENDIMENTO_REAL")), "edtRendimentoReal", "grpPesoVivo", "", "", Editor(14)},
-        {New(lblQuebraPesoViagem), "lblQuebraPesoViagem", "grpPesoVivo", "Quebra de Peso em Viagem por Cb", "",
+        {New(c_.lblRendimentoReal), "lblRendimentoReal", "grpPesoVivo", "Rendimento Real (%)", "", Caption()},
+        {New(c_.edtRendimentoReal, Calculado("RENDIMENTO_REAL")), "edtRendimentoReal", "grpPesoVivo", "", "", Editor(14)},
+        {New(c_.lblQuebraPesoViagem), "lblQuebraPesoViagem", "grpPesoVivo", "Quebra de Peso em Viagem por Cb", "",
          Caption()},
-        {New(edtQuebraPesoViagem, Calculado("QUEBRA_PESO_VIAGEM_CB")), "edtQuebraPesoViagem", "grpPesoVivo", "", "",
+        {New(c_.edtQuebraPesoViagem, Calculado("QUEBRA_PESO_VIAGEM_CB")), "edtQuebraPesoViagem", "grpPesoVivo", "", "",
          Editor(14)},
-        {New(lblQuebraSobra), "lblQuebraSobra", "grpPesoVivo", "Quebra / Sobra por Cabeça", "", Caption()},
-        {New(edtQuebraSobra, Calculado("QUEBRA_SOBRA_CB")), "edtQuebraSobra", "grpPesoVivo", "", "", Editor(14)},
-        {New(lblLucroLote), "lblLucroLote", "grpPesoVivo", "Prejuízo / Lucro no Lote", "", Caption()},
-        {New(edtLucroLote, campo("PREJUIZO_LUCRO_LOTE")), "edtLucroLote", "grpPesoVivo", "", "", Editor(14),
+        {New(c_.lblQuebraSobra), "lblQuebraSobra", "grpPesoVivo", "Quebra / Sobra por Cabeça", "", Caption()},
+        {New(c_.edtQuebraSobra, Calculado("QUEBRA_SOBRA_CB")), "edtQuebraSobra", "grpPesoVivo", "", "", Editor(14)},
+        {New(c_.lblLucroLote), "lblLucroLote", "grpPesoVivo", "Prejuízo / Lucro no Lote", "", Caption()},
+        {New(c_.edtLucroLote, campo("PREJUIZO_LUCRO_LOTE")), "edtLucroLote", "grpPesoVivo", "", "", Editor(14),
          Exit(*this, &Negociacao::edtLucroLoteExit)},
-        {New(lblReducaoCusto), "lblReducaoCusto", "grpPesoVivo", "Aumento / Redução do Custo", "", Caption()},
-        {New(edtReducaoCusto, campo("AUMENTO_DIMINUICAO_CUSTO")), "edtReducaoCusto", "grpPesoVivo", "", "", Editor(14),
+        {New(c_.lblReducaoCusto), "lblReducaoCusto", "grpPesoVivo", "Aumento / Redução do Custo", "", Caption()},
+        {New(c_.edtReducaoCusto, campo("AUMENTO_DIMINUICAO_CUSTO")), "edtReducaoCusto", "grpPesoVivo", "", "", Editor(14),
          Exit(*this, &Negociacao::edtReducaoCustoExit)},
         // The lots' negotiation (the header's second "Peso Vivo" page).
-        {New(cxGrid6,
+        {New(c_.cxGrid6,
              [this](ui::TcxGrid& g) {
-                 cxGrid6DBBandedTableView1 =
+                 c_.cxGrid6DBBandedTableView1 =
                      ui::Make<ui::TcxGridDBBandedTableView>(&contexto_.Dono, "cxGrid6DBBandedTableView1");
-                 g.SetActiveView(cxGrid6DBBandedTableView1);
+                 g.SetActiveView(c_.cxGrid6DBBandedTableView1);
              }),
          "cxGrid6", "TabPesoVivoLote", "", "", Fill(6, 60)},
-        {New(bNegociacaoPesoVivoLote, BotaoDeLista), "bNegociacaoPesoVivoLote", "TabPesoVivoLote", "Negociar",
+        {New(c_.bNegociacaoPesoVivoLote, BotaoDeLista), "bNegociacaoPesoVivoLote", "TabPesoVivoLote", "Negociar",
          "Alterar Negociação Peso Vivo", Line(), On(*this, &Negociacao::bNegociacaoPesoVivoLoteClick)},
     };
 }
 
 void Negociacao::bNegociacaoPesoVivoLoteClick(ui::Component*)
 {
-    if (!bNegociacaoPesoVivoLote->Enabled() || !Q_LoteAbateNegociacao.Active() || Q_LoteAbateNegociacao.IsEmpty())
+    if (!c_.bNegociacaoPesoVivoLote->Enabled() || !Q_LoteAbateNegociacao.Active() || Q_LoteAbateNegociacao.IsEmpty())
         return;
     Q_LoteAbateNegociacao.Edit();
 }
@@ -205,7 +205,7 @@ void Negociacao::Q_LoteAbateNegociacaoBeforePost(db::DataSet& d)
     // The lot's prices are computed from the farm weight and the yield (the order's without one of
     // the lot's): a row they cannot be computed from is not stored.
     const auto titulo = [this](const char* campo) {
-        return cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)->Caption();
+        return c_.cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)->Caption();
     };
     if (fazenda.IsNull() || fazenda.AsFloat() <= 0)
         Recusar(MensagemValorNaoPositivo(fazenda.AsString(), titulo("PESO_FAZENDA")));
@@ -259,7 +259,7 @@ void Negociacao::edtReducaoCustoExit(ui::Component*) { CalculaNegociacaoPesoVivo
 
 void OrdemCompraDetalheNegociacao::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
-    HabilitaSe(e.ValoresNegociados, edtPesoOrigem, edtRendimentoNegociado, edtLucroLote, edtReducaoCusto);
+    HabilitaSe(e.ValoresNegociados, c_.edtPesoOrigem, c_.edtRendimentoNegociado, c_.edtLucroLote, c_.edtReducaoCusto);
 }
 
 void Negociacao::ReabreLotes() { reabre(Q_LoteAbateNegociacao, "ID_ORDEM_COMPRA", db::Variant(contexto_.IdOrdem())); }

@@ -44,26 +44,29 @@ public:
     // The order's carcasses against the typed origin weight and negotiated yield.
     platform::db::Query Q_TotaisNegociacaoPesoVivo;
 
-    // ---- the controls of the pages "TabPesoVivo" (the order's) and "TabPesoVivoLote" (its lots') ----
-    platform::ui::TLabel* lblPesoOrigem = nullptr;
-    platform::ui::TDBEdit* edtPesoOrigem = nullptr;
-    platform::ui::TLabel* lblPesoLiquidoBalancao = nullptr;
-    platform::ui::TDBEdit* edtPesoLiquidoBalancao = nullptr;
-    platform::ui::TLabel* lblRendimentoNegociado = nullptr;
-    platform::ui::TDBEdit* edtRendimentoNegociado = nullptr;
-    platform::ui::TLabel* lblRendimentoReal = nullptr;
-    platform::ui::TDBEdit* edtRendimentoReal = nullptr;
-    platform::ui::TLabel* lblQuebraPesoViagem = nullptr;
-    platform::ui::TDBEdit* edtQuebraPesoViagem = nullptr;
-    platform::ui::TLabel* lblQuebraSobra = nullptr;
-    platform::ui::TDBEdit* edtQuebraSobra = nullptr;
-    platform::ui::TLabel* lblLucroLote = nullptr;
-    platform::ui::TDBEdit* edtLucroLote = nullptr;
-    platform::ui::TLabel* lblReducaoCusto = nullptr;
-    platform::ui::TDBEdit* edtReducaoCusto = nullptr;
-    platform::ui::TcxGrid* cxGrid6 = nullptr;
-    platform::ui::TcxGridDBBandedTableView* cxGrid6DBBandedTableView1 = nullptr;
-    platform::ui::TSpeedButton* bNegociacaoPesoVivoLote = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- the controls of the pages "TabPesoVivo" (the order's) and "TabPesoVivoLote" (its lots') ----
+        platform::ui::TLabel* lblPesoOrigem = nullptr;
+        platform::ui::TDBEdit* edtPesoOrigem = nullptr;
+        platform::ui::TLabel* lblPesoLiquidoBalancao = nullptr;
+        platform::ui::TDBEdit* edtPesoLiquidoBalancao = nullptr;
+        platform::ui::TLabel* lblRendimentoNegociado = nullptr;
+        platform::ui::TDBEdit* edtRendimentoNegociado = nullptr;
+        platform::ui::TLabel* lblRendimentoReal = nullptr;
+        platform::ui::TDBEdit* edtRendimentoReal = nullptr;
+        platform::ui::TLabel* lblQuebraPesoViagem = nullptr;
+        platform::ui::TDBEdit* edtQuebraPesoViagem = nullptr;
+        platform::ui::TLabel* lblQuebraSobra = nullptr;
+        platform::ui::TDBEdit* edtQuebraSobra = nullptr;
+        platform::ui::TLabel* lblLucroLote = nullptr;
+        platform::ui::TDBEdit* edtLucroLote = nullptr;
+        platform::ui::TLabel* lblReducaoCusto = nullptr;
+        platform::ui::TDBEdit* edtReducaoCusto = nullptr;
+        platform::ui::TcxGrid* cxGrid6 = nullptr;
+        platform::ui::TcxGridDBBandedTableView* cxGrid6DBBandedTableView1 = nullptr;
+        platform::ui::TSpeedButton* bNegociacaoPesoVivoLote = nullptr;
+    };
 
     // The two pages' controls, with their handlers.
     platform::ui::table::Table linhas();
@@ -79,6 +82,8 @@ public:
     void edtReducaoCustoExit(platform::ui::Component* Sender);
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     ContextoAbaNegociacao contexto_;
 };
 

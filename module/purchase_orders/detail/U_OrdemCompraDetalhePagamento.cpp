@@ -111,23 +111,23 @@ ui::table::Table Pagamento::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
-        {New(SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "&Adicionar", "Inclui Forma de Pagamento",
+        {New(c_.SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "&Adicionar", "Inclui Forma de Pagamento",
          Beside(), On(*this, &Pagamento::SpeedButton15Click)},
-        {New(SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "&Excluir", "Exclui Forma de Pagamento",
+        {New(c_.SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "&Excluir", "Exclui Forma de Pagamento",
          Beside(), On(*this, &Pagamento::SpeedButton16Click)},
-        {New(btnDisponibilidadeCaixa, BotaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma", "Disponibilidade",
+        {New(c_.btnDisponibilidadeCaixa, BotaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma", "Disponibilidade",
          "Disponibilidade de Caixa", Beside(), On(*this, &Pagamento::btnDisponibilidadeCaixaClick)},
         {Spring(), "", "grpBotoesForma", "", "", Beside()},
-        {New(grd_FormaPagamento,
+        {New(c_.grd_FormaPagamento,
              [this](ui::TcxGrid& g) {
-                 view_FormaPagamento = ui::Make<ui::TcxGridDBTableView>(&contexto_.Dono, "view_FormaPagamento");
-                 g.SetActiveView(view_FormaPagamento);
+                 c_.view_FormaPagamento = ui::Make<ui::TcxGridDBTableView>(&contexto_.Dono, "view_FormaPagamento");
+                 g.SetActiveView(c_.view_FormaPagamento);
                  g.SetPopupMenu(&contexto_.MenuGrade);
              }),
          "grd_FormaPagamento", "tabFormaPagamento", "", "", Fill(5, 80)},
         // The grid's menu: Insert adds, Enter edits the focused cell, Ctrl+Del deletes.
         Bind("Adiciona2", On(*this, &Pagamento::SpeedButton15Click)),
-        Bind("Modifica2", On([this](ui::Component*) { view_FormaPagamento->ShowEdit(); })),
+        Bind("Modifica2", On([this](ui::Component*) { c_.view_FormaPagamento->ShowEdit(); })),
         Bind("Exclui2", On(*this, &Pagamento::SpeedButton16Click)),
     };
 }
@@ -148,7 +148,7 @@ void Pagamento::ligaPagamento()
     };
     DS_Forma_Pagamento.SetDataSet(&Q_Forma_Pagamento);
 
-    view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
+    c_.view_FormaPagamento->SetDataSource(&DS_Forma_Pagamento);
     PreparaConsulta(Q_Porcentagem, "Q_Porcentagem",
                     "select /*PRG# 3362*/ sum(porcentagem) \"Total\" from zepta_pec.forma_pagamento_ordem_compra"
                     " where id_ordem_compra_gado = :id_ordem_compra_gado");
@@ -166,7 +166,7 @@ void Pagamento::ligaPagamento()
                     " where codigo_empresa = :codigo_empresa and data = :data");
 
     struct Coluna {
-        ui::TcxGridDBColumn* Pagamento::*membro;
+        ui::TcxGridDBColumn* Pagamento::Controles::*membro;
         const char* nome;
         const char* titulo;
         const char* campo;
@@ -174,34 +174,34 @@ void Pagamento::ligaPagamento()
         int largura;
     };
     static const Coluna colunas[] = {
-        {&Pagamento::view_FormaPagamentoCodigo, "view_FormaPagamentoCodigo", "Código", "Código", true, 70},
-        {&Pagamento::view_FormaPagamentoDescricao, "view_FormaPagamentoDescricao", "Forma de Pagamento", "Descrição",
+        {&Pagamento::Controles::view_FormaPagamentoCodigo, "view_FormaPagamentoCodigo", "Código", "Código", true, 70},
+        {&Pagamento::Controles::view_FormaPagamentoDescricao, "view_FormaPagamentoDescricao", "Forma de Pagamento", "Descrição",
          false, 200},
-        {&Pagamento::view_FormaPagamentoEspecie, "view_FormaPagamentoEspecie", "Espécie", "ESPECIE_TITULO", true, 70},
-        {&Pagamento::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data", false, 140},
-        {&Pagamento::view_FormaPagamentoPercentual, "view_FormaPagamentoPercentual", "Percentual", "Percentual", true,
+        {&Pagamento::Controles::view_FormaPagamentoEspecie, "view_FormaPagamentoEspecie", "Espécie", "ESPECIE_TITULO", true, 70},
+        {&Pagamento::Controles::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data", false, 140},
+        {&Pagamento::Controles::view_FormaPagamentoPercentual, "view_FormaPagamentoPercentual", "Percentual", "Percentual", true,
          90},
-        {&Pagamento::view_FormaPagamentoValorParcela, "view_FormaPagamentoValorParcela", "Valor da Parcela",
+        {&Pagamento::Controles::view_FormaPagamentoValorParcela, "view_FormaPagamentoValorParcela", "Valor da Parcela",
          "VALOR_PARCELA", false, 120},
-        {&Pagamento::view_FormaPagamentoCaixaDisponivel, "view_FormaPagamentoCaixaDisponivel", "Caixa Disponível",
+        {&Pagamento::Controles::view_FormaPagamentoCaixaDisponivel, "view_FormaPagamentoCaixaDisponivel", "Caixa Disponível",
          "CAIXA_DISPONIVEL", false, 120},
-        {&Pagamento::view_FormaPagamentoStatusCx, "view_FormaPagamentoStatusCx", "Status Cx", "STATUS_CX", false, 80},
+        {&Pagamento::Controles::view_FormaPagamentoStatusCx, "view_FormaPagamentoStatusCx", "Status Cx", "STATUS_CX", false, 80},
     };
     for (const Coluna& c : colunas) {
-        ui::TcxGridDBColumn* col = view_FormaPagamento->CreateColumn(c.nome);
+        ui::TcxGridDBColumn* col = c_.view_FormaPagamento->CreateColumn(c.nome);
         col->SetFieldName(c.campo);
         col->SetCaption(c.titulo);
         col->SetEditable(c.editavel);
         col->SetWidth(c.largura);
-        this->*c.membro = col;
+        c_.*c.membro = col;
     }
-    view_FormaPagamento->OptionsData.Inserting = false;
-    view_FormaPagamento->OptionsData.Deleting = false;
-    view_FormaPagamento->OptionsView.GroupByBox = false;
+    c_.view_FormaPagamento->OptionsData.Inserting = false;
+    c_.view_FormaPagamento->OptionsData.Deleting = false;
+    c_.view_FormaPagamento->OptionsView.GroupByBox = false;
 
-    view_FormaPagamentoCodigo->Properties.Kind = ui::EditorKind::ButtonEdit;
-    view_FormaPagamentoEspecie->Properties.Kind = ui::EditorKind::ButtonEdit;
-    view_FormaPagamentoEspecie->Properties.CharCase = ui::CharCase::UpperCase;
+    c_.view_FormaPagamentoCodigo->Properties.Kind = ui::EditorKind::ButtonEdit;
+    c_.view_FormaPagamentoEspecie->Properties.Kind = ui::EditorKind::ButtonEdit;
+    c_.view_FormaPagamentoEspecie->Properties.CharCase = ui::CharCase::UpperCase;
 
     Q_Forma_Pagamento.AfterInsert = [this](db::DataSet& d) {
         d.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA")
@@ -209,8 +209,8 @@ void Pagamento::ligaPagamento()
         d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
         d.FieldByName("VALOR_PARCELA").SetAsFloat(0);
         d.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(0);
-        if (view_FormaPagamentoCodigo->Visible())
-            view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+        if (c_.view_FormaPagamentoCodigo->Visible())
+            c_.view_FormaPagamento->SetFocusedColumn(c_.view_FormaPagamentoCodigo);
     };
     Q_Forma_Pagamento.BeforePost = [this](db::DataSet& d) { Q_Forma_PagamentoBeforePost(d); };
     Q_Forma_Pagamento.AfterPost = [this](db::DataSet& d) { Q_Forma_PagamentoAfterPost(d); };
@@ -274,11 +274,11 @@ void Pagamento::view_FormaPagamentoFocusedItemChanged(ui::TcxGridDBColumn* Anter
 {
     if (Anterior == nullptr || !Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty())
         return;
-    if (Anterior == view_FormaPagamentoData) {
+    if (Anterior == c_.view_FormaPagamentoData) {
         const db::Field& data = Q_Forma_Pagamento.FieldByName("Data");
         if (!data.IsNull() && data.AsDateTime() < contexto_.Registro->FieldByName("Data Abate").AsDateTime())
             Recusar(kDataAntesDoAbate);
-    } else if (Anterior == view_FormaPagamentoPercentual || Anterior == view_FormaPagamentoCodigo) {
+    } else if (Anterior == c_.view_FormaPagamentoPercentual || Anterior == c_.view_FormaPagamentoCodigo) {
         CalculaParcelaFormaPagamento();
     }
 }
@@ -290,7 +290,7 @@ void Pagamento::view_FormaPagamentoCustomDrawCell(ui::TcxGridDBTableView& View, 
     if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
     Estilo.fontStyle = 0;
-    Estilo.fontColor = View.Value(Linha, *view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
+    Estilo.fontColor = View.Value(Linha, *c_.view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
 }
 
 double Pagamento::EscolheFormaPagamento(const db::Variant& codigo)
@@ -316,7 +316,7 @@ double Pagamento::EscolheFormaPagamento(const db::Variant& codigo)
     else if (tipo == "PR")
         f.FieldByName("DESCRICAO_FORMA_PAGAMENTO").SetAsString("A Prazo");
     const bool alcada = parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1);
-    view_FormaPagamentoData->SetEditable(!alcada);
+    c_.view_FormaPagamentoData->SetEditable(!alcada);
     if (!achou)
         return codigoFinal;
     const db::Variant dias = f.FieldByName("DIAS").Value();
@@ -494,7 +494,7 @@ void Pagamento::Q_Forma_PagamentoAfterPost(db::DataSet& d)
 
 void Pagamento::SpeedButton15Click(ui::Component*)
 {
-    view_FormaPagamento->OptionsData.Editing = true;
+    c_.view_FormaPagamento->OptionsData.Editing = true;
     RecusaSe(contexto_.Servico.RecusaSituacao(false));
     if (contexto_.Registro->State() == db::DataSetState::Insert) {
         contexto_.Grava();
@@ -506,9 +506,9 @@ void Pagamento::SpeedButton15Click(ui::Component*)
         reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
     }
     Q_Forma_Pagamento.Append();
-    if (grd_FormaPagamento->CanFocus())
-        grd_FormaPagamento->SetFocus();
-    view_FormaPagamento->SetFocusedColumn(view_FormaPagamentoCodigo);
+    if (c_.grd_FormaPagamento->CanFocus())
+        c_.grd_FormaPagamento->SetFocus();
+    c_.view_FormaPagamento->SetFocusedColumn(c_.view_FormaPagamentoCodigo);
 }
 
 // Deleting asks first and is refused for an invoiced order, as a post is.
@@ -548,16 +548,16 @@ void Pagamento::BloqueiaEdicaoPorAlcada()
     const bool pendente =
         contexto_.Registro != nullptr && contexto_.Registro->FieldByName("Situação").AsString() == kPendente;
     contexto_.HabilitaItens(pendente);
-    view_FormaPagamento->OptionsData.Editing = pendente;
-    for (ui::TSpeedButton* b : {SpeedButton15, SpeedButton16})
+    c_.view_FormaPagamento->OptionsData.Editing = pendente;
+    for (ui::TSpeedButton* b : {c_.SpeedButton15, c_.SpeedButton16})
         b->SetEnabled(pendente);
 }
 
 void OrdemCompraDetalhePagamento::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
-    HabilitaSe(e.PagamentoBotoes, SpeedButton15, SpeedButton16);
+    HabilitaSe(e.PagamentoBotoes, c_.SpeedButton15, c_.SpeedButton16);
     if (e.PagamentoGrade)
-        view_FormaPagamento->OptionsData.Editing = *e.PagamentoGrade;
+        c_.view_FormaPagamento->OptionsData.Editing = *e.PagamentoGrade;
 }
 
 void OrdemCompraDetalhePagamento::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_Forma_Pagamento); }
@@ -577,7 +577,7 @@ void Pagamento::AbreFormasSeFechadas()
         Q_Forma_Pagamento.Open();
 }
 
-void Pagamento::HabilitaEdicaoGrade(bool sim) { view_FormaPagamento->OptionsData.Editing = sim; }
+void Pagamento::HabilitaEdicaoGrade(bool sim) { c_.view_FormaPagamento->OptionsData.Editing = sim; }
 
 void Pagamento::GravaPendentesNaTransacao() { forms::GravaPendentesNaTransacao(Q_Forma_Pagamento); }
 
@@ -587,14 +587,14 @@ void Pagamento::PostaPendente()
         forms::PostaNaTransacao(Q_Forma_Pagamento);
 }
 
-bool Pagamento::GuardaEnter(const ui::Component* controle) const { return controle == grd_FormaPagamento; }
+bool Pagamento::GuardaEnter(const ui::Component* controle) const { return controle == c_.grd_FormaPagamento; }
 
 void Pagamento::MostraAlcada(bool alcada)
 {
     for (const char* campo : {"VALOR_PARCELA", "CAIXA_DISPONIVEL", "STATUS_CX"})
-        if (auto* col = view_FormaPagamento->GetColumnByFieldName(campo))
+        if (auto* col = c_.view_FormaPagamento->GetColumnByFieldName(campo))
             col->SetVisible(alcada);
-    btnDisponibilidadeCaixa->SetVisible(alcada);
+    c_.btnDisponibilidadeCaixa->SetVisible(alcada);
 }
 
 } // namespace zepta::purchase_orders

@@ -48,24 +48,27 @@ class OrdemCompraDetalhePagamento {
 public:
     explicit OrdemCompraDetalhePagamento(const ContextoAbaPagamento& contexto);
 
-    // ---- the tab's controls ----
-    platform::ui::TSpeedButton* SpeedButton15 = nullptr; // add
-    platform::ui::TSpeedButton* SpeedButton16 = nullptr; // delete
-    platform::ui::TSpeedButton* btnDisponibilidadeCaixa = nullptr;
-    platform::ui::TcxGrid* grd_FormaPagamento = nullptr;
-    platform::ui::TcxGridDBTableView* view_FormaPagamento = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- the tab's controls ----
+        platform::ui::TSpeedButton* SpeedButton15 = nullptr; // add
+        platform::ui::TSpeedButton* SpeedButton16 = nullptr; // delete
+        platform::ui::TSpeedButton* btnDisponibilidadeCaixa = nullptr;
+        platform::ui::TcxGrid* grd_FormaPagamento = nullptr;
+        platform::ui::TcxGridDBTableView* view_FormaPagamento = nullptr;
+        platform::ui::TcxGridDBColumn* view_FormaPagamentoCodigo = nullptr;
+        platform::ui::TcxGridDBColumn* view_FormaPagamentoDescricao = nullptr;
+        platform::ui::TcxGridDBColumn* view_FormaPagamentoEspecie = nullptr;
+        platform::ui::TcxGridDBColumn* view_FormaPagamentoData = nullptr;
+        platform::ui::TcxGridDBColumn* view_FormaPagamentoPercentual = nullptr;
+        platform::ui::TcxGridDBColumn* view_FormaPagamentoValorParcela = nullptr;
+        platform::ui::TcxGridDBColumn* view_FormaPagamentoCaixaDisponivel = nullptr;
+        platform::ui::TcxGridDBColumn* view_FormaPagamentoStatusCx = nullptr;
+    };
 
     platform::db::Query Q_Forma_Pagamento;
     platform::db::UpdateSQL UpdForma_Pagamento;
     platform::db::DataSource DS_Forma_Pagamento;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoCodigo = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoDescricao = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoEspecie = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoData = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoPercentual = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoValorParcela = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoCaixaDisponivel = nullptr;
-    platform::ui::TcxGridDBColumn* view_FormaPagamentoStatusCx = nullptr;
     platform::db::Query Q_Porcentagem; // "Total": the stored percentages of an order
     platform::db::Query Q_ValidaFormaPagamento; // minimum due days: dias_padrao, dias_conta
     platform::db::Query Q_DiaUtil; // DATA: the working day of a company and date
@@ -119,6 +122,8 @@ public:
     void MostraAlcada(bool alcada);
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     ContextoAbaPagamento contexto_;
 };
 

@@ -83,12 +83,12 @@ ui::table::Table TabelaDesconto::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesDesconto", "tabTabelaDesconto", "", "", Line()},
-        {New(btnIncluirTabelaDesconto, BotaoDeLista), "btnIncluirTabelaDesconto", "grpBotoesDesconto", "Incluir",
+        {New(c_.btnIncluirTabelaDesconto, BotaoDeLista), "btnIncluirTabelaDesconto", "grpBotoesDesconto", "Incluir",
          "Incluir Itens Tabela Desconto", Beside(), On(*this, &TabelaDesconto::btnIncluirTabelaDescontoClick)},
-        {New(btnAlterarTabelaDesconto, BotaoDeLista), "btnAlterarTabelaDesconto", "grpBotoesDesconto", "Alterar",
+        {New(c_.btnAlterarTabelaDesconto, BotaoDeLista), "btnAlterarTabelaDesconto", "grpBotoesDesconto", "Alterar",
          "Altera Itens Tabela Desconto", Beside(), On(*this, &TabelaDesconto::btnAlterarTabelaDescontoClick)},
         {Spring(), "", "grpBotoesDesconto", "", "", Beside()},
-        {New(DBGridTabelaDesconto, SomenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "", Fill(5, 80),
+        {New(c_.DBGridTabelaDesconto, SomenteLeitura), "DBGridTabelaDesconto", "tabTabelaDesconto", "", "", Fill(5, 80),
          DblClicks("btnAlterarTabelaDesconto")},
     };
 }
@@ -115,7 +115,7 @@ void TabelaDesconto::ligaTabelaDesconto()
     DS_TabelaDesconto.SetDataSet(&Q_TabelaDesconto);
     PreparaConsulta(Q_ConsultaTabelaDesconto, "Q_ConsultaTabelaDesconto", kConsultaTabelaDesconto);
 
-    ui::TDBGrid& g = *DBGridTabelaDesconto;
+    ui::TDBGrid& g = *c_.DBGridTabelaDesconto;
     const struct {
         const char* campo;
         const char* titulo;
@@ -130,7 +130,7 @@ void TabelaDesconto::ligaTabelaDesconto()
     };
     for (const auto& c : colunas)
         g.AddColumn(c.campo, c.titulo).Width = c.largura;
-    DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
+    c_.DBGridTabelaDesconto->SetDataSource(&DS_TabelaDesconto);
 }
 
 bool TabelaDesconto::ControleDesconto() { return parametro(contexto_.ParametroCompra(), "CONTROLE_DESCONTO", 1); }
@@ -222,7 +222,7 @@ void TabelaDesconto::VinculaDescontoDoItem()
 
 void TabelaDesconto::btnIncluirTabelaDescontoClick(ui::Component*)
 {
-    if (!btnIncluirTabelaDesconto->Enabled())
+    if (!c_.btnIncluirTabelaDesconto->Enabled())
         return;
     ComDialogo<TF_OrdemCompraDetalheInsereTabelaDesconto>(
         &contexto_.Dono, [this](TF_OrdemCompraDetalheInsereTabelaDesconto& d) {
@@ -235,7 +235,7 @@ void TabelaDesconto::btnIncluirTabelaDescontoClick(ui::Component*)
 
 void TabelaDesconto::btnAlterarTabelaDescontoClick(ui::Component*)
 {
-    if (!btnAlterarTabelaDesconto->Enabled() || !Q_TabelaDesconto.Active() || Q_TabelaDesconto.IsEmpty())
+    if (!c_.btnAlterarTabelaDesconto->Enabled() || !Q_TabelaDesconto.Active() || Q_TabelaDesconto.IsEmpty())
         return;
     bool gravou = false;
     ComDialogo<TF_TabelaDescontoDetalhe>(&contexto_.Dono, [&](TF_TabelaDescontoDetalhe& d) {
@@ -256,7 +256,7 @@ void TabelaDesconto::btnAlterarTabelaDescontoClick(ui::Component*)
 
 void OrdemCompraDetalheTabelaDesconto::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
-    HabilitaSe(e.TabelaDesconto, btnIncluirTabelaDesconto, btnAlterarTabelaDesconto);
+    HabilitaSe(e.TabelaDesconto, c_.btnIncluirTabelaDesconto, c_.btnAlterarTabelaDesconto);
 }
 
 } // namespace zepta::purchase_orders

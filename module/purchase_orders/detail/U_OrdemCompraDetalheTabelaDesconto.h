@@ -57,15 +57,20 @@ public:
     // Q_ConsultaTabelaDesconto opened for the kind ('I' or 'D') and keys.
     platform::db::Query& consultaTabelaDesconto(const char* tipo, double empresa, double especie, double ordem,
                                                 double item);
-    // ---- the tab's controls (on the page "tabTabelaDesconto"), made by its rows ----
-    platform::ui::TDBGrid* DBGridTabelaDesconto = nullptr;
-    platform::ui::TSpeedButton* btnIncluirTabelaDesconto = nullptr;
-    platform::ui::TSpeedButton* btnAlterarTabelaDesconto = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- the tab's controls (on the page "tabTabelaDesconto"), made by its rows ----
+        platform::ui::TDBGrid* DBGridTabelaDesconto = nullptr;
+        platform::ui::TSpeedButton* btnIncluirTabelaDesconto = nullptr;
+        platform::ui::TSpeedButton* btnAlterarTabelaDesconto = nullptr;
+    };
 
     // The tab's rows, with their handlers.
     platform::ui::table::Table linhas();
 
 private:
+    friend struct AcessoAba;
+    Controles c_;
     ContextoAbaTabelaDesconto contexto_;
     struct VinculoDescontoPendente {
         double Item = 0;

@@ -99,7 +99,7 @@ protected:
 TEST_F(MonitoramentoDesligado, SemIntegracaoNadaDoMonitoramentoAparceENemOFechamentoPedeOTAC)
 {
     abreDetalhe();
-    EXPECT_FALSE(Controles(d->Cabecalho.Termos).pnlNumeroMonitoramentoTac->Visible());
+    EXPECT_FALSE(ControlesDe(d->Cabecalho.Termos).pnlNumeroMonitoramentoTac->Visible());
     EXPECT_FALSE(d->tabMonitoramento->TabVisible());
     EXPECT_FALSE(d->tbPropriedadeRecebimento->TabVisible());
     EXPECT_EQ(d->Contexto().Servico.RecusaNumeroMonitoramentoTAC(), std::nullopt);
@@ -109,11 +109,11 @@ TEST_F(MonitoramentoDesligado, SemIntegracaoNadaDoMonitoramentoAparceENemOFecham
 TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalhoAConsultaAteORetorno)
 {
     abreDetalhe();
-    EXPECT_TRUE(Controles(d->Cabecalho.Termos).pnlNumeroMonitoramentoTac->Visible());
+    EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).pnlNumeroMonitoramentoTac->Visible());
     EXPECT_TRUE(d->tabMonitoramento->TabVisible());
-    EXPECT_TRUE(Controles(d->Cabecalho.Termos).DBEdtNumeroTAC->Enabled()); // a pending order
-    EXPECT_TRUE(d->Monitoramento.bNovaSolicitacao->Enabled());
-    EXPECT_EQ(Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
+    EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).DBEdtNumeroTAC->Enabled()); // a pending order
+    EXPECT_TRUE(ControlesDe(d->Monitoramento).bNovaSolicitacao->Enabled());
+    EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
     // Closing needs the TAC number.
     const std::optional<zepta::Recusa> semTac = d->Contexto().Servico.RecusaNumeroMonitoramentoTAC();
     ASSERT_TRUE(semTac.has_value());
@@ -125,7 +125,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
                       R"({"error":false,"insert_id":345,"status_solicitacao":"1","status":"Recebida"})");
     confirmaPrioridade(1, "Lote de novilhas");
     driver.Answer(ui::mrOk, "Operação realizada com sucesso!");
-    d->Monitoramento.bNovaSolicitacao->UserClick();
+    ControlesDe(d->Monitoramento).bNovaSolicitacao->UserClick();
     driver.VerifyAllUsed();
     ASSERT_EQ(pedidosDe("/smgeo/solicitacao"), 1);
     EXPECT_THAT(servico->recebidos().back().body,
@@ -136,12 +136,12 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_EQ(lista().FieldByName("DESCRICAO_SOLICITACAO").AsString(), "Em Análise");
     EXPECT_EQ(lista().FieldByName("PROPRIEDADE_PRINCIPAL").AsInteger(), 1);
     EXPECT_EQ(lista().FieldByName("USUARIO_SOLICITACAO").AsString(), "DEMO");
-    EXPECT_EQ(Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Consultar Monitoramento");
+    EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Consultar Monitoramento");
 
     // Another new request for the same property is refused after the dialog, before the service.
     confirmaPrioridade(0, "");
     driver.Answer(ui::mrOk, "Operação não permitida! Já existe uma Solicitação Pendente");
-    d->Monitoramento.bNovaSolicitacao->UserClick();
+    ControlesDe(d->Monitoramento).bNovaSolicitacao->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(pedidosDe("/smgeo/solicitacao"), 1);
 
@@ -151,7 +151,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     servico->responde("/smgeo/monitoramento/", 200,
                       R"([{"id":9911,"situacao":"1","biomas":"Cerrado","status":"Liberado"}])");
     driver.Answer(ui::mrOk, "Operação realizada com sucesso!");
-    Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->UserClick();
+    ControlesDe(d->Cabecalho.Termos).btnIntegracaoNicePlanet->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(pedidosDe("/smgeo/solicitacao/consulta/345"), 1);
     EXPECT_EQ(pedidosDe("/smgeo/solicitacao"), 2); // the POST and the state's GET share the prefix
@@ -162,7 +162,7 @@ TEST_F(MonitoramentoDetalhe, NovaSolicitacaoPendenteRecusaOutraEOBotaoDoCabecalh
     EXPECT_EQ(lista().FieldByName("BIOMA").AsString(), "Cerrado");
     EXPECT_EQ(d->Monitoramento.Q_Monitoramento.FieldByName("STATUS").AsString(), "Liberado");
     EXPECT_EQ(gravado("NUMERO_MONITORAMENTO_TAC"), "9911");
-    EXPECT_EQ(Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
+    EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
     EXPECT_EQ(d->Contexto().Servico.RecusaNumeroMonitoramentoTAC(), std::nullopt);
 }
 
@@ -172,18 +172,18 @@ TEST_F(MonitoramentoDetalhe, SolicitacaoRecusadaFicaComoDadosInsuficientesENaoIm
     servico->responde("/smgeo/solicitacao", 200, R"({"error":true,"message":"CAR sem vínculo com o pecuarista"})");
     confirmaPrioridade(0, "");
     driver.Answer(ui::mrOk, "CAR sem vínculo com o pecuarista");
-    d->Monitoramento.bNovaSolicitacao->UserClick();
+    ControlesDe(d->Monitoramento).bNovaSolicitacao->UserClick();
     driver.VerifyAllUsed();
     ASSERT_EQ(lista().RecordCount(), existentes + 1);
     EXPECT_EQ(lista().FieldByName("DESCRICAO_SOLICITACAO").AsString(), "Dados Insuficientes");
     EXPECT_EQ(lista().FieldByName("MENSAGEM").AsString(), "CAR sem vínculo com o pecuarista");
-    EXPECT_EQ(Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
+    EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).btnIntegracaoNicePlanet->Caption(), "Solicitar Monitoramento");
 
     // The header button makes a new request then (no pending one to refresh).
     servico->responde("/smgeo/solicitacao", 200, R"({"error":false,"insert_id":346,"status_solicitacao":"0"})");
     confirmaPrioridade(0, "");
     driver.Answer(ui::mrOk, "Operação realizada com sucesso!");
-    Controles(d->Cabecalho.Termos).btnIntegracaoNicePlanet->UserClick();
+    ControlesDe(d->Cabecalho.Termos).btnIntegracaoNicePlanet->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(lista().RecordCount(), existentes + 2);
     EXPECT_EQ(lista().FieldByName("ID_SOLICITACAO").AsString(), "346"); // newest first
@@ -193,7 +193,7 @@ TEST_F(MonitoramentoDetalhe, SolicitacaoRecusadaFicaComoDadosInsuficientesENaoIm
 TEST_F(MonitoramentoDetalhe, ConsultaDaLinhaAtualGravaOTACEComListaVaziaSoRecarrega)
 {
     abreDetalhe();
-    d->Monitoramento.btnAtualizaSolicitacao->UserClick(); // an empty list: nothing is asked
+    ControlesDe(d->Monitoramento).btnAtualizaSolicitacao->UserClick(); // an empty list: nothing is asked
     EXPECT_TRUE(servico->recebidos().empty());
 
     db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO,"
@@ -204,7 +204,7 @@ TEST_F(MonitoramentoDetalhe, ConsultaDaLinhaAtualGravaOTACEComListaVaziaSoRecarr
     servico->responde("/smgeo/solicitacao/consulta/", 200, R"([{"status":"ok","status_solicitacao":"2"}])");
     servico->responde("/smgeo/monitoramento/", 200, R"([{"id":777,"situacao":"3"}])");
     driver.Answer(ui::mrOk, "Operação realizada com sucesso!");
-    d->Monitoramento.btnAtualizaSolicitacao->UserClick();
+    ControlesDe(d->Monitoramento).btnAtualizaSolicitacao->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(lista().FieldByName("DESCRICAO_MONITORAMENTO").AsString(), "Bloqueado");
     EXPECT_EQ(gravado("NUMERO_MONITORAMENTO_TAC"), "777");

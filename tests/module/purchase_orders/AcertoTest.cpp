@@ -1,5 +1,6 @@
 // The settlements of an order and their payment forms, on a settlement seeded on the demo
 // month's calculated order (no control here creates one).
+#include "tests/module/AcessoAba.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/purchase_orders/settlement/U_Acerto.h"
 #include "module/purchase_orders/settlement/U_AcertoDetalhe.h"
@@ -245,7 +246,7 @@ TEST_F(Acertos, TheLotsTabButtonListsTheOrdersSettlements)
         EXPECT_EQ(l.MainTable.RecordCount(), 1);
         l.Close();
     });
-    d->Lotes.btnAcertoClick(d->Lotes.btnAcerto);
+    d->Lotes.btnAcertoClick(ControlesDe(d->Lotes).btnAcerto);
     EXPECT_TRUE(listou);
     tela->MainTable.Cancel();
     d->Free();

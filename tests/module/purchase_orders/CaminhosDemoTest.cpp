@@ -5,6 +5,7 @@
 // order's advances tab, lot 603's release for billing undone, lot 601's settlement report with its advance,
 // the advances' titles made by "Gera Título", the slaughter schedule of lots 601 and 602 and a lot
 // added to order 35 there.
+#include "tests/module/AcessoAba.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_orders/lots/U_OrdemCompraAlteraEscalaAbate.h"
 #include "module/purchase_orders/settlement/U_Acerto.h"
@@ -197,12 +198,12 @@ TEST_F(CaminhosDemoDetalhe, AdvancesGoToTheSellersOwnAccountsAndGetTheirTitles)
         SCOPED_TRACE(c.ordem);
         TF_OrdemCompraDetalhe* d = mostraOrdem(c.ordem);
         d->Adiantamentos.AtualizaAdiantamentos();
-        ASSERT_TRUE(d->Adiantamentos.SpeedButton7->Enabled());
-        EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Gera Título");
+        ASSERT_TRUE(ControlesDe(d->Adiantamentos).SpeedButton7->Enabled());
+        EXPECT_EQ(ControlesDe(d->Adiantamentos).SpeedButton7->Hint(), "Gera Título");
         if (!c.geraTitulo) {
             const size_t formas = driver.ModalForms().size();
             driver.Answer(ui::mrOk, "ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!");
-            d->Adiantamentos.SpeedButton7->Click();
+            ControlesDe(d->Adiantamentos).SpeedButton7->Click();
             driver.VerifyAllUsed();
             EXPECT_EQ(driver.ModalForms().size(), formas) << "no title opens";
             d->Free();
@@ -214,7 +215,7 @@ TEST_F(CaminhosDemoDetalhe, AdvancesGoToTheSellersOwnAccountsAndGetTheirTitles)
         });
         if (c.pergunta)
             driver.Answer(ui::mrNo, c.pergunta);
-        d->Adiantamentos.SpeedButton7->Click();
+        ControlesDe(d->Adiantamentos).SpeedButton7->Click();
         driver.VerifyAllUsed();
         const std::string ordem = std::to_string(int(c.ordem));
         EXPECT_EQ(
@@ -228,7 +229,7 @@ TEST_F(CaminhosDemoDetalhe, AdvancesGoToTheSellersOwnAccountsAndGetTheirTitles)
                 .asNumber(),
             0)
             << "the title is the seller's supplier's";
-        EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Modifica Título");
+        EXPECT_EQ(ControlesDe(d->Adiantamentos).SpeedButton7->Hint(), "Modifica Título");
         d->Free();
         F_OrdemCompraDetalhe = nullptr;
     }
@@ -266,7 +267,7 @@ TEST_F(CaminhosDemoDetalhe, TheScheduleCountsItsDaysBySexAndNumbersANewLotAfterT
                 e.B_Novo->UserClick();
             e.Close();
         });
-        d->Lotes.SpeedButton39->UserClick();
+        ControlesDe(d->Lotes).SpeedButton39->UserClick();
         driver.VerifyAllUsed();
         EXPECT_TRUE(viu);
         if (c.novo)

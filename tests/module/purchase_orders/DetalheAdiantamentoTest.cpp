@@ -2,6 +2,7 @@
 // delete through the advance dialog with the save rules, the payee account registry, the supplier's
 // bank data with the right, in the advance's transaction, with an audit row; the payable title of
 // an advance made, linked, abandoned and reopened.
+#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
@@ -123,7 +124,7 @@ protected:
 
 TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistered)
 {
-    ASSERT_TRUE(d->Adiantamentos.SpeedButton18->Enabled());
+    ASSERT_TRUE(ControlesDe(d->Adiantamentos).SpeedButton18->Enabled());
     const double antes = adiantamentos();
     driver.OnModal("F_OrdemCompraAdiantamento", [this](ui::TForm& t) {
         auto& f = static_cast<TF_OrdemCompraAdiantamento&>(t);
@@ -157,7 +158,7 @@ TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistere
         driver.Answer(ui::mrYes, "Deseja incluir no cadastro de contas correntes?");
         f.B_Grava->Click();
     });
-    d->Adiantamentos.SpeedButton18->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton18->Click();
     ASSERT_EQ(adiantamentos(), antes + 1);
     EXPECT_EQ(
         coluna("SELECT CNPJ_CPF_FAVORECIDO FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
@@ -172,8 +173,8 @@ TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistere
                      " AND NOME = 'JOAO DA SILVA' AND DIGITO_CONTA = '7'"),
               1);
     // The totals and the buttons follow.
-    EXPECT_TRUE(d->Adiantamentos.SpeedButton7->Enabled());
-    EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Gera Título");
+    EXPECT_TRUE(ControlesDe(d->Adiantamentos).SpeedButton7->Enabled());
+    EXPECT_EQ(ControlesDe(d->Adiantamentos).SpeedButton7->Hint(), "Gera Título");
     EXPECT_DOUBLE_EQ(
         d->Adiantamentos.Q_Total_Adiantamento.FieldByName("Valor Total").AsFloat(),
         valor("SELECT SUM(VALOR) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"));
@@ -188,7 +189,7 @@ TEST_F(DetalheAdiantamento, NewAdvanceDefaultsRulesInOrderAndTheAccountRegistere
         a().FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString("11.444.777/0001-61");
         f.B_Grava->Click();
     });
-    d->Adiantamentos.SpeedButton19->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton19->Click();
     EXPECT_EQ(contas("CODIGO_BANCO = 237 AND AGENCIA = '0042'"), 1);
     EXPECT_EQ(contas("CNPJ_CPF_FAVORECIDO = '11.444.777/0001-61'"), 1);
 }
@@ -204,7 +205,7 @@ TEST_F(DetalheAdiantamento, NoToTheRegistryStillSavesAndASettlementBlocks)
         driver.Answer(ui::mrNo, "Deseja incluir no cadastro de contas correntes?");
         f.B_Grava->Click();
     });
-    d->Adiantamentos.SpeedButton18->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), antes + 1);
     EXPECT_EQ(contas(), contasAntes);
 
@@ -221,7 +222,7 @@ TEST_F(DetalheAdiantamento, NoToTheRegistryStillSavesAndASettlementBlocks)
         driver.Answer(ui::mrNo, "Deseja incluir no cadastro de contas correntes?");
         static_cast<TF_OrdemCompraAdiantamento&>(t).B_Grava->Click();
     });
-    d->Adiantamentos.SpeedButton19->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton19->Click();
     EXPECT_EQ(valor("SELECT VALOR FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
                     " AND AGENCIA = '0099'"),
               650);
@@ -239,11 +240,11 @@ TEST_F(DetalheAdiantamento, NoToTheRegistryStillSavesAndASettlementBlocks)
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->Adiantamentos.SpeedButton19->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton19->Click();
     ASSERT_TRUE(a().Locate("Agência", db::Variant("0099")));
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
     driver.Answer(ui::mrOk, "para excluir Adiantamento(s)!");
-    d->Adiantamentos.SpeedButton20->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton20->Click();
     EXPECT_EQ(valor("SELECT VALOR FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
                     " AND AGENCIA = '0099'"),
               650);
@@ -255,7 +256,7 @@ TEST_F(DetalheAdiantamento, DeleteRefusedWhileATitleStandsAndTheMessageSaysWhy)
     insereAdiantamento(baixado);
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
     driver.Answer(ui::mrOk, "Baixado(Liquidado).\rTitulo a Pagar Chave: " + std::to_string(int(baixado)));
-    d->Adiantamentos.SpeedButton20->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton20->Click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE SEQUENCIAL_TITULO_PAGAR = " +
                     std::to_string(int(baixado))),
               1);
@@ -264,7 +265,7 @@ TEST_F(DetalheAdiantamento, DeleteRefusedWhileATitleStandsAndTheMessageSaysWhy)
     insereAdiantamento(aberto);
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
     driver.Answer(ui::mrOk, "em aberto.\rTitulo a Pagar Chave: " + std::to_string(int(aberto)));
-    d->Adiantamentos.SpeedButton20->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton20->Click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE SEQUENCIAL_TITULO_PAGAR = " +
                     std::to_string(int(aberto))),
               1);
@@ -272,7 +273,7 @@ TEST_F(DetalheAdiantamento, DeleteRefusedWhileATitleStandsAndTheMessageSaysWhy)
     // A key whose title row is gone, or none: deleted.
     const double semTitulo = insereAdiantamento(424242);
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
-    d->Adiantamentos.SpeedButton20->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton20->Click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ADIANTAMENTO_COMPRA_GADO = " +
                     std::to_string(int(semTitulo))),
               0);
@@ -303,7 +304,7 @@ TEST_F(DetalheAdiantamento, SupplierBankDataOnlyWithTheRightInTheAdvanceTransact
         a().FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString("529.982.247-25");
         f.B_Grava->Click();
     });
-    d->Adiantamentos.SpeedButton18->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), antes + 1);
     EXPECT_EQ(
         coluna("SELECT CONTA_CORRENTE_FORNECEDOR FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(),
@@ -337,7 +338,7 @@ TEST_F(DetalheAdiantamento, SupplierBankDataOnlyWithTheRightInTheAdvanceTransact
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->Adiantamentos.SpeedButton18->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), depois);
     EXPECT_EQ(
         coluna("SELECT CONTA_CORRENTE_FORNECEDOR FROM ZEPTA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 1001").asText(),
@@ -363,7 +364,7 @@ TEST_F(DetalheAdiantamento, InactiveAccountRefusedWhateverTheTick)
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->Adiantamentos.SpeedButton18->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton18->Click();
     EXPECT_EQ(adiantamentos(), antes);
 }
 
@@ -412,7 +413,7 @@ TEST_F(DetalheAdiantamento, EachPickCopiesWhatItsRowShowedAndSaves)
         });
     const double antes = adiantamentos();
     for (int i = 0; i < 3; ++i)
-        d->Adiantamentos.SpeedButton18->Click();
+        ControlesDe(d->Adiantamentos).SpeedButton18->Click();
     EXPECT_EQ(
         lista.colunas,
         (std::vector<std::string> {"Banco", "Descrição", "Agência", "Dígito Agência", "Conta", "Dígito Conta",
@@ -467,7 +468,7 @@ TEST_F(DetalheAdiantamento, PersonTypeSetsTheDocumentLabelAndMask)
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->Adiantamentos.SpeedButton18->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton18->Click();
 }
 
 TEST_F(DetalheAdiantamento, TypeExitFillsThePayeeOrTheIcmsValue)
@@ -504,19 +505,19 @@ TEST_F(DetalheAdiantamento, TypeExitFillsThePayeeOrTheIcmsValue)
         driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
         f.B_Sair->Click();
     });
-    d->Adiantamentos.SpeedButton18->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton18->Click();
 }
 
 TEST_F(DetalheAdiantamento, ButtonsOfAReceivedOrderAreDisabled)
 {
     tela->MainTable.FieldByName("Situação").SetAsString("RE");
     d->Adiantamentos.AtualizaAdiantamentos();
-    EXPECT_FALSE(d->Adiantamentos.SpeedButton18->Enabled());
-    EXPECT_FALSE(d->Adiantamentos.SpeedButton19->Enabled());
-    EXPECT_FALSE(d->Adiantamentos.SpeedButton20->Enabled());
+    EXPECT_FALSE(ControlesDe(d->Adiantamentos).SpeedButton18->Enabled());
+    EXPECT_FALSE(ControlesDe(d->Adiantamentos).SpeedButton19->Enabled());
+    EXPECT_FALSE(ControlesDe(d->Adiantamentos).SpeedButton20->Enabled());
     tela->MainTable.FieldByName("Situação").SetAsString("PE");
     d->Adiantamentos.AtualizaAdiantamentos();
-    EXPECT_TRUE(d->Adiantamentos.SpeedButton20->Enabled());
+    EXPECT_TRUE(ControlesDe(d->Adiantamentos).SpeedButton20->Enabled());
 }
 
 // ---- the payable title of an advance ----
@@ -536,12 +537,12 @@ TEST_F(DetalheAdiantamento, TitleMadeAndLinkedOnlyWhenStored)
         t.B_Sair->UserClick();
     });
     driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
-    d->Adiantamentos.SpeedButton7->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton7->Click();
     EXPECT_TRUE(coluna("SELECT SEQUENCIAL_TITULO_PAGAR FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
                        " WHERE ID_ADIANTAMENTO_COMPRA_GADO = " +
                        std::to_string(int(adiantamento)))
                     .isNull());
-    EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Gera Título");
+    EXPECT_EQ(ControlesDe(d->Adiantamentos).SpeedButton7->Hint(), "Gera Título");
 
     // Saved: the title carries the advance's data and its key goes into the advance.
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
@@ -553,7 +554,7 @@ TEST_F(DetalheAdiantamento, TitleMadeAndLinkedOnlyWhenStored)
     driver.OnModal("F_Titulo_Pagar_Detalhe",
                    [](ui::TForm& f) { static_cast<TF_Titulo_Pagar_Detalhe&>(f).B_Grava->UserClick(); });
     driver.Answer(ui::mrNo, "Deseja incluir no cadastro de contas correntes?");
-    d->Adiantamentos.SpeedButton7->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton7->Click();
     const db::Value chave = coluna("SELECT SEQUENCIAL_TITULO_PAGAR FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
                                    " WHERE ID_ADIANTAMENTO_COMPRA_GADO = " +
                                    std::to_string(int(adiantamento)));
@@ -567,7 +568,7 @@ TEST_F(DetalheAdiantamento, TitleMadeAndLinkedOnlyWhenStored)
     EXPECT_EQ(valor("SELECT COMPRA_GADO_APROVADA" + t), 0);
     EXPECT_EQ(coluna("SELECT DATA_VENCIMENTO" + t).asDate(), sys::encodeDate(2025, 1, 20));
     EXPECT_EQ(valor("SELECT ID_ADIANTAMENTO_FORNECEDOR" + t), 77);
-    EXPECT_EQ(d->Adiantamentos.SpeedButton7->Hint(), "Modifica Título");
+    EXPECT_EQ(ControlesDe(d->Adiantamentos).SpeedButton7->Hint(), "Modifica Título");
 }
 
 TEST_F(DetalheAdiantamento, SpeciesTheUserMayNotUseStopsBeforeAnyForm)
@@ -575,14 +576,14 @@ TEST_F(DetalheAdiantamento, SpeciesTheUserMayNotUseStopsBeforeAnyForm)
     insereAdiantamento();
     db().execute("DELETE FROM ZEPTA_FIN.ESPECIE_TITULO_USUARIO WHERE ID_ESPECIE_TITULO = 10");
     driver.Answer(ui::mrOk, "Espécie de Título não permitida para o usuário! Por favor, verifique!");
-    d->Adiantamentos.SpeedButton7->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton7->Click();
     EXPECT_TRUE(driver.ModalForms().empty());
 
     // An existing title the user may not see: the rights message.
     const double titulo = insereTitulo("NULL");
     insereAdiantamento(titulo);
     driver.Answer(ui::mrOk, "Usuário não possui direitos para alterar este vencimento !");
-    d->Adiantamentos.SpeedButton7->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton7->Click();
 }
 
 } // namespace
@@ -609,7 +610,7 @@ TEST_F(DetalheAdiantamento, AdvanceSheetShowsTheLabelledFieldsUncut)
         f.B_Sair->Click();
     });
     driver.AllowUnscripted(ui::MsgDlgType::Confirmation);
-    d->Adiantamentos.SpeedButton19->Click();
+    ControlesDe(d->Adiantamentos).SpeedButton19->Click();
     for (const char* s : {"Adiantamento Ordem Compra Matéria-Prima",
                           "Adiantamento da Ordem de Compra:",
                           "Pecuarista:",

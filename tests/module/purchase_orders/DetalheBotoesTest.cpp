@@ -197,7 +197,7 @@ TEST_F(DetalheBotoes, ShownOrdersTakeGlyphsHintsAndTheFuturesFlagFromTheirCase)
         EXPECT_EQ(d->SpeedButton38->Glyph(), (c.desfazAprovar ? tela->ImageRetorna : tela->ImageAprovar)->GetPicture());
         EXPECT_EQ(d->SpeedButton28->Hint(),
                   std::string(c.situacao) == "CA" ? "Desfazer cancelamento" : "Cancela Aprovação");
-        EXPECT_EQ(Controles(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->Enabled(), c.futuro);
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->Enabled(), c.futuro);
         fecha(d);
     }
 }
@@ -213,20 +213,20 @@ TEST_F(DetalheBotoes, ApprovalRequiredLocksTheApprovedOrdersPartiesAndTermsByThe
         vaiPara("AP");
         TF_OrdemCompraDetalhe* d = mostra();
         for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-                 static_cast<ui::TControl*>(Controles(d->Cabecalho.Partes).DBEdit1),
-                 Controles(d->Cabecalho.Partes).DBEdit2, Controles(d->Cabecalho.Partes).DBEdit3,
-                 Controles(d->Cabecalho.Partes).DBEDT_ResponsavelAbate,
-                 static_cast<ui::TControl*>(Controles(d->Cabecalho.Termos).WimbelDBRadioGroup1)})
+                 static_cast<ui::TControl*>(ControlesDe(d->Cabecalho.Partes).DBEdit1),
+                 ControlesDe(d->Cabecalho.Partes).DBEdit2, ControlesDe(d->Cabecalho.Partes).DBEdit3,
+                 ControlesDe(d->Cabecalho.Partes).DBEDT_ResponsavelAbate,
+                 static_cast<ui::TControl*>(ControlesDe(d->Cabecalho.Termos).WimbelDBRadioGroup1)})
             EXPECT_FALSE(c->Enabled()) << c->Name();
-        EXPECT_TRUE(Controles(d->Cabecalho.Termos).DBEdit6->ReadOnly());
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).DBEdit6->ReadOnly());
         // Blocked: only the dates stay editable; otherwise the negotiation stays open and the dates lock.
         for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-                 Controles(d->Cabecalho.Termos).DBCheckBox2, Controles(d->Cabecalho.Termos).cxDBRadioGroupNegociacao,
-                 Controles(d->Cabecalho.Termos).DBEdit4})
+                 ControlesDe(d->Cabecalho.Termos).DBCheckBox2, ControlesDe(d->Cabecalho.Termos).cxDBRadioGroupNegociacao,
+                 ControlesDe(d->Cabecalho.Termos).DBEdit4})
             EXPECT_EQ(c->Enabled(), bloqueia == 0) << c->Name();
-        EXPECT_EQ(Controles(d->Cabecalho.Termos).WimbelDBDateTimeEdit1->Enabled(), bloqueia == 1);
-        EXPECT_EQ(Controles(d->Cabecalho.Termos).WimbelDBDateTimeEdit2->Enabled(), bloqueia == 1);
-        EXPECT_FALSE(d->Pagamento.view_FormaPagamento->OptionsData.Editing);
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).WimbelDBDateTimeEdit1->Enabled(), bloqueia == 1);
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).WimbelDBDateTimeEdit2->Enabled(), bloqueia == 1);
+        EXPECT_FALSE(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing);
         fecha(d);
     }
 }
@@ -238,11 +238,11 @@ TEST_F(DetalheBotoes, WithoutApprovalRequiredAnApprovedOrderKeepsItsHeaderOpen)
     vaiPara("AP");
     TF_OrdemCompraDetalhe* d = mostra();
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-             static_cast<ui::TControl*>(Controles(d->Cabecalho.Partes).DBEdit1),
-             Controles(d->Cabecalho.Termos).WimbelDBDateTimeEdit1, Controles(d->Cabecalho.Termos).DBEdit4})
+             static_cast<ui::TControl*>(ControlesDe(d->Cabecalho.Partes).DBEdit1),
+             ControlesDe(d->Cabecalho.Termos).WimbelDBDateTimeEdit1, ControlesDe(d->Cabecalho.Termos).DBEdit4})
         EXPECT_TRUE(c->Enabled()) << c->Name();
     d->Botoes.HabilitaDadosPrincipais(false);
-    EXPECT_TRUE(Controles(d->Cabecalho.Partes).DBEdit1->Enabled())
+    EXPECT_TRUE(ControlesDe(d->Cabecalho.Partes).DBEdit1->Enabled())
         << "the parties lock only applies when approval is required";
 }
 
@@ -254,16 +254,16 @@ TEST_F(DetalheBotoes, ReleasingTheNegotiationFollowsTheArgumentAndColoursTheFiel
     for (bool libera : {false, true}) {
         d->Botoes.liberaDadosNegociacao(libera);
         for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-                 static_cast<ui::TControl*>(Controles(d->Cabecalho.Partes).DBEdit1),
-                 Controles(d->Cabecalho.Termos).DBEdit4, Controles(d->Cabecalho.Termos).DBEdt_Procedencia,
-                 static_cast<ui::TControl*>(Controles(d->Cabecalho.Termos).WimbelDBDateTimeEdit2),
-                 Controles(d->Cabecalho.Termos).cxDBRadioGroup1, Controles(d->Cabecalho.Termos).DBCheckBox2}) {
+                 static_cast<ui::TControl*>(ControlesDe(d->Cabecalho.Partes).DBEdit1),
+                 ControlesDe(d->Cabecalho.Termos).DBEdit4, ControlesDe(d->Cabecalho.Termos).DBEdt_Procedencia,
+                 static_cast<ui::TControl*>(ControlesDe(d->Cabecalho.Termos).WimbelDBDateTimeEdit2),
+                 ControlesDe(d->Cabecalho.Termos).cxDBRadioGroup1, ControlesDe(d->Cabecalho.Termos).DBCheckBox2}) {
             EXPECT_EQ(c->Enabled(), libera) << c->Name();
         }
-        EXPECT_EQ(Controles(d->Cabecalho.Termos).DBEdit4->GetColor(), libera ? ui::clWindow : ui::clMenu);
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).DBEdit4->GetColor(), libera ? ui::clWindow : ui::clMenu);
         // Without a closed slaughter schedule the seller and property stay editable either way.
-        EXPECT_TRUE(Controles(d->Cabecalho.Partes).DBEdit2->Enabled());
-        EXPECT_EQ(Controles(d->Cabecalho.Partes).DBEdit2->GetColor(), ui::clWindow);
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Partes).DBEdit2->Enabled());
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Partes).DBEdit2->GetColor(), ui::clWindow);
     }
 }
 
@@ -333,11 +333,11 @@ TEST_F(DetalheBotoes, TheFuturesFlagStartsPendingKeepsAnAnswerAndClearsWhenUntic
         vaiPara("PE");
         TF_OrdemCompraDetalhe* d = mostra();
         db::Query& m = tela->MainTable;
-        EXPECT_TRUE(Controles(d->Cabecalho.Termos).gbNegociacaoMercadoFuturo->Visible());
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).gbNegociacaoMercadoFuturo->Visible());
         if (!c.guardada) {
-            EXPECT_FALSE(Controles(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->Visible());
-            Controles(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->UserClick();
-            EXPECT_TRUE(Controles(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->Checked());
+            EXPECT_FALSE(ControlesDe(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->Visible());
+            ControlesDe(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->UserClick();
+            EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->Checked());
             EXPECT_EQ(m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "P");
             EXPECT_EQ(m.FieldByName("DESCR_SIT_NEGOCIACAO_M_FUTURO").AsString(), "Pendente");
         } else {
@@ -345,20 +345,20 @@ TEST_F(DetalheBotoes, TheFuturesFlagStartsPendingKeepsAnAnswerAndClearsWhenUntic
             EXPECT_EQ(m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), c.guardada);
             EXPECT_FALSE(m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").IsNull());
         }
-        EXPECT_TRUE(Controles(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->Visible());
-        EXPECT_TRUE(Controles(d->Cabecalho.Termos).edtJustificativaMercadoFuturo->Visible());
-        EXPECT_TRUE(Controles(d->Cabecalho.Termos).edtJustificativaMercadoFuturo->ReadOnly());
-        EXPECT_EQ(Controles(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->GetColor(), c.cor);
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->Visible());
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).edtJustificativaMercadoFuturo->Visible());
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).edtJustificativaMercadoFuturo->ReadOnly());
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->GetColor(), c.cor);
         // Unticked: everything of the answer goes; ticked again it starts over as pending.
-        Controles(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->UserClick();
-        EXPECT_FALSE(Controles(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->Visible());
-        EXPECT_FALSE(Controles(d->Cabecalho.Termos).edtJustificativaMercadoFuturo->Visible());
+        ControlesDe(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->UserClick();
+        EXPECT_FALSE(ControlesDe(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->Visible());
+        EXPECT_FALSE(ControlesDe(d->Cabecalho.Termos).edtJustificativaMercadoFuturo->Visible());
         for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO",
                                   "DESCR_SIT_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
             EXPECT_TRUE(m.FieldByName(campo).IsNull()) << campo;
-        Controles(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->UserClick();
+        ControlesDe(d->Cabecalho.Termos).ckbNegociacaoMercadoFuturo->UserClick();
         EXPECT_EQ(m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "P");
-        EXPECT_EQ(Controles(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->GetColor(), 9696511);
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->GetColor(), 9696511);
         fecha(d);
     }
 }
@@ -376,7 +376,7 @@ TEST_F(DetalheBotoes, AnOrderShownInBrowseKeepsItsStoredFuturesAnswer)
     tela->MainTable.Cancel();
     d->Botoes.HabilitaNegociacaoMercadoFuturo(true);
     EXPECT_EQ(tela->MainTable.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "R");
-    EXPECT_EQ(Controles(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->GetColor(), 7762365);
+    EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).txtDescricaoSituacaoMercadoFuturo->GetColor(), 7762365);
     d->Botoes.HabilitaNegociacaoMercadoFuturo(false);
     EXPECT_EQ(tela->MainTable.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(), "R");
 }
@@ -437,9 +437,9 @@ TEST_F(CartaoAssinatura, ThePanelTellsWhetherTheLatestCardIsMissingExpiredOrInFo
         SCOPED_TRACE(c.oque);
         c.cartoes();
         TF_OrdemCompraDetalhe* d = mostra();
-        EXPECT_TRUE(Controles(d->Cabecalho.Partes).pnlCartaoAssinatura->Visible());
-        EXPECT_EQ(Controles(d->Cabecalho.Partes).pnlCartaoAssinatura->GetColor(), c.cor);
-        EXPECT_EQ(Controles(d->Cabecalho.Partes).lblCartaoAssinatura->Caption(), c.texto);
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Partes).pnlCartaoAssinatura->Visible());
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Partes).pnlCartaoAssinatura->GetColor(), c.cor);
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Partes).lblCartaoAssinatura->Caption(), c.texto);
         EXPECT_EQ(d->bVisualizarCartaoAssinatura->Visible(), c.botao);
         if (c.botao) {
             const auto& barra = d->B_Sair->Parent()->ControlList();
@@ -454,7 +454,7 @@ TEST_F(CartaoAssinatura, ThePanelTellsWhetherTheLatestCardIsMissingExpiredOrInFo
     relê();
     vaiPara("PE");
     TF_OrdemCompraDetalhe* d = mostra();
-    EXPECT_FALSE(Controles(d->Cabecalho.Partes).pnlCartaoAssinatura->Visible());
+    EXPECT_FALSE(ControlesDe(d->Cabecalho.Partes).pnlCartaoAssinatura->Visible());
     EXPECT_FALSE(d->bVisualizarCartaoAssinatura->Visible());
 }
 

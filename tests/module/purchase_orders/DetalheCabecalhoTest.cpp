@@ -70,7 +70,7 @@ TEST_F(Cabecalho, AssessorExitFillsTheNameOrRefusesByTheEntitysStateAndRole)
         driver.ClearRecord();
         if (*c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(digitaESai(Controles(d->Cabecalho.Partes).DBEdit1, c.codigo, Controles(d->Cabecalho.Termos).DBEdit4),
+        EXPECT_EQ(digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit1, c.codigo, ControlesDe(d->Cabecalho.Termos).DBEdit4),
                   c.sai);
         EXPECT_EQ(campo("Código Assessor").AsString(), c.codigoDepois);
         if (c.nome != nullptr)
@@ -78,7 +78,7 @@ TEST_F(Cabecalho, AssessorExitFillsTheNameOrRefusesByTheEntitysStateAndRole)
         EXPECT_EQ(driver.Messages().size(), *c.mensagem ? 1u : 0u);
         driver.VerifyAllUsed();
         if (!c.sai)
-            Controles(d->Cabecalho.Partes).DBEdit1->UserSetText("");
+            ControlesDe(d->Cabecalho.Partes).DBEdit1->UserSetText("");
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(Cabecalho, F3InTheSellerFieldOpensTheSearchAndItsChoiceRunsTheExitStep)
         ASSERT_TRUE(p.Query.Locate("Entidade", db::Variant(2001.0)));
         p.B_OK->UserClick();
     });
-    Controles(d->Cabecalho.Partes).DBEdit2->SetFocus();
+    ControlesDe(d->Cabecalho.Partes).DBEdit2->SetFocus();
     d->PressKey(ui::VK_F3);
     EXPECT_EQ(oferecidos, (std::vector<double> {2001, 2002, 2003, 2004, 2005, 2006})) << "sellers only";
     EXPECT_EQ(campo("Código Pecuarista").AsFloat(), 2001);
@@ -105,13 +105,13 @@ TEST_F(Cabecalho, F3InTheSellerFieldOpensTheSearchAndItsChoiceRunsTheExitStep)
 TEST_F(Cabecalho, DestinationNotFoundEmptiesTheFieldWithoutKeepingTheFocus)
 {
     EXPECT_TRUE(
-        digitaESai(Controles(d->Cabecalho.Termos).DBEdt_Procedencia, "UE", Controles(d->Cabecalho.Termos).DBEdit4));
+        digitaESai(ControlesDe(d->Cabecalho.Termos).DBEdt_Procedencia, "UE", ControlesDe(d->Cabecalho.Termos).DBEdit4));
     EXPECT_EQ(campo("ID_DESTINO_ABATE").AsFloat(), 2);
     EXPECT_EQ(campo("EXIGE_CONFERENCIA_ASSINATURA").AsFloat(), 1);
     EXPECT_EQ(campo("DESCRICAO_DESTINO_ABATE").AsString(), "União Europeia");
 
     driver.Answer(ui::mrOk, "Sigla não cadastrada ou inativa!!");
-    digitaESai(Controles(d->Cabecalho.Termos).DBEdt_Procedencia, "XX", Controles(d->Cabecalho.Termos).DBEdit4);
+    digitaESai(ControlesDe(d->Cabecalho.Termos).DBEdt_Procedencia, "XX", ControlesDe(d->Cabecalho.Termos).DBEdit4);
     driver.VerifyAllUsed();
     EXPECT_TRUE(campo("SIGLA").IsNull());
     EXPECT_EQ(campo("EXIGE_CONFERENCIA_ASSINATURA").AsFloat(), 0);
@@ -121,22 +121,22 @@ TEST_F(Cabecalho, DestinationNotFoundEmptiesTheFieldWithoutKeepingTheFocus)
 TEST_F(Cabecalho, ResponsibleExitTestsTheResponsiblesOwnActiveFlag)
 {
     d->Cabecalho.Partes.HabilitaResponsavelAbate("T");
-    ASSERT_TRUE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
+    ASSERT_TRUE(ControlesDe(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
     // An active responsible is accepted whatever the seller's flag.
     db().execute("UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = :id",
                  {{"id", db::Value(campo("ID_ENTIDADE_PROPRIETARIO").AsFloat())}});
-    EXPECT_TRUE(digitaESai(Controles(d->Cabecalho.Partes).DBEDT_ResponsavelAbate, "2004",
-                           Controles(d->Cabecalho.Termos).DBEdit4));
+    EXPECT_TRUE(digitaESai(ControlesDe(d->Cabecalho.Partes).DBEDT_ResponsavelAbate, "2004",
+                           ControlesDe(d->Cabecalho.Termos).DBEdit4));
     EXPECT_EQ(campo("RESPONSAVEL_ABATE").AsString(), "Marta Oliveira Campos");
 
     driver.Answer(ui::mrOk, "Esse Pecuarista encontra-se inativado");
-    EXPECT_FALSE(digitaESai(Controles(d->Cabecalho.Partes).DBEDT_ResponsavelAbate, "3003",
-                            Controles(d->Cabecalho.Termos).DBEdit4));
+    EXPECT_FALSE(digitaESai(ControlesDe(d->Cabecalho.Partes).DBEDT_ResponsavelAbate, "3003",
+                            ControlesDe(d->Cabecalho.Termos).DBEdit4));
     driver.VerifyAllUsed();
 
     driver.Answer(ui::mrOk, "Responsável não encontrado, ou não cadastrado");
-    EXPECT_FALSE(digitaESai(Controles(d->Cabecalho.Partes).DBEDT_ResponsavelAbate, "9999",
-                            Controles(d->Cabecalho.Termos).DBEdit4));
+    EXPECT_FALSE(digitaESai(ControlesDe(d->Cabecalho.Partes).DBEDT_ResponsavelAbate, "9999",
+                            ControlesDe(d->Cabecalho.Termos).DBEdit4));
     driver.VerifyAllUsed();
     EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull());
 }
@@ -195,16 +195,16 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
     for (const Caso& c : recusas) {
         SCOPED_TRACE(c.mensagem);
         driver.Answer(ui::mrOk, c.mensagem);
-        digitaESai(Controles(d->Cabecalho.Partes).DBEdit3, std::to_string(int(c.id)),
-                   Controles(d->Cabecalho.Termos).DBEdit4);
+        digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit3, std::to_string(int(c.id)),
+                   ControlesDe(d->Cabecalho.Termos).DBEdit4);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("ID_PROPRIEDADE_RURAL").AsFloat(), c.id) << "the typed id stays";
         EXPECT_EQ(campo("Propriedade Rural").AsString(), nomeAntes);
     }
     EXPECT_NE(pauta(), 321) << "a refused property rewrites nothing";
 
-    EXPECT_TRUE(digitaESai(Controles(d->Cabecalho.Partes).DBEdit3, std::to_string(int(propria)),
-                           Controles(d->Cabecalho.Termos).DBEdit4));
+    EXPECT_TRUE(digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit3, std::to_string(int(propria)),
+                           ControlesDe(d->Cabecalho.Termos).DBEdit4));
     const auto daPropriedade = [&](const char* coluna) {
         return db().queryValue(std::string("SELECT ") + coluna +
                                    " FROM ZEPTA_PEC.PROPRIEDADE_RURAL R, ZEPTA_FIN.CIDADE C"
@@ -219,7 +219,7 @@ TEST_F(Cabecalho, PropertyExitChecksOwnerAndBlockThenFillsTownDistancesAndRefere
     EXPECT_EQ(pauta(), 321) << "stored at once, outside the save";
     EXPECT_EQ(d->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Valor Pauta").AsFloat(), 321) << "items reopened";
 
-    EXPECT_TRUE(digitaESai(Controles(d->Cabecalho.Partes).DBEdit3, "", Controles(d->Cabecalho.Termos).DBEdit4));
+    EXPECT_TRUE(digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit3, "", ControlesDe(d->Cabecalho.Termos).DBEdit4));
     EXPECT_EQ(campo("Propriedade Rural").AsString(), "");
     for (const char* c : {"Distância Asfalto", "Distância Terra", "Distância Total"}) {
         EXPECT_FALSE(campo(c).IsNull()) << c;
@@ -251,7 +251,7 @@ TEST_F(Cabecalho, BuyerExitByTheStaffRowAndItsEntity)
         driver.ClearRecord();
         if (*c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(digitaESai(Controles(d->Cabecalho.Partes).DBEdit7, c.codigo, Controles(d->Cabecalho.Termos).DBEdit4),
+        EXPECT_EQ(digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit7, c.codigo, ControlesDe(d->Cabecalho.Termos).DBEdit4),
                   c.sai);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("Código Funcionário").AsString(), c.codigoDepois);
@@ -266,16 +266,16 @@ TEST_F(Cabecalho, ProducerPayingTheFreightClearsAndLocksTheCarrier)
     d->pageControlItens->SetActivePage(d->tabTransporte);
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
-        Controles(d->Cabecalho.Termos).WimbelDBRadioGroup1->UserSelect(0);
-        EXPECT_FALSE(Controles(d->Cabecalho.Termos).DBEdit6->ReadOnly());
-        EXPECT_TRUE(Controles(d->Cabecalho.Termos).b_transportadora->Enabled());
-        ASSERT_TRUE(digitaESai(Controles(d->Cabecalho.Termos).DBEdit6, "2", Controles(d->Cabecalho.Termos).DBEdit4));
+        ControlesDe(d->Cabecalho.Termos).WimbelDBRadioGroup1->UserSelect(0);
+        EXPECT_FALSE(ControlesDe(d->Cabecalho.Termos).DBEdit6->ReadOnly());
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).b_transportadora->Enabled());
+        ASSERT_TRUE(digitaESai(ControlesDe(d->Cabecalho.Termos).DBEdit6, "2", ControlesDe(d->Cabecalho.Termos).DBEdit4));
         EXPECT_EQ(campo("Razão Social Transportadora").AsString(), "Boiadeiro Transportes");
-        Controles(d->Cabecalho.Termos).WimbelDBRadioGroup1->UserSelect(1);
+        ControlesDe(d->Cabecalho.Termos).WimbelDBRadioGroup1->UserSelect(1);
         EXPECT_TRUE(campo("Código Transportadora").IsNull());
         EXPECT_TRUE(campo("Razão Social Transportadora").IsNull());
-        EXPECT_TRUE(Controles(d->Cabecalho.Termos).DBEdit6->ReadOnly());
-        EXPECT_FALSE(Controles(d->Cabecalho.Termos).b_transportadora->Enabled());
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).DBEdit6->ReadOnly());
+        EXPECT_FALSE(ControlesDe(d->Cabecalho.Termos).b_transportadora->Enabled());
     }
 }
 
@@ -303,10 +303,10 @@ TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInsertin
         campo("CODIGO_RESPONSAVEL_ABATE").Clear();
 
         driver.Answer(ui::mrOk, "Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista 2001 - Antônio");
-        Controles(d->Cabecalho.Termos).cxDBRadioGroup1->UserSelect(1);
+        ControlesDe(d->Cabecalho.Termos).cxDBRadioGroup1->UserSelect(1);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("TIPO_ABATE").AsString(), "T");
-        EXPECT_TRUE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
+        EXPECT_TRUE(ControlesDe(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
         if (insere) {
             EXPECT_EQ(campo("CODIGO_RESPONSAVEL_ABATE").AsFloat(), 2001);
             EXPECT_EQ(campo("ID_ENTIDADE_RESPONSAVEL_ABATE").AsFloat(), vendedor);
@@ -315,9 +315,9 @@ TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInsertin
             EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull());
         }
 
-        Controles(d->Cabecalho.Termos).cxDBRadioGroup1->UserSelect(0);
+        ControlesDe(d->Cabecalho.Termos).cxDBRadioGroup1->UserSelect(0);
         EXPECT_EQ(campo("TIPO_ABATE").AsString(), "P");
-        EXPECT_FALSE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
+        EXPECT_FALSE(ControlesDe(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
         if (insere)
             EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull()) << "cleared with its panel";
     }

@@ -2,6 +2,7 @@
 // link's defaults and rules, an account the seller has already linked rather than registered
 // again, the supplier's own bank data picked and registered, an inactive account refused, the
 // supplier row only with the right, and the delete that leaves the registry alone.
+#include "tests/module/AcessoAba.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -50,8 +51,8 @@ protected:
         abre();
         ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
         d = mostra();
-        ASSERT_TRUE(d->Contas.btn_NovoContaBancaria->Enabled());
-        ASSERT_TRUE(d->Contas.btn_ExcluiContaBancaria->Enabled());
+        ASSERT_TRUE(ControlesDe(d->Contas).btn_NovoContaBancaria->Enabled());
+        ASSERT_TRUE(ControlesDe(d->Contas).btn_ExcluiContaBancaria->Enabled());
     }
     void TearDown() override
     {
@@ -132,7 +133,7 @@ TEST_F(DetalheContas, NewLinkDefaultsRulesAndTheExistingAccountLinked)
         digita(f, 237, "0042", "9", "445566");
         f.B_Grava->Click();
     });
-    d->Contas.btn_NovoContaBancaria->Click();
+    ControlesDe(d->Contas).btn_NovoContaBancaria->Click();
     EXPECT_EQ(links(), 1);
     EXPECT_EQ(contas(), antes);
     ASSERT_EQ(q().RecordCount(), 1);
@@ -168,7 +169,7 @@ TEST_F(DetalheContas, SupplierDataPickedIsRegisteredAndAnInactiveAccountRefused)
         EXPECT_EQ(q().FieldByName("DIGITO_CONTA").AsString(), "2");
         f.B_Grava->Click();
     });
-    d->Contas.btn_NovoContaBancaria->Click();
+    ControlesDe(d->Contas).btn_NovoContaBancaria->Click();
     EXPECT_EQ(oferecidos, (std::vector<std::string> {"445566", "112233", "90001"}));
     EXPECT_EQ(contas("CODIGO_BANCO = 1 AND AGENCIA = '0777' AND CONTA = '90001' AND ATIVA = 1 AND TIPO_CONTA = 1"), 1);
     EXPECT_EQ(links(), 1);
@@ -182,7 +183,7 @@ TEST_F(DetalheContas, SupplierDataPickedIsRegisteredAndAnInactiveAccountRefused)
         EXPECT_TRUE(q().InEditMode());
         f.B_Sair->Click();
     });
-    d->Contas.btn_NovoContaBancaria->Click();
+    ControlesDe(d->Contas).btn_NovoContaBancaria->Click();
     EXPECT_EQ(links(), 1);
     EXPECT_EQ(fornecedor("CONTA_CORRENTE_FORNECEDOR"), "90001");
 }
@@ -205,7 +206,7 @@ TEST_F(DetalheContas, EachPickCopiesWhatItsRowShowed)
                                       {"ID_CONTA_CORRENTE_ENTIDADE", "ID Conta Corrente"}});
             f.B_Sair->Click();
         });
-        d->Contas.btn_NovoContaBancaria->Click();
+        ControlesDe(d->Contas).btn_NovoContaBancaria->Click();
     };
     // No account of the seller at the supplier's bank: the supplier's data are not listed.
     escolhe(0);
@@ -242,7 +243,7 @@ TEST_F(DetalheContas, SupplierOnlyWithTheRightAndDeleteLeavesTheRegistry)
         q().FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("F");
         f.B_Grava->Click();
     });
-    d->Contas.btn_NovoContaBancaria->Click();
+    ControlesDe(d->Contas).btn_NovoContaBancaria->Click();
     EXPECT_EQ(links(), 1);
     EXPECT_EQ(contas("AGENCIA = '0050' AND CONTA = '123' AND TIPO_PESSOA_FAVORECIDO = 'F'"), 1);
     EXPECT_EQ(contas("ID_CONTA_CORRENTE_ENTIDADE = 601 AND TIPO_PESSOA_FAVORECIDO = 'J'"), 1);
@@ -250,10 +251,10 @@ TEST_F(DetalheContas, SupplierOnlyWithTheRightAndDeleteLeavesTheRegistry)
 
     const double antes = contas();
     driver.Answer(ui::mrNo, "Deseja reamlmente excluir a conta bancária do favorecido selecionada?");
-    d->Contas.btn_ExcluiContaBancaria->Click();
+    ControlesDe(d->Contas).btn_ExcluiContaBancaria->Click();
     EXPECT_EQ(links(), 1);
     driver.Answer(ui::mrYes, "Deseja reamlmente excluir a conta bancária do favorecido selecionada?");
-    d->Contas.btn_ExcluiContaBancaria->Click();
+    ControlesDe(d->Contas).btn_ExcluiContaBancaria->Click();
     EXPECT_EQ(links(), 0);
     EXPECT_TRUE(q().IsEmpty());
     EXPECT_EQ(contas(), antes);

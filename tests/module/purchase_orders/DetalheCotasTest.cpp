@@ -1,6 +1,7 @@
 // The order detail's price control on the demo month: the status an item gets against the day's
 // quota and its releases or against the order's origination price table, and the lot-price check
 // before the release for billing with the items' statuses it leaves.
+#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -373,7 +374,7 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
 TEST_F(DetalheCotas, ReleasedLotPricesCanNoLongerBeEditedOrFocused)
 {
     abre();
-    auto* grade = d->Lotes.cxGrid1DBBandedTableView1;
+    auto* grade = ControlesDe(d->Lotes).cxGrid1DBBandedTableView1;
     ASSERT_GT(grade->ColumnCount(), 0);
     d->Lotes.BloqueiaGradeCarcaca();
     for (int i = 0; i < grade->ColumnCount(); ++i) {

@@ -1,5 +1,6 @@
 // The order detail's item actions on the demo month: add, change and delete through the items
 // dialog, and the item row's save rule in its order with its messages.
+#include "tests/module/AcessoAba.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
@@ -91,7 +92,7 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
             F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Espécie do Gado").AsString().empty());
         f.B_Grava->Click();
     });
-    d->Itens.SpeedButton6->Click();
+    ControlesDe(d->Itens).SpeedButton6->Click();
     ASSERT_EQ(itens(), antes + 1);
     EXPECT_EQ(valor("SELECT ID_RACA FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
                     " AND ID_ESPECIE_GADO = " +
@@ -109,7 +110,7 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
         F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Quantidade").SetAsInteger(12);
         f.B_Grava->Click();
     });
-    d->Itens.SpeedButton11->Click();
+    ControlesDe(d->Itens).SpeedButton11->Click();
     EXPECT_EQ(valor("SELECT QUANTIDADE FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"
                     " AND ID_ESPECIE_GADO = " +
                     std::to_string(kEspecieNova)),
@@ -119,7 +120,7 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
     // Delete, after the question.
     ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(kEspecieNova)));
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
-    d->Itens.SpeedButton13->Click();
+    ControlesDe(d->Itens).SpeedButton13->Click();
     EXPECT_EQ(itens(), antes);
     EXPECT_DOUBLE_EQ(tela->MainTable.FieldByName("Valor Total").AsFloat(), total - 10 * 18 * 300);
 }
@@ -142,7 +143,7 @@ TEST_F(DetalheItensDialogo, ANewItemWaitsForTheJustificationTheDialogShows)
         F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("JUSTIFICATIVA").SetAsString("Cota extra");
         f.B_Grava->Click();
     });
-    d->Itens.SpeedButton6->Click();
+    ControlesDe(d->Itens).SpeedButton6->Click();
     EXPECT_EQ(itens(), antes + 1);
 }
 
@@ -285,8 +286,8 @@ TEST_F(DetalheItensDialogo, AuditRowsOnlyForActionsDoneNamedAsDone)
                  {{"id", db::Value(id)}});
     d->Q_Parametros.Close();
     d->Q_Parametros.Open();
-    d->Itens.SpeedButton11->Click();
-    d->Itens.SpeedButton13->Click();
+    ControlesDe(d->Itens).SpeedButton11->Click();
+    ControlesDe(d->Itens).SpeedButton13->Click();
     EXPECT_EQ(driver.MessageTexts(),
               (std::vector<std::string> {"Atenção!! O Lote já foi encerrado.", "Atenção!! O Lote já foi encerrado."}));
     EXPECT_EQ(linhas(), 0);
@@ -295,10 +296,10 @@ TEST_F(DetalheItensDialogo, AuditRowsOnlyForActionsDoneNamedAsDone)
     // A delete answered No leaves no row; answered Yes, one row of a delete.
     const double antes = itens();
     driver.Answer(ui::mrNo, "Deseja excluir registro?");
-    d->Itens.SpeedButton13->Click();
+    ControlesDe(d->Itens).SpeedButton13->Click();
     EXPECT_EQ(linhas(), 0);
     driver.Answer(ui::mrYes, "Deseja excluir registro?");
-    d->Itens.SpeedButton13->Click();
+    ControlesDe(d->Itens).SpeedButton13->Click();
     EXPECT_EQ(itens(), antes - 1);
     EXPECT_EQ(linhas(), 1);
     EXPECT_EQ(db().queryValue("SELECT ACTION FROM ZEPTA.LOG_ZEPTA WHERE FORM = 'F_OrdemCompraItens'").asText(),

@@ -63,7 +63,7 @@ protected:
     }
     bool editavel(const char* campo)
     {
-        return d->Lotes.cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)->Editable();
+        return ControlesDe(d->Lotes).cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)->Editable();
     }
     // Posts the price row; the message the post showed, empty when it was stored.
     std::string posta()
@@ -90,34 +90,34 @@ TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnly
     abreLotes();
     ASSERT_EQ(d->Lotes.Q_LoteAbate.RecordCount(), 1);
     ASSERT_EQ(d->Lotes.Q_LoteAbatePreco.RecordCount(), 2);
-    EXPECT_TRUE(d->Lotes.SpeedButton1->Enabled()) << "a closed lot not released";
+    EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled()) << "a closed lot not released";
     EXPECT_TRUE(d->Lotes.Liberacao.b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
 
     // a cancelled login opens nothing
     driver.OnModal("F_LoginOrdemCompra",
                    [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
-    d->Lotes.SpeedButton1->UserClick();
+    ControlesDe(d->Lotes).SpeedButton1->UserClick();
     EXPECT_FALSE(d->Lotes.login_alteracao_LoteAbatePreco);
     EXPECT_FALSE(editavel("QUANTIDADE_ACERTO"));
 
     // a good login opens the mode; without the right the carcass unit value stays closed
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 0 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
-    d->Lotes.SpeedButton1->UserClick();
+    ControlesDe(d->Lotes).SpeedButton1->UserClick();
     EXPECT_TRUE(d->Lotes.login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(d->Lotes.Q_LoteAbatePreco.InEditMode());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
-    ASSERT_NE(d->Lotes.cxGrid1DBBandedTableView1->FocusedColumn(), nullptr);
-    EXPECT_EQ(d->Lotes.cxGrid1DBBandedTableView1->FocusedColumn()->DataBinding.FieldName, "RASTREADO")
+    ASSERT_NE(ControlesDe(d->Lotes).cxGrid1DBBandedTableView1->FocusedColumn(), nullptr);
+    EXPECT_EQ(ControlesDe(d->Lotes).cxGrid1DBBandedTableView1->FocusedColumn()->DataBinding.FieldName, "RASTREADO")
         << "the traceability column takes the focus";
 
     // with the right it opens too
     d->Lotes.Q_LoteAbatePreco.Cancel();
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 1 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
-    d->Lotes.SpeedButton1->UserClick();
+    ControlesDe(d->Lotes).SpeedButton1->UserClick();
     EXPECT_TRUE(d->Lotes.login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
@@ -131,8 +131,8 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
     abreLotes();
-    d->Lotes.PageControlPrecosLote->SetActivePage(d->Lotes.TabSheetPesoVivo);
-    d->Lotes.PageControlPrecosLoteChange(d->Lotes.PageControlPrecosLote);
+    ControlesDe(d->Lotes).PageControlPrecosLote->SetActivePage(ControlesDe(d->Lotes).TabSheetPesoVivo);
+    d->Lotes.PageControlPrecosLoteChange(ControlesDe(d->Lotes).PageControlPrecosLote);
     db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     // too many settled heads: refused, the row stays in edit
@@ -182,8 +182,8 @@ TEST_F(DetalheLotes, APriceSaveKeepsTheDiscountAndSettledHeadsAnotherWorkstation
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V', DESCONTO = NULL, QUANTIDADE_ACERTO = NULL");
     abreLotes();
-    d->Lotes.PageControlPrecosLote->SetActivePage(d->Lotes.TabSheetPesoVivo);
-    d->Lotes.PageControlPrecosLoteChange(d->Lotes.PageControlPrecosLote);
+    ControlesDe(d->Lotes).PageControlPrecosLote->SetActivePage(ControlesDe(d->Lotes).TabSheetPesoVivo);
+    d->Lotes.PageControlPrecosLoteChange(ControlesDe(d->Lotes).PageControlPrecosLote);
     db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     const db::Value linha(p.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat());
@@ -304,13 +304,13 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     EXPECT_FALSE(d->Lotes.liberado_faturamento);
     EXPECT_EQ(d->Lotes.Liberacao.b_LiberaFaturamento->Hint(),
               "Desfaz Liberação da Ordem de Compra para o Faturamento.");
-    EXPECT_FALSE(d->Lotes.SpeedButton1->Enabled());
+    EXPECT_FALSE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
     // undone
     driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
     d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_TRUE(d->Lotes.liberado_faturamento);
-    EXPECT_TRUE(d->Lotes.SpeedButton1->Enabled());
+    EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
 }
 
 TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured)
@@ -431,12 +431,12 @@ TEST_F(DetalheLotes, AClosedSettlementOfTheLotLocksEveryTabButLeave)
     d->ShowForm();
     EXPECT_TRUE(d->B_Sair->Enabled());
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {d->Lotes.Romaneio.SpeedButton3,
-                                                                 Controles(d->Cabecalho.Termos).DBCheckBox2,
-                                                                 Controles(d->Cabecalho.Termos).DBCheckBox4})
+                                                                 ControlesDe(d->Cabecalho.Termos).DBCheckBox2,
+                                                                 ControlesDe(d->Cabecalho.Termos).DBCheckBox4})
         EXPECT_FALSE(c->Enabled()) << c->Name();
     for (const char* menu : {"Detalhe1", "Adiciona5", "Exclui5", "Detalhes1", "MenuItem12", "Adiciona4", "Exclui4"})
         EXPECT_FALSE(d->FindComponent<ui::TMenuItem>(menu)->Enabled()) << menu;
-    EXPECT_FALSE(d->Pagamento.view_FormaPagamento->OptionsData.Editing);
+    EXPECT_FALSE(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing);
 }
 
 // The lot-price list shows each class's discount with its unit, the age band's description, the
@@ -664,18 +664,18 @@ TEST_F(DetalheLotes, SettlementRemarkIsStoredWithTheLot)
 {
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C'");
     abreLotes();
-    EXPECT_EQ(d->Lotes.gbObsAcerto->Caption(), "Observação para o Acerto");
-    ASSERT_TRUE(d->Lotes.DBMemoObsAcerto->CanFocus());
-    d->Lotes.DBMemoObsAcerto->SetFocus();
-    d->Lotes.DBMemoObsAcerto->UserSetText("Descontar o frete\r\ndo acerto");
-    d->Lotes.cxGrid2->SetFocus();
+    EXPECT_EQ(ControlesDe(d->Lotes).gbObsAcerto->Caption(), "Observação para o Acerto");
+    ASSERT_TRUE(ControlesDe(d->Lotes).DBMemoObsAcerto->CanFocus());
+    ControlesDe(d->Lotes).DBMemoObsAcerto->SetFocus();
+    ControlesDe(d->Lotes).DBMemoObsAcerto->UserSetText("Descontar o frete\r\ndo acerto");
+    ControlesDe(d->Lotes).cxGrid2->SetFocus();
     if (d->Lotes.Q_LoteAbate.InEditMode())
         d->Lotes.Q_LoteAbate.Post();
     EXPECT_EQ(db().queryValue("SELECT OBSERVACOES_ACERTO FROM ZEPTA_PEC.LOTE_ABATE").asText(),
               "Descontar o frete\r\ndo acerto");
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
     d->Lotes.ReleLotes();
-    EXPECT_EQ(d->Lotes.DBMemoObsAcerto->Text(), "Descontar o frete\r\ndo acerto");
+    EXPECT_EQ(ControlesDe(d->Lotes).DBMemoObsAcerto->Text(), "Descontar o frete\r\ndo acerto");
 }
 
 // A changed weighed species recomputes the row's net weight, as its other class cells do.
@@ -688,7 +688,7 @@ TEST_F(DetalheLotes, AChangedWeighedSpeciesRecomputesTheNetWeight)
     abreLotes();
     db::Query& p = d->Lotes.Q_LoteAbatePreco;
     ASSERT_FALSE(p.IsEmpty());
-    ui::TcxGridDBBandedTableView& v = *d->Lotes.cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(d->Lotes).cxGrid1DBBandedTableView1;
     ui::TcxGridDBColumn* especie = v.GetColumnByFieldName("ESPECIE PESAGEM");
     especie->SetEditable(true);
     especie->SetFocusable(true);
@@ -705,7 +705,7 @@ TEST_F(DetalheLotes, RowColoursOfBothGrids)
 {
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET SITUACAO_APROVACAO = 'R' WHERE ID_ESPECIE_GADO = 2");
     abreLotes();
-    ui::TcxGridDBBandedTableView& v = *d->Lotes.cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(d->Lotes).cxGrid1DBBandedTableView1;
     ASSERT_EQ(v.RowCount(), 2);
     ui::TcxGridDBColumn& coluna = *v.GetColumnByFieldName("TOTAL");
     const int refused = v.Value(0, *v.GetColumnByFieldName("SITUACAO_APROVACAO")).asText() == "R" ? 0 : 1;
@@ -720,7 +720,7 @@ TEST_F(DetalheLotes, RowColoursOfBothGrids)
     EXPECT_EQ(v.CellStyleAt(refused, coluna).fontColor, ui::clWhite);
     EXPECT_EQ(v.CellStyleAt(other, coluna).fontColor, ui::clBlack);
 
-    ui::TcxGridDBTableView& lotes = *d->Lotes.cxGrid2DBTableView1;
+    ui::TcxGridDBTableView& lotes = *ControlesDe(d->Lotes).cxGrid2DBTableView1;
     ui::TcxGridDBColumn& lote = *lotes.GetColumnByFieldName("Lote");
     EXPECT_EQ(lotes.CellStyleAt(0, lote).fontColor, ui::clBlack);
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET SITUACAO = 'C'");
@@ -736,15 +736,15 @@ TEST_F(DetalheLotes, TheLotRowAndButtonsFollowWhatTheReclassificationStored)
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1 WHERE ID_ORDEM_COMPRA_GADO = :oc",
                  {{"oc", db::Value(ordem())}});
     abreLotes();
-    ASSERT_FALSE(d->Lotes.SpeedButton1->Enabled());
+    ASSERT_FALSE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
     ASSERT_FALSE(d->Lotes.Liberacao.b_LiberaFaturamento->Enabled());
     driver.OnModal("F_ReclassificacaoPesagens", [this](ui::TForm& f) {
         db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE, USUARIO_ENCERRAMENTO = USER");
         f.Close();
     });
-    d->Lotes.SpeedButton4Click(d->Lotes.SpeedButton4);
+    d->Lotes.SpeedButton4Click(ControlesDe(d->Lotes).SpeedButton4);
     EXPECT_FALSE(d->Lotes.Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull());
-    EXPECT_TRUE(d->Lotes.SpeedButton1->Enabled());
+    EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
     EXPECT_TRUE(d->Lotes.Liberacao.b_LiberaFaturamento->Enabled());
     EXPECT_TRUE(d->Lotes.liberado_faturamento);
 }

@@ -1,5 +1,6 @@
 // The order detail's live-weight negotiation on the demo month: a lot's farm weight and yield
 // (its prices regenerated) and the order's origin weight and yield.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/lots/U_OrdemCompraNegociacaoRegras.h"
@@ -106,7 +107,7 @@ protected:
     {
         db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
         ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
-        d->Negociacao.bNegociacaoPesoVivoLote->Click();
+        ControlesDe(d->Negociacao).bNegociacaoPesoVivoLote->Click();
         ASSERT_EQ(n.State(), db::DataSetState::Edit);
         n.FieldByName("PESO_FAZENDA").SetValue(fazenda);
         n.FieldByName("RENDIMENTO_NEGOCIADO").SetValue(rendimento);
@@ -120,7 +121,7 @@ TEST_F(DetalheNegociacao, LotFarmWeightGivesNetWeightAndYieldAndRegeneratesThePr
     carcaca(1350, 1350, 50);
     abreDetalhe();
     ASSERT_TRUE(d->TabPesoVivoLote->TabVisible());
-    ASSERT_TRUE(d->Negociacao.bNegociacaoPesoVivoLote->Enabled());
+    ASSERT_TRUE(ControlesDe(d->Negociacao).bNegociacaoPesoVivoLote->Enabled());
     db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
     ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
     EXPECT_DOUBLE_EQ(n.FieldByName("DESCONTO_QUILOS").AsFloat(), 200);
@@ -163,9 +164,9 @@ TEST_F(DetalheNegociacao, AFarmWeightOrYieldAtZeroOrBelowIsRefusedAndTheLotKeeps
     negocia(db::Variant(11000.0), db::Variant(52.0));
     const double precos = precosVivos();
     ASSERT_GT(precos, 0);
-    ui::TcxGridDBBandedTableView& v = *d->Negociacao.cxGrid6DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(d->Negociacao).cxGrid6DBBandedTableView1;
     ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
-    d->Negociacao.bNegociacaoPesoVivoLote->Click();
+    ControlesDe(d->Negociacao).bNegociacaoPesoVivoLote->Click();
     const struct {
         const char* campo;
         const char* digitado;
@@ -195,7 +196,7 @@ TEST_F(DetalheNegociacao, AFarmWeightOrYieldAtZeroOrBelowIsRefusedAndTheLotKeeps
     for (const auto& g : gravacoes) {
         SCOPED_TRACE(g.mensagem);
         n.Cancel();
-        d->Negociacao.bNegociacaoPesoVivoLote->Click();
+        ControlesDe(d->Negociacao).bNegociacaoPesoVivoLote->Click();
         n.FieldByName(g.campo).SetValue(g.valor);
         driver.Answer(ui::mrOk, g.mensagem);
         EXPECT_THROW(n.Post(), platform::sys::SilentAbort);
@@ -216,7 +217,7 @@ TEST_F(DetalheNegociacao, ReleasedLotRefusesTheNegotiationAndWritesNothing)
     abreDetalhe();
     db::Query& n = d->Negociacao.Q_LoteAbateNegociacao;
     ASSERT_TRUE(n.Locate("ID_LOTE_ABATE", db::Variant(lote)));
-    d->Negociacao.bNegociacaoPesoVivoLote->Click();
+    ControlesDe(d->Negociacao).bNegociacaoPesoVivoLote->Click();
     n.FieldByName("PESO_FAZENDA").SetAsFloat(9000);
     EXPECT_THROW(n.Post(), platform::sys::SilentAbort);
     EXPECT_EQ(driver.MessageTexts(),
@@ -234,14 +235,14 @@ TEST_F(DetalheNegociacao, OrderOriginWeightAndYieldGiveRealYieldAndLossesPerHead
     // Without carcasses: all 0.
     m.FieldByName("PESO_ORIGEM").SetAsFloat(50000);
     m.FieldByName("RENDIMENTO_NEGOCIADO").SetAsFloat(54);
-    d->Negociacao.edtPesoOrigemExit(d->Negociacao.edtPesoOrigem);
+    d->Negociacao.edtPesoOrigemExit(ControlesDe(d->Negociacao).edtPesoOrigem);
     for (const char* c : {"RENDIMENTO_REAL", "PESO_LIQUIDO_BALANCAO", "QUEBRA_PESO_VIAGEM_CB", "QUEBRA_SOBRA_CB"})
         EXPECT_DOUBLE_EQ(m.FieldByName(c).AsFloat(), 0) << c;
 
     // 100 carcasses of 26,000 kg in all, 49,000 kg on the scale.
     for (int i = 0; i < 100; ++i)
         carcaca(130, 130);
-    d->Negociacao.edtRendimentoNegociadoExit(d->Negociacao.edtRendimentoNegociado);
+    d->Negociacao.edtRendimentoNegociadoExit(ControlesDe(d->Negociacao).edtRendimentoNegociado);
     EXPECT_DOUBLE_EQ(m.FieldByName("RENDIMENTO_REAL").AsFloat(), 52);
     EXPECT_DOUBLE_EQ(m.FieldByName("PESO_LIQUIDO_BALANCAO").AsFloat(), 49000);
     EXPECT_DOUBLE_EQ(m.FieldByName("QUEBRA_PESO_VIAGEM_CB").AsFloat(), 10);
@@ -249,7 +250,7 @@ TEST_F(DetalheNegociacao, OrderOriginWeightAndYieldGiveRealYieldAndLossesPerHead
 
     // 54.5 % counts as 55 % in the loss or surplus per head.
     m.FieldByName("RENDIMENTO_NEGOCIADO").SetAsFloat(54.5);
-    d->Negociacao.edtLucroLoteExit(d->Negociacao.edtLucroLote);
+    d->Negociacao.edtLucroLoteExit(ControlesDe(d->Negociacao).edtLucroLote);
     EXPECT_DOUBLE_EQ(m.FieldByName("QUEBRA_SOBRA_CB").AsFloat(), 15);
 
     // Saved with the order: the typed and computed values, not the scale weight.

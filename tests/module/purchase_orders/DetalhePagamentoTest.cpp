@@ -2,6 +2,7 @@
 // grid (percentages in hundredths, due date, title kind, minimum due days), the due date of a
 // chosen payment form, delete, the instalments against the day's cash under the daily purchase
 // authority, the locks by situation and the cash availability dialog of a row.
+#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/order/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
@@ -89,17 +90,17 @@ protected:
         d->Pagamento.Q_Forma_Pagamento.Open();
     }
     db::Query& formas() { return d->Pagamento.Q_Forma_Pagamento; }
-    int linha() { return d->Pagamento.view_FormaPagamento->FocusedRowIndex(); }
+    int linha() { return ControlesDe(d->Pagamento).view_FormaPagamento->FocusedRowIndex(); }
     // A new row from the add button with the payment form typed into its cell, kind "DP".
     void novaLinha(const char* codigo, std::optional<double> percentual)
     {
-        d->Pagamento.SpeedButton15->Click();
+        ControlesDe(d->Pagamento).SpeedButton15->Click();
         ASSERT_EQ(formas().State(), db::DataSetState::Insert);
-        EXPECT_EQ(d->Pagamento.view_FormaPagamento->FocusedColumn(), d->Pagamento.view_FormaPagamentoCodigo);
+        EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->FocusedColumn(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo);
         ASSERT_TRUE(
-            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, codigo));
+            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, codigo));
         ASSERT_TRUE(
-            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoEspecie, "dp"));
+            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoEspecie, "dp"));
         if (percentual)
             formas().FieldByName("Percentual").SetAsFloat(*percentual);
     }
@@ -222,18 +223,18 @@ TEST_F(DetalhePagamento, DueDateIsSlaughterPlusDaysOrItsWorkingDayAndKeptForTheS
         EXPECT_EQ(formas().FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString(), "A Prazo");
         EXPECT_EQ(formas().FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 1);
         EXPECT_EQ(formas().FieldByName("ESPECIE_TITULO").AsString(), "DP") << "typed in upper case";
-        EXPECT_EQ(d->Pagamento.view_FormaPagamentoData->Editable(), ativa == 0);
+        EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamentoData->Editable(), ativa == 0);
 
         formas().FieldByName("Data").SetAsDateTime(Dia(4, 10));
         ASSERT_TRUE(
-            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "2"));
+            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "2"));
         EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(4, 10)) << "same days: the typed date stays";
         ASSERT_TRUE(
-            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "3"));
+            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "3"));
         EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(5, 6)) << "other days: computed again";
 
         ASSERT_TRUE(
-            d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "99"));
+            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "99"));
         EXPECT_EQ(formas().FieldByName("Código").AsInteger(), 0) << "not in the registry";
         EXPECT_TRUE(formas().FieldByName("Descrição").IsNull());
         fecha(true);
@@ -244,16 +245,16 @@ TEST_F(DetalhePagamento, DueDateBeforeSlaughterIsRefusedOnLeavingTheCellAndOnSav
 {
     mostra();
     novaLinha("1", 100);
-    auto* v = d->Pagamento.view_FormaPagamento;
+    auto* v = ControlesDe(d->Pagamento).view_FormaPagamento;
     for (auto [data, recusa] : {std::pair {Abate() - 1, true}, {Abate(), false}}) {
         SCOPED_TRACE(recusa);
-        ASSERT_TRUE(v->UserFocusColumn(d->Pagamento.view_FormaPagamentoData));
+        ASSERT_TRUE(v->UserFocusColumn(ControlesDe(d->Pagamento).view_FormaPagamentoData));
         formas().FieldByName("Data").SetAsDateTime(data);
         if (recusa)
             driver.Answer(ui::mrOk, "A Data do Pagamento não pode ser menor do que a Data do Abate !");
-        v->UserFocusColumn(d->Pagamento.view_FormaPagamentoPercentual);
+        v->UserFocusColumn(ControlesDe(d->Pagamento).view_FormaPagamentoPercentual);
         EXPECT_EQ(v->FocusedColumn(),
-                  recusa ? d->Pagamento.view_FormaPagamentoData : d->Pagamento.view_FormaPagamentoPercentual);
+                  recusa ? ControlesDe(d->Pagamento).view_FormaPagamentoData : ControlesDe(d->Pagamento).view_FormaPagamentoPercentual);
         if (recusa)
             driver.Answer(ui::mrOk, "A Data do Pagamento não pode ser menor do que a Data do Abate !");
         EXPECT_EQ(posta(), recusa ? "A Data do Pagamento não pode ser menor do que a Data do Abate !" : "");
@@ -263,17 +264,17 @@ TEST_F(DetalhePagamento, DueDateBeforeSlaughterIsRefusedOnLeavingTheCellAndOnSav
 TEST_F(DetalhePagamento, TitleKindIsRequired)
 {
     mostra();
-    d->Pagamento.SpeedButton15->Click();
-    ASSERT_TRUE(d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoCodigo, "1"));
+    ControlesDe(d->Pagamento).SpeedButton15->Click();
+    ASSERT_TRUE(ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "1"));
     formas().FieldByName("Percentual").SetAsFloat(10);
     driver.Answer(ui::mrOk, "Atenção, Espécie é um campo necessário");
-    d->Pagamento.view_FormaPagamento->UserEditCell(linha(), d->Pagamento.view_FormaPagamentoEspecie, "XX");
+    ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoEspecie, "XX");
     EXPECT_EQ(formas().FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 0);
     driver.Answer(ui::mrOk);
     EXPECT_EQ(posta(), "Informe a espécie corretamente !");
     // Without a payment form the percentages are not checked, the kind still is.
     formas().Cancel();
-    d->Pagamento.SpeedButton15->Click();
+    ControlesDe(d->Pagamento).SpeedButton15->Click();
     formas().FieldByName("Percentual").SetAsFloat(500);
     driver.Answer(ui::mrOk);
     EXPECT_EQ(posta(), "Informe a espécie corretamente !");
@@ -359,8 +360,8 @@ TEST_F(DetalhePagamento, InstalmentAgainstTheDaysCashOkAtEqualityExceededOneCent
         ASSERT_EQ(posta(), "");
         ASSERT_TRUE(formas().Locate("ID_ORDEM_COMPRA_GADO", db::Variant(id)));
         EXPECT_EQ(formas().FieldByName("STATUS_CX").AsString(), c.status) << "as stored";
-        auto* v = d->Pagamento.view_FormaPagamento;
-        const ui::CellStyle estilo = v->CellStyleAt(v->FocusedRowIndex(), *d->Pagamento.view_FormaPagamentoPercentual);
+        auto* v = ControlesDe(d->Pagamento).view_FormaPagamento;
+        const ui::CellStyle estilo = v->CellStyleAt(v->FocusedRowIndex(), *ControlesDe(d->Pagamento).view_FormaPagamentoPercentual);
         EXPECT_EQ(estilo.fontColor, std::string(c.status) == "OK" ? ui::clBlack : ui::clRed);
         db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
                      {{"id", db::Value(id)}});
@@ -445,10 +446,10 @@ TEST_F(DetalhePagamento, DeleteAsksAndRemovesTheRowAtOnce)
     armazenada(100);
     releFormas();
     driver.Answer(ui::mrNo, "Confirma a exclusão");
-    d->Pagamento.SpeedButton16->Click();
+    ControlesDe(d->Pagamento).SpeedButton16->Click();
     EXPECT_EQ(guardadas().size(), 1u);
     driver.Answer(ui::mrYes, "Confirma a exclusão");
-    d->Pagamento.SpeedButton16->Click();
+    ControlesDe(d->Pagamento).SpeedButton16->Click();
     EXPECT_TRUE(guardadas().empty());
     EXPECT_TRUE(formas().IsEmpty());
 }
@@ -466,21 +467,21 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         mostra(c.situacao);
         if (c.ativa == 0) {
             // Without the authority the step leaves what the situation's locks set.
-            const bool antes[] = {d->Pagamento.SpeedButton15->Enabled(), d->Pagamento.SpeedButton16->Enabled(),
-                                  d->Pagamento.view_FormaPagamento->OptionsData.Editing, d->Itens.DBGrid13->ReadOnly()};
+            const bool antes[] = {ControlesDe(d->Pagamento).SpeedButton15->Enabled(), ControlesDe(d->Pagamento).SpeedButton16->Enabled(),
+                                  ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing, ControlesDe(d->Itens).DBGrid13->ReadOnly()};
             d->Pagamento.BloqueiaEdicaoPorAlcada();
-            EXPECT_EQ(d->Pagamento.SpeedButton15->Enabled(), antes[0]);
-            EXPECT_EQ(d->Pagamento.SpeedButton16->Enabled(), antes[1]);
-            EXPECT_EQ(d->Pagamento.view_FormaPagamento->OptionsData.Editing, antes[2]);
-            EXPECT_EQ(d->Itens.DBGrid13->ReadOnly(), antes[3]);
+            EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton15->Enabled(), antes[0]);
+            EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton16->Enabled(), antes[1]);
+            EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing, antes[2]);
+            EXPECT_EQ(ControlesDe(d->Itens).DBGrid13->ReadOnly(), antes[3]);
             EXPECT_FALSE(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible());
             fecha(true);
             continue;
         }
-        EXPECT_EQ(d->Pagamento.SpeedButton15->Enabled(), c.liberado);
-        EXPECT_EQ(d->Pagamento.SpeedButton16->Enabled(), c.liberado);
-        EXPECT_EQ(d->Pagamento.view_FormaPagamento->OptionsData.Editing, c.liberado);
-        EXPECT_EQ(d->Itens.DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : d->Itens.DBGrid13->ReadOnly());
+        EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton15->Enabled(), c.liberado);
+        EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton16->Enabled(), c.liberado);
+        EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing, c.liberado);
+        EXPECT_EQ(ControlesDe(d->Itens).DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : ControlesDe(d->Itens).DBGrid13->ReadOnly());
         EXPECT_EQ(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible(),
                   c.ativa == 1 && !d->Lotes.Q_LoteAbate.IsEmpty());
         fecha(true);
@@ -503,7 +504,7 @@ TEST_F(DetalhePagamento, CashAvailabilityOpensOnTheRowsDueDateAndCompany)
         EXPECT_EQ(dlg.Q_AlcadaCompraDiaria.FieldByName("DATA").AsDateTime(), Dia(3, 14)) << "a Friday first";
         f.Close();
     });
-    d->Pagamento.btnDisponibilidadeCaixa->Click();
+    ControlesDe(d->Pagamento).btnDisponibilidadeCaixa->Click();
     EXPECT_TRUE(visto);
     EXPECT_EQ(F_DisponibilidadeCaixaDetalhe, nullptr);
 }

@@ -46,7 +46,7 @@ protected:
     {
         edit->SetFocus();
         edit->UserSetText(texto);
-        Controles(d->Cabecalho.Termos).DBEdit4->SetFocus();
+        ControlesDe(d->Cabecalho.Termos).DBEdit4->SetFocus();
     }
     // A field of the receipt's tab (shown only with the monitoring integration), then its exit.
     void poe(const char* nome, const std::string& valor)
@@ -64,26 +64,26 @@ protected:
 TEST_F(DetalheRecebimento, LinkAndUndoThroughThePackageAndNoLinkOnceALotIsReleased)
 {
     abreNaPendente();
-    ASSERT_TRUE(Controles(d->Cabecalho.Recebimento).pnlOrdemRecebimento->Visible());
-    EXPECT_EQ(Controles(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Caption(), "Vincular Recebimento");
-    EXPECT_TRUE(Controles(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Enabled());
+    ASSERT_TRUE(ControlesDe(d->Cabecalho.Recebimento).pnlOrdemRecebimento->Visible());
+    EXPECT_EQ(ControlesDe(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Caption(), "Vincular Recebimento");
+    EXPECT_TRUE(ControlesDe(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Enabled());
 
     // no receipt order typed: the warning and no call
     driver.Answer(ui::mrOk, "Informe a Ordem de Recebimento!");
-    Controles(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->UserClick();
+    ControlesDe(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->UserClick();
     EXPECT_TRUE(vinculo().isNull());
 
     db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, TIPO_REGISTRO,"
                  " PROCEDENCIA, SITUACAO) VALUES (880001, 1, 'R', 'Fazenda São José', 'PE')");
-    digita(Controles(d->Cabecalho.Recebimento).DBEditOrdemRecebimento, "880001");
+    digita(ControlesDe(d->Cabecalho.Recebimento).DBEditOrdemRecebimento, "880001");
     EXPECT_EQ(campo("PROCEDENCIA_ORDEM_RECEBIMENTO"), "Fazenda São José");
-    Controles(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->UserClick();
+    ControlesDe(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->UserClick();
     EXPECT_EQ(vinculo().asNumber(), 880001);
-    EXPECT_EQ(Controles(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Caption(), "Desfazer Vínculo");
+    EXPECT_EQ(ControlesDe(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Caption(), "Desfazer Vínculo");
 
-    Controles(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->UserClick();
+    ControlesDe(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->UserClick();
     EXPECT_TRUE(vinculo().isNull());
-    EXPECT_EQ(Controles(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Caption(), "Vincular Recebimento");
+    EXPECT_EQ(ControlesDe(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Caption(), "Vincular Recebimento");
     EXPECT_TRUE(tela->MainTable.FieldByName("ID_ORDEM_RECEBIMENTO").IsNull());
     EXPECT_EQ(campo("PROCEDENCIA_ORDEM_RECEBIMENTO"), "");
 
@@ -91,12 +91,12 @@ TEST_F(DetalheRecebimento, LinkAndUndoThroughThePackageAndNoLinkOnceALotIsReleas
     db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, NUMERO_LOTE,"
                  " DATA_LIBERACAO_FAT) VALUES (880002, :id, 1, SYSDATE)",
                  {{"id", db::Value(ordem)}});
-    digita(Controles(d->Cabecalho.Recebimento).DBEditOrdemRecebimento, "880001");
+    digita(ControlesDe(d->Cabecalho.Recebimento).DBEditOrdemRecebimento, "880001");
     driver.Answer(ui::mrOk, "Operação não permitida! Ordem de Compra Liberada para Faturamento!");
-    Controles(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->UserClick();
+    ControlesDe(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->UserClick();
     EXPECT_TRUE(vinculo().isNull());
-    EXPECT_FALSE(Controles(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Enabled());
-    EXPECT_FALSE(Controles(d->Cabecalho.Recebimento).DBEditOrdemRecebimento->Enabled());
+    EXPECT_FALSE(ControlesDe(d->Cabecalho.Recebimento).b_vincularOrdemRecebimento->Enabled());
+    EXPECT_FALSE(ControlesDe(d->Cabecalho.Recebimento).DBEditOrdemRecebimento->Enabled());
     tela->MainTable.Cancel();
 }
 
@@ -110,7 +110,7 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
 
     // no seller: the property search does not open
     driver.Answer(ui::mrOk, "Informe o pecuarista!!");
-    Controles(d->Cabecalho.Recebimento).btnPropriedadeReceb->UserClick();
+    ControlesDe(d->Cabecalho.Recebimento).btnPropriedadeReceb->UserClick();
 
     // an inactive entity, and a code no entity has, are refused
     for (const char* codigo : {"880011", "777777"}) {
@@ -119,13 +119,13 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
                       "Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
         poe("CODIGO_ENTIDADE_RECEB", codigo);
         EXPECT_THROW(d->Cabecalho.Recebimento.DBEditPecuaristaRecebExit(
-                         Controles(d->Cabecalho.Recebimento).DBEditPecuaristaReceb),
+                         ControlesDe(d->Cabecalho.Recebimento).DBEditPecuaristaReceb),
                      sys::SilentAbort);
     }
     // an active entity that is no seller keeps its code and shows no name
     driver.Answer(ui::mrOk, "O Código selecionado não é um pecuarista válido! ");
     poe("CODIGO_ENTIDADE_RECEB", "880012");
-    d->Cabecalho.Recebimento.DBEditPecuaristaRecebExit(Controles(d->Cabecalho.Recebimento).DBEditPecuaristaReceb);
+    d->Cabecalho.Recebimento.DBEditPecuaristaRecebExit(ControlesDe(d->Cabecalho.Recebimento).DBEditPecuaristaReceb);
     EXPECT_EQ(campo("CODIGO_ENTIDADE_RECEB"), "880012");
     EXPECT_EQ(tela->MainTable.FieldByName("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat(), 880012);
     EXPECT_EQ(campo("NOME_ENTIDADE_RECEB"), "");
@@ -137,14 +137,14 @@ TEST_F(DetalheRecebimento, ReceiptSellerAndPropertyExits)
                                                {{"id", db::Value(ordem)}})
                                    .asText();
     poe("CODIGO_ENTIDADE_RECEB", codigo);
-    d->Cabecalho.Recebimento.DBEditPecuaristaRecebExit(Controles(d->Cabecalho.Recebimento).DBEditPecuaristaReceb);
+    d->Cabecalho.Recebimento.DBEditPecuaristaRecebExit(ControlesDe(d->Cabecalho.Recebimento).DBEditPecuaristaReceb);
     EXPECT_EQ(campo("NOME_ENTIDADE_RECEB"), campo("Pecuarista"));
     poe("ID_PROPRIEDADE_RURAL_RECEB", campo("ID_PROPRIEDADE_RURAL"));
-    d->Cabecalho.Recebimento.DBEditPropriedadeRecebExit(Controles(d->Cabecalho.Recebimento).DBEditPropriedadeReceb);
+    d->Cabecalho.Recebimento.DBEditPropriedadeRecebExit(ControlesDe(d->Cabecalho.Recebimento).DBEditPropriedadeReceb);
     EXPECT_EQ(campo("DESC_PROPRIEDADE_RECEBIMENTO"), campo("Propriedade Rural"));
     // emptied, the description goes too
     poe("ID_PROPRIEDADE_RURAL_RECEB", "");
-    d->Cabecalho.Recebimento.DBEditPropriedadeRecebExit(Controles(d->Cabecalho.Recebimento).DBEditPropriedadeReceb);
+    d->Cabecalho.Recebimento.DBEditPropriedadeRecebExit(ControlesDe(d->Cabecalho.Recebimento).DBEditPropriedadeReceb);
     EXPECT_EQ(campo("DESC_PROPRIEDADE_RECEBIMENTO"), "");
     tela->MainTable.Cancel();
 }
@@ -167,7 +167,7 @@ TEST_F(DetalheRecebimento, TheSearchOffersOnlyReceiptOrdersNotLinkedYet)
         ASSERT_TRUE(p.Query.Locate("Código", db::Variant(880001.0)));
         p.B_OK->UserClick();
     });
-    Controles(d->Cabecalho.Recebimento).bPesquisaOrdemRecebimento->UserClick();
+    ControlesDe(d->Cabecalho.Recebimento).bPesquisaOrdemRecebimento->UserClick();
     EXPECT_EQ(oferecidos, std::vector<double> {880001});
     EXPECT_EQ(tela->MainTable.FieldByName("ID_ORDEM_RECEBIMENTO").AsFloat(), 880001);
     EXPECT_EQ(campo("PROCEDENCIA_ORDEM_RECEBIMENTO"), "Fazenda São José");

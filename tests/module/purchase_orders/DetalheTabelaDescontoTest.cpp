@@ -1,5 +1,6 @@
 // The order detail's discount tables on the demo month: the links following the items, the
 // linking dialog by filter and the percentage dialog.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheInsereTabelaDesconto.h"
@@ -92,13 +93,13 @@ protected:
             i.FieldByName("Valor Arroba").SetAsFloat(300);
             f.B_Grava->Click();
         });
-        d->Itens.SpeedButton6->Click();
+        ControlesDe(d->Itens).SpeedButton6->Click();
     }
 };
 
 TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
 {
-    ASSERT_TRUE(d->TabelaDesconto.btnIncluirTabelaDesconto->Enabled());
+    ASSERT_TRUE(ControlesDe(d->TabelaDesconto).btnIncluirTabelaDesconto->Enabled());
     // A new item links its species' rows, at the company's percentages, by the user now.
     adicionaItem(especieA);
     EXPECT_EQ(vinculos(especieA), 2);
@@ -115,7 +116,7 @@ TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
         F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Código").SetAsInteger(especieB);
         static_cast<TF_OrdemCompraItens&>(t).B_Grava->Click();
     });
-    d->Itens.SpeedButton11->Click();
+    ControlesDe(d->Itens).SpeedButton11->Click();
     EXPECT_EQ(vinculos(especieA), 0);
     EXPECT_EQ(vinculos(especieB), 2);
 
@@ -130,7 +131,7 @@ TEST_F(DetalheTabelaDesconto, LinksFollowTheItemsInsertSpeciesChangeAndDelete)
         SCOPED_TRACE(restantes);
         ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(especieB)));
         driver.Answer(ui::mrYes, "Deseja excluir registro?");
-        d->Itens.SpeedButton13->Click();
+        ControlesDe(d->Itens).SpeedButton13->Click();
         EXPECT_EQ(vinculos(especieB), restantes);
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ITEM_ORDEM_COMPRA_GADO = " +
@@ -167,7 +168,7 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
         f.btnConfirma->Click();
     });
     driver.Answer(ui::mrYes, "Existem 2 registro(s) a ser(em) gerados. Deseja continuar?");
-    d->TabelaDesconto.btnIncluirTabelaDesconto->Click();
+    ControlesDe(d->TabelaDesconto).btnIncluirTabelaDesconto->Click();
     EXPECT_EQ(vinculos(especieA), 2);
     EXPECT_EQ(d->TabelaDesconto.Q_TabelaDesconto.RecordCount(), 2);
 
@@ -175,7 +176,7 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
         static_cast<TF_OrdemCompraDetalheInsereTabelaDesconto&>(t).btnConfirma->Click();
     });
     driver.Answer(ui::mrYes, "Existem " + std::to_string(linhas - 2) + " registro(s)");
-    d->TabelaDesconto.btnIncluirTabelaDesconto->Click();
+    ControlesDe(d->TabelaDesconto).btnIncluirTabelaDesconto->Click();
     EXPECT_EQ(vinculos(), linhas);
 
     // Confirmed again: nothing left to link, the dialog stays open.
@@ -186,7 +187,7 @@ TEST_F(DetalheTabelaDesconto, LinkingDialogLinksOnceByFilterAndCountsInItsQuesti
         EXPECT_TRUE(f.Visible());
         f.Close();
     });
-    d->TabelaDesconto.btnIncluirTabelaDesconto->Click();
+    ControlesDe(d->TabelaDesconto).btnIncluirTabelaDesconto->Click();
     EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {"Não existem registros a serem gerado(s)."});
     EXPECT_EQ(vinculos(), linhas);
 }
@@ -225,7 +226,7 @@ TEST_F(DetalheTabelaDesconto, AFilterCodeThatMatchesNothingKeepsTheFocusAndLinks
             EXPECT_EQ(c.descricao->Caption(), "< Todas > ");
             f.Close();
         });
-        d->TabelaDesconto.btnIncluirTabelaDesconto->Click();
+        ControlesDe(d->TabelaDesconto).btnIncluirTabelaDesconto->Click();
         EXPECT_EQ(driver.MessageTexts(), std::vector<std::string> {"Não existem registros a serem gerado(s)."});
         EXPECT_EQ(vinculos(), 0);
     }
@@ -245,7 +246,7 @@ TEST_F(DetalheTabelaDesconto, PercentageChangeRecordsTheUserAndTime)
         f.MainTable->FieldByName("PERCENTUAL_DESCONTO").SetAsFloat(1.75);
         f.B_Grava->Click();
     });
-    d->TabelaDesconto.btnAlterarTabelaDesconto->Click();
+    ControlesDe(d->TabelaDesconto).btnAlterarTabelaDesconto->Click();
     const std::string linha = " FROM ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO WHERE ID_OC_TABELA_DESCONTO = " +
         std::to_string(static_cast<long long>(chave));
     EXPECT_EQ(valor("SELECT PERCENTUAL_DESCONTO" + linha), 1.75);

@@ -1,6 +1,7 @@
 // Carcass weighings generated for the demo lot, which also holds real scale weighings: the rules
 // of a run from tables, and the dialog's new, appended and replaced runs, its undo, the head-count
 // limit and a weight without a class, against the database.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
 #include "platform/sys/Errors.h"
@@ -331,8 +332,8 @@ TEST_F(GeraPesagem, TheLotButtonOpensTheDialogOnTheFocusedLot)
     d->ShowForm();
     d->PageControl2->SetActivePage(d->TabSheet12);
     d->PageControl2Change(d->PageControl2);
-    d->Lotes.SpeedButton2->SetVisible(true);
-    ASSERT_TRUE(d->Lotes.SpeedButton2->Enabled());
+    ControlesDe(d->Lotes).SpeedButton2->SetVisible(true);
+    ASSERT_TRUE(ControlesDe(d->Lotes).SpeedButton2->Enabled());
     double cabecas = -1;
     std::string loteMostrado;
     driver.OnModal("F_GeraPesagemCarcaca", [&](ui::TForm& f) {
@@ -341,7 +342,7 @@ TEST_F(GeraPesagem, TheLotButtonOpensTheDialogOnTheFocusedLot)
         loteMostrado = g.lblLote->Caption();
         g.SpeedButton1->UserClick();
     });
-    d->Lotes.SpeedButton2->UserClick();
+    ControlesDe(d->Lotes).SpeedButton2->UserClick();
     EXPECT_EQ(loteMostrado, std::to_string(long(lote)));
     EXPECT_EQ(cabecas,
               db().queryValue("SELECT NVL(SUM(QUANTIDADE), 0) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"

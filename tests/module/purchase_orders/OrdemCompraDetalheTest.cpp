@@ -61,14 +61,14 @@ TEST_F(Detalhe, NewOpensOnTheOrderDefaultsWithTheBuyerFromStaffWhenThePanelShows
             EXPECT_EQ(m.State(), db::DataSetState::Insert);
             EXPECT_EQ(m.FieldByName("Situação").AsString(), "PE");
             EXPECT_EQ(m.FieldByName("Tipo Frete").AsString(), "C");
-            EXPECT_EQ(Controles(d.Cabecalho.Partes).Panel5->Visible(), informa == 1);
+            EXPECT_EQ(ControlesDe(d.Cabecalho.Partes).Panel5->Visible(), informa == 1);
             if (informa == 1) {
                 EXPECT_EQ(m.FieldByName("Código Funcionário").AsInteger(), 1);
                 EXPECT_EQ(m.FieldByName("Comprador Ordem Compra").AsString(), "Comprador Demonstração");
             } else {
                 EXPECT_TRUE(m.FieldByName("Código Funcionário").IsNull());
             }
-            EXPECT_EQ(Controles(d.Cabecalho.Partes).DBEdit2->DataSource(), &tela->DS_MainTable);
+            EXPECT_EQ(ControlesDe(d.Cabecalho.Partes).DBEdit2->DataSource(), &tela->DS_MainTable);
             EXPECT_EQ(gerarRegistros(), 1) << "set while a detail is shown";
             driver.Answer(ui::mrNo, "Deseja gravar");
             d.B_Sair->Click();
@@ -124,7 +124,7 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         EXPECT_EQ(d.Q_Funcionario.FieldByName("CODIGO_FUNCIONARIO").AsInteger(), 1);
         EXPECT_EQ(d.Q_PropriedadeRural.ParamByName("ID_PROPRIEDADE_RURAL").AsFloat(),
                   tela->MainTable.FieldByName("ID_PROPRIEDADE_RURAL").AsFloat());
-        EXPECT_EQ(Controles(d.Cabecalho.Termos).cxDBRoteiro->Text(),
+        EXPECT_EQ(ControlesDe(d.Cabecalho.Termos).cxDBRoteiro->Text(),
                   d.Q_PropriedadeRural.FieldByName("ROTEIRO").AsString());
         EXPECT_FALSE(d.Q_PropriedadeRural.FieldByName("ROTEIRO").IsNull()) << "the property's route";
         // The demo's payee account and ICMS guide belong to this order (its discount table to
@@ -160,9 +160,9 @@ TEST_F(Detalhe, TabsAndControlsFollowTheParameters)
     auto controle = [](auto* TCF_OrdemCompraDetalhe::*c) {
         return [c](TF_OrdemCompraDetalhe& d) { return (d.*c)->Visible(); };
     };
-    const auto pesoVivo = [](TF_OrdemCompraDetalhe& d) { return d.Lotes.TabSheetPesoVivo->TabVisible(); };
+    const auto pesoVivo = [](TF_OrdemCompraDetalhe& d) { return ControlesDe(d.Lotes).TabSheetPesoVivo->TabVisible(); };
     auto doCabecalho = [](auto OrdemCompraDetalheCabecalho::*parte, auto c) {
-        return [parte, c](TF_OrdemCompraDetalhe& d) { return (Controles(d.Cabecalho.*parte).*c)->Visible(); };
+        return [parte, c](TF_OrdemCompraDetalhe& d) { return (ControlesDe(d.Cabecalho.*parte).*c)->Visible(); };
     };
     const Caso casos[] = {
         {"UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET CONTROLE_DESCONTO = 1",
@@ -519,10 +519,10 @@ TEST_F(Detalhe, ShowWritesTheSituationTextAndTheItemsTabShowsHeadsAndTotal)
         ++vistos;
         TF_OrdemCompraDetalhe* d = mostra();
         EXPECT_EQ(tela->MainTable.FieldByName("Descrição Situação").AsString(), c.texto) << c.situacao;
-        EXPECT_EQ(d->Itens.lblCabecasItens->Caption(), "Cabeças");
-        EXPECT_EQ(d->Itens.lblTotalCompra->Caption(), "Total Compra");
-        EXPECT_EQ(d->Itens.DBTextCabecasItens->Caption(), tela->MainTable.FieldByName("CABECA").DisplayText());
-        EXPECT_EQ(d->Itens.DBTextTotalCompra->Caption(), tela->MainTable.FieldByName("Valor Total").DisplayText());
+        EXPECT_EQ(ControlesDe(d->Itens).lblCabecasItens->Caption(), "Cabeças");
+        EXPECT_EQ(ControlesDe(d->Itens).lblTotalCompra->Caption(), "Total Compra");
+        EXPECT_EQ(ControlesDe(d->Itens).DBTextCabecasItens->Caption(), tela->MainTable.FieldByName("CABECA").DisplayText());
+        EXPECT_EQ(ControlesDe(d->Itens).DBTextTotalCompra->Caption(), tela->MainTable.FieldByName("Valor Total").DisplayText());
         fecha(d); // an unscripted question fails the test
         tela->MainTable.Cancel();
         EXPECT_FALSE(tela->MainTable.UpdatesPending()) << c.situacao;

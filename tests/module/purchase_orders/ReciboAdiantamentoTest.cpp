@@ -1,6 +1,7 @@
 // The advance receipt opened from the order detail's advances tab: the amount in words, both
 // copies with the order company's data and town, no logo without an error, the preview of the
 // button and the PDF read back.
+#include "tests/module/AcessoAba.h"
 #include "module/forms/U_Preview.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/advances/U_RAdiantamentoRecibo.h"
@@ -106,7 +107,7 @@ TEST_F(ReciboAdiantamento, ButtonPreviewsBothCopiesOfTheOrderCompany)
     // The company's own town, whatever it is.
     db().execute("UPDATE ZEPTA_FIS.EMPRESA SET CIDADE = 'Ponta Porã', CEP = '79900-000' WHERE CODIGO_EMPRESA = 1");
     abreComAdiantamento(1.5);
-    ASSERT_TRUE(d->Adiantamentos.SpeedButton8->Enabled());
+    ASSERT_TRUE(ControlesDe(d->Adiantamentos).SpeedButton8->Enabled());
     std::string t;
     int paginas = 0;
     bool semFigura = true;
@@ -122,7 +123,7 @@ TEST_F(ReciboAdiantamento, ButtonPreviewsBothCopiesOfTheOrderCompany)
                 semFigura = semFigura && !std::holds_alternative<rpt::ImageOp>(op);
         p.B_Sair->UserClick();
     });
-    d->Adiantamentos.SpeedButton8->UserClick();
+    ControlesDe(d->Adiantamentos).SpeedButton8->UserClick();
     EXPECT_EQ(zepta::forms::F_Preview, nullptr);
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(semFigura);

@@ -1,6 +1,7 @@
 // The advances tab of the order detail on real Qt widgets: "Adicionar" opens the advance dialog,
 // the type is chosen from its list, the value, payee, bank, branch and account are typed, "&Grava"
 // stores the advance (registering the payee's account on Yes) and the grid and totals show it.
+#include "tests/module/AcessoAba.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
@@ -56,7 +57,7 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
 {
     zepta::test::VigiaModal vigia;
     const double id = mostraAdiantamentos();
-    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->Adiantamentos.DBGridAdiantamento));
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*ControlesDe(detalhe->Adiantamentos).DBGridAdiantamento));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
 
@@ -76,7 +77,7 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
         RespondeMensagem(QString::fromUtf8("Deseja incluir no cadastro de contas correntes?"));
         Clica(*f.B_Grava);
     });
-    Clica(*detalhe->Adiantamentos.SpeedButton18);
+    Clica(*ControlesDe(detalhe->Adiantamentos).SpeedButton18);
     QCoreApplication::processEvents();
     ASSERT_TRUE(viu);
 
@@ -109,7 +110,7 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
                                          " WHERE ID_ORDEM_COMPRA_GADO = :id",
                                          {{"id", platform::db::Value(id)}})
                              .asNumber();
-    EXPECT_EQ(qobject_cast<QLabel*>(WidgetQt(*detalhe->Adiantamentos.DBTextTotalAdiantamento))->text().toStdString(),
+    EXPECT_EQ(qobject_cast<QLabel*>(WidgetQt(*ControlesDe(detalhe->Adiantamentos).DBTextTotalAdiantamento))->text().toStdString(),
               platform::sys::formatFloat("##,###,##0.00", total));
 }
 
@@ -128,7 +129,7 @@ TEST_F(AdiantamentoVista, FavorecidoPadraoGuardadoEmMaiusculas)
         RespondeMensagem(QString::fromUtf8("Deseja incluir no cadastro de contas correntes?"), 1);
         Clica(*f.B_Grava);
     });
-    Clica(*detalhe->Adiantamentos.SpeedButton18);
+    Clica(*ControlesDe(detalhe->Adiantamentos).SpeedButton18);
     QCoreApplication::processEvents();
     const std::string guardado = db().queryValue("SELECT FAVORECIDO FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
                                                  " WHERE ID_ORDEM_COMPRA_GADO = :id AND AGENCIA = '0043'",
@@ -183,7 +184,7 @@ TEST_F(AdiantamentoContasVista, ContaDoVendedorEscolhidaMostraOQueCopiaEGrava)
             Clica(*f.B_Sair);
         }
     });
-    Clica(*detalhe->Adiantamentos.SpeedButton18);
+    Clica(*ControlesDe(detalhe->Adiantamentos).SpeedButton18);
     QCoreApplication::processEvents();
 
     const auto entidade = [&](const char* coluna) {

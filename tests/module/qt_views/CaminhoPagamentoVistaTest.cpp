@@ -3,6 +3,7 @@
 // supplier's default account, credit typed equal to it, PIX key, PIX QR code, slip by bar code and
 // by typeable line, tax guide), each saved with "&Grava"; every stored row holds what its screen
 // showed, and the title opened again lists the same.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
@@ -234,7 +235,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
         RespondeMensagem(QString::fromUtf8("Deseja incluir no cadastro de contas correntes?"));
         Clica(*f.B_Grava);
     });
-    Clica(*detalhe->Adiantamentos.SpeedButton18);
+    Clica(*ControlesDe(detalhe->Adiantamentos).SpeedButton18);
     QCoreApplication::processEvents();
 
     const std::string barra = codigoDeBarras(), linha = linhaDigitavel(barra);
@@ -334,7 +335,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
         Clica(*d.B_Grava);
     });
     detalhe->Adiantamentos.Q_Adiantamento.Last();
-    Clica(*detalhe->Adiantamentos.SpeedButton7);
+    Clica(*ControlesDe(detalhe->Adiantamentos).SpeedButton7);
     QCoreApplication::processEvents();
     ASSERT_GT(titulo, 0);
     EXPECT_EQ(db().queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :o"
@@ -409,7 +410,7 @@ TEST_F(CaminhoPagamentoVista, AdiantamentoTituloCustoEModalidadesGuardamOQueMost
         }
         d.Close();
     });
-    Clica(*detalhe->Adiantamentos.SpeedButton7);
+    Clica(*ControlesDe(detalhe->Adiantamentos).SpeedButton7);
     QCoreApplication::processEvents();
     ASSERT_EQ(reabertos.size(), vistos.size());
     for (std::size_t i = 0; i < vistos.size(); ++i)

@@ -104,16 +104,16 @@ protected:
     void pagamento(po::TF_OrdemCompraDetalhe& d, const QString& codigo, const QString& especie,
                    const QString& percentual)
     {
-        ui::TcxGridDBTableView& v = *d.Pagamento.view_FormaPagamento;
+        ui::TcxGridDBTableView& v = *ControlesDe(d.Pagamento).view_FormaPagamento;
         tecla(Qt::Key_Insert);
-        EXPECT_EQ(v.FocusedColumn(), d.Pagamento.view_FormaPagamentoCodigo);
+        EXPECT_EQ(v.FocusedColumn(), ControlesDe(d.Pagamento).view_FormaPagamentoCodigo);
         teclas(codigo);
         tecla(Qt::Key_Return);
-        while (v.FocusedColumn() != d.Pagamento.view_FormaPagamentoEspecie)
+        while (v.FocusedColumn() != ControlesDe(d.Pagamento).view_FormaPagamentoEspecie)
             tecla(Qt::Key_Right);
         teclas(especie);
         tecla(Qt::Key_Return);
-        while (v.FocusedColumn() != d.Pagamento.view_FormaPagamentoPercentual)
+        while (v.FocusedColumn() != ControlesDe(d.Pagamento).view_FormaPagamentoPercentual)
             tecla(Qt::Key_Right);
         teclas(percentual);
         tecla(Qt::Key_Return);
@@ -145,9 +145,9 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         // the detail opens on its first field, the buyer, preset with the user's own code; the
         // responsible for a third party's slaughter does not show for an own slaughter
         EXPECT_EQ(foco(*d), "DBEdit7");
-        EXPECT_EQ(Controles(d->Cabecalho.Partes).DBEdit7->Text(), "1");
-        EXPECT_FALSE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
-        const QPoint comprador = WidgetQt(*Controles(d->Cabecalho.Partes).DBEdit7)->mapTo(WidgetQt(*d), QPoint());
+        EXPECT_EQ(ControlesDe(d->Cabecalho.Partes).DBEdit7->Text(), "1");
+        EXPECT_FALSE(ControlesDe(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
+        const QPoint comprador = WidgetQt(*ControlesDe(d->Cabecalho.Partes).DBEdit7)->mapTo(WidgetQt(*d), QPoint());
         // past the receipt order the company links, to the assessor
         tabAte(*d, "DBEdit1");
         pesquisa("RENATA");
@@ -158,8 +158,8 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         EXPECT_EQ(d->MainTable->FieldByName("Código Pecuarista").AsString(), "2003");
         // picking the seller moves nothing on the screen
         QCoreApplication::processEvents();
-        EXPECT_EQ(WidgetQt(*Controles(d->Cabecalho.Partes).DBEdit7)->mapTo(WidgetQt(*d), QPoint()), comprador);
-        EXPECT_FALSE(Controles(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
+        EXPECT_EQ(WidgetQt(*ControlesDe(d->Cabecalho.Partes).DBEdit7)->mapTo(WidgetQt(*d), QPoint()), comprador);
+        EXPECT_FALSE(ControlesDe(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
         tecla(Qt::Key_Tab);
         EXPECT_EQ(foco(*d), "DBEdit3");
         pesquisa("");
@@ -228,7 +228,7 @@ TEST_F(CaminhoTeclado, NewHeaderItemsPaymentsSaveCloseAndApproveWithTheKeyboardA
         EXPECT_EQ(situacao(), "FE");
         EXPECT_EQ(d->MainTable->FieldByName("Situação").AsString(), "FE");
         EXPECT_EQ(d->SpeedButton25->Hint(), "Desfazer fechamento");
-        EXPECT_FALSE(Controles(d->Cabecalho.Partes).DBEdit2->Enabled());
+        EXPECT_FALSE(ControlesDe(d->Cabecalho.Partes).DBEdit2->Enabled());
         ASSERT_TRUE(d->SpeedButton38->Enabled());
 
         // Alt+P approves: the re-login with the user's own password, Enter, then the question

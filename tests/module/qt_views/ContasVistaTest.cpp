@@ -1,6 +1,7 @@
 // The payee bank accounts tab of the order detail on real Qt widgets: "Adicionar" opens the
 // payee-account dialog, the bank, branch and account are typed, "&Grava" stores the link with its
 // newly registered account and the grid shows it.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -46,7 +47,7 @@ TEST_F(ContasVista, NovaContaDigitadaEGravadaApareceNaGrade)
     detalhe->Show();
     detalhe->PageControl2->SetActivePage(detalhe->tabContaBancaria);
     QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->Contas.DBGridContaBancaria));
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*ControlesDe(detalhe->Contas).DBGridContaBancaria));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
 
@@ -61,7 +62,7 @@ TEST_F(ContasVista, NovaContaDigitadaEGravadaApareceNaGrade)
         DigitaSobre(*f.DBEdit9, "1");
         Clica(*f.B_Grava);
     });
-    Clica(*detalhe->Contas.btn_NovoContaBancaria);
+    Clica(*ControlesDe(detalhe->Contas).btn_NovoContaBancaria);
     QCoreApplication::processEvents();
     ASSERT_TRUE(viu);
 

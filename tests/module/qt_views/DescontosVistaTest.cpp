@@ -1,6 +1,7 @@
 // The discount tables of the order detail and the settlements of an order on real Qt widgets:
 // the linking dialog and the percentage dialog from the tab's buttons; the settlement list, its
 // dialog and a payment form typed and stored.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/settlement/U_Acerto.h"
 #include "module/purchase_orders/settlement/U_AcertoDetalhe.h"
@@ -62,7 +63,7 @@ protected:
             viu = true;
             passos(*f);
         });
-        Clica(*detalhe->TabelaDesconto.btnIncluirTabelaDesconto);
+        Clica(*ControlesDe(detalhe->TabelaDesconto).btnIncluirTabelaDesconto);
         QCoreApplication::processEvents();
         ASSERT_TRUE(viu);
     }
@@ -81,7 +82,7 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
     zepta::test::VigiaModal vigia;
     abreNaAbaDescontos();
     const double id = detalhe->IdOrdem();
-    auto* grade = qobject_cast<QTableView*>(WidgetQt(*detalhe->TabelaDesconto.DBGridTabelaDesconto));
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*ControlesDe(detalhe->TabelaDesconto).DBGridTabelaDesconto));
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->model()->rowCount(), 0);
 
@@ -119,7 +120,7 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
         digitaESai(*f->edtDesconto, "1,75");
         Clica(*f->B_Grava);
     });
-    Clica(*detalhe->TabelaDesconto.btnAlterarTabelaDesconto);
+    Clica(*ControlesDe(detalhe->TabelaDesconto).btnAlterarTabelaDesconto);
     QCoreApplication::processEvents();
     ASSERT_TRUE(viu);
     EXPECT_EQ(vinculos(" AND PERCENTUAL_DESCONTO = 1.75 AND USUARIO_ALTERACAO = USER"), 1);
@@ -167,7 +168,7 @@ TEST_F(DescontosVista, ARefusedPercentageIsDroppedWhenTheDialogIsLeftWithoutSavi
             if (!fechou)
                 f->Close();
         });
-        Clica(*detalhe->TabelaDesconto.btnAlterarTabelaDesconto);
+        Clica(*ControlesDe(detalhe->TabelaDesconto).btnAlterarTabelaDesconto);
         QCoreApplication::processEvents();
         ASSERT_TRUE(viu);
         EXPECT_TRUE(fechou);

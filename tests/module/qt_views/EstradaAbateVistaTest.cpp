@@ -6,6 +6,7 @@
 // its reason, the lot released for billing and the release undone; on the live-weight lot 602 its farm weight
 // and negotiated yield typed in the lots' negotiation grid; the settlement report of lot 601 previewed and its
 // texts read back. Each step is read back from the database.
+#include "tests/module/AcessoAba.h"
 #include "module/forms/U_Preview.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
@@ -133,7 +134,7 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
         EXPECT_EQ(e->MainTable.RecordCount(), 1) << "the new lot is listed for the day";
         e->Close();
     });
-    clica(*d.Lotes.SpeedButton39);
+    clica(*ControlesDe(d.Lotes).SpeedButton39);
     EXPECT_TRUE(viu);
     const double novo = db().queryValue("SELECT MAX(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE WHERE"
                                         " ID_ORDEM_COMPRA_GADO = :o",
@@ -148,11 +149,11 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
     // the lot is named by the number the schedule gave it, which the list's "Lote" shows
     const std::string nome = lote(novo, "NUMERO_LOTE").asText();
     ASSERT_FALSE(nome.empty());
-    EXPECT_EQ(celula(d.Lotes.cxGrid2, *d.Lotes.cxGrid2DBTableView1, 0, "Lote").toStdString(), nome);
+    EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "Lote").toStdString(), nome);
     zepta::test::RespondeMensagem(QString::fromStdString("Confirma o cancelamento do Lote " + nome + "?"));
     clica(*d.Lotes.Liberacao.btnCancelaLote);
     EXPECT_EQ(lote(novo, "SITUACAO").asText(), "C");
-    EXPECT_EQ(celula(d.Lotes.cxGrid2, *d.Lotes.cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Sim");
+    EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Sim");
     zepta::test::RespondeMensagem(QString::fromStdString("Confirma o retono do Lote " + nome + "?"));
     clica(*d.Lotes.Liberacao.btnRetornaLote);
     EXPECT_EQ(lote(novo, "SITUACAO").asText(), "A");
@@ -165,7 +166,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     const double ordem = lote(l, "ID_ORDEM_COMPRA_GADO").asNumber();
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
     ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1);
-    EXPECT_EQ(celula(d.Lotes.cxGrid2, *d.Lotes.cxGrid2DBTableView1, 0, "Quantidade"), "80") << "the corrals' heads";
+    EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "Quantidade"), "80") << "the corrals' heads";
     EXPECT_FALSE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
     zepta::test::VigiaModal vigia;
 
@@ -176,14 +177,14 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
                               {{"l", db::Value(l)}})
                   .asInteger(),
               0);
-    EXPECT_FALSE(d.Lotes.SpeedButton2->Visible());
+    EXPECT_FALSE(ControlesDe(d.Lotes).SpeedButton2->Visible());
     zepta::test::QuandoModal([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Login"));
         zepta::test::Teclas("demo");
         zepta::test::Tecla(Qt::Key_Return);
     });
-    d.Lotes.Visualizar1->Click();
-    ASSERT_TRUE(d.Lotes.SpeedButton2->Visible()) << "the password shows the weighing generation";
+    ControlesDe(d.Lotes).Visualizar1->Click();
+    ASSERT_TRUE(ControlesDe(d.Lotes).SpeedButton2->Visible()) << "the password shows the weighing generation";
     const auto digita = [](ui::TControl& c, const char* texto) {
         zepta::test::DigitaSobre(c, texto);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -206,7 +207,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
         gerou = true;
         clica(*g->SpeedButton1);
     });
-    clica(*d.Lotes.SpeedButton2);
+    clica(*ControlesDe(d.Lotes).SpeedButton2);
     EXPECT_TRUE(gerou);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l"
                               " AND ID_TIPIFICACAO_GADO = 54",
@@ -278,7 +279,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     d.Lotes.AbaLotes();
     QCoreApplication::processEvents();
     ASSERT_TRUE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled());
-    ASSERT_TRUE(d.Lotes.SpeedButton1->Enabled());
+    ASSERT_TRUE(ControlesDe(d.Lotes).SpeedButton1->Enabled());
 
     // a unit value changed in the price-edit mode asks its reason (the re-login is driven in the
     // module's tests)
@@ -347,11 +348,11 @@ TEST_F(EstradaAbateVista, ANegotiatedValueTypedInTheLiveWeightGrid)
     d.PageControl1->SetActivePage(d.TabPesoVivoLote);
     d.PageControl1Change(d.PageControl1);
     QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(WidgetQt(*d.Negociacao.cxGrid6));
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*ControlesDe(d.Negociacao).cxGrid6));
     ASSERT_NE(grade, nullptr);
     grade->window()->activateWindow();
     QCoreApplication::processEvents();
-    ui::TcxGridDBBandedTableView& v = *d.Negociacao.cxGrid6DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(d.Negociacao).cxGrid6DBBandedTableView1;
     ASSERT_EQ(grade->model()->rowCount(), 1);
     const auto colunas = v.VisibleColumns();
     const auto celula = [&](const char* campo) {

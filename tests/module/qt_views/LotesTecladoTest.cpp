@@ -1,6 +1,7 @@
 // The order detail's lots tab on real Qt widgets: the lot and its prices drawn, and in the
 // price-edit mode a unit value typed into its cell gives the row's total and is stored when the
 // row is left.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -75,7 +76,7 @@ protected:
         detalhe->Lotes.login_alteracao_LoteAbatePreco = true;
         detalhe->Lotes.Q_LoteAbatePreco.Edit();
         detalhe->Lotes.AplicaRegrasColunasPreco(true);
-        grade(detalhe->Lotes.cxGrid1)->window()->activateWindow();
+        grade(ControlesDe(detalhe->Lotes).cxGrid1)->window()->activateWindow();
     }
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
@@ -110,21 +111,21 @@ TEST_F(LotesTeclado, TheTotalsStripIsFilledAsTheDetailShows)
 TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAndIsStored)
 {
     abreNaAbaLotes();
-    QTableView* lotes = grade(detalhe->Lotes.cxGrid2);
-    QTableView* precos = grade(detalhe->Lotes.cxGrid1);
+    QTableView* lotes = grade(ControlesDe(detalhe->Lotes).cxGrid2);
+    QTableView* precos = grade(ControlesDe(detalhe->Lotes).cxGrid1);
     ASSERT_NE(lotes, nullptr);
     ASSERT_NE(precos, nullptr);
     ASSERT_EQ(lotes->model()->rowCount(), 1);
-    EXPECT_EQ(celula(lotes, *detalhe->Lotes.cxGrid2DBTableView1, 0, "Lote"), "501");
-    EXPECT_EQ(celula(lotes, *detalhe->Lotes.cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Não");
+    EXPECT_EQ(celula(lotes, *ControlesDe(detalhe->Lotes).cxGrid2DBTableView1, 0, "Lote"), "501");
+    EXPECT_EQ(celula(lotes, *ControlesDe(detalhe->Lotes).cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Não");
     ASSERT_EQ(precos->model()->rowCount(), 2);
-    ui::TcxGridDBBandedTableView& v = *detalhe->Lotes.cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(detalhe->Lotes).cxGrid1DBBandedTableView1;
     EXPECT_EQ(celula(precos, v, 0, "ESPECIE PESAGEM"), "Boi gordo");
     EXPECT_EQ(celula(precos, v, 1, "TIPIFICACAO"), "CON");
-    EXPECT_TRUE(detalhe->Lotes.SpeedButton1->Enabled());
+    EXPECT_TRUE(ControlesDe(detalhe->Lotes).SpeedButton1->Enabled());
 
     modoDePrecos();
-    detalhe->FocusControl(detalhe->Lotes.cxGrid1);
+    detalhe->FocusControl(ControlesDe(detalhe->Lotes).cxGrid1);
     v.SetFocusedRowIndex(0);
     v.SetFocusedColumn(v.GetColumnByFieldName("VALOR_UNITARIO"));
     QCoreApplication::processEvents();
@@ -149,9 +150,9 @@ TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
 {
     zepta::test::VigiaModal vigia;
     abreNaAbaLotes();
-    QTableView* precos = grade(detalhe->Lotes.cxGrid1);
+    QTableView* precos = grade(ControlesDe(detalhe->Lotes).cxGrid1);
     ASSERT_NE(precos, nullptr);
-    ui::TcxGridDBBandedTableView& v = *detalhe->Lotes.cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(detalhe->Lotes).cxGrid1DBBandedTableView1;
     modoDePrecos();
     const auto guardado = [&] {
         return db()
@@ -169,7 +170,7 @@ TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.campo);
-        detalhe->FocusControl(detalhe->Lotes.cxGrid1);
+        detalhe->FocusControl(ControlesDe(detalhe->Lotes).cxGrid1);
         v.SetFocusedRowIndex(0);
         v.SetFocusedColumn(v.GetColumnByFieldName(caso.campo));
         QCoreApplication::processEvents();

@@ -52,10 +52,10 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
     detalhe->Show();
     detalhe->PageControl2->SetActivePage(detalhe->tabMonitoramento);
     QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Monitoramento.grdSolicitacao));
+    auto* grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Monitoramento).grdSolicitacao));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
-    EXPECT_EQ(botao(*Controles(detalhe->Cabecalho.Termos).btnIntegracaoNicePlanet)->text(),
+    EXPECT_EQ(botao(*ControlesDe(detalhe->Cabecalho.Termos).btnIntegracaoNicePlanet)->text(),
               QString::fromUtf8("Solicitar Monitoramento"));
 
     QString mensagem;
@@ -75,7 +75,7 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
             true);
         botao(*prioridade->btnSolicitar)->click();
     });
-    botao(*detalhe->Monitoramento.bNovaSolicitacao)->click();
+    botao(*ControlesDe(detalhe->Monitoramento).bNovaSolicitacao)->click();
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(dialogo);
@@ -86,7 +86,7 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
         linha << grade->model()->data(grade->model()->index(0, c)).toString();
     EXPECT_TRUE(linha.contains("345")) << linha.join("|").toStdString();
     EXPECT_TRUE(linha.contains(QString::fromUtf8("Em Análise"))) << linha.join("|").toStdString();
-    EXPECT_EQ(botao(*Controles(detalhe->Cabecalho.Termos).btnIntegracaoNicePlanet)->text(),
+    EXPECT_EQ(botao(*ControlesDe(detalhe->Cabecalho.Termos).btnIntegracaoNicePlanet)->text(),
               QString::fromUtf8("Consultar Monitoramento"));
 }
 

@@ -1,6 +1,7 @@
 // The order detail's live-weight lot negotiation on real Qt widgets: the grid's band headings
 // drawn over their columns, the farm weight and the negotiated yield typed into their cells, and
 // the lot's row stored when it is left.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -52,7 +53,7 @@ protected:
         detalhe->Show();
         detalhe->PageControl1->SetActivePage(detalhe->TabPesoVivoLote);
         QCoreApplication::processEvents();
-        grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Negociacao.cxGrid6));
+        grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Negociacao).cxGrid6));
         if (grade)
             grade->window()->activateWindow();
         QCoreApplication::processEvents();
@@ -67,9 +68,9 @@ protected:
     }
     int coluna(const char* campo) const
     {
-        const auto cols = detalhe->Negociacao.cxGrid6DBBandedTableView1->VisibleColumns();
+        const auto cols = ControlesDe(detalhe->Negociacao).cxGrid6DBBandedTableView1->VisibleColumns();
         return int(std::find(cols.begin(), cols.end(),
-                             detalhe->Negociacao.cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)) -
+                             ControlesDe(detalhe->Negociacao).cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)) -
                    cols.begin());
     }
     QRect celula(int linha, const char* campo) const
@@ -92,7 +93,7 @@ TEST_F(NegociacaoVista, TheBandsAreDrawnAndTheFarmWeightAndYieldAreTypedAndStore
 {
     ASSERT_NE(grade, nullptr);
     ASSERT_GT(lote, 0);
-    ui::TcxGridDBBandedTableView& v = *detalhe->Negociacao.cxGrid6DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(detalhe->Negociacao).cxGrid6DBBandedTableView1;
     ASSERT_GE(grade->model()->rowCount(), 1);
     std::vector<std::string> bandas;
     for (const auto& h : v.BandHeadings())
@@ -140,7 +141,7 @@ TEST_F(NegociacaoVista, ANegativeFarmWeightIsRefusedOnLeavingItsCellNamingTheCol
 {
     ASSERT_NE(grade, nullptr);
     ASSERT_GT(lote, 0);
-    ui::TcxGridDBBandedTableView& v = *detalhe->Negociacao.cxGrid6DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(detalhe->Negociacao).cxGrid6DBBandedTableView1;
     const double antes = doLote("NVL(PESO_FAZENDA, -1)");
     const auto precos = [this] {
         return db()

@@ -1,5 +1,6 @@
 // The order detail's payment grid on real Qt widgets, with the keyboard: a row added with Insert
 // is drawn and takes what is typed, leaving it stores it, and a stored row is edited in its cell.
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
@@ -42,10 +43,10 @@ protected:
         detalhe->Show();
         detalhe->pageControlItens->SetActivePage(detalhe->tabFormaPagamento);
         QCoreApplication::processEvents();
-        auto* t = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Pagamento.grd_FormaPagamento));
+        auto* t = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Pagamento).grd_FormaPagamento));
         if (t) {
             t->window()->activateWindow();
-            detalhe->FocusControl(detalhe->Pagamento.grd_FormaPagamento);
+            detalhe->FocusControl(ControlesDe(detalhe->Pagamento).grd_FormaPagamento);
             QCoreApplication::processEvents();
         }
         return t;
@@ -54,7 +55,7 @@ protected:
     static void tecla(Qt::Key k) { zepta::test::Tecla(k); }
     QString celula(QTableView* t, int linha, ui::TcxGridDBColumn* c)
     {
-        const auto cols = detalhe->Pagamento.view_FormaPagamento->VisibleColumns();
+        const auto cols = ControlesDe(detalhe->Pagamento).view_FormaPagamento->VisibleColumns();
         const int col = int(std::find(cols.begin(), cols.end(), c) - cols.begin());
         return t->model()->data(t->model()->index(linha, col)).toString();
     }
@@ -89,7 +90,7 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
 {
     QTableView* t = abreGrade();
     ASSERT_NE(t, nullptr);
-    ui::TcxGridDBTableView& v = *detalhe->Pagamento.view_FormaPagamento;
+    ui::TcxGridDBTableView& v = *ControlesDe(detalhe->Pagamento).view_FormaPagamento;
     const long antes = linhas();
     const int desenhadas = t->model()->rowCount();
 
@@ -97,7 +98,7 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
     tecla(Qt::Key_Insert);
     ASSERT_EQ(t->model()->rowCount(), desenhadas + 1);
     EXPECT_EQ(t->currentIndex().row(), desenhadas);
-    EXPECT_EQ(v.FocusedColumn(), detalhe->Pagamento.view_FormaPagamentoCodigo);
+    EXPECT_EQ(v.FocusedColumn(), ControlesDe(detalhe->Pagamento).view_FormaPagamentoCodigo);
     // typing opens the cell's editor with what is typed; Enter puts it in the row
     teclas("2");
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -105,19 +106,19 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
     EXPECT_EQ(editor->text(), "2");
     tecla(Qt::Key_Return);
     EXPECT_FALSE(v.Editing());
-    EXPECT_EQ(celula(t, desenhadas, detalhe->Pagamento.view_FormaPagamentoDescricao), "30 Dias");
+    EXPECT_EQ(celula(t, desenhadas, ControlesDe(detalhe->Pagamento).view_FormaPagamentoDescricao), "30 Dias");
     // the title kind, then the percentage, cell by cell with the arrow keys
     tecla(Qt::Key_Right);
     tecla(Qt::Key_Right);
-    EXPECT_EQ(v.FocusedColumn(), detalhe->Pagamento.view_FormaPagamentoEspecie);
+    EXPECT_EQ(v.FocusedColumn(), ControlesDe(detalhe->Pagamento).view_FormaPagamentoEspecie);
     teclas("dp");
     tecla(Qt::Key_Return);
-    EXPECT_EQ(celula(t, desenhadas, detalhe->Pagamento.view_FormaPagamentoEspecie), "DP");
-    while (v.FocusedColumn() != detalhe->Pagamento.view_FormaPagamentoPercentual)
+    EXPECT_EQ(celula(t, desenhadas, ControlesDe(detalhe->Pagamento).view_FormaPagamentoEspecie), "DP");
+    while (v.FocusedColumn() != ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual)
         tecla(Qt::Key_Right);
     teclas("40");
     tecla(Qt::Key_Return);
-    EXPECT_EQ(celula(t, desenhadas, detalhe->Pagamento.view_FormaPagamentoPercentual), "40,00%");
+    EXPECT_EQ(celula(t, desenhadas, ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual), "40,00%");
     EXPECT_EQ(linhas(), antes);
     // leaving the row (Down, past the last row) stores it, and the grid shows it stored
     tecla(Qt::Key_Down);
@@ -128,7 +129,7 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
 
     // a stored row is edited in its cell: F2 opens it with its text selected, typing replaces it
     v.SetFocusedRowIndex(desenhadas);
-    v.SetFocusedColumn(detalhe->Pagamento.view_FormaPagamentoPercentual);
+    v.SetFocusedColumn(ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual);
     QCoreApplication::processEvents();
     tecla(Qt::Key_F2);
     editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -139,14 +140,14 @@ TEST_F(PagamentoTeclado, InsertAddsARowThatIsDrawnTypedIntoStoredOnLeavingAndEdi
     tecla(Qt::Key_Down);
     EXPECT_EQ(linhas(), antes + 1);
     EXPECT_DOUBLE_EQ(ultima("PORCENTAGEM"), 25);
-    EXPECT_EQ(celula(t, v.FocusedRowIndex(), detalhe->Pagamento.view_FormaPagamentoPercentual), "25,00%");
+    EXPECT_EQ(celula(t, v.FocusedRowIndex(), ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual), "25,00%");
 }
 
 TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPaymentForm)
 {
     QTableView* t = abreGrade();
     ASSERT_NE(t, nullptr);
-    ui::TcxGridDBTableView& v = *detalhe->Pagamento.view_FormaPagamento;
+    ui::TcxGridDBTableView& v = *ControlesDe(detalhe->Pagamento).view_FormaPagamento;
     db::Query& f = detalhe->Pagamento.Q_Forma_Pagamento;
     const int linha = t->model()->rowCount();
     // typed and left with Tab: the code is looked up as F2, the code and Enter do
@@ -155,23 +156,23 @@ TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPayme
     tecla(Qt::Key_Tab);
     EXPECT_FALSE(v.Editing());
     EXPECT_DOUBLE_EQ(f.FieldByName("Código").AsFloat(), 2);
-    EXPECT_EQ(celula(t, linha, detalhe->Pagamento.view_FormaPagamentoCodigo), "2");
-    EXPECT_EQ(celula(t, linha, detalhe->Pagamento.view_FormaPagamentoDescricao), "30 Dias");
-    EXPECT_NE(zepta::test::FrontEndQt().WidgetOf(*detalhe->Pagamento.grd_FormaPagamento), QApplication::focusWidget());
+    EXPECT_EQ(celula(t, linha, ControlesDe(detalhe->Pagamento).view_FormaPagamentoCodigo), "2");
+    EXPECT_EQ(celula(t, linha, ControlesDe(detalhe->Pagamento).view_FormaPagamentoDescricao), "30 Dias");
+    EXPECT_NE(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Pagamento).grd_FormaPagamento), QApplication::focusWidget());
     // typed over and left with a click on another cell of the row
-    detalhe->FocusControl(detalhe->Pagamento.grd_FormaPagamento);
-    v.SetFocusedColumn(detalhe->Pagamento.view_FormaPagamentoCodigo);
+    detalhe->FocusControl(ControlesDe(detalhe->Pagamento).grd_FormaPagamento);
+    v.SetFocusedColumn(ControlesDe(detalhe->Pagamento).view_FormaPagamentoCodigo);
     QCoreApplication::processEvents();
     teclas("1");
     const auto cols = v.VisibleColumns();
     const int percentual =
-        int(std::find(cols.begin(), cols.end(), detalhe->Pagamento.view_FormaPagamentoPercentual) - cols.begin());
+        int(std::find(cols.begin(), cols.end(), ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual) - cols.begin());
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(linha, percentual)).center());
     QCoreApplication::processEvents();
     EXPECT_FALSE(v.Editing());
-    EXPECT_EQ(v.FocusedColumn(), detalhe->Pagamento.view_FormaPagamentoPercentual);
+    EXPECT_EQ(v.FocusedColumn(), ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual);
     EXPECT_DOUBLE_EQ(f.FieldByName("Código").AsFloat(), 1);
-    EXPECT_EQ(celula(t, linha, detalhe->Pagamento.view_FormaPagamentoCodigo), "1");
+    EXPECT_EQ(celula(t, linha, ControlesDe(detalhe->Pagamento).view_FormaPagamentoCodigo), "1");
 }
 
 } // namespace

@@ -49,27 +49,27 @@ TEST_F(RecebimentoTeclado, ATypedReceiptOrderIsLinkedByTheDrawnButton)
     detalhe->Show();
     QCoreApplication::processEvents();
     auto* campo = qobject_cast<QLineEdit*>(
-        zepta::test::FrontEndQt().WidgetOf(*Controles(detalhe->Cabecalho.Recebimento).DBEditOrdemRecebimento));
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Cabecalho.Recebimento).DBEditOrdemRecebimento));
     auto* botao = qobject_cast<QAbstractButton*>(
-        zepta::test::FrontEndQt().WidgetOf(*Controles(detalhe->Cabecalho.Recebimento).b_vincularOrdemRecebimento));
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Cabecalho.Recebimento).b_vincularOrdemRecebimento));
     ASSERT_NE(campo, nullptr);
     ASSERT_NE(botao, nullptr);
     ASSERT_TRUE(campo->isVisible());
     EXPECT_EQ(botao->text().toStdString(), "Vincular Recebimento");
     QWidget* pesquisa =
-        zepta::test::FrontEndQt().WidgetOf(*Controles(detalhe->Cabecalho.Recebimento).bPesquisaOrdemRecebimento);
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Cabecalho.Recebimento).bPesquisaOrdemRecebimento);
     ASSERT_NE(pesquisa, nullptr);
     EXPECT_EQ(pesquisa->toolTip().toStdString(), "Pesquisa Ordem Recebimento");
 
     campo->window()->activateWindow();
-    detalhe->FocusControl(Controles(detalhe->Cabecalho.Recebimento).DBEditOrdemRecebimento);
+    detalhe->FocusControl(ControlesDe(detalhe->Cabecalho.Recebimento).DBEditOrdemRecebimento);
     QCoreApplication::processEvents();
     QTest::keyClicks(QApplication::focusWidget(), "880001");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::processEvents();
     EXPECT_EQ(po::F_OrdemCompra->MainTable.FieldByName("PROCEDENCIA_ORDEM_RECEBIMENTO").AsString(), "Fazenda São José");
     auto* origem = qobject_cast<QLabel*>(
-        zepta::test::FrontEndQt().WidgetOf(*Controles(detalhe->Cabecalho.Recebimento).DBTextOrdemRecebimento));
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Cabecalho.Recebimento).DBTextOrdemRecebimento));
     ASSERT_NE(origem, nullptr);
     EXPECT_EQ(origem->text().toStdString(), "Fazenda São José") << "the origin drawn beside the field";
 
@@ -94,7 +94,7 @@ TEST_F(RecebimentoTeclado, ANumberThatIsNoReceiptOrderLinksNothing)
     detalhe->Show();
     QCoreApplication::processEvents();
     auto* botao = qobject_cast<QAbstractButton*>(
-        zepta::test::FrontEndQt().WidgetOf(*Controles(detalhe->Cabecalho.Recebimento).b_vincularOrdemRecebimento));
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Cabecalho.Recebimento).b_vincularOrdemRecebimento));
     ASSERT_NE(botao, nullptr);
     const double ordem = po::F_OrdemCompra->MainTable.FieldByName("Número Ordem Compra").AsFloat();
     const double compra = db().queryValue("SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
@@ -104,7 +104,7 @@ TEST_F(RecebimentoTeclado, ANumberThatIsNoReceiptOrderLinksNothing)
     zepta::test::VigiaModal vigia;
     for (const double numero : {880002.0, compra}) {
         SCOPED_TRACE(numero);
-        detalhe->FocusControl(Controles(detalhe->Cabecalho.Recebimento).DBEditOrdemRecebimento);
+        detalhe->FocusControl(ControlesDe(detalhe->Cabecalho.Recebimento).DBEditOrdemRecebimento);
         QCoreApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), QString::number(numero, 'f', 0));

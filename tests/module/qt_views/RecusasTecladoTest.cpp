@@ -45,7 +45,7 @@ struct Caso {
 ui::TForm* detalhe() { return po::DetalheDemonstracao(&ui::Application()); }
 po::OrdemCompraDetalheTermos::Controles& termos(ui::TForm& f)
 {
-    return Controles(static_cast<po::TF_OrdemCompraDetalhe&>(f).Cabecalho.Termos);
+    return ControlesDe(static_cast<po::TF_OrdemCompraDetalhe&>(f).Cabecalho.Termos);
 }
 
 TEST_F(RecusasTeclado, AValueItsFieldRefusesIsRefusedOnTabNamingItsCaption)

@@ -1,6 +1,7 @@
 // The order detail's Esc and Sair on real Qt widgets, with the keyboard: Esc on a payment form
 // being added cancels that row and keeps the detail open, and an order tabbed through without a
 // change closes without asking to save.
+#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -62,7 +63,7 @@ TEST_F(SairSemAlteracao, EscOnAPaymentFormBeingAddedCancelsItAndTheNextEscLeaves
 
     Tecla(Qt::Key_A, Qt::AltModifier); // "&Adicionar": a row in the grid, the grid focused
     ASSERT_EQ(formas.State(), db::DataSetState::Insert);
-    ASSERT_EQ(d->ActiveControl(), d->Pagamento.grd_FormaPagamento);
+    ASSERT_EQ(d->ActiveControl(), ControlesDe(d->Pagamento).grd_FormaPagamento);
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(formas.State(), db::DataSetState::Browse);
     EXPECT_EQ(formas.RecordCount(), antes);
@@ -70,9 +71,9 @@ TEST_F(SairSemAlteracao, EscOnAPaymentFormBeingAddedCancelsItAndTheNextEscLeaves
     // a code typed into the new row's cell: the first Esc drops the cell, the next the row
     Tecla(Qt::Key_A, Qt::AltModifier);
     zepta::test::Teclas("2");
-    ASSERT_TRUE(d->Pagamento.view_FormaPagamento->Editing());
+    ASSERT_TRUE(ControlesDe(d->Pagamento).view_FormaPagamento->Editing());
     Tecla(Qt::Key_Escape);
-    EXPECT_FALSE(d->Pagamento.view_FormaPagamento->Editing());
+    EXPECT_FALSE(ControlesDe(d->Pagamento).view_FormaPagamento->Editing());
     EXPECT_EQ(formas.State(), db::DataSetState::Insert);
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(formas.State(), db::DataSetState::Browse);
@@ -120,7 +121,7 @@ TEST_F(SairSemAlteracaoNaDemo, TheItemsDialogCancelledAndTheOrderLeftAskNothing)
         viu = po::F_OrdemCompraItens != nullptr && po::F_OrdemCompraItens->Visible();
         Tecla(Qt::Key_Escape);
     });
-    zepta::test::Clica(*d->Itens.SpeedButton11);
+    zepta::test::Clica(*ControlesDe(d->Itens).SpeedButton11);
     QCoreApplication::processEvents();
     EXPECT_TRUE(viu);
     Tecla(Qt::Key_S, Qt::AltModifier);

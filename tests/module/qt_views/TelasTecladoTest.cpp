@@ -321,12 +321,12 @@ TEST_F(TelasTeclado, ALetterInANumberFieldKeepsTheDetailOpenOnEscTheCloseButtonA
             };
             detalhe->pageControlItens->SetActivePage(detalhe->tabTransporte);
             QCoreApplication::processEvents();
-            zepta::test::DigitaSobre(*Controles(detalhe->Cabecalho.Termos).DBEditKmFrete, "abc");
+            zepta::test::DigitaSobre(*ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete, "abc");
             respondeErro("Número inválido: abc", erros);
             fecha();
             ficou = janela->isVisible() &&
-                QApplication::focusWidget() == WidgetQt(*Controles(detalhe->Cabecalho.Termos).DBEditKmFrete);
-            zepta::test::DigitaSobre(*Controles(detalhe->Cabecalho.Termos).DBEditKmFrete, "12");
+                QApplication::focusWidget() == WidgetQt(*ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete);
+            zepta::test::DigitaSobre(*ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete, "12");
             zepta::test::RespondeMensagem(QString::fromUtf8("Dados alterados"), 1); // No: nothing saved
             fecha();
         });
