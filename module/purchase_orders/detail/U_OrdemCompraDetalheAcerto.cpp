@@ -29,9 +29,9 @@ ui::table::Table Acerto::linhas()
     using namespace ui::table;
     using namespace controles;
     return {
-        {New(SpeedButton5, BotaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
+        {New(c_.SpeedButton5, BotaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
          Beside(), On(*this, &Acerto::SpeedButton5Click)},
-        {New(chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
+        {New(c_.chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
     };
 }
 
@@ -56,7 +56,7 @@ void Acerto::SpeedButton5Click(ui::Component*)
     // 4: the lots taken, from the list (frozen while it is walked) and its selection
     ui::TcxGridDBTableView& grade = *lote_.GradeLotes;
     EntradaLotesAcerto e;
-    e.ReciboUnico = chkReciboUnico->Checked();
+    e.ReciboUnico = c_.chkReciboUnico->Checked();
     e.Focado = lote_.Lotes.FieldByName("ID_LOTE_ABATE").AsFloat();
     {
         TParadaDataSet parado(lote_.Lotes);

@@ -14,9 +14,12 @@ class OrdemCompraDetalheAcerto {
 public:
     explicit OrdemCompraDetalheAcerto(const ContextoBotoesLote& contexto);
 
-    // ---- its controls (on the lots tab's bar), made by its rows ----
-    platform::ui::TSpeedButton* SpeedButton5 = nullptr;
-    platform::ui::TCheckBox* chkReciboUnico = nullptr; // "Imprimir recibo único"
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- its controls (on the lots tab's bar), made by its rows ----
+        platform::ui::TSpeedButton* SpeedButton5 = nullptr;
+        platform::ui::TCheckBox* chkReciboUnico = nullptr; // "Imprimir recibo único"
+    };
 
     // The lots of every settlement, not calculated ("C"), that includes the lot (ID_LOTE_ABATE).
     platform::db::Query Q_AcertoLote;
@@ -26,6 +29,9 @@ public:
     platform::ui::table::Table linhas();
 
 private:
+    friend struct AcessoAba;
+    friend class OrdemCompraDetalheLotes; // the lots tab lays out and locks the buttons of its parts
+    Controles c_;
     const ContextoBotoesLote& lote_;
 };
 

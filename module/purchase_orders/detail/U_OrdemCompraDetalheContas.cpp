@@ -151,7 +151,8 @@ void Contas::btn_NovoContaBancariaClick(ui::Component*)
 
 void Contas::btn_ExcluiContaBancariaClick(ui::Component*)
 {
-    if (!c_.btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() || Q_AcertoContasBancarias.IsEmpty())
+    if (!c_.btn_ExcluiContaBancaria->Enabled() || !Q_AcertoContasBancarias.Active() ||
+        Q_AcertoContasBancarias.IsEmpty())
         return;
     if (ui::MessageDlg("Deseja reamlmente excluir a conta bancária do favorecido selecionada?",
                        ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)

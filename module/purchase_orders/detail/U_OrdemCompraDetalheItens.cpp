@@ -449,7 +449,8 @@ void Itens::SpeedButton11Click(ui::Component*)
     gravaOrdemAntesDoItem(true);
     contexto_.EsqueceDescontoPendente();
     usaDialogo([this](TF_OrdemCompraItens& d) {
-        if ((!c_.SpeedButton6->Enabled() || contexto_.IncluiSupervisionado()) && !contexto_.AutorizaAlteracaoNegociacao())
+        if ((!c_.SpeedButton6->Enabled() || contexto_.IncluiSupervisionado()) &&
+            !contexto_.AutorizaAlteracaoNegociacao())
             return;
         std::string log = textoAuditoriaItem();
         RegistraLogAuditoria(log, "update", "F_OrdemCompraItens");

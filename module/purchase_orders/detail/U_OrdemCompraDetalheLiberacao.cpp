@@ -162,11 +162,11 @@ ui::table::Table Liberacao::linhas()
     using namespace ui::table;
     using namespace controles;
     return {
-        {New(btnCancelaLote, BotaoDeLista), "btnCancelaLote", "grpBotoesLote", "Cancelar Lote", "Cancelar o lote",
+        {New(c_.btnCancelaLote, BotaoDeLista), "btnCancelaLote", "grpBotoesLote", "Cancelar Lote", "Cancelar o lote",
          Beside(), On(*this, &Liberacao::btnCancelaLoteClick)},
-        {New(btnRetornaLote, BotaoDeLista), "btnRetornaLote", "grpBotoesLote", "Retornar Lote", "Retornar o lote",
+        {New(c_.btnRetornaLote, BotaoDeLista), "btnRetornaLote", "grpBotoesLote", "Retornar Lote", "Retornar o lote",
          Beside(), On(*this, &Liberacao::btnRetornaLoteClick)},
-        {New(b_LiberaFaturamento, BotaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
+        {New(c_.b_LiberaFaturamento, BotaoDeLista), "b_LiberaFaturamento", "grpBotoesLote", "Liberar Faturamento",
          "Liberar os lotes para faturamento", Beside(), On(*this, &Liberacao::b_LiberaFaturamentoClick)},
     };
 }
@@ -231,8 +231,8 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         lote_.LoginAlteracaoPrecos = false;
         lote_.BloqueiaGradeCarcaca();
         lote_.AlteraPrecos->SetEnabled(false);
-        b_LiberaFaturamento->SetGlyph(FiguraLiberacao(false));
-        b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");
+        c_.b_LiberaFaturamento->SetGlyph(FiguraLiberacao(false));
+        c_.b_LiberaFaturamento->SetHint("Desfaz Liberação da Ordem de Compra para o Faturamento.");
         lote_.Liberar = false;
         detalhe_.LiberaDadosNegociacao(false);
         lote_.ReleLotes();
@@ -243,8 +243,8 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
             return;
         procedimentoLote("desfazer_liberacao_faturamento", lote);
         lote_.AlteraPrecos->SetEnabled(true);
-        b_LiberaFaturamento->SetGlyph(FiguraLiberacao(true));
-        b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
+        c_.b_LiberaFaturamento->SetGlyph(FiguraLiberacao(true));
+        c_.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
         lote_.Liberar = true;
         lote_.ReleLotes();
         detalhe_.LiberaDadosNegociacao(true);

@@ -13,10 +13,13 @@ class OrdemCompraDetalheLiberacao {
 public:
     explicit OrdemCompraDetalheLiberacao(const ContextoBotoesLote& contexto);
 
-    // ---- its buttons (on the lots tab's bar), made by its rows ----
-    platform::ui::TSpeedButton* btnCancelaLote = nullptr;
-    platform::ui::TSpeedButton* btnRetornaLote = nullptr;
-    platform::ui::TSpeedButton* b_LiberaFaturamento = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // ---- its buttons (on the lots tab's bar), made by its rows ----
+        platform::ui::TSpeedButton* btnCancelaLote = nullptr;
+        platform::ui::TSpeedButton* btnRetornaLote = nullptr;
+        platform::ui::TSpeedButton* b_LiberaFaturamento = nullptr;
+    };
 
     void b_LiberaFaturamentoClick(platform::ui::Component* Sender);
     void btnCancelaLoteClick(platform::ui::Component* Sender);
@@ -26,6 +29,9 @@ public:
     platform::ui::table::Table linhas();
 
 private:
+    friend struct AcessoAba;
+    friend class OrdemCompraDetalheLotes; // the lots tab lays out and locks the buttons of its parts
+    Controles c_;
     const ContextoBotoesLote& lote_;
     const ContextoAbaLotes& detalhe_;
 };

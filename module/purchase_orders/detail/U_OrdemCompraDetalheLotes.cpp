@@ -600,11 +600,11 @@ void Lotes::ligaLotes()
                                       ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange,
                                                       *this, &Lotes::cxGrid2DBTableView1HABILITADO_UEChange))});
     c_.SpeedButton2->SetVisible(false);
-    Romaneio.SpeedButton3->SetHint("Imprime Romaneio de Abate");
-    Romaneio.SpeedButton3->SetHint("Imprime Romaneio de Abate");
-    Liberacao.btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
-    Liberacao.btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
-    Liberacao.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
+    Romaneio.c_.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    Romaneio.c_.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    Liberacao.c_.btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
+    Liberacao.c_.btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
+    Liberacao.c_.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
 }
 
 // ---- the cells of the lot-price grid ----
@@ -1178,22 +1178,23 @@ void Lotes::AplicaEstadoBotoesLote(bool negociacao)
                           .PesoMorto = contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1,
                           .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
     c_.SpeedButton1->SetEnabled(b.AlteraPrecos);
-    Liberacao.b_LiberaFaturamento->SetEnabled(b.Liberacao);
+    Liberacao.c_.b_LiberaFaturamento->SetEnabled(b.Liberacao);
     if (b.Libera) {
         liberado_faturamento = *b.Libera;
-        Liberacao.b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
-        Liberacao.b_LiberaFaturamento->SetHint(*b.Libera ? "Libera Ordem de Compra para o Faturamento."
-                                                         : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+        Liberacao.c_.b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
+        Liberacao.c_.b_LiberaFaturamento->SetHint(*b.Libera
+                                                      ? "Libera Ordem de Compra para o Faturamento."
+                                                      : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
     }
     contexto_.HabilitaValorComissao(b.Comissao);
     if (b.Negociacao && (negociacao || !*b.Negociacao))
         contexto_.LiberaDadosNegociacao(*b.Negociacao);
     c_.SpeedButton2->SetEnabled(b.Pesagem);
-    Romaneio.SpeedButton3->SetEnabled(b.Romaneio);
+    Romaneio.c_.SpeedButton3->SetEnabled(b.Romaneio);
     if (b.Reclassificacao)
         c_.SpeedButton4->SetEnabled(*b.Reclassificacao);
     if (b.RelatorioAcerto)
-        Acerto.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
+        Acerto.c_.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
 }
 
 void Lotes::AbaLotes()
@@ -1340,7 +1341,7 @@ void Lotes::SpeedButton2Click(ui::Component*)
     AplicaEstadoBotoesLote(false);
     if (temLote) {
         c_.SpeedButton2->SetEnabled(true);
-        Romaneio.SpeedButton3->SetEnabled(true);
+        Romaneio.c_.SpeedButton3->SetEnabled(true);
     }
 }
 
@@ -1417,25 +1418,25 @@ void Lotes::SpeedButton39Click(ui::Component*)
 void OrdemCompraDetalheLotes::HabilitaBotoesPorAlcada()
 {
     if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1)) {
-        Liberacao.btnCancelaLote->SetVisible(false);
-        Liberacao.btnRetornaLote->SetVisible(false);
+        Liberacao.c_.btnCancelaLote->SetVisible(false);
+        Liberacao.c_.btnRetornaLote->SetVisible(false);
         return;
     }
     const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
     const bool livre = temLote && Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
         (!Q_LoteAbatePreco.Active() || Q_LoteAbatePreco.IsEmpty());
     const std::string situacao = temLote ? Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
-    Liberacao.btnCancelaLote->SetEnabled(livre);
-    Liberacao.btnRetornaLote->SetEnabled(livre);
-    Liberacao.btnCancelaLote->SetVisible(situacao == "A");
-    Liberacao.btnRetornaLote->SetVisible(situacao == "C");
+    Liberacao.c_.btnCancelaLote->SetEnabled(livre);
+    Liberacao.c_.btnRetornaLote->SetEnabled(livre);
+    Liberacao.c_.btnCancelaLote->SetVisible(situacao == "A");
+    Liberacao.c_.btnRetornaLote->SetVisible(situacao == "C");
 }
 
 void OrdemCompraDetalheLotes::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
     HabilitaSe(e.Acerto, c_.btnAcerto);
     if (e.AcertoEncerrado)
-        Habilita(false, Romaneio.SpeedButton3, c_.Adiciona5, c_.Exclui5, c_.Detalhes1, c_.MenuItem12);
+        Habilita(false, Romaneio.c_.SpeedButton3, c_.Adiciona5, c_.Exclui5, c_.Detalhes1, c_.MenuItem12);
 }
 
 void OrdemCompraDetalheLotes::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbate); }

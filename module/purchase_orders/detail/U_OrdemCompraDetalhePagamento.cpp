@@ -111,10 +111,10 @@ ui::table::Table Pagamento::linhas()
     using namespace controles;
     return {
         {Group(), "grpBotoesForma", "tabFormaPagamento", "", "", Line()},
-        {New(c_.SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "&Adicionar", "Inclui Forma de Pagamento",
-         Beside(), On(*this, &Pagamento::SpeedButton15Click)},
-        {New(c_.SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "&Excluir", "Exclui Forma de Pagamento",
-         Beside(), On(*this, &Pagamento::SpeedButton16Click)},
+        {New(c_.SpeedButton15, BotaoDeLista), "SpeedButton15", "grpBotoesForma", "&Adicionar",
+         "Inclui Forma de Pagamento", Beside(), On(*this, &Pagamento::SpeedButton15Click)},
+        {New(c_.SpeedButton16, BotaoDeLista), "SpeedButton16", "grpBotoesForma", "&Excluir",
+         "Exclui Forma de Pagamento", Beside(), On(*this, &Pagamento::SpeedButton16Click)},
         {New(c_.btnDisponibilidadeCaixa, BotaoDeLista), "btnDisponibilidadeCaixa", "grpBotoesForma", "Disponibilidade",
          "Disponibilidade de Caixa", Beside(), On(*this, &Pagamento::btnDisponibilidadeCaixaClick)},
         {Spring(), "", "grpBotoesForma", "", "", Beside()},
@@ -175,17 +175,20 @@ void Pagamento::ligaPagamento()
     };
     static const Coluna colunas[] = {
         {&Pagamento::Controles::view_FormaPagamentoCodigo, "view_FormaPagamentoCodigo", "Código", "Código", true, 70},
-        {&Pagamento::Controles::view_FormaPagamentoDescricao, "view_FormaPagamentoDescricao", "Forma de Pagamento", "Descrição",
-         false, 200},
-        {&Pagamento::Controles::view_FormaPagamentoEspecie, "view_FormaPagamentoEspecie", "Espécie", "ESPECIE_TITULO", true, 70},
-        {&Pagamento::Controles::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data", false, 140},
-        {&Pagamento::Controles::view_FormaPagamentoPercentual, "view_FormaPagamentoPercentual", "Percentual", "Percentual", true,
-         90},
+        {&Pagamento::Controles::view_FormaPagamentoDescricao, "view_FormaPagamentoDescricao", "Forma de Pagamento",
+         "Descrição", false, 200},
+        {&Pagamento::Controles::view_FormaPagamentoEspecie, "view_FormaPagamentoEspecie", "Espécie", "ESPECIE_TITULO",
+         true, 70},
+        {&Pagamento::Controles::view_FormaPagamentoData, "view_FormaPagamentoData", "Vencimento Previsto", "Data",
+         false, 140},
+        {&Pagamento::Controles::view_FormaPagamentoPercentual, "view_FormaPagamentoPercentual", "Percentual",
+         "Percentual", true, 90},
         {&Pagamento::Controles::view_FormaPagamentoValorParcela, "view_FormaPagamentoValorParcela", "Valor da Parcela",
          "VALOR_PARCELA", false, 120},
-        {&Pagamento::Controles::view_FormaPagamentoCaixaDisponivel, "view_FormaPagamentoCaixaDisponivel", "Caixa Disponível",
-         "CAIXA_DISPONIVEL", false, 120},
-        {&Pagamento::Controles::view_FormaPagamentoStatusCx, "view_FormaPagamentoStatusCx", "Status Cx", "STATUS_CX", false, 80},
+        {&Pagamento::Controles::view_FormaPagamentoCaixaDisponivel, "view_FormaPagamentoCaixaDisponivel",
+         "Caixa Disponível", "CAIXA_DISPONIVEL", false, 120},
+        {&Pagamento::Controles::view_FormaPagamentoStatusCx, "view_FormaPagamentoStatusCx", "Status Cx", "STATUS_CX",
+         false, 80},
     };
     for (const Coluna& c : colunas) {
         ui::TcxGridDBColumn* col = c_.view_FormaPagamento->CreateColumn(c.nome);
@@ -290,7 +293,8 @@ void Pagamento::view_FormaPagamentoCustomDrawCell(ui::TcxGridDBTableView& View, 
     if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
     Estilo.fontStyle = 0;
-    Estilo.fontColor = View.Value(Linha, *c_.view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
+    Estilo.fontColor =
+        View.Value(Linha, *c_.view_FormaPagamentoStatusCx).asText() == "Excedido" ? ui::clRed : ui::clBlack;
 }
 
 double Pagamento::EscolheFormaPagamento(const db::Variant& codigo)

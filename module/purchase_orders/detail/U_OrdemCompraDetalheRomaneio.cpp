@@ -41,7 +41,7 @@ ui::table::Table Romaneio::linhas()
     using namespace ui::table;
     using namespace controles;
     return {
-        {New(SpeedButton3, BotaoDeLista), "SpeedButton3", "grpBotoesPreco", "Imprime Romaneio de Abate",
+        {New(c_.SpeedButton3, BotaoDeLista), "SpeedButton3", "grpBotoesPreco", "Imprime Romaneio de Abate",
          "Imprime Romaneio de Abate", Beside(), On(*this, &Romaneio::SpeedButton3Click)},
     };
 }

@@ -12,14 +12,20 @@ class OrdemCompraDetalheRomaneio {
 public:
     explicit OrdemCompraDetalheRomaneio(const ContextoBotoesLote& contexto);
 
-    // its button (on the lot prices' bar), made by its row
-    platform::ui::TSpeedButton* SpeedButton3 = nullptr;
+    // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
+    struct Controles {
+        // its button (on the lot prices' bar), made by its row
+        platform::ui::TSpeedButton* SpeedButton3 = nullptr;
+    };
 
     void SpeedButton3Click(platform::ui::Component* Sender);
     // Its button's row, with its handler, in the lot prices' bar.
     platform::ui::table::Table linhas();
 
 private:
+    friend struct AcessoAba;
+    friend class OrdemCompraDetalheLotes; // the lots tab lays out and locks the buttons of its parts
+    Controles c_;
     const ContextoBotoesLote& lote_;
 };
 

@@ -221,8 +221,8 @@ TEST_F(DetalheBotoes, ApprovalRequiredLocksTheApprovedOrdersPartiesAndTermsByThe
         EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).DBEdit6->ReadOnly());
         // Blocked: only the dates stay editable; otherwise the negotiation stays open and the dates lock.
         for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-                 ControlesDe(d->Cabecalho.Termos).DBCheckBox2, ControlesDe(d->Cabecalho.Termos).cxDBRadioGroupNegociacao,
-                 ControlesDe(d->Cabecalho.Termos).DBEdit4})
+                 ControlesDe(d->Cabecalho.Termos).DBCheckBox2,
+                 ControlesDe(d->Cabecalho.Termos).cxDBRadioGroupNegociacao, ControlesDe(d->Cabecalho.Termos).DBEdit4})
             EXPECT_EQ(c->Enabled(), bloqueia == 0) << c->Name();
         EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).WimbelDBDateTimeEdit1->Enabled(), bloqueia == 1);
         EXPECT_EQ(ControlesDe(d->Cabecalho.Termos).WimbelDBDateTimeEdit2->Enabled(), bloqueia == 1);

@@ -70,8 +70,9 @@ TEST_F(Cabecalho, AssessorExitFillsTheNameOrRefusesByTheEntitysStateAndRole)
         driver.ClearRecord();
         if (*c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit1, c.codigo, ControlesDe(d->Cabecalho.Termos).DBEdit4),
-                  c.sai);
+        EXPECT_EQ(
+            digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit1, c.codigo, ControlesDe(d->Cabecalho.Termos).DBEdit4),
+            c.sai);
         EXPECT_EQ(campo("Código Assessor").AsString(), c.codigoDepois);
         if (c.nome != nullptr)
             EXPECT_EQ(campo("Assessor Pecuário").AsString(), c.nome);
@@ -251,8 +252,9 @@ TEST_F(Cabecalho, BuyerExitByTheStaffRowAndItsEntity)
         driver.ClearRecord();
         if (*c.mensagem)
             driver.Answer(ui::mrOk, c.mensagem);
-        EXPECT_EQ(digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit7, c.codigo, ControlesDe(d->Cabecalho.Termos).DBEdit4),
-                  c.sai);
+        EXPECT_EQ(
+            digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit7, c.codigo, ControlesDe(d->Cabecalho.Termos).DBEdit4),
+            c.sai);
         driver.VerifyAllUsed();
         EXPECT_EQ(campo("Código Funcionário").AsString(), c.codigoDepois);
         EXPECT_EQ(campo("Comprador Ordem Compra").AsString(), c.nome);
@@ -269,7 +271,8 @@ TEST_F(Cabecalho, ProducerPayingTheFreightClearsAndLocksTheCarrier)
         ControlesDe(d->Cabecalho.Termos).WimbelDBRadioGroup1->UserSelect(0);
         EXPECT_FALSE(ControlesDe(d->Cabecalho.Termos).DBEdit6->ReadOnly());
         EXPECT_TRUE(ControlesDe(d->Cabecalho.Termos).b_transportadora->Enabled());
-        ASSERT_TRUE(digitaESai(ControlesDe(d->Cabecalho.Termos).DBEdit6, "2", ControlesDe(d->Cabecalho.Termos).DBEdit4));
+        ASSERT_TRUE(
+            digitaESai(ControlesDe(d->Cabecalho.Termos).DBEdit6, "2", ControlesDe(d->Cabecalho.Termos).DBEdit4));
         EXPECT_EQ(campo("Razão Social Transportadora").AsString(), "Boiadeiro Transportes");
         ControlesDe(d->Cabecalho.Termos).WimbelDBRadioGroup1->UserSelect(1);
         EXPECT_TRUE(campo("Código Transportadora").IsNull());

@@ -91,7 +91,7 @@ TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnly
     ASSERT_EQ(d->Lotes.Q_LoteAbate.RecordCount(), 1);
     ASSERT_EQ(d->Lotes.Q_LoteAbatePreco.RecordCount(), 2);
     EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled()) << "a closed lot not released";
-    EXPECT_TRUE(d->Lotes.Liberacao.b_LiberaFaturamento->Enabled());
+    EXPECT_TRUE(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
 
     // a cancelled login opens nothing
@@ -255,15 +255,15 @@ TEST_F(DetalheLotes, ACancelledLotIsCancelledForTheDetailAndTheAuthorityAlike)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET QUANTIDADE = 0");
     abreLotes();
     driver.Answer(ui::mrYes, "Confirma o cancelamento do Lote 501?");
-    d->Lotes.Liberacao.btnCancelaLoteClick(d->Lotes.Liberacao.btnCancelaLote);
+    d->Lotes.Liberacao.btnCancelaLoteClick(ControlesDe(d->Lotes.Liberacao).btnCancelaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
     EXPECT_EQ(d->Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString(), "C");
     EXPECT_EQ(d->Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE_DESCRICAO").AsString(), "Sim");
     driver.Answer(ui::mrNo, "Confirma o retono do Lote 501?");
-    d->Lotes.Liberacao.btnRetornaLoteClick(d->Lotes.Liberacao.btnRetornaLote);
+    d->Lotes.Liberacao.btnRetornaLoteClick(ControlesDe(d->Lotes.Liberacao).btnRetornaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
     driver.Answer(ui::mrYes, "Confirma o retono do Lote 501?");
-    d->Lotes.Liberacao.btnRetornaLoteClick(d->Lotes.Liberacao.btnRetornaLote);
+    d->Lotes.Liberacao.btnRetornaLoteClick(ControlesDe(d->Lotes.Liberacao).btnRetornaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "A");
 }
 
@@ -281,33 +281,35 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     driver.Answer(ui::mrOk,
                   "Atenção!\r\rExiste Curral não alocado para o Abate:\r12 - ( Boi gordo )\r\rVerifique a "
                   "Escala do Abate!");
-    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento), sys::SilentAbort);
+    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento),
+                 sys::SilentAbort);
     ASSERT_FALSE(driver.Messages().empty());
     EXPECT_EQ(driver.Messages().back().request.title, "Atenção");
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_CURRAL SET ID_LOTE_ABATE = :l", {{"l", db::Value(lote())}});
     // No at the confirmation changes nothing
     driver.Answer(ui::mrNo, "Deseja liberar a ordem de compra para o faturamento?");
-    d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento);
+    d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     // a price row without a price-table species is refused
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = NULL WHERE ID_ESPECIE_GADO = 2");
     driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
     driver.Answer(ui::mrOk, "Existe Classificação sem Espécie Pauta Preenchida.\rProcesso Interrompido");
-    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento), sys::SilentAbort);
+    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento),
+                 sys::SilentAbort);
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = 2 WHERE ID_ESPECIE_GADO = 2");
     // released: the grid locked, the button undoes
     if (d->DBE_Comissao->Visible())
         d->MainTable->FieldByName("VALOR_COMISSAO").SetAsFloat(100);
     driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
-    d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento);
+    d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
     EXPECT_FALSE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_FALSE(d->Lotes.liberado_faturamento);
-    EXPECT_EQ(d->Lotes.Liberacao.b_LiberaFaturamento->Hint(),
+    EXPECT_EQ(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Hint(),
               "Desfaz Liberação da Ordem de Compra para o Faturamento.");
     EXPECT_FALSE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
     // undone
     driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
-    d->Lotes.Liberacao.b_LiberaFaturamentoClick(d->Lotes.Liberacao.b_LiberaFaturamento);
+    d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_TRUE(d->Lotes.liberado_faturamento);
     EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
@@ -318,10 +320,10 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     abreLotes();
     platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
     platform::report::ScopedPrintQueue usa(fila);
-    ASSERT_TRUE(d->Lotes.Romaneio.SpeedButton3->Enabled());
+    ASSERT_TRUE(ControlesDe(d->Lotes.Romaneio).SpeedButton3->Enabled());
     // no weighings: the message and nothing printed
     driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
-    d->Lotes.Romaneio.SpeedButton3->UserClick();
+    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
     EXPECT_TRUE(fila.sent.empty());
 
     db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
@@ -331,7 +333,7 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     // a page-report layout is previewed, not sent to the text printer
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_h'");
     driver.OnModal("F_Preview", [](ui::TForm& f) { static_cast<zepta::forms::TF_Preview&>(f).B_Sair->UserClick(); });
-    d->Lotes.Romaneio.SpeedButton3->UserClick();
+    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
     driver.VerifyAllUsed();
     EXPECT_TRUE(fila.sent.empty());
 
@@ -341,7 +343,7 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     d->Lotes.Q_LoteAbatePreco.Edit();
     d->Lotes.Q_LoteAbatePreco.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(12.5);
     driver.AnswerPrint(true);
-    d->Lotes.Romaneio.SpeedButton3->UserClick();
+    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
     EXPECT_FALSE(d->Lotes.Q_LoteAbatePreco.InEditMode());
     EXPECT_DOUBLE_EQ(gravado("VALOR_DESCONTO_FUNRURAL"), 12.5);
     ASSERT_EQ(fila.sent.size(), 1u);
@@ -430,7 +432,7 @@ TEST_F(DetalheLotes, AClosedSettlementOfTheLotLocksEveryTabButLeave)
     d = static_cast<TF_OrdemCompraDetalhe*>(DetalheDemonstracao(&ui::Application()));
     d->ShowForm();
     EXPECT_TRUE(d->B_Sair->Enabled());
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {d->Lotes.Romaneio.SpeedButton3,
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {ControlesDe(d->Lotes.Romaneio).SpeedButton3,
                                                                  ControlesDe(d->Cabecalho.Termos).DBCheckBox2,
                                                                  ControlesDe(d->Cabecalho.Termos).DBCheckBox4})
         EXPECT_FALSE(c->Enabled()) << c->Name();
@@ -737,7 +739,7 @@ TEST_F(DetalheLotes, TheLotRowAndButtonsFollowWhatTheReclassificationStored)
                  {{"oc", db::Value(ordem())}});
     abreLotes();
     ASSERT_FALSE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
-    ASSERT_FALSE(d->Lotes.Liberacao.b_LiberaFaturamento->Enabled());
+    ASSERT_FALSE(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Enabled());
     driver.OnModal("F_ReclassificacaoPesagens", [this](ui::TForm& f) {
         db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE, USUARIO_ENCERRAMENTO = USER");
         f.Close();
@@ -745,7 +747,7 @@ TEST_F(DetalheLotes, TheLotRowAndButtonsFollowWhatTheReclassificationStored)
     d->Lotes.SpeedButton4Click(ControlesDe(d->Lotes).SpeedButton4);
     EXPECT_FALSE(d->Lotes.Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull());
     EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
-    EXPECT_TRUE(d->Lotes.Liberacao.b_LiberaFaturamento->Enabled());
+    EXPECT_TRUE(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Enabled());
     EXPECT_TRUE(d->Lotes.liberado_faturamento);
 }
 

@@ -96,11 +96,14 @@ protected:
     {
         ControlesDe(d->Pagamento).SpeedButton15->Click();
         ASSERT_EQ(formas().State(), db::DataSetState::Insert);
-        EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->FocusedColumn(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo);
-        ASSERT_TRUE(
-            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, codigo));
-        ASSERT_TRUE(
-            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoEspecie, "dp"));
+        EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->FocusedColumn(),
+                  ControlesDe(d->Pagamento).view_FormaPagamentoCodigo);
+        ASSERT_TRUE(ControlesDe(d->Pagamento)
+                        .view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo,
+                                                           codigo));
+        ASSERT_TRUE(ControlesDe(d->Pagamento)
+                        .view_FormaPagamento->UserEditCell(linha(),
+                                                           ControlesDe(d->Pagamento).view_FormaPagamentoEspecie, "dp"));
         if (percentual)
             formas().FieldByName("Percentual").SetAsFloat(*percentual);
     }
@@ -227,14 +230,17 @@ TEST_F(DetalhePagamento, DueDateIsSlaughterPlusDaysOrItsWorkingDayAndKeptForTheS
 
         formas().FieldByName("Data").SetAsDateTime(Dia(4, 10));
         ASSERT_TRUE(
-            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "2"));
+            ControlesDe(d->Pagamento)
+                .view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "2"));
         EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(4, 10)) << "same days: the typed date stays";
         ASSERT_TRUE(
-            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "3"));
+            ControlesDe(d->Pagamento)
+                .view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "3"));
         EXPECT_EQ(formas().FieldByName("Data").AsDateTime(), Dia(5, 6)) << "other days: computed again";
 
         ASSERT_TRUE(
-            ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "99"));
+            ControlesDe(d->Pagamento)
+                .view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "99"));
         EXPECT_EQ(formas().FieldByName("Código").AsInteger(), 0) << "not in the registry";
         EXPECT_TRUE(formas().FieldByName("Descrição").IsNull());
         fecha(true);
@@ -254,7 +260,8 @@ TEST_F(DetalhePagamento, DueDateBeforeSlaughterIsRefusedOnLeavingTheCellAndOnSav
             driver.Answer(ui::mrOk, "A Data do Pagamento não pode ser menor do que a Data do Abate !");
         v->UserFocusColumn(ControlesDe(d->Pagamento).view_FormaPagamentoPercentual);
         EXPECT_EQ(v->FocusedColumn(),
-                  recusa ? ControlesDe(d->Pagamento).view_FormaPagamentoData : ControlesDe(d->Pagamento).view_FormaPagamentoPercentual);
+                  recusa ? ControlesDe(d->Pagamento).view_FormaPagamentoData
+                         : ControlesDe(d->Pagamento).view_FormaPagamentoPercentual);
         if (recusa)
             driver.Answer(ui::mrOk, "A Data do Pagamento não pode ser menor do que a Data do Abate !");
         EXPECT_EQ(posta(), recusa ? "A Data do Pagamento não pode ser menor do que a Data do Abate !" : "");
@@ -265,10 +272,13 @@ TEST_F(DetalhePagamento, TitleKindIsRequired)
 {
     mostra();
     ControlesDe(d->Pagamento).SpeedButton15->Click();
-    ASSERT_TRUE(ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "1"));
+    ASSERT_TRUE(
+        ControlesDe(d->Pagamento)
+            .view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoCodigo, "1"));
     formas().FieldByName("Percentual").SetAsFloat(10);
     driver.Answer(ui::mrOk, "Atenção, Espécie é um campo necessário");
-    ControlesDe(d->Pagamento).view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoEspecie, "XX");
+    ControlesDe(d->Pagamento)
+        .view_FormaPagamento->UserEditCell(linha(), ControlesDe(d->Pagamento).view_FormaPagamentoEspecie, "XX");
     EXPECT_EQ(formas().FieldByName("SEQUENCIAL_ESPECIE_TITULO").AsInteger(), 0);
     driver.Answer(ui::mrOk);
     EXPECT_EQ(posta(), "Informe a espécie corretamente !");
@@ -361,7 +371,8 @@ TEST_F(DetalhePagamento, InstalmentAgainstTheDaysCashOkAtEqualityExceededOneCent
         ASSERT_TRUE(formas().Locate("ID_ORDEM_COMPRA_GADO", db::Variant(id)));
         EXPECT_EQ(formas().FieldByName("STATUS_CX").AsString(), c.status) << "as stored";
         auto* v = ControlesDe(d->Pagamento).view_FormaPagamento;
-        const ui::CellStyle estilo = v->CellStyleAt(v->FocusedRowIndex(), *ControlesDe(d->Pagamento).view_FormaPagamentoPercentual);
+        const ui::CellStyle estilo =
+            v->CellStyleAt(v->FocusedRowIndex(), *ControlesDe(d->Pagamento).view_FormaPagamentoPercentual);
         EXPECT_EQ(estilo.fontColor, std::string(c.status) == "OK" ? ui::clBlack : ui::clRed);
         db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
                      {{"id", db::Value(id)}});
@@ -467,22 +478,27 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         mostra(c.situacao);
         if (c.ativa == 0) {
             // Without the authority the step leaves what the situation's locks set.
-            const bool antes[] = {ControlesDe(d->Pagamento).SpeedButton15->Enabled(), ControlesDe(d->Pagamento).SpeedButton16->Enabled(),
-                                  ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing, ControlesDe(d->Itens).DBGrid13->ReadOnly()};
+            const bool antes[] = {ControlesDe(d->Pagamento).SpeedButton15->Enabled(),
+                                  ControlesDe(d->Pagamento).SpeedButton16->Enabled(),
+                                  ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing,
+                                  ControlesDe(d->Itens).DBGrid13->ReadOnly()};
             d->Pagamento.BloqueiaEdicaoPorAlcada();
             EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton15->Enabled(), antes[0]);
             EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton16->Enabled(), antes[1]);
             EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing, antes[2]);
             EXPECT_EQ(ControlesDe(d->Itens).DBGrid13->ReadOnly(), antes[3]);
-            EXPECT_FALSE(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible());
+            EXPECT_FALSE(ControlesDe(d->Lotes.Liberacao).btnCancelaLote->Visible() ||
+                         ControlesDe(d->Lotes.Liberacao).btnRetornaLote->Visible());
             fecha(true);
             continue;
         }
         EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton15->Enabled(), c.liberado);
         EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton16->Enabled(), c.liberado);
         EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing, c.liberado);
-        EXPECT_EQ(ControlesDe(d->Itens).DBGrid13->ReadOnly(), c.ativa == 1 ? !c.liberado : ControlesDe(d->Itens).DBGrid13->ReadOnly());
-        EXPECT_EQ(d->Lotes.Liberacao.btnCancelaLote->Visible() || d->Lotes.Liberacao.btnRetornaLote->Visible(),
+        EXPECT_EQ(ControlesDe(d->Itens).DBGrid13->ReadOnly(),
+                  c.ativa == 1 ? !c.liberado : ControlesDe(d->Itens).DBGrid13->ReadOnly());
+        EXPECT_EQ(ControlesDe(d->Lotes.Liberacao).btnCancelaLote->Visible() ||
+                      ControlesDe(d->Lotes.Liberacao).btnRetornaLote->Visible(),
                   c.ativa == 1 && !d->Lotes.Q_LoteAbate.IsEmpty());
         fecha(true);
     }

@@ -521,8 +521,10 @@ TEST_F(Detalhe, ShowWritesTheSituationTextAndTheItemsTabShowsHeadsAndTotal)
         EXPECT_EQ(tela->MainTable.FieldByName("Descrição Situação").AsString(), c.texto) << c.situacao;
         EXPECT_EQ(ControlesDe(d->Itens).lblCabecasItens->Caption(), "Cabeças");
         EXPECT_EQ(ControlesDe(d->Itens).lblTotalCompra->Caption(), "Total Compra");
-        EXPECT_EQ(ControlesDe(d->Itens).DBTextCabecasItens->Caption(), tela->MainTable.FieldByName("CABECA").DisplayText());
-        EXPECT_EQ(ControlesDe(d->Itens).DBTextTotalCompra->Caption(), tela->MainTable.FieldByName("Valor Total").DisplayText());
+        EXPECT_EQ(ControlesDe(d->Itens).DBTextCabecasItens->Caption(),
+                  tela->MainTable.FieldByName("CABECA").DisplayText());
+        EXPECT_EQ(ControlesDe(d->Itens).DBTextTotalCompra->Caption(),
+                  tela->MainTable.FieldByName("Valor Total").DisplayText());
         fecha(d); // an unscripted question fails the test
         tela->MainTable.Cancel();
         EXPECT_FALSE(tela->MainTable.UpdatesPending()) << c.situacao;

@@ -1,6 +1,7 @@
 // The settlement report on the demo lot: the lots the detail's "Imprimir Acerto" puts under key 1,
 // layouts A and B written as PDF and read back (pages, totals), and the settlement e-mail queued
 // with its attachments in one go, or refused with the exact messages and nothing written.
+#include "tests/module/AcessoAba.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "platform/db/dataset/Field.h"
@@ -96,7 +97,7 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
     auto* d = mostra();
     d->PageControl2->SetActivePage(d->TabSheet12);
     d->PageControl2Change(d->PageControl2);
-    ASSERT_TRUE(d->Lotes.Acerto.SpeedButton5->Enabled());
+    ASSERT_TRUE(ControlesDe(d->Lotes.Acerto).SpeedButton5->Enabled());
     struct Caso {
         bool unico;
         double focado;
@@ -109,7 +110,7 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.focado);
-        d->Lotes.Acerto.chkReciboUnico->SetChecked(c.unico);
+        ControlesDe(d->Lotes.Acerto).chkReciboUnico->SetChecked(c.unico);
         ASSERT_TRUE(d->Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(c.focado)));
         std::set<double> chave;
         double unico = -1;
@@ -123,7 +124,7 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
                 chave.insert(r.QLotes.FieldByName("ID_LOTE_ABATE").AsFloat());
             r.B_Sair->UserClick();
         });
-        d->Lotes.Acerto.SpeedButton5->UserClick();
+        ControlesDe(d->Lotes.Acerto).SpeedButton5->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(chave, c.chave);
         EXPECT_EQ(unico, c.unico ? 1 : 0);

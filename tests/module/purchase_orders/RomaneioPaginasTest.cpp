@@ -1,6 +1,7 @@
 // The slaughter slips of layouts H and M on the demo lot: their rows and totals, layout H's
 // summary with half heads per side, both written as PDF and read back, nothing cut, and the
 // slip button previewing them or refusing a lot without weighings.
+#include "tests/module/AcessoAba.h"
 #include "module/forms/U_Preview.h"
 #include "module/purchase_orders/slips/U_OrdemCompraRomaneioHM.h"
 #include "platform/db/dataset/Field.h"
@@ -191,7 +192,7 @@ TEST_F(RomaneioPaginas, TheSlipButtonPreviewsLayoutsHAndMAndRefusesALotWithoutWe
         layout(valor);
         db().execute("DELETE FROM ZEPTA_PEC.CARCACA_PESAGEM");
         driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
-        d->Lotes.Romaneio.SpeedButton3->UserClick();
+        ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(zepta::forms::F_Preview, nullptr);
 
@@ -203,7 +204,7 @@ TEST_F(RomaneioPaginas, TheSlipButtonPreviewsLayoutsHAndMAndRefusesALotWithoutWe
             t = textosDocumento(p.ppViewer1.document());
             p.B_Sair->UserClick();
         });
-        d->Lotes.Romaneio.SpeedButton3->UserClick();
+        ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(zepta::forms::F_Preview, nullptr) << "released after the preview";
         EXPECT_TRUE(contem(t, "Romaneio de Abate")) << t;

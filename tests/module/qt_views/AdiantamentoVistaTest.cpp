@@ -110,7 +110,9 @@ TEST_F(AdiantamentoVista, NovoAdiantamentoDigitadoEGravadoApareceNaGrade)
                                          " WHERE ID_ORDEM_COMPRA_GADO = :id",
                                          {{"id", platform::db::Value(id)}})
                              .asNumber();
-    EXPECT_EQ(qobject_cast<QLabel*>(WidgetQt(*ControlesDe(detalhe->Adiantamentos).DBTextTotalAdiantamento))->text().toStdString(),
+    EXPECT_EQ(qobject_cast<QLabel*>(WidgetQt(*ControlesDe(detalhe->Adiantamentos).DBTextTotalAdiantamento))
+                  ->text()
+                  .toStdString(),
               platform::sys::formatFloat("##,###,##0.00", total));
 }
 

@@ -122,7 +122,7 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
     ASSERT_GT(ordem, 0);
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
     ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 0);
-    EXPECT_FALSE(d.Lotes.Romaneio.SpeedButton3->Enabled());
+    EXPECT_FALSE(ControlesDe(d.Lotes.Romaneio).SpeedButton3->Enabled());
 
     zepta::test::VigiaModal vigia;
     bool viu = false;
@@ -143,19 +143,23 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
     ASSERT_GT(novo, 0);
     EXPECT_EQ(lote(novo, "SITUACAO || '/' || ID_LINHA_PRODUCAO || '/' || SEQUENCIA").asText(), "A/1/1");
     ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1);
-    EXPECT_TRUE(d.Lotes.Romaneio.SpeedButton3->Enabled()) << "the lot buttons follow the reopened list at once";
-    EXPECT_TRUE(WidgetQt(*d.Lotes.Liberacao.btnCancelaLote)->isVisible());
+    EXPECT_TRUE(ControlesDe(d.Lotes.Romaneio).SpeedButton3->Enabled())
+        << "the lot buttons follow the reopened list at once";
+    EXPECT_TRUE(WidgetQt(*ControlesDe(d.Lotes.Liberacao).btnCancelaLote)->isVisible());
 
     // the lot is named by the number the schedule gave it, which the list's "Lote" shows
     const std::string nome = lote(novo, "NUMERO_LOTE").asText();
     ASSERT_FALSE(nome.empty());
-    EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "Lote").toStdString(), nome);
+    EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "Lote").toStdString(),
+              nome);
     zepta::test::RespondeMensagem(QString::fromStdString("Confirma o cancelamento do Lote " + nome + "?"));
-    clica(*d.Lotes.Liberacao.btnCancelaLote);
+    clica(*ControlesDe(d.Lotes.Liberacao).btnCancelaLote);
     EXPECT_EQ(lote(novo, "SITUACAO").asText(), "C");
-    EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Sim");
+    EXPECT_EQ(
+        celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"),
+        "Sim");
     zepta::test::RespondeMensagem(QString::fromStdString("Confirma o retono do Lote " + nome + "?"));
-    clica(*d.Lotes.Liberacao.btnRetornaLote);
+    clica(*ControlesDe(d.Lotes.Liberacao).btnRetornaLote);
     EXPECT_EQ(lote(novo, "SITUACAO").asText(), "A");
 }
 
@@ -166,8 +170,9 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     const double ordem = lote(l, "ID_ORDEM_COMPRA_GADO").asNumber();
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
     ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1);
-    EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "Quantidade"), "80") << "the corrals' heads";
-    EXPECT_FALSE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
+    EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "Quantidade"), "80")
+        << "the corrals' heads";
+    EXPECT_FALSE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
     zepta::test::VigiaModal vigia;
 
     // the weighings generated as the plant does, the lot being in its corrals: the lots' menu
@@ -278,7 +283,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     // the lot list read again: closed, so it can be priced and released
     d.Lotes.AbaLotes();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled());
+    ASSERT_TRUE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled());
     ASSERT_TRUE(ControlesDe(d.Lotes).SpeedButton1->Enabled());
 
     // a unit value changed in the price-edit mode asks its reason (the re-login is driven in the
@@ -308,17 +313,17 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     d.Contexto().ParametroCompra.Close();
     d.Contexto().ParametroCompra.Open();
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja liberar a ordem de compra para o faturamento?"));
-    clica(*d.Lotes.Liberacao.b_LiberaFaturamento);
+    clica(*ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento);
     EXPECT_FALSE(lote(l, "DATA_LIBERACAO_FAT").isNull());
-    EXPECT_FALSE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled()) << "the lot has a settlement";
+    EXPECT_FALSE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled()) << "the lot has a settlement";
     db().execute("UPDATE ZEPTA_PEC.ACERTO SET CANCELADO = 1 WHERE ID_ACERTO IN"
                  " (SELECT ID_ACERTO FROM ZEPTA_PEC.ACERTO_LOTE WHERE ID_LOTE_ABATE = :l)",
                  {{"l", db::Value(l)}});
     d.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
-    EXPECT_TRUE(d.Lotes.Liberacao.b_LiberaFaturamento->Enabled());
+    EXPECT_TRUE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(d.Lotes.liberado_faturamento) << "the button now undoes";
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja desfazer a liberação"));
-    clica(*d.Lotes.Liberacao.b_LiberaFaturamento);
+    clica(*ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento);
     EXPECT_TRUE(lote(l, "DATA_LIBERACAO_FAT").isNull());
     EXPECT_TRUE(d.Lotes.liberado_faturamento);
 
@@ -328,7 +333,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Imprimir"));
         QTest::keyClick(w, Qt::Key_Return);
     });
-    clica(*d.Lotes.Romaneio.SpeedButton3);
+    clica(*ControlesDe(d.Lotes.Romaneio).SpeedButton3);
     const auto trabalhos = lp.Trabalhos();
     ASSERT_EQ(trabalhos.size(), 1u);
     EXPECT_NE(trabalhos[0].argumentos.find("-d\nMatricial\n"), std::string::npos) << trabalhos[0].argumentos;
@@ -407,7 +412,7 @@ TEST_F(EstradaAbateVista, TheSettlementReportOfTheSettledLot)
         QCoreApplication::processEvents();
         zepta::test::Clica(*r->B_Sair);
     });
-    clica(*d.Lotes.Acerto.SpeedButton5);
+    clica(*ControlesDe(d.Lotes.Acerto).SpeedButton5);
     EXPECT_EQ(adiantamento, 20000) << "the settlement's advance is proposed";
     EXPECT_EQ(paginas, 1);
     // 40 heads of each item at 10,400 kg, at 295 and 310 an arroba; the 2.05 % Funrural of a

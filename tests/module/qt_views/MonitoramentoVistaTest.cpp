@@ -52,7 +52,8 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
     detalhe->Show();
     detalhe->PageControl2->SetActivePage(detalhe->tabMonitoramento);
     QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Monitoramento).grdSolicitacao));
+    auto* grade = qobject_cast<QTableView*>(
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Monitoramento).grdSolicitacao));
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
     EXPECT_EQ(botao(*ControlesDe(detalhe->Cabecalho.Termos).btnIntegracaoNicePlanet)->text(),

@@ -53,7 +53,8 @@ protected:
         detalhe->Show();
         detalhe->PageControl1->SetActivePage(detalhe->TabPesoVivoLote);
         QCoreApplication::processEvents();
-        grade = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Negociacao).cxGrid6));
+        grade =
+            qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Negociacao).cxGrid6));
         if (grade)
             grade->window()->activateWindow();
         QCoreApplication::processEvents();

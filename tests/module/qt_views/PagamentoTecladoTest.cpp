@@ -43,7 +43,8 @@ protected:
         detalhe->Show();
         detalhe->pageControlItens->SetActivePage(detalhe->tabFormaPagamento);
         QCoreApplication::processEvents();
-        auto* t = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Pagamento).grd_FormaPagamento));
+        auto* t = qobject_cast<QTableView*>(
+            zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Pagamento).grd_FormaPagamento));
         if (t) {
             t->window()->activateWindow();
             detalhe->FocusControl(ControlesDe(detalhe->Pagamento).grd_FormaPagamento);
@@ -158,7 +159,8 @@ TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPayme
     EXPECT_DOUBLE_EQ(f.FieldByName("Código").AsFloat(), 2);
     EXPECT_EQ(celula(t, linha, ControlesDe(detalhe->Pagamento).view_FormaPagamentoCodigo), "2");
     EXPECT_EQ(celula(t, linha, ControlesDe(detalhe->Pagamento).view_FormaPagamentoDescricao), "30 Dias");
-    EXPECT_NE(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Pagamento).grd_FormaPagamento), QApplication::focusWidget());
+    EXPECT_NE(zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Pagamento).grd_FormaPagamento),
+              QApplication::focusWidget());
     // typed over and left with a click on another cell of the row
     detalhe->FocusControl(ControlesDe(detalhe->Pagamento).grd_FormaPagamento);
     v.SetFocusedColumn(ControlesDe(detalhe->Pagamento).view_FormaPagamentoCodigo);
@@ -166,7 +168,8 @@ TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPayme
     teclas("1");
     const auto cols = v.VisibleColumns();
     const int percentual =
-        int(std::find(cols.begin(), cols.end(), ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual) - cols.begin());
+        int(std::find(cols.begin(), cols.end(), ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual) -
+            cols.begin());
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(linha, percentual)).center());
     QCoreApplication::processEvents();
     EXPECT_FALSE(v.Editing());

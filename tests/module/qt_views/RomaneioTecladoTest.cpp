@@ -4,6 +4,7 @@
 // Esc sends nothing, and without a printer a message says so; with layout N
 // it previews the slaughter slip, whose window closes again. ZEPTA_ROMANEIO_PNG names a file for
 // the picture of the preview (a run under Xvfb to look at).
+#include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -63,8 +64,8 @@ TEST_F(RomaneioTeclado, TheDrawnSlipButtonPrintsLayoutJThroughThePrintDialog)
     detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
     detalhe->PageControl2Change(detalhe->PageControl2);
     QCoreApplication::processEvents();
-    auto* botao =
-        qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Lotes.Romaneio.SpeedButton3));
+    auto* botao = qobject_cast<QAbstractButton*>(
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Lotes.Romaneio).SpeedButton3));
     ASSERT_NE(botao, nullptr);
     ASSERT_TRUE(botao->isVisible());
     ASSERT_TRUE(botao->isEnabled());
@@ -131,8 +132,8 @@ TEST_F(RomaneioTeclado, TheDrawnSlipButtonPreviewsLayoutN)
     detalhe->PageControl2->SetActivePage(detalhe->TabSheet12);
     detalhe->PageControl2Change(detalhe->PageControl2);
     QCoreApplication::processEvents();
-    auto* botao =
-        qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(*detalhe->Lotes.Romaneio.SpeedButton3));
+    auto* botao = qobject_cast<QAbstractButton*>(
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Lotes.Romaneio).SpeedButton3));
     ASSERT_NE(botao, nullptr);
     zepta::test::VigiaModal vigia;
     bool visto = false;
