@@ -194,7 +194,7 @@ constexpr const char* kItensBloqueioAcerto[] = {
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const ContextoDetalhe& contexto)
     : TCF_OrdemCompraDetalhe(owner)
-    , Monitoramento(ContextoAbaMonitoramento {contexto.ParametroCompra, [this]() -> db::Query& { return *MainTable; },
+    , Monitoramento(ContextoAbaMonitoramento {contexto.ParametroCompra, OrdemEditada(MainTable),
                                               [this] { return IdOrdem(); }, [this] { Grava(); },
                                               [this](bool ligada, bool pendente) {
                                                   Cabecalho.MostraMonitoramento(ligada, pendente);
@@ -206,7 +206,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
                                               }})
     , Pagamento(ContextoAbaPagamento {
           .Dono = *this,
-          .Registro = MainTable,
+          .Ordem = OrdemEditada(MainTable),
           .IdOrdem = [this] { return IdOrdem(); },
           .Empresa = contexto.Empresa,
           .Parametros = Q_Parametros,
@@ -219,16 +219,16 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           .Grava = [this] { Grava(); },
       })
     , Itens(contextoItens(contexto))
-    , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, [this]() -> db::Query& { return *MainTable; },
+    , Cotas(ContextoAbaCotas {contexto.ParametroCompra, contexto.Servico, OrdemEditada(MainTable),
                               [this] { return IdOrdem(); },
                               [this](const std::string& situacao) { AtualizaSituacaoItens(situacao); }})
     , Adiantamentos(ContextoAbaAdiantamento {
-          *this, contexto.Servico, MainTable, [this] { return IdOrdem(); },
+          *this, contexto.Servico, OrdemEditada(MainTable), [this] { return IdOrdem(); },
           [this]() -> db::Query& { return Q_Parametros.Active() ? Q_Parametros : contexto_.Parametros; },
           [this] { Grava(); }})
     , Botoes(ContextoAbaBotoes {
           .Dono = *this,
-          .Registro = MainTable,
+          .Ordem = OrdemEditada(MainTable),
           .IdOrdem = [this] { return IdOrdem(); },
           .Servico = contexto.Servico,
           .ParametroCompra = contexto.ParametroCompra,
@@ -407,7 +407,7 @@ double TF_OrdemCompraDetalhe::IdOrdem() const
 ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& contexto)
 {
     return {*this,
-            [this]() -> db::Query& { return *MainTable; },
+            OrdemEditada(MainTable),
             [this] { return IdOrdem(); },
             Q_Parametros,
             contexto.ParametroCompra,

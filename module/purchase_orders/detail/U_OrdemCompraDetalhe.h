@@ -61,8 +61,7 @@ public:
 
     // ---- the tabs ----
     OrdemCompraDetalheCabecalho Cabecalho {ContextoCabecalho {
-        .Registro = MainTable,
-        .Ordem = [this]() -> platform::db::Query& { return Contexto().Ordem; },
+        .Ordem = OrdemEditada(MainTable),
         .TiposEntidade = Q_Tipo_Entidade,
         .PropriedadeRural = Q_PropriedadeRural,
         .Recebimento = Q_Recebimento,
@@ -82,17 +81,16 @@ public:
                 Monitoramento.Solicita(recebimento ? OrigemSolicitacao::Recebimento : OrigemSolicitacao::Propriedade);
             },
     }};
-    OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, [this]() -> platform::db::Query& { return *MainTable; },
-                                                        [this] { return IdOrdem(); }}};
+    OrdemCompraDetalheContas Contas {ContextoAbaContas {*this, OrdemEditada(MainTable), [this] { return IdOrdem(); }}};
     OrdemCompraDetalheMonitoramento Monitoramento; // given the detail's context in the constructor
-    OrdemCompraDetalheNegociacao Negociacao {ContextoAbaNegociacao {
-        *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); }}};
+    OrdemCompraDetalheNegociacao Negociacao {
+        ContextoAbaNegociacao {*this, OrdemEditada(MainTable), [this] { return IdOrdem(); }}};
     OrdemCompraDetalhePagamento Pagamento; // given the detail's context in the constructor
     OrdemCompraDetalheItens Itens; // given the detail's context in the constructor
     OrdemCompraDetalheCotas Cotas; // given the detail's context in the constructor
     OrdemCompraDetalheLotes Lotes {ContextoAbaLotes {
         .Dono = *this,
-        .Ordem = [this]() -> platform::db::Query& { return *MainTable; },
+        .Ordem = OrdemEditada(MainTable),
         .IdOrdem = [this] { return IdOrdem(); },
         .Empresa = [this]() -> platform::db::Query& { return contexto_.Empresa; },
         .ParametroCompra = [this]() -> platform::db::Query& { return contexto_.ParametroCompra; },
@@ -110,13 +108,13 @@ public:
         .ValidaPrecoLotesLiberacao = [this](platform::db::Query& precos) { Cotas.ValidaPrecoLotesLiberacao(precos); },
         .AtivaVinculoRecebimento = [this] { Cabecalho.Recebimento.AtivaVinculoRecebimento(); },
     }};
-    OrdemCompraDetalheTabelaDesconto TabelaDesconto {ContextoAbaTabelaDesconto {
-        *this, [this]() -> platform::db::Query& { return *MainTable; }, [this] { return IdOrdem(); },
-        [this]() -> platform::db::Query& { return contexto_.ParametroCompra; }, Q_Parametros,
-        [this] {
-            Lotes.AbreTotalLAPreco();
-            Lotes.reprocessaAlcadaDosLotes();
-        }}};
+    OrdemCompraDetalheTabelaDesconto TabelaDesconto {
+        ContextoAbaTabelaDesconto {*this, OrdemEditada(MainTable), [this] { return IdOrdem(); },
+                                   [this]() -> platform::db::Query& { return contexto_.ParametroCompra; }, Q_Parametros,
+                                   [this] {
+                                       Lotes.AbreTotalLAPreco();
+                                       Lotes.reprocessaAlcadaDosLotes();
+                                   }}};
     OrdemCompraDetalheAdiantamento Adiantamentos; // given the detail's context in the constructor
     // The action buttons and locks, and the order's life-cycle steps they run on the edited row.
     OrdemCompraDetalheBotoes Botoes; // given the detail's context in the constructor

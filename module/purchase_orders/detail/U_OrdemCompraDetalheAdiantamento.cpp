@@ -230,7 +230,8 @@ void Adiantamentos::liga()
 void Adiantamentos::criaDialogo()
 {
     dialogo_ = ui::TForm::Create<TF_OrdemCompraAdiantamento>(
-        &contexto_.Dono, ContextoAdiantamento {Q_Adiantamento, DS_Adiantamento, contexto_.Ordem, contexto_.IdOrdem});
+        &contexto_.Dono,
+        ContextoAdiantamento {Q_Adiantamento, DS_Adiantamento, contexto_.Ordem.Linha(), contexto_.IdOrdem});
     F_OrdemCompraAdiantamento = dialogo_;
 }
 
@@ -256,7 +257,7 @@ void Adiantamentos::AtualizaAdiantamentos()
     reabre(Q_Adiantamento, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_Total_Adiantamento, "ID_ORDEM_COMPRA_GADO", id);
     const std::string situacao =
-        contexto_.Ordem != nullptr && contexto_.Ordem->Active() ? texto(*contexto_.Ordem, "Situação") : "";
+        contexto_.Ordem.Aberta() && contexto_.Ordem().Active() ? texto(contexto_.Ordem(), "Situação") : "";
     const bool editaveis = AdiantamentosEditaveis(situacao, aprovacaoOrdemCompra());
     for (ui::TSpeedButton* b : {c_.SpeedButton18, c_.SpeedButton19, c_.SpeedButton20})
         b->SetEnabled(editaveis);
@@ -280,9 +281,9 @@ void Adiantamentos::AdiantamentoClick(ui::Component* Sender)
         return;
     if (!Q_Adiantamento.Active())
         AtualizaAdiantamentos();
-    if (contexto_.Ordem->State() == db::DataSetState::Insert) {
+    if (contexto_.Ordem().State() == db::DataSetState::Insert) {
         contexto_.Grava();
-        contexto_.Ordem->Edit();
+        contexto_.Ordem().Edit();
         AtualizaAdiantamentos();
     }
     const bool novo = Sender == c_.SpeedButton18 || Sender == c_.Adiciona4;
@@ -307,14 +308,14 @@ void Adiantamentos::SpeedButton8Click(ui::Component*)
 {
     if (!c_.SpeedButton8->Enabled())
         return;
-    MostraReciboAdiantamento(&contexto_.Dono, Q_Adiantamento, Q_Empresa, *contexto_.Ordem);
+    MostraReciboAdiantamento(&contexto_.Dono, Q_Adiantamento, Q_Empresa, contexto_.Ordem());
 }
 
 // ---- the advance row ----
 
 void Adiantamentos::Q_AdiantamentoNewRecord(db::DataSet& d)
 {
-    db::DataSet& o = *contexto_.Ordem;
+    db::DataSet& o = contexto_.Ordem();
     d.FieldByName("ID_ADIANTAMENTO_COMPRA_GADO").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_ADIANTAMENTO_COMPRA_GADO"));
     d.FieldByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     d.FieldByName("Data Pagamento").SetAsDateTime(sys::dateOf(sys::Clock::now()));
@@ -377,7 +378,7 @@ void Adiantamentos::Q_AdiantamentoBeforePost(db::DataSet& d)
                      "        from zepta_fis.filial f where f.codigo_empresa_filial = :emp))"
                      "   and zepta_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0")
                 .valor("C", d.FieldByName("CODIGO_EMPENHO").Value())
-                .valor("EMP", contexto_.Ordem->FieldByName("Empresa").Value())
+                .valor("EMP", contexto_.Ordem().FieldByName("Empresa").Value())
                 .temLinha();
     }
     e.TipoPessoa = texto(d, "TIPO_PESSOA_FAVORECIDO");
@@ -389,7 +390,7 @@ void Adiantamentos::Q_AdiantamentoAfterPost(db::DataSet& d)
 {
     // The payee's account in the seller's registry: its document updated inside the save's
     // transaction; a new account offered once the save commits.
-    const db::Variant vendedor = contexto_.Ordem->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
+    const db::Variant vendedor = contexto_.Ordem().FieldByName("ID_ENTIDADE_PROPRIETARIO").Value();
     Consulta conta("select /*PRG# 3362*/ id_conta_corrente_entidade from zepta_fin.conta_corrente_entidade"
                    " where codigo_banco = :b and conta = :c and agencia = :a and id_entidade = :e"
                    " order by id_conta_corrente_entidade");
@@ -475,7 +476,7 @@ void Adiantamentos::SpeedButton7Click(ui::Component*)
 
 void Adiantamentos::geraTituloAdiantamento()
 {
-    db::DataSet& o = *contexto_.Ordem;
+    db::DataSet& o = contexto_.Ordem();
     db::Query& a = Q_Adiantamento;
     const db::Variant fornecedorLido = BuscaCampo("ZEPTA_MAT.FORNECEDOR", "CODIGO_FORNECEDOR", "ID_ENTIDADE",
                                                   o.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value());

@@ -3,6 +3,7 @@
 // and delete of an advance through the advance dialog, the defaults, save rules and delete guard
 // of an advance, the registering of its payee account, the payable title of an advance (made or
 // opened through the title's own service) and the advance receipt.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
@@ -32,7 +33,7 @@ class TOrdemCompraServico;
 struct ContextoAbaAdiantamento {
     platform::ui::Component& Dono;
     TOrdemCompraServico& Servico;
-    platform::db::Query* const& Ordem;
+    OrdemEditada Ordem;
     std::function<double()> IdOrdem;
     std::function<platform::db::Query&()> Parametros;
     std::function<void()> Grava;

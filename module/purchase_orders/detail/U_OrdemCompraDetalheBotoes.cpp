@@ -303,7 +303,7 @@ void Botoes::liga()
 // again. The step and the row's columns are written in one transaction.
 void Botoes::btnModificarClick(ui::Component*)
 {
-    db::Query& m = *contexto_.Registro;
+    db::Query& m = contexto_.Ordem();
     const double ordem = ordemDe(m);
     if (Consulta("SELECT 1 FROM ZEPTA_PEC.RECEBIMENTO_GADO WHERE ID_ORDEM_COMPRA_GADO = :ID")
             .num("ID", ordem)
@@ -341,7 +341,7 @@ void Botoes::btnModificarClick(ui::Component*)
 
 void Botoes::SpeedButton25Click(ui::Component*)
 {
-    db::Query& m = *contexto_.Registro;
+    db::Query& m = contexto_.Ordem();
     contexto_.GravaPagamentoEmEdicao();
     if (m.InEditMode() && m.Modified()) {
         contexto_.Grava();
@@ -386,10 +386,10 @@ void Botoes::mostraSituacao()
 {
     // A row saved and not edited since (a new order after "Grava") is not written back by the
     // step: it takes what the step stored, so that labels and buttons follow it.
-    if (contexto_.Registro->State() == db::DataSetState::Browse)
-        tomaSituacaoGravada(*contexto_.Registro);
+    if (contexto_.Ordem().State() == db::DataSetState::Browse)
+        tomaSituacaoGravada(contexto_.Ordem());
     AtivaBotoes();
-    const std::string s = contexto_.Registro->FieldByName("Situação").AsString();
+    const std::string s = contexto_.Ordem().FieldByName("Situação").AsString();
     const bool pendente = s == kPendente;
     liberaDadosNegociacao(pendente);
     // a closed, approved or cancelled order's parties stay as they were; an undo frees them again
@@ -402,17 +402,17 @@ void Botoes::mostraSituacao()
 
 void Botoes::SpeedButton28Click(ui::Component*)
 {
-    if (!contexto_.CicloVida.ConfirmaCancelar(*contexto_.Registro))
+    if (!contexto_.CicloVida.ConfirmaCancelar(contexto_.Ordem()))
         return;
-    contexto_.CicloVida.Cancelar(*contexto_.Registro);
+    contexto_.CicloVida.Cancelar(contexto_.Ordem());
     mostraSituacao();
 }
 
 void Botoes::SpeedButton38Click(ui::Component*)
 {
-    RecusaSe(contexto_.Servico.RecusaAprovador(&contexto_.Dono, contexto_.Registro->FieldByName("Empresa").AsFloat()),
+    RecusaSe(contexto_.Servico.RecusaAprovador(&contexto_.Dono, contexto_.Ordem().FieldByName("Empresa").AsFloat()),
              &contexto_.Dono);
-    if (!contexto_.CicloVida.Aprovar(*contexto_.Registro))
+    if (!contexto_.CicloVida.Aprovar(contexto_.Ordem()))
         return;
     mostraSituacao();
     if (parametro(contexto_.ParametrosDaLista, "APROVACAO_ORDEM_COMPRA", 1))
@@ -423,9 +423,9 @@ void Botoes::SpeedButton38Click(ui::Component*)
 
 bool Botoes::habilitaBotaoInclui()
 {
-    if (contexto_.Registro == nullptr || !contexto_.Registro->Active())
+    if (!contexto_.Ordem.Aberta() || !contexto_.Ordem().Active())
         return false;
-    const std::string s = contexto_.Registro->FieldByName("Situação").AsString();
+    const std::string s = contexto_.Ordem().FieldByName("Situação").AsString();
     return ItensSobSupervisao(s, parametro(contexto_.ParametroCompra, "VALIDAR_COTA_OC", 1),
                               parametro(contexto_.Parametros, "VALIDAR_ESPECIE_NEGOCIADA_OC", 1));
 }
@@ -433,8 +433,8 @@ bool Botoes::habilitaBotaoInclui()
 void Botoes::AtivaBotoes()
 {
     contexto_.AtivaMonitoramento(); // 1
-    if (contexto_.Registro != nullptr && contexto_.Registro->Active() && !contexto_.Registro->IsEmpty()) {
-        db::Query& m = *contexto_.Registro;
+    if (contexto_.Ordem.Aberta() && contexto_.Ordem().Active() && !contexto_.Ordem().IsEmpty()) {
+        db::Query& m = contexto_.Ordem();
         const std::string situacao = m.FieldByName("Situação").AsString();
         const bool aprovacao = parametro(contexto_.Parametros, "APROVACAO_ORDEM_COMPRA", 1);
         EntradaBotoesDetalhe e;
@@ -499,7 +499,7 @@ EstadoBotoesDetalhe Botoes::travasAprovacao()
 // Approval required: an approved, received, closed or cancelled order keeps its parties and terms.
 void Botoes::BloqueioAprovacao()
 {
-    const std::string situacao = contexto_.Registro->FieldByName("Situação").AsString();
+    const std::string situacao = contexto_.Ordem().FieldByName("Situação").AsString();
     EstadoBotoesDetalhe t = travasAprovacao(); // 1, 3, 4
     t.Transporte = false;
     t.PagamentoGrade = false;
@@ -557,7 +557,7 @@ bool Botoes::AutorizaAlteracaoNegociacao()
 
 void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
 {
-    db::Query& m = *contexto_.Registro;
+    db::Query& m = contexto_.Ordem();
     const bool editando = m.InEditMode();
     if (habilitar) {
         if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) { // 1
@@ -595,7 +595,7 @@ void Botoes::ckbNegociacaoMercadoFuturoClick(ui::Component*)
 
 void Botoes::ExibeCartaoAssinatura()
 {
-    db::Query& m = *contexto_.Registro;
+    db::Query& m = contexto_.Ordem();
     contexto_.bVisualizarCartaoAssinatura->SetVisible(false); // 1
     const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1; // 2
     contexto_.MostraCartaoAssinatura({.Mostra = exige});

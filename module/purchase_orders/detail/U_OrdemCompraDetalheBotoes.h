@@ -4,6 +4,7 @@
 // situation and the user's rights (kept as data: the life-cycle buttons, the item, payment-form,
 // discount-table and futures controls), the locks of an approved order, the supervised change of
 // the negotiated value, the futures-market flag and the seller's signature card.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_ArquivoSeguro.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
@@ -31,7 +32,7 @@ class TOrdemCompraServico;
 // set their own controls from the state the buttons work out.
 struct ContextoAbaBotoes {
     platform::ui::TForm& Dono; // the detail: their dialogs' owner
-    platform::db::Query* const& Registro; // the order row edited (null until the detail opens one)
+    OrdemEditada Ordem; // the order row edited
     std::function<double()> IdOrdem;
     TOrdemCompraServico& Servico;
     platform::db::Query& ParametroCompra; // the company's purchase parameters

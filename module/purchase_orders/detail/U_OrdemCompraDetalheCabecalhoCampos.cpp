@@ -51,12 +51,12 @@ CamposCabecalho::CamposCabecalho(ContextoCabecalho contexto)
 {
 }
 
-db::Field& CamposCabecalho::Campo(const char* nome) { return Ctx.Registro->FieldByName(nome); }
+db::Field& CamposCabecalho::Campo(const char* nome) { return Ctx.Ordem().FieldByName(nome); }
 
 void CamposCabecalho::Edita()
 {
-    if (!Ctx.Registro->InEditMode())
-        Ctx.Registro->Edit();
+    if (!Ctx.Ordem().InEditMode())
+        Ctx.Ordem().Edit();
 }
 
 void CamposCabecalho::abreTiposEntidade()

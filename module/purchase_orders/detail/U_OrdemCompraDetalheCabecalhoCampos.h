@@ -3,6 +3,7 @@
 // read and the detail's steps they run) and the steps on the order row's fields: the field by
 // name, the row put in edit, the entity of a code, an entity's relationship and the global
 // search that fills a field and runs its exit step.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Consulta.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
@@ -25,8 +26,7 @@ class TOrdemCompraServico;
 // property, receipts and species rows, the items tab's rows, the order service, and the steps of
 // the detail it runs when a field changes.
 struct ContextoCabecalho {
-    platform::db::Query* const& Registro;
-    std::function<platform::db::Query&()> Ordem;
+    OrdemEditada Ordem;
     platform::db::Query& TiposEntidade;
     platform::db::Query& PropriedadeRural;
     platform::db::Query& Recebimento;

@@ -2,6 +2,7 @@
 // The order detail's "Contas Bancárias" tab: the links of the order to registered accounts of the
 // seller (the payee accounts of its settlement), a new link entered in the payee-account dialog and
 // the delete of a link (the registered account stays).
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Consulta.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
@@ -19,7 +20,7 @@ namespace zepta::purchase_orders {
 // and the screen whose unbuilt controls are switched off, the order row it edits and its number.
 struct ContextoAbaContas {
     platform::ui::Component& Dono;
-    std::function<platform::db::Query&()> Ordem;
+    OrdemEditada Ordem;
     std::function<double()> IdOrdem;
 };
 

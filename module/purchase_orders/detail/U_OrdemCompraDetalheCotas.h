@@ -2,6 +2,7 @@
 // The order detail's price control: the price status of a saved item against the day's quota and
 // its releases or against the order's origination price table, and the check of the lot prices
 // before the lots are released for billing.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ class TOrdemCompraServico;
 struct ContextoAbaCotas {
     platform::db::Query& ParametroCompra;
     TOrdemCompraServico& Servico;
-    std::function<platform::db::Query&()> Ordem;
+    OrdemEditada Ordem;
     std::function<double()> IdOrdem;
     std::function<void(const std::string& situacao)> AtualizaSituacaoItens;
 };

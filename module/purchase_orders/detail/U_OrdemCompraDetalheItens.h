@@ -3,6 +3,7 @@
 // change and delete through the items dialog) with the item row's defaults and save rule; the
 // order totals computed from the items, the seller's Funrural rate and its display, and the
 // assessor's commission on the order and on each item.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "module/purchase_orders/order/U_OrdemCompraItens.h"
 #include "platform/db/dataset/DatasetLayer.h"
@@ -19,7 +20,7 @@ class TOrdemCompraServico;
 // What the items tab is given by the detail that holds it.
 struct ContextoAbaItens {
     platform::ui::TForm& Dono; // owns the tab's controls and the items dialog
-    std::function<platform::db::Query&()> Ordem; // the order row edited
+    OrdemEditada Ordem; // the order row edited
     std::function<double()> IdOrdem;
     platform::db::Query& Parametros; // the company's general parameters
     platform::db::Query& ParametroCompra; // the company's purchase parameters

@@ -1,6 +1,7 @@
 #pragma once
 // What the lots tab is given by the detail, and what it gives the objects of its lot buttons (the
 // release for billing, the weighing slip, the settlement report).
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/Query.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ namespace zepta::purchase_orders {
 // database user, the items' situation update, and the steps of the detail and its other tabs.
 struct ContextoAbaLotes {
     platform::ui::TForm& Dono;
-    std::function<platform::db::Query&()> Ordem;
+    OrdemEditada Ordem;
     std::function<double()> IdOrdem;
     std::function<platform::db::Query&()> Empresa;
     std::function<platform::db::Query&()> ParametroCompra;

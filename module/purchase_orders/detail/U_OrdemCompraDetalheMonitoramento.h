@@ -4,6 +4,7 @@
 // property, and the closing check on the TAC number; with the rules of the requests as pure
 // functions: whether a request button refreshes the pending request of its property or opens a new
 // one, what refuses a new request, and the request button's caption.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Recusa.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
@@ -66,7 +67,7 @@ enum class OrigemSolicitacao { Propriedade, Recebimento, Nova };
 // caption the request buttons of the main and of the receipt property.
 struct ContextoAbaMonitoramento {
     platform::db::Query& ParametroCompra;
-    std::function<platform::db::Query&()> Ordem;
+    OrdemEditada Ordem;
     std::function<double()> IdOrdem;
     std::function<void()> Grava;
     std::function<void(bool ligada, bool pendente)> MostraMonitoramento;

@@ -3,6 +3,7 @@
 // weight and negotiated yield, the lot's prices regenerated from them) and for the whole order
 // (origin weight and negotiated yield, the real yield and the losses per head computed into the
 // order row).
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
@@ -23,7 +24,7 @@ namespace zepta::purchase_orders {
 // grid view, the order row it computes into and its number.
 struct ContextoAbaNegociacao {
     platform::ui::Component& Dono;
-    std::function<platform::db::Query&()> Ordem;
+    OrdemEditada Ordem;
     std::function<double()> IdOrdem;
 };
 

@@ -279,7 +279,7 @@ void Pagamento::view_FormaPagamentoFocusedItemChanged(ui::TcxGridDBColumn* Anter
         return;
     if (Anterior == c_.view_FormaPagamentoData) {
         const db::Field& data = Q_Forma_Pagamento.FieldByName("Data");
-        if (!data.IsNull() && data.AsDateTime() < contexto_.Registro->FieldByName("Data Abate").AsDateTime())
+        if (!data.IsNull() && data.AsDateTime() < contexto_.Ordem().FieldByName("Data Abate").AsDateTime())
             Recusar(kDataAntesDoAbate);
     } else if (Anterior == c_.view_FormaPagamentoPercentual || Anterior == c_.view_FormaPagamentoCodigo) {
         CalculaParcelaFormaPagamento();
@@ -328,7 +328,7 @@ double Pagamento::EscolheFormaPagamento(const db::Variant& codigo)
         diasAntes.isNull() != dias.isNull() || (!dias.isNull() && diasAntes.asNumber() != dias.asNumber());
     if (f.FieldByName("Data").IsNull() || mudouDias) {
         const sys::DateTime data =
-            contexto_.Registro->FieldByName("Data Abate").AsDateTime() + f.FieldByName("DIAS").AsFloat();
+            contexto_.Ordem().FieldByName("Data Abate").AsDateTime() + f.FieldByName("DIAS").AsFloat();
         if (alcada) {
             Q_DiaUtil.Close();
             Q_DiaUtil.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value());
@@ -373,8 +373,8 @@ void Pagamento::CalculaParcelaFormaPagamento()
     Q_CaixaDisponivel.ParamByName("DATA").SetValue(f.FieldByName("Data").Value());
     Q_CaixaDisponivel.Open();
     const double caixa = Q_CaixaDisponivel.FieldByName("CAIXA_DISPONIVEL").AsFloat();
-    const double parcela = aplicaPercentual(f.FieldByName("Percentual").AsFloat(),
-                                            contexto_.Registro->FieldByName("Valor Total").AsFloat());
+    const double parcela =
+        aplicaPercentual(f.FieldByName("Percentual").AsFloat(), contexto_.Ordem().FieldByName("Valor Total").AsFloat());
     f.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(caixa);
     f.FieldByName("VALOR_PARCELA").SetAsFloat(parcela);
     f.FieldByName("STATUS_CX").SetAsString(status(parcela, caixa));
@@ -388,7 +388,7 @@ void Pagamento::AtualizaParcelasFormaPagamento()
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active())
         return;
-    const double valorTotal = contexto_.Registro->FieldByName("Valor Total").AsFloat();
+    const double valorTotal = contexto_.Ordem().FieldByName("Valor Total").AsFloat();
     db::Query grava;
     PreparaConsulta(grava,
                     "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
@@ -438,12 +438,12 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
     else if (descricao == "A Prazo")
         forma.FieldByName("FORMA_PAGAMENTO").SetAsString("PR");
     if (!forma.FieldByName("Data").IsNull() && // 5
-        contexto_.Registro->FieldByName("Data Abate").AsDateTime() > forma.FieldByName("Data").AsDateTime())
+        contexto_.Ordem().FieldByName("Data Abate").AsDateTime() > forma.FieldByName("Data").AsDateTime())
         Recusar(kDataAntesDoAbate);
     if (forma.FieldByName("ESPECIE_TITULO").IsNull()) // 6
         Recusar("Informe a espécie corretamente !");
     db::Variant empenho; // 7
-    if (contexto_.Registro->FieldByName("COMPRA_TRANSFERENCIA").AsInteger() == 1)
+    if (contexto_.Ordem().FieldByName("COMPRA_TRANSFERENCIA").AsInteger() == 1)
         empenho = contexto_.Parametros.Active() && !contexto_.Parametros.IsEmpty()
             ? contexto_.Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value()
             : db::Variant();
@@ -452,8 +452,7 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
                                                                                             : "EMPENHO_A_PRAZO");
     if (!empenho.isNull()) {
         Q_ValidaFormaPagamento.Close();
-        Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPRESA")
-            .SetValue(contexto_.Registro->FieldByName("Empresa").Value());
+        Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Ordem().FieldByName("Empresa").Value());
         Q_ValidaFormaPagamento.ParamByName("CODIGO_EMPENHO").SetAsString(empenho.asText());
         Q_ValidaFormaPagamento.Open();
         const db::Field& padrao = Q_ValidaFormaPagamento.FieldByName("DIAS_PADRAO");
@@ -491,7 +490,7 @@ void Pagamento::Q_Forma_PagamentoAfterPost(db::DataSet& d)
     base.AfterCommit([this] {
         db::Query& q = Q_Forma_Pagamento;
         q.Close();
-        q.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Registro->FieldByName("Empresa").Value());
+        q.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Ordem().FieldByName("Empresa").Value());
         reabre(q, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
     });
 }
@@ -500,13 +499,13 @@ void Pagamento::SpeedButton15Click(ui::Component*)
 {
     c_.view_FormaPagamento->OptionsData.Editing = true;
     RecusaSe(contexto_.Servico.RecusaSituacao(false));
-    if (contexto_.Registro->State() == db::DataSetState::Insert) {
+    if (contexto_.Ordem().State() == db::DataSetState::Insert) {
         contexto_.Grava();
-        contexto_.Registro->Edit();
+        contexto_.Ordem().Edit();
     }
     if (!Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty()) {
         Q_Forma_Pagamento.Close();
-        Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Registro->FieldByName("Empresa").Value());
+        Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Ordem().FieldByName("Empresa").Value());
         reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
     }
     Q_Forma_Pagamento.Append();
@@ -540,7 +539,7 @@ void Pagamento::btnDisponibilidadeCaixaClick(ui::Component*)
 {
     const db::Field* data =
         Q_Forma_Pagamento.Active() && !Q_Forma_Pagamento.IsEmpty() ? &Q_Forma_Pagamento.FieldByName("Data") : nullptr;
-    TF_DisponibilidadeCaixaDetalhe::Consulta(&contexto_.Dono, contexto_.Registro->FieldByName("Empresa").AsFloat(),
+    TF_DisponibilidadeCaixaDetalhe::Consulta(&contexto_.Dono, contexto_.Ordem().FieldByName("Empresa").AsFloat(),
                                              data != nullptr && !data->IsNull() ? data->AsDateTime()
                                                                                 : DataHoraServidor());
 }
@@ -549,8 +548,7 @@ void Pagamento::BloqueiaEdicaoPorAlcada()
 {
     if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
-    const bool pendente =
-        contexto_.Registro != nullptr && contexto_.Registro->FieldByName("Situação").AsString() == kPendente;
+    const bool pendente = contexto_.Ordem.Aberta() && contexto_.Ordem().FieldByName("Situação").AsString() == kPendente;
     contexto_.HabilitaItens(pendente);
     c_.view_FormaPagamento->OptionsData.Editing = pendente;
     for (ui::TSpeedButton* b : {c_.SpeedButton15, c_.SpeedButton16})

@@ -3,6 +3,7 @@
 // date, percentage) typed in the grid, their instalment value against the day's available cash
 // under the daily purchase authority, and the authority's locks on the items, the payment forms
 // and the lot buttons.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Consulta.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "module/purchase_orders/order/U_EscopoGravacao.h"
@@ -29,7 +30,7 @@ class TOrdemCompraServico;
 // What the payment forms tab is given by the detail that holds it.
 struct ContextoAbaPagamento {
     platform::ui::TForm& Dono; // owns the tab's controls and its dialogs
-    platform::db::Query* const& Registro; // the order row edited (null until the detail opens one)
+    OrdemEditada Ordem; // the order row edited
     std::function<double()> IdOrdem;
     platform::db::Query& Empresa; // the selected company's row
     platform::db::Query& Parametros; // the company's general parameters

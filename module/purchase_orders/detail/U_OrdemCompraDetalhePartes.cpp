@@ -152,7 +152,7 @@ void Partes::funruralDoPecuarista(bool padrao)
         return;
     if (!destaca)
         campos_.Campo("Funrural").SetAsFloat(0);
-    else if (ctx_.Registro->State() == db::DataSetState::Insert ||
+    else if (ctx_.Ordem().State() == db::DataSetState::Insert ||
              campos_.Campo("Código Pecuarista").Value() != campos_.Campo("Código Pecuarista").OldValue())
         campos_.Campo("Funrural").SetAsFloat(p.FieldByName("TIPO_PESSOA").AsString() != "F" ? 1 : 0);
 }
@@ -161,7 +161,7 @@ void Partes::funruralDoPecuarista(bool padrao)
 // is written only while it is edited (a detail opened to delete shows the stored row).
 bool Partes::pecuaristaValido()
 {
-    const bool escreve = ctx_.Registro->InEditMode();
+    const bool escreve = ctx_.Ordem().InEditMode();
     if (campos_.TemRelacionamento(campos_.Campo("ID_ENTIDADE_PROPRIETARIO").AsFloat(), "Proprietario")) {
         if (escreve)
             campos_.Campo("Pecuarista")
@@ -238,7 +238,7 @@ void Partes::DBEdit3Exit(ui::Component*)
         ctx_.ReabreItens();
     }
 
-    if (ctx_.Registro->InEditMode()) {
+    if (ctx_.Ordem().InEditMode()) {
         double asfalto = 0, terra = 0;
         if (!vazioOuZero(propriedade)) {
             Consulta d("SELECT ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(:P, :E, 'A') A,"
@@ -314,7 +314,7 @@ void Partes::BTN_ResponsavelAbateClick(ui::Component*)
 
 void Partes::DBEdit7Exit(ui::Component*)
 {
-    if (!ctx_.Registro->InEditMode())
+    if (!ctx_.Ordem().InEditMode())
         return;
     db::Field& codigo = campos_.Campo("Código Funcionário");
     if (vazioOuZero(codigo)) {

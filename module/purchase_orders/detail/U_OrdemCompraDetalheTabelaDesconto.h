@@ -2,6 +2,7 @@
 // The order detail's "Tabela de Descontos" tab: the company's discount rows linked to the order
 // for the species of its items (linked when an item is stored, unlinked when its species leaves the
 // order), the insert dialog of the company's rows and the change of a row's percentage.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Consulta.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
 #include "platform/db/dataset/DatasetLayer.h"
@@ -20,7 +21,7 @@ namespace zepta::purchase_orders {
 // a row's percentage is stored.
 struct ContextoAbaTabelaDesconto {
     platform::ui::Component& Dono;
-    std::function<platform::db::Query&()> Ordem;
+    OrdemEditada Ordem;
     std::function<double()> IdOrdem;
     std::function<platform::db::Query&()> ParametroCompra;
     platform::db::Query& Parametros;

@@ -53,12 +53,12 @@ Termos::OrdemCompraDetalheTermos(CamposCabecalho& campos, PartesDosTermos partes
 
 void Termos::cxDBRadioGroup1Click(ui::Component*)
 {
-    if (!ctx_.Registro->InEditMode())
+    if (!ctx_.Ordem().InEditMode())
         return;
     const std::string tipo = c_.cxDBRadioGroup1->ItemIndex() == 1 ? "T" : "P";
     if (campos_.Campo("TIPO_ABATE").AsString() != tipo)
         campos_.Campo("TIPO_ABATE").SetAsString(tipo);
-    partes_.TipoAbate(tipo, ctx_.Registro->State() == db::DataSetState::Insert);
+    partes_.TipoAbate(tipo, ctx_.Ordem().State() == db::DataSetState::Insert);
     if (!ctx_.Servico().validarOCTerceiro())
         Recusar("É Necessário Cadastrar um Almoxarifado do Tipo \"Estoque de Terceiro\" para o Pecuarista " +
                 campos_.Campo("Código Pecuarista").AsString() + " - " + campos_.Campo("Pecuarista").AsString());
@@ -76,7 +76,7 @@ void Termos::WimbelDBRadioGroup1Click(ui::Component*)
     c_.DBEdit6->SetColor(comprador ? ui::clWindow : ui::clBtnFace);
     c_.b_transportadora->SetEnabled(comprador);
     // The row is written only while it is edited (a detail opened to delete shows it as stored).
-    if (!comprador && ctx_.Registro != nullptr && ctx_.Registro->InEditMode()) {
+    if (!comprador && ctx_.Ordem.Aberta() && ctx_.Ordem().InEditMode()) {
         campos_.Campo("Código Transportadora").Clear();
         campos_.Campo("Razão Social Transportadora").Clear();
     }
@@ -84,7 +84,7 @@ void Termos::WimbelDBRadioGroup1Click(ui::Component*)
 
 void Termos::DBEdit4Exit(ui::Component*)
 {
-    if (!ctx_.Registro->InEditMode())
+    if (!ctx_.Ordem().InEditMode())
         return;
     Consulta c(std::string("SELECT \"Descrição\" FROM (") + kMoedas + ") WHERE \"Código\" = :CODIGO_INDICE");
     db::Query& m = c.valor("CODIGO_INDICE", campos_.Campo("Código Moeda").Value()).abre();
@@ -98,7 +98,7 @@ void Termos::b_moedaClick(ui::Component*)
 
 void Termos::DBEdt_ProcedenciaExit(ui::Component*)
 {
-    if (!ctx_.Registro->InEditMode())
+    if (!ctx_.Ordem().InEditMode())
         return;
     const std::string sigla = sys::trim(c_.DBEdt_Procedencia->Text());
     if (!sigla.empty()) {
@@ -130,7 +130,7 @@ void Termos::b_destino_abateClick(ui::Component*)
 
 void Termos::DBEdit6Exit(ui::Component*)
 {
-    if (!ctx_.Registro->InEditMode())
+    if (!ctx_.Ordem().InEditMode())
         return;
     campos_.Campo("Razão Social Transportadora")
         .SetValue(BuscaCampo("ZEPTA_VEN.TRANSPORTADORA", "RAZAO_SOCIAL", "SEQUENCIAL_TRANSPORTADORA",
