@@ -414,9 +414,8 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
     reabre(contexto_.ConsultaAcerto, "ID_LOTE_ABATE", // 2
            contexto_.LoteFocado());
     if (!contexto_.ConsultaAcerto.IsEmpty()) {
-        ui::MessageDlg(kFaturada, ui::MsgDlgType::Warning, ui::mbOK);
         forma.Cancel();
-        sys::Abort();
+        Recusar(kFaturada);
     }
     const db::Field& percentual = forma.FieldByName("Percentual");
     if (!forma.FieldByName("Código").IsNull()) { // 3
@@ -458,21 +457,17 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
         const db::Field& padrao = Q_ValidaFormaPagamento.FieldByName("DIAS_PADRAO");
         const db::Field& conta = Q_ValidaFormaPagamento.FieldByName("DIAS_CONTA");
         const double dias = forma.FieldByName("DIAS").AsFloat();
-        if (conta.IsNull() && !padrao.IsNull() && padrao.AsFloat() > dias) {
-            ui::MessageBox(
-                "A forma de pagamento nao será gravada!\rA data informada deverá ser maior que " + padrao.AsString() +
-                    " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ",
-                contexto_.Dono.Caption(), ui::MB_OK | ui::MB_ICONERROR);
-            sys::Abort();
-        }
-        if (!conta.IsNull() && conta.AsFloat() > dias) {
-            ui::MessageBox(
-                "A forma de pagamento nao será gravada!\rPara a conta contabil " + empenho.asText() +
-                    " a data informada deverá ser maior que " + conta.AsString() +
-                    " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos!",
-                contexto_.Dono.Caption(), ui::MB_OK | ui::MB_ICONERROR);
-            sys::Abort();
-        }
+        const auto recusa = [this](std::string mensagem) {
+            Recusar(Recusa {std::move(mensagem), ui::MsgDlgType::Error, true, "", contexto_.Dono.Caption()});
+        };
+        if (conta.IsNull() && !padrao.IsNull() && padrao.AsFloat() > dias)
+            recusa("A forma de pagamento nao será gravada!\rA data informada deverá ser maior que " +
+                   padrao.AsString() +
+                   " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos! ");
+        if (!conta.IsNull() && conta.AsFloat() > dias)
+            recusa("A forma de pagamento nao será gravada!\rPara a conta contabil " + empenho.asText() +
+                   " a data informada deverá ser maior que " + conta.AsString() +
+                   " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos!");
     }
     CalculaParcelaFormaPagamento(); // 8
 }

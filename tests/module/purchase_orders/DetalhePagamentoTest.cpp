@@ -290,6 +290,28 @@ TEST_F(DetalhePagamento, TitleKindIsRequired)
     EXPECT_EQ(posta(), "Informe a espécie corretamente !");
 }
 
+// A closed settlement of the focused lot: a payment form is no longer stored, and the typed row
+// goes back to what it held.
+TEST_F(DetalhePagamento, APaymentFormOfAnOrderWithAClosedSettlementIsRefusedAndDropped)
+{
+    mostra();
+    db().execute("INSERT INTO ZEPTA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, NUMERO_LOTE,"
+                 " QUANTIDADE, SITUACAO) VALUES (9001, :id, 1, 1, 10, 'A')",
+                 {{"id", db::Value(id)}});
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO (ID_ACERTO, ID_ORDEM_COMPRA_GADO, CANCELADO, ENCERRADO, FUNRURAL)"
+                 " VALUES (9001, :id, 0, 1, 0)",
+                 {{"id", db::Value(id)}});
+    db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9001, 9001)");
+    d->Lotes.ReabreLotes();
+    ASSERT_EQ(d->Lotes.LoteFocado().asNumber(), 9001);
+    const std::vector<double> antes = guardadas();
+    novaLinha("2", 10);
+    driver.Answer(ui::mrOk);
+    EXPECT_EQ(posta(), "Operação não Permitida!\r\nOrdem de Compra Faturada!");
+    EXPECT_EQ(formas().State(), db::DataSetState::Browse);
+    EXPECT_EQ(guardadas(), antes);
+}
+
 TEST_F(DetalhePagamento, MinimumDueDaysOfTheCompanyAndOfTheCommitment)
 {
     const std::string padrao = "A forma de pagamento nao será gravada!\rA data informada deverá ser maior que 45 dias! "
