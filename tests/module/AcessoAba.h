@@ -1,12 +1,15 @@
 #pragma once
-// The controls of a detail's tab are private to the tab: tests reach them through this fixture,
-// `ControlesDe(d->Lotes).btnAcerto`.
+// The controls and state of a detail's tab are private to the tab: tests reach them through this
+// fixture, `ControlesDe(d->Lotes).btnAcerto`.
 namespace zepta::purchase_orders {
 
 struct AcessoAba {
     template <class Aba> static typename Aba::Controles& De(Aba& aba) { return aba.c_; }
+    template <class Aba> static typename Aba::Estado& EstadoDe(Aba& aba) { return aba.estado_; }
 };
 
 template <class Aba> typename Aba::Controles& ControlesDe(Aba& aba) { return AcessoAba::De(aba); }
+// The same for a tab's state (`EstadoDe(d->Lotes).liberado_faturamento`).
+template <class Aba> typename Aba::Estado& EstadoDe(Aba& aba) { return AcessoAba::EstadoDe(aba); }
 
 } // namespace zepta::purchase_orders

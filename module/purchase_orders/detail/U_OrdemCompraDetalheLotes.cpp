@@ -337,9 +337,9 @@ Lotes::OrdemCompraDetalheLotes(ContextoAbaLotes contexto)
                .Precos = Q_LoteAbatePreco,
                .GradeLotes = c_.cxGrid2DBTableView1,
                .AlteraPrecos = c_.SpeedButton1,
-               .Liberar = liberado_faturamento,
-               .LoginAlteracaoPrecos = login_alteracao_LoteAbatePreco,
-               .LoteClicado = id_lote_abate,
+               .Liberar = estado_.liberado_faturamento,
+               .LoginAlteracaoPrecos = estado_.login_alteracao_LoteAbatePreco,
+               .LoteClicado = estado_.id_lote_abate,
                .ReleLotes = [this] { ReleLotes(); },
                .ReprocessaAlcada = [this] { ReprocessaAlcada(); },
                .AgruparPorIdade = [this] { return AgruparPorIdade(); },
@@ -477,8 +477,8 @@ void Lotes::criaConsultasLotes()
     Q_LoteAbatePreco.BeforePost = [this](db::DataSet&) { Q_LoteAbatePrecoBeforePost(); };
     Q_LoteAbatePreco.AfterPost = [this](db::DataSet&) { Q_LoteAbatePrecoAfterPost(); };
     Q_LoteAbatePreco.AfterScroll = [this](db::DataSet& d) {
-        quantidade_anterior = d.IsEmpty() ? 0 : numero(d.FieldByName("QUANTIDADE_ACERTO"));
-        if (login_alteracao_LoteAbatePreco)
+        estado_.quantidade_anterior = d.IsEmpty() ? 0 : numero(d.FieldByName("QUANTIDADE_ACERTO"));
+        if (estado_.login_alteracao_LoteAbatePreco)
             AplicaRegrasColunasPreco(false);
     };
 
@@ -648,7 +648,7 @@ void Lotes::ligaCelulasPreco()
     };
     const auto totalDoLote = [this] {
         abreTotalLote();
-        quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
+        estado_.quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
     };
     valida("ESPECIE PESAGEM", [this](const db::Variant&) { AtualizaPesoLiquido(); });
     valida("CLASSIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
@@ -806,7 +806,7 @@ void Lotes::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxGridDBColumn* Foc
 {
     if (Focada != nullptr && Focada == c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
         Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
-        quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
+        estado_.quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
 }
 
 // Refused lot prices in red; selected rows white on dark blue.
@@ -832,7 +832,7 @@ void Lotes::cxGrid2DBTableView1HABILITADO_UEChange()
 void Lotes::cxGrid2DBTableView1SelectionChanged(ui::TcxGridDBTableView& View)
 {
     if (View.SelectedRowCount() == 1 && Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty())
-        id_lote_abate = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
+        estado_.id_lote_abate = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
 }
 
 // Lots whose situation column reads "Sim" in red.
@@ -1060,8 +1060,8 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
          .ValidarCotaOC = validarCota,
          .QuantidadeAcerto = numero(p.FieldByName("QUANTIDADE_ACERTO")),
          .AcertadasNoLote = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE")),
-         .QuantidadeAnterior = quantidade_anterior,
-         .QuantidadeInicial = quantidade_inicial});
+         .QuantidadeAnterior = estado_.quantidade_anterior,
+         .QuantidadeInicial = estado_.quantidade_inicial});
     if (cabecas) {
         if (c_.cxGrid1->CanFocus())
             c_.cxGrid1->SetFocus();
@@ -1147,7 +1147,7 @@ void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
         abreTotalLote();
         const double total = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
         if (total > 0)
-            quantidade_inicial = total;
+            estado_.quantidade_inicial = total;
     }
     if (ui::TcxGridDBColumn* ue = c_.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
         ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
@@ -1180,7 +1180,7 @@ void Lotes::AplicaEstadoBotoesLote(bool negociacao)
     c_.SpeedButton1->SetEnabled(b.AlteraPrecos);
     Liberacao.c_.b_LiberaFaturamento->SetEnabled(b.Liberacao);
     if (b.Libera) {
-        liberado_faturamento = *b.Libera;
+        estado_.liberado_faturamento = *b.Libera;
         Liberacao.c_.b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
         Liberacao.c_.b_LiberaFaturamento->SetHint(*b.Libera
                                                       ? "Libera Ordem de Compra para o Faturamento."
@@ -1207,8 +1207,8 @@ void Lotes::AbaLotes()
     reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
     if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
         col->SetVisible(AgruparPorIdade());
-    login_alteracao_LoteAbatePreco = false;
-    permite_alterar_precos_lote = false;
+    estado_.login_alteracao_LoteAbatePreco = false;
+    estado_.permite_alterar_precos_lote = false;
     cxGrid2DBTableView1FocusedRecordChanged();
     contexto_.DigitaValorComissao();
     for (int i = 0; i < c_.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
@@ -1234,7 +1234,7 @@ void Lotes::AplicaRegrasColunasPreco(bool inicio)
             Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull(),
         .ValidarCotaOC = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger()),
         .UtilizaLiberacaoPreco = parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
-        .PermiteAlterarPrecos = permite_alterar_precos_lote,
+        .PermiteAlterarPrecos = estado_.permite_alterar_precos_lote,
         .PesagemItemRecebimento = contexto_.Empresa().Active() && !contexto_.Empresa().IsEmpty()
             ? int(contexto_.Empresa().FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
             : 0,
@@ -1285,12 +1285,12 @@ void Lotes::SpeedButton1Click(ui::Component*)
             q->Post();
     AbrePrecosLote();
     if (!SupervisorPodeAlterarPrecos("Altera Preços do Lote")) { // 2
-        login_alteracao_LoteAbatePreco = false;
+        estado_.login_alteracao_LoteAbatePreco = false;
     } else {
-        login_alteracao_LoteAbatePreco = true;
+        estado_.login_alteracao_LoteAbatePreco = true;
         if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1) {
             reabre(contexto_.Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
-            permite_alterar_precos_lote = !contexto_.Funcionario.IsEmpty() &&
+            estado_.permite_alterar_precos_lote = !contexto_.Funcionario.IsEmpty() &&
                 contexto_.Funcionario.FieldByName("PERMITE_ALTERAR_PRECOS_LOTE").AsInteger() == 1 &&
                 !parametro(contexto_.ParametroCompra(), "CONTROLE_DESCONTO", 1);
         }
@@ -1300,7 +1300,7 @@ void Lotes::SpeedButton1Click(ui::Component*)
     }
     if (c_.cxGrid1->CanFocus()) // 3
         c_.cxGrid1->SetFocus();
-    if (login_alteracao_LoteAbatePreco)
+    if (estado_.login_alteracao_LoteAbatePreco)
         if (ui::TcxGridDBColumn* r = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
             c_.cxGrid1DBBandedTableView1->SetFocusedColumn(r);
 }
@@ -1502,7 +1502,7 @@ void Lotes::HabilitaGrades()
     c_.cxGrid1->SetEnabled(true);
 }
 
-void Lotes::ZeraQuantidadeInicial() { quantidade_inicial = 0; }
+void Lotes::ZeraQuantidadeInicial() { estado_.quantidade_inicial = 0; }
 
 void Lotes::BloqueiaGradeCarcaca()
 {

@@ -114,8 +114,6 @@ public:
     platform::db::Query Q_LoteAbatePreco;
     platform::db::UpdateSQL Upd_LoteAbatePreco;
     platform::db::DataSource DS_LoteAbatePreco;
-    bool permite_alterar_precos_lote = false;
-    bool login_alteracao_LoteAbatePreco = false;
     bool AgruparPorIdade(); // the company groups settlements by age
     platform::db::Query Q_TotalLoteAbatePreco; // QUANTIDADE (settled), PESO, QUANTIDADE_TOTAL of a lot
     platform::db::Query Q_AdiantamentoAcerto; // VALOR_ADIANTAMENTO of a lot's settlements
@@ -129,12 +127,6 @@ public:
     platform::db::MemoryDataSet Q_TotalLAPreco;
     platform::db::DataSource DS_TotalLAPreco;
     void AbreTotalLAPreco();
-    bool liberado_faturamento = false; // the release button releases (rather than undoes)
-    double id_lote_abate = 0; // the lot last clicked alone
-    // The lot's heads at the price edit's start and the settled heads before it: the bases of the
-    // save's check.
-    double quantidade_inicial = 0;
-    double quantidade_anterior = 0;
     void criaConsultasLotes();
     void ligaLotes();
     void ligaCelulasPreco();
@@ -188,9 +180,22 @@ public:
     // The tab's controls with their handlers, its grids' views and the lots' menu.
     platform::ui::table::Table linhas();
 
+    // The price edit's state, private to the tab (tests reach it through AcessoAba).
+    struct Estado {
+        bool permite_alterar_precos_lote = false; // the supervisor may change the carcass unit value
+        bool login_alteracao_LoteAbatePreco = false; // the price-edit mode is open
+        bool liberado_faturamento = false; // the release button releases (rather than undoes)
+        double id_lote_abate = 0; // the lot last clicked alone
+        // The lot's heads at the price edit's start and the settled heads before it: the bases of
+        // the save's check.
+        double quantidade_inicial = 0;
+        double quantidade_anterior = 0;
+    };
+
 private:
     friend struct AcessoAba;
     Controles c_;
+    Estado estado_;
     // The lot the reclassification works on: the focused lot-price's lot, else the focused lot.
     LoteReclassificacao loteReclassificacao() const;
     ContextoBotoesLote botoes_;

@@ -59,9 +59,6 @@ public:
         platform::ui::TDBText* DBCar = nullptr;
     };
 
-    // The UF of the property as it was on entering its field.
-    std::string GuardaEntradaUF;
-    std::string GuardaSaidaUF;
     // The responsible-for-slaughter panel by the slaughter type ("T": other owners).
     void DBEdit1Enter(platform::ui::Component* Sender);
     void DBEdit1Exit(platform::ui::Component* Sender);
@@ -110,6 +107,9 @@ public:
 private:
     friend struct AcessoAba;
     Controles c_;
+    // The UF of the property as it was on entering its field, and on leaving it.
+    std::string GuardaEntradaUF;
+    std::string GuardaSaidaUF;
     CamposCabecalho& campos_;
     const ContextoCabecalho& ctx_;
     std::function<void(bool)> mostraFunrural_;

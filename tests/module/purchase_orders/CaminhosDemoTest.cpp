@@ -152,7 +152,7 @@ TEST_F(CaminhosDemoDetalhe, Lot603sReleaseForBillingIsUndone)
     d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
     driver.VerifyAllUsed();
     EXPECT_FALSE(liberado());
-    EXPECT_TRUE(d->Lotes.liberado_faturamento) << "the button releases again";
+    EXPECT_TRUE(EstadoDe(d->Lotes).liberado_faturamento) << "the button releases again";
 }
 
 // Lot 601, released, its settlement opened by billing: the slips are there and the settlement

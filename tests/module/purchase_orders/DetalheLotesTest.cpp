@@ -98,14 +98,14 @@ TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnly
     driver.OnModal("F_LoginOrdemCompra",
                    [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
     ControlesDe(d->Lotes).SpeedButton1->UserClick();
-    EXPECT_FALSE(d->Lotes.login_alteracao_LoteAbatePreco);
+    EXPECT_FALSE(EstadoDe(d->Lotes).login_alteracao_LoteAbatePreco);
     EXPECT_FALSE(editavel("QUANTIDADE_ACERTO"));
 
     // a good login opens the mode; without the right the carcass unit value stays closed
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 0 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
     ControlesDe(d->Lotes).SpeedButton1->UserClick();
-    EXPECT_TRUE(d->Lotes.login_alteracao_LoteAbatePreco);
+    EXPECT_TRUE(EstadoDe(d->Lotes).login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(d->Lotes.Q_LoteAbatePreco.InEditMode());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
@@ -118,7 +118,7 @@ TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnly
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 1 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
     ControlesDe(d->Lotes).SpeedButton1->UserClick();
-    EXPECT_TRUE(d->Lotes.login_alteracao_LoteAbatePreco);
+    EXPECT_TRUE(EstadoDe(d->Lotes).login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
     EXPECT_FALSE(editavel("TOTAL"));
@@ -270,7 +270,7 @@ TEST_F(DetalheLotes, ACancelledLotIsCancelledForTheDetailAndTheAuthorityAlike)
 TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
 {
     abreLotes();
-    ASSERT_TRUE(d->Lotes.liberado_faturamento);
+    ASSERT_TRUE(EstadoDe(d->Lotes).liberado_faturamento);
     // a received corral without a lot refuses before the confirmation
     db().execute("INSERT INTO ZEPTA_PEC.RECEBIMENTO_GADO (ID_RECEBIMENTO_GADO, ID_ORDEM_COMPRA_GADO) VALUES (900, :o)",
                  {{"o", db::Value(ordem())}});
@@ -303,7 +303,7 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
     d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
     EXPECT_FALSE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
-    EXPECT_FALSE(d->Lotes.liberado_faturamento);
+    EXPECT_FALSE(EstadoDe(d->Lotes).liberado_faturamento);
     EXPECT_EQ(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Hint(),
               "Desfaz Liberação da Ordem de Compra para o Faturamento.");
     EXPECT_FALSE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
@@ -311,7 +311,7 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
     d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
-    EXPECT_TRUE(d->Lotes.liberado_faturamento);
+    EXPECT_TRUE(EstadoDe(d->Lotes).liberado_faturamento);
     EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
 }
 
@@ -748,7 +748,7 @@ TEST_F(DetalheLotes, TheLotRowAndButtonsFollowWhatTheReclassificationStored)
     EXPECT_FALSE(d->Lotes.Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull());
     EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
     EXPECT_TRUE(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Enabled());
-    EXPECT_TRUE(d->Lotes.liberado_faturamento);
+    EXPECT_TRUE(EstadoDe(d->Lotes).liberado_faturamento);
 }
 
 // The tolerance reclassification moves the heaviest weighings of the item's species and class,

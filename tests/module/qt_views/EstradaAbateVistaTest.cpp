@@ -288,8 +288,8 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
 
     // a unit value changed in the price-edit mode asks its reason (the re-login is driven in the
     // module's tests)
-    d.Lotes.permite_alterar_precos_lote = true;
-    d.Lotes.login_alteracao_LoteAbatePreco = true;
+    EstadoDe(d.Lotes).permite_alterar_precos_lote = true;
+    EstadoDe(d.Lotes).login_alteracao_LoteAbatePreco = true;
     d.Lotes.Q_LoteAbatePreco.First();
     d.Lotes.Q_LoteAbatePreco.Edit();
     d.Lotes.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO").SetAsFloat(300);
@@ -321,11 +321,11 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
                  {{"l", db::Value(l)}});
     d.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
     EXPECT_TRUE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled());
-    EXPECT_FALSE(d.Lotes.liberado_faturamento) << "the button now undoes";
+    EXPECT_FALSE(EstadoDe(d.Lotes).liberado_faturamento) << "the button now undoes";
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja desfazer a liberação"));
     clica(*ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento);
     EXPECT_TRUE(lote(l, "DATA_LIBERACAO_FAT").isNull());
-    EXPECT_TRUE(d.Lotes.liberado_faturamento);
+    EXPECT_TRUE(EstadoDe(d.Lotes).liberado_faturamento);
 
     // the text slip through the print dialog, the job caught by stand-ins for the print commands
     zepta::test::ImpressorasFalsas lp(fs::path(folder()) / "lp", {"Matricial"}, "Matricial");

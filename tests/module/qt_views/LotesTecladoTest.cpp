@@ -72,8 +72,8 @@ protected:
     // driven in the module's tests).
     void modoDePrecos()
     {
-        detalhe->Lotes.permite_alterar_precos_lote = true;
-        detalhe->Lotes.login_alteracao_LoteAbatePreco = true;
+        EstadoDe(detalhe->Lotes).permite_alterar_precos_lote = true;
+        EstadoDe(detalhe->Lotes).login_alteracao_LoteAbatePreco = true;
         detalhe->Lotes.Q_LoteAbatePreco.Edit();
         detalhe->Lotes.AplicaRegrasColunasPreco(true);
         grade(ControlesDe(detalhe->Lotes).cxGrid1)->window()->activateWindow();
