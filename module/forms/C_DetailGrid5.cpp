@@ -1,4 +1,5 @@
 #include "module/forms/C_DetailGrid5.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 
 #include "module/common/U_FuncoesBanco.h"
@@ -38,11 +39,7 @@ Permissoes LePermissoes()
     return p;
 }
 
-void RecusaSemPermissao(const std::string& texto)
-{
-    ui::MessageDlg(texto, ui::MsgDlgType::Warning, ui::mbOK);
-    platform::sys::Abort();
-}
+void RecusaSemPermissao(const std::string& texto) { Recusar(texto); }
 
 void RecusaGravacaoSemPermissao(const db::DataSet& tabela, bool noInsert, bool noUpdate)
 {

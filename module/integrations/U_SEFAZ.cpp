@@ -1,4 +1,5 @@
 #include "module/integrations/U_SEFAZ.h"
+#include "module/common/U_Recusa.h"
 
 #include "module/common/U_FuncoesTexto.h"
 #include "module/base/U_Datamodule_Library.h"
@@ -382,12 +383,8 @@ void TF_SEFAZ::FormShow(Component*)
 
 void TF_SEFAZ::cxButton1Click(Component*)
 {
-    if (cmbUF->ItemIndex() < 0) {
-        MessageDlg("Selecione a UF do cadastro que deseja consultar.", MsgDlgType::Warning, mbOK);
-        if (cmbUF->CanFocus())
-            FocusControl(cmbUF);
-        platform::sys::Abort();
-    }
+    if (cmbUF->ItemIndex() < 0)
+        Recusar(Recusa {"Selecione a UF do cadastro que deseja consultar.", MsgDlgType::Warning, false, "cmbUF"}, this);
     _Resultado = ConsultaCNPJ(_CodigoEmpresa, _Documento, cmbUF->Text());
     if (_Resultado == 0 || _Resultado == 1) {
         Progresso("Validando CEP...");

@@ -1,4 +1,5 @@
 #include "module/payables/titles/TituloPagarAbaPartes.h"
+#include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
@@ -345,12 +346,10 @@ void TituloPagarAbaPartes::DBEdit2Exit(ui::Component*)
     RecusaSe(VerificaEntidadeAtiva(q.FieldByName("ID_ENTIDADE").IsNull() ||
                                    EntidadeAtiva(q.FieldByName("ID_ENTIDADE").AsFloat()) != 0),
              &c.Dono);
-    if (q.FieldByName("SITUACAO").AsString() == "B") {
-        ui::MessageBox("Não é possível realizar esta operação com um fornecedor bloqueado", "Fornecedor bloqueado",
-                       ui::MB_ICONWARNING);
-        FocaSePuder(DBEdit2);
-        sys::Abort();
-    }
+    if (q.FieldByName("SITUACAO").AsString() == "B")
+        Recusar(Recusa {"Não é possível realizar esta operação com um fornecedor bloqueado", ui::MsgDlgType::Warning,
+                        true, "DBEdit2", "Fornecedor bloqueado"},
+                &c.Dono);
 }
 
 void TituloPagarAbaPartes::DBEdit18Exit(ui::Component*)
