@@ -142,4 +142,10 @@ void OrganizaBarraFerramentas(ui::TToolBar* Barra)
     }
 }
 
+void FocaSePuder(ui::TWinControl* Controle)
+{
+    if (Controle != nullptr && Controle->CanFocus())
+        Controle->SetFocus();
+}
+
 } // namespace zepta

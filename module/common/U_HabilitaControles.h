@@ -17,6 +17,9 @@ void HabilitaEdicao(platform::ui::TWinControl* Container, bool Habilita);
 // One control made editable or read-only by its kind; other kinds are left as they are.
 void HabilitaEdicaoControle(platform::ui::TControl* Controle, bool Habilita);
 void HabilitaEdicaoCampo(platform::ui::TWinControl* Controle, bool Habilita);
+// Gives the control the focus when it can take it now (shown, enabled); otherwise leaves the
+// focus where it is.
+void FocaSePuder(platform::ui::TWinControl* Controle);
 // Lays the tool bar's buttons out from the left by their tags 0, 1, 2...: the first control
 // with each tag, when visible, goes next; hidden ones take no room; others are not moved.
 void OrganizaBarraFerramentas(platform::ui::TToolBar* Barra);

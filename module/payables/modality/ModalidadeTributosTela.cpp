@@ -77,12 +77,6 @@ bool emEdicaoTributo(const db::DataSet& d)
     return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
 }
 
-void focaSePuder(ui::TWinControl* c)
-{
-    if (c && c->CanFocus())
-        c->SetFocus();
-}
-
 } // namespace
 
 ModalidadeTributosTela::ModalidadeTributosTela(ContextoTelaModalidade& contexto)
@@ -425,7 +419,7 @@ void F::CodigoPagamentoClick(ui::Component* Sender)
     if (!m || !q.Active())
         return;
     auto* edicao = ctx_.Controle<ui::TDBEdit>(m->Edicao);
-    focaSePuder(edicao);
+    FocaSePuder(edicao);
     // The list searched by its description, as containing what is typed.
     const db::Variant v = forms::PesquisaGlobal(SqlPesquisaCodigoPagamento, {}, 1, 2, 3, forms::pgWordSearch);
     if (v.isNull())
@@ -450,7 +444,7 @@ void F::CodigoPagamentoKeyDown(ui::Component* Sender, ui::Key& Key, ui::ShiftSta
 void F::pesquisaCodigosGps(const char* edicao, int coluna, const char* campo)
 {
     db::Query& q = ctx_.Linhas;
-    focaSePuder(ctx_.Controle<ui::TDBEdit>(edicao));
+    FocaSePuder(ctx_.Controle<ui::TDBEdit>(edicao));
     const db::Variant v = forms::PesquisaGlobal(SQL_CodigosGps, {}, coluna, 1, 1, forms::pgSingle);
     if (v.isNull() || !q.Active())
         return;

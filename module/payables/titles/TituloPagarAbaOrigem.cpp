@@ -1,5 +1,6 @@
 #include "module/payables/titles/TituloPagarAbaOrigem.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/titles/TituloPagarCampos.h"
 #include "module/payables/titles/TituloPagarSql.h"

@@ -1,6 +1,7 @@
 #include "module/payables/titles/TituloPagarAbaPartes.h"
 #include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
 #include "module/payables/titles/TituloPagarCampos.h"

@@ -1,4 +1,5 @@
 #include "module/payables/titles/TituloPagarCampos.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 
@@ -23,12 +24,6 @@ void editaTitulo(db::Query& titulo)
 }
 
 } // namespace
-
-void FocaSePuder(ui::TWinControl* c)
-{
-    if (c != nullptr && c->CanFocus())
-        c->SetFocus();
-}
 
 void PesquisaNoCampo(db::Query& titulo, ui::TSpeedButton* botao, ui::TDBEdit* edit, const std::string& sql,
                      int resultado, int campo, const ParametrosSQL& valores, bool executaSaida)

@@ -16,8 +16,6 @@ class TDBEdit;
 
 namespace zepta::payables {
 
-void FocaSePuder(platform::ui::TWinControl* c);
-
 // The search of `botao` over `sql` (the current bar, "Iniciado" by word, opened on column
 // `campo`): the value of column `resultado` goes into the title's field of `edit`, whose exit
 // then runs when `executaSaida`.

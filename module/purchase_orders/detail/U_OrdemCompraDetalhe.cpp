@@ -742,7 +742,9 @@ void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
         if (!q->Active())
             q->Open();
     AtivaQuery();
-    Pagamento.HabilitaEdicaoGrade(true);
+    EstadoBotoesDetalhe grade; // a new order's payment forms are typed in the grid
+    grade.PagamentoGrade = true;
+    AplicaEstado(grade);
 }
 
 void TF_OrdemCompraDetalhe::B_SairClick(ui::Component* Sender)

@@ -2,6 +2,7 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalhoCampos.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/Data.h"
@@ -39,12 +40,6 @@ const char* const kPesquisaPropriedade =
     "                                     WHERE U.ID_PROPRIEDADE_RURAL = P.ID_PROPRIEDADE_RURAL))";
 
 bool vazioOuZero(const db::Field& f) { return f.IsNull() || f.AsFloat() == 0; }
-
-void focaSePuder(ui::TWinControl* c)
-{
-    if (c->CanFocus())
-        c->SetFocus();
-}
 
 CamposCabecalho::CamposCabecalho(ContextoCabecalho contexto)
     : Ctx(std::move(contexto))
@@ -100,7 +95,7 @@ double CamposCabecalho::IdEntidadeAtiva()
 void CamposCabecalho::Pesquisa(ui::TSpeedButton* botao, ui::TDBEdit* edit, const char* campo, const std::string& sql,
                                const ParametrosSQL& valores)
 {
-    focaSePuder(edit);
+    FocaSePuder(edit);
     const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 3, forms::pgWordSearch);
     if (r.isNull())
         return;

@@ -53,7 +53,6 @@ struct ContextoCabecalho {
 
 // A field empty or zero.
 bool vazioOuZero(const platform::db::Field& f);
-void focaSePuder(platform::ui::TWinControl* c);
 
 // The search statements of the seller and of the seller's properties (the header's and the
 // receipt's own); the ids they compare are bound by name before the dialog opens.

@@ -7,6 +7,7 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/settlement/U_Acerto.h"
@@ -1156,10 +1157,8 @@ void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
 
 void Lotes::ReleLotes(bool botoes)
 {
-    const db::Variant lote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty()
-        ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
-        : db::Variant();
-    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(contexto_.IdOrdem()));
+    const db::Variant lote = LoteFocado();
+    ReabreLotes();
     if (!lote.isNull())
         Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
     if (botoes)
@@ -1443,11 +1442,7 @@ void OrdemCompraDetalheLotes::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAba
 
 void OrdemCompraDetalheLotes::ReabreLotes()
 {
-    Q_LoteAbate.Close();
-    if (!Q_LoteAbate.Prepared())
-        Q_LoteAbate.Prepare();
-    Q_LoteAbate.ParamByName("ID_ORDEM_COMPRA").SetAsFloat(contexto_.IdOrdem());
-    Q_LoteAbate.Open();
+    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(contexto_.IdOrdem()));
 }
 
 bool OrdemCompraDetalheLotes::FaturamentoLiberado() const
@@ -1529,10 +1524,6 @@ void Lotes::PostaPendentes()
 
 void Lotes::GravaPrecoEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbatePreco); }
 
-void Lotes::FocaLotes()
-{
-    if (c_.cxGrid2->CanFocus())
-        c_.cxGrid2->SetFocus();
-}
+void Lotes::FocaLotes() { FocaSePuder(c_.cxGrid2); }
 
 } // namespace zepta::purchase_orders

@@ -6,6 +6,7 @@
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_Recusa.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
@@ -504,8 +505,7 @@ void Pagamento::SpeedButton15Click(ui::Component*)
         reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
     }
     Q_Forma_Pagamento.Append();
-    if (c_.grd_FormaPagamento->CanFocus())
-        c_.grd_FormaPagamento->SetFocus();
+    FocaSePuder(c_.grd_FormaPagamento);
     c_.view_FormaPagamento->SetFocusedColumn(c_.view_FormaPagamentoCodigo);
 }
 
@@ -573,8 +573,6 @@ void Pagamento::AbreFormasSeFechadas()
     if (!Q_Forma_Pagamento.Active())
         Q_Forma_Pagamento.Open();
 }
-
-void Pagamento::HabilitaEdicaoGrade(bool sim) { c_.view_FormaPagamento->OptionsData.Editing = sim; }
 
 void Pagamento::GravaPendentesNaTransacao() { forms::GravaPendentesNaTransacao(Q_Forma_Pagamento); }
 

@@ -110,8 +110,6 @@ public:
     void AbreFormas(const platform::db::Variant& empresa);
     void ReabreFormas();
     void AbreFormasSeFechadas();
-    // The grid's cells editable or not.
-    void HabilitaEdicaoGrade(bool sim);
     // A payment form in edit or with updates pending stored, in the caller's transaction (the
     // detail's save).
     void GravaPendentesNaTransacao();

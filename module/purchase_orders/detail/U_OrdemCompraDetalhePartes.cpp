@@ -5,6 +5,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -83,7 +84,7 @@ void Partes::DBEdit1Exit(ui::Component*)
     } else {
         ui::MessageDlg("O Código selecionado não é um assessor valido! ", ui::MsgDlgType::Information, ui::mbOK);
         codigo.Clear();
-        focaSePuder(c_.DBEdit1);
+        FocaSePuder(c_.DBEdit1);
         campos_.Campo("Assessor Pecuário").Clear();
     }
     ctx_.DigitaComissao(AssessorDigitaComissao(db::Variant(id)));
@@ -170,7 +171,7 @@ bool Partes::pecuaristaValido()
         return true;
     }
     ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
-    focaSePuder(c_.DBEdit2);
+    FocaSePuder(c_.DBEdit2);
     if (escreve)
         campos_.Campo("Pecuarista").Clear();
     return false;
@@ -197,12 +198,12 @@ void Partes::DBEdit3Exit(ui::Component*)
         if (const auto r = ctx_.Servico().RecusaPropriedade(propriedade.AsFloat(),
                                                             campos_.Campo("ID_ENTIDADE_PROPRIETARIO").AsFloat())) {
             MostraRecusa(*r);
-            focaSePuder(c_.DBEdit3);
+            FocaSePuder(c_.DBEdit3);
             return;
         }
         if (const auto r = RecusaBloqueio(ctx_.Servico().UltimoBloqueio(propriedade.Value()))) {
             MostraRecusa(*r);
-            focaSePuder(c_.DBEdit3);
+            FocaSePuder(c_.DBEdit3);
             return;
         }
         campos_.Campo("Propriedade Rural")
@@ -333,13 +334,13 @@ void Partes::DBEdit7Exit(ui::Component*)
     ui::MessageDlg("O Código selecionado não é um Funcionário Comprador válido! ", ui::MsgDlgType::Information,
                    ui::mbOK);
     codigo.Clear();
-    focaSePuder(c_.DBEdit7);
+    FocaSePuder(c_.DBEdit7);
     campos_.Campo("Comprador Ordem Compra").Clear();
 }
 
 void Partes::SpeedButton14Click(ui::Component*)
 {
-    focaSePuder(c_.DBEdit7);
+    FocaSePuder(c_.DBEdit7);
     forms::TF_PesquisaGlobal& p = *forms::F_PesquisaGlobal;
     p.Query.Close();
     NaBaseDados(p.Query);
@@ -473,8 +474,7 @@ void Partes::FocaPrimeiroCampo()
 void Partes::HabilitaCamposNovaOrdem()
 {
     Habilita(true, c_.DBEdit7, c_.DBEdit1, c_.DBEdit2, c_.DBEDT_ResponsavelAbate, c_.DBEdit3);
-    if (c_.DBEdit1->CanFocus())
-        c_.DBEdit1->SetFocus();
+    FocaSePuder(c_.DBEdit1);
 }
 
 bool Partes::DeixaCampoAtual()

@@ -112,7 +112,7 @@ void Termos::DBEdt_ProcedenciaExit(ui::Component*)
         } else {
             campos_.Campo("DESCRICAO_DESTINO_ABATE").Clear();
             ui::MessageDlg("Sigla não cadastrada ou inativa!!", ui::MsgDlgType::Warning, ui::mbOK);
-            focaSePuder(c_.DBEdt_Procedencia);
+            FocaSePuder(c_.DBEdt_Procedencia);
             campos_.Campo("SIGLA").Clear();
             campos_.Campo("EXIGE_CONFERENCIA_ASSINATURA").SetAsFloat(0);
         }

@@ -4,6 +4,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal.h"
 #include "module/forms/U_PesquisaGlobal5.h"
@@ -80,7 +81,7 @@ void Vinculo::VinculaOrdemRecebimento(const db::Variant&, const db::Variant& IdO
     }
     if (IdOrdemRecebimento.isNull() || IdOrdemRecebimento.asText().empty()) {
         ui::MessageDlg("Informe a Ordem de Recebimento!", ui::MsgDlgType::Warning, ui::mbOK);
-        focaSePuder(c_.DBEditOrdemRecebimento);
+        FocaSePuder(c_.DBEditOrdemRecebimento);
         return;
     }
     Consulta("BEGIN ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.VINCULAR_ORDEM_RECEBIMENTO(:P_ID_ORDEM_COMPRA_GADO,"
@@ -160,14 +161,14 @@ void Vinculo::DBEditPecuaristaRecebExit(ui::Component*)
             .SetValue(BuscaCampo("ZEPTA_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", codigo.Value()));
     } else {
         ui::MessageDlg("O Código selecionado não é um pecuarista válido! ", ui::MsgDlgType::Information, ui::mbOK);
-        focaSePuder(c_.DBEditPecuaristaReceb);
+        FocaSePuder(c_.DBEditPecuaristaReceb);
         campos_.Campo("NOME_ENTIDADE_RECEB").SetAsString("");
     }
 }
 
 void Vinculo::btnPropriedadeRecebClick(ui::Component*)
 {
-    focaSePuder(c_.DBEditPropriedadeReceb);
+    FocaSePuder(c_.DBEditPropriedadeReceb);
     if (vazioOuZero(campos_.Campo("CODIGO_ENTIDADE_RECEB"))) {
         ui::MessageDlg("Informe o pecuarista!!", ui::MsgDlgType::Warning, ui::mbOK);
         return;
@@ -187,12 +188,12 @@ void Vinculo::DBEditPropriedadeRecebExit(ui::Component*)
     if (const auto r = ctx_.Servico().RecusaPropriedade(propriedade.AsFloat(),
                                                         campos_.Campo("ID_ENTIDADE_PROPRIETARIO_RECEB").AsFloat())) {
         MostraRecusa(*r);
-        focaSePuder(c_.DBEditPropriedadeReceb);
+        FocaSePuder(c_.DBEditPropriedadeReceb);
         return;
     }
     if (const auto r = RecusaBloqueio(ctx_.Servico().UltimoBloqueio(propriedade.Value()))) {
         MostraRecusa(*r);
-        focaSePuder(c_.DBEditPropriedadeReceb);
+        FocaSePuder(c_.DBEditPropriedadeReceb);
         return;
     }
     campos_.Campo("DESC_PROPRIEDADE_RECEBIMENTO")
