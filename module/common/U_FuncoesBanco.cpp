@@ -4,6 +4,7 @@
 #include "platform/db/dataset/Query.h"
 #include "platform/report/Picture.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Rounding.h"
 #include "platform/sys/Text.h"
 #include "platform/sys/Workstation.h"
 
@@ -300,6 +301,11 @@ Query& AbreConsulta(std::unique_ptr<Query>& Query, const std::string& SQL)
 }
 
 bool CampoVazio(const platform::db::Field& f) { return f.IsNull() || platform::sys::trim(f.AsString()).empty(); }
+
+Variant CodigoInteiro(const Variant& v)
+{
+    return Variant(static_cast<std::int64_t>(platform::sys::roundToInteger(v.isNull() ? 0 : v.asNumber())));
+}
 
 std::vector<std::string> TextosDoRegistro(const Query& Query)
 {

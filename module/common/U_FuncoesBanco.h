@@ -3,7 +3,7 @@
 // of the global configuration, the next number of a sequence, the server's clock, the session
 // user and company, a company's name and logo, an entity's active flag, whether an outside API
 // offers a resource, a payable title's due-date release, whether a query's current row has
-// unsaved changes; and two helpers without database access.
+// unsaved changes; and three helpers without database access.
 //
 // Each database function runs a short-lived query of its own on the shared database
 // "Data_Base" and frees it; nothing is cached and no function opens a transaction.
@@ -111,6 +111,8 @@ platform::db::Query& AbreConsulta(std::unique_ptr<platform::db::Query>& Query, c
 using EscritasDaTela = std::vector<std::optional<std::string>>;
 // A field with no value, or only blanks.
 bool CampoVazio(const platform::db::Field& f);
+// A code as a search binds it: the whole number nearest the value, Null as 0.
+Variant CodigoInteiro(const Variant& v);
 
 // The texts of the current row's fields (large objects and calculated fields: empty).
 std::vector<std::string> TextosDoRegistro(const platform::db::Query& Query);

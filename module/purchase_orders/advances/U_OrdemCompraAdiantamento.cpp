@@ -270,7 +270,7 @@ void TF_OrdemCompraAdiantamento::SpeedButton12Click(ui::Component*)
 void TF_OrdemCompraAdiantamento::SpeedButton1Click(ui::Component*)
 {
     // The company is bound, the user is the session's USER.
-    const db::Variant empresa = ParteInteira(contexto_.Ordem->FieldByName("Empresa").AsFloat());
+    const db::Variant empresa = CodigoInteiro(contexto_.Ordem->FieldByName("Empresa").Value());
     const std::string sql = plano_contas_unificado != 0
         ? " select /*PRG# 3357*/ distinct e.descricao \"Descrição\", e.codigo_empenho \"Código Conta Contábil\""
           "   from zepta_ger.empenho e, zepta_fis.conta_contabil cc, zepta_fis.conta_contabil_objeto_custo co"

@@ -85,7 +85,7 @@ std::string listaContas(ListaContasFavorecido lista)
 
 std::optional<ContaFavorecido> EscolheContaFavorecido(const db::Variant& vendedorId, ListaContasFavorecido lista)
 {
-    const db::Variant vendedor = ParteInteira(vendedorId.isNull() ? 0 : vendedorId.asNumber());
+    const db::Variant vendedor = CodigoInteiro(vendedorId);
     const std::string sql = listaContas(lista);
     const int seq = lista == ListaContasFavorecido::Acerto ? 13 : 12;
     // What is copied is the chosen row as the list showed it: a list run again could number
@@ -205,7 +205,5 @@ void GravaContaNoFornecedor(const db::Value& vendedor, const ContaFavorecido& c,
     p.ParamByName("C").SetValue(c.Conta);
     p.ExecSQL();
 }
-
-db::Variant ParteInteira(double v) { return db::Variant(static_cast<std::int64_t>(v)); }
 
 } // namespace zepta::purchase_orders

@@ -124,7 +124,4 @@ platform::ui::table::Table LinhasContaFavorecido(F& t, const char* pai, const Ca
     };
 }
 
-// A whole number kept as an integer value (a bank, agency or account code typed as a number).
-platform::db::Variant ParteInteira(double v);
-
 } // namespace zepta::purchase_orders

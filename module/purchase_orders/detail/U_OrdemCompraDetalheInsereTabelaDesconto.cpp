@@ -40,9 +40,6 @@ const char* const kConsulta =
     " order by d.codigo_empresa, c.id_especie_gado, d.id_classificacao_pesagem, d.id_tipificacao_gado,"
     "          d.id_qualidade_carcaca";
 
-// A key as a search binds it: a whole number.
-db::Variant inteiro(double v) { return db::Variant(static_cast<std::int64_t>(sys::roundToInteger(v))); }
-
 } // namespace
 
 void VinculaTabelaDesconto(double idOrdem, const db::Variant& idTabelaDesconto, const db::Variant& percentual)
@@ -214,10 +211,10 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnClassificacaoClick(ui::Compon
     std::string sql = "select id_classificacao_pesagem \"Código\", descricao \"Descrição\","
                       " peso_inicial \"Peso Inicial\", peso_final \"Peso Final\""
                       " from zepta_pec.classificacao_pesagem where codigo_empresa = :EMPRESA";
-    ParametrosSQL valores {{"EMPRESA", inteiro(Empresa.isNull() ? 0 : Empresa.asNumber())}};
+    ParametrosSQL valores {{"EMPRESA", CodigoInteiro(Empresa)}};
     if (nedtEspecie->Value() > 0) {
         sql += " and id_especie_gado = :ESPECIE";
-        valores["ESPECIE"] = inteiro(nedtEspecie->Value());
+        valores["ESPECIE"] = CodigoInteiro(db::Variant(nedtEspecie->Value()));
     }
     pesquisa(*nedtClassificacao, sql, valores);
 }

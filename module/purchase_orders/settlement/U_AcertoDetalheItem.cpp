@@ -21,16 +21,6 @@ namespace sys = platform::sys;
 
 TF_AcertoDetalheItem* F_AcertoDetalheItem = nullptr;
 
-namespace {
-
-// A code as a search binds it: a whole number (Null as 0).
-db::Variant inteiro(const db::Variant& v)
-{
-    return db::Variant(static_cast<std::int64_t>(sys::roundToInteger(v.isNull() ? 0 : v.asNumber())));
-}
-
-} // namespace
-
 TF_AcertoDetalheItem::TF_AcertoDetalheItem(ui::Component* owner, const ContextoAcertoItem& acerto)
     : TCF_DetalheAcertoFormaPagamento(owner)
     , Acerto(acerto)
@@ -202,7 +192,7 @@ void TF_AcertoDetalheItem::SpeedButton1Click(ui::Component*)
     ParametrosSQL valores;
     if (const db::Variant grupo = ValorConfiguracao("GRUPO_EMPENHO"); !grupo.isNull()) {
         sql += " and codigo_grupo_empenho = :GRUPO";
-        valores["GRUPO"] = inteiro(grupo);
+        valores["GRUPO"] = CodigoInteiro(grupo);
     }
     if (plano_contas_unificado == 1) {
         sql += " and codigo_empenho in (select c.conta from zepta_fis.conta_contabil c"
@@ -210,7 +200,7 @@ void TF_AcertoDetalheItem::SpeedButton1Click(ui::Component*)
                " or c.codigo_empresa in (select f.codigo_empresa from zepta_fis.filial f"
                " where f.codigo_empresa_filial = :EMPRESA))"
                "  and zepta_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) = 0)";
-        valores["EMPRESA"] = inteiro(Acerto.Lista.MainTable.FieldByName("Empresa").Value());
+        valores["EMPRESA"] = CodigoInteiro(Acerto.Lista.MainTable.FieldByName("Empresa").Value());
     }
     const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 1, forms::pgSingle);
     if (r.isNull() || !forma().InEditMode())
