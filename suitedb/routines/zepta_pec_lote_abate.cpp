@@ -103,8 +103,9 @@ Value textoDosRecebimentos(Connection& c, const Value& lote, const char* coluna,
 // Live-weight prices of a lot from its negotiation: the farm weight shared among the species of
 // the lot (by the weight of its carcass rows, else by the order's items), at the negotiated yield
 // (the lot's, else the order's, else 100 %), priced at the order item's unit value of the species.
-// A lot whose prices cannot be computed (no farm weight above 0, no heads, a yield not above 0) is
-// refused and keeps the rows it has: the earlier rows go only as their replacements are written.
+// A lot whose prices cannot be computed (no farm weight above 0, no heads, a yield not above 0, a
+// species weighing below 0) is refused and keeps the rows it has: the earlier rows go only as their replacements are
+// written.
 void gerarLoteAbatePrecoLote(Connection& c, const Value& lote)
 {
     auto st = c.prepare("SELECT L.ID_ORDEM_COMPRA_GADO, L.DATA_LIBERACAO_FAT, L.PESO_FAZENDA,"
@@ -153,8 +154,12 @@ void gerarLoteAbatePrecoLote(Connection& c, const Value& lote)
                         " GROUP BY ID_ESPECIE_GADO ORDER BY ID_ESPECIE_GADO",
                         "ordem", ordem);
     double totalPeso = 0, totalCabecas = 0;
-    for (const auto& e : especies)
+    for (const auto& e : especies) {
+        // a weight typed below zero would give its species a negative share of the farm weight
+        if (e.peso < 0)
+            naoGera("o peso da espécie " + e.id.asText() + " (" + Value(e.peso).asText() + ") é negativo");
         totalPeso += e.peso, totalCabecas += e.cabecas;
+    }
     if (totalCabecas <= 0)
         naoGera("o lote e a ordem não têm cabeças por espécie");
 

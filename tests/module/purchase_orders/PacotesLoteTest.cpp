@@ -280,6 +280,15 @@ TEST_F(PacotesLote, LotPricesFollowTheLotsNegotiation)
         recusa(gera, {{"id_lote_abate", db::Value(l)}});
         EXPECT_EQ(vivos().size(), 3u);
     }
+    // ...and so is a carcass weight typed below zero, though the lot's total stays above zero.
+    db().execute(
+        "UPDATE ZEPTA_PEC.LOTE_ABATE SET PESO_FAZENDA = 100, RENDIMENTO_NEGOCIADO = 50 WHERE ID_LOTE_ABATE = :l",
+        {{"l", db::Value(l)}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET PESO = -1500 WHERE ID_LOTE_ABATE = :l AND TIPO_PESO = 'M'"
+                 " AND ID_ESPECIE_GADO = 1",
+                 {{"l", db::Value(l)}});
+    recusa(gera, {{"id_lote_abate", db::Value(l)}});
+    expectLinhas({{1, 5, 33.33, 50, 16.67, 300}, {2, 5, 33.33, 50, 16.67, 280}, {9, 2, 33.34, 50, 16.67, -1}});
     // ...and so is one without heads: the carcass rows and the order's items gone.
     db().execute("DELETE FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE = :l AND TIPO_PESO = 'M'",
                  {{"l", db::Value(l)}});
