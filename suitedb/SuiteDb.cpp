@@ -1,7 +1,6 @@
 #include "suitedb/SuiteDb.h"
 #include "platform/db/engine/Connection.h"
 #include "module/purchase_orders/order/TotaisOrdemCompra.h"
-#include "platform/sys/Rounding.h"
 #include "suitedb/Scripts.h"
 #include "suitedb/routines/Rotinas.h"
 
@@ -70,10 +69,10 @@ namespace {
 namespace db = platform::db;
 
 // The demo's stored figures as its own steps compute them, once every calendar file has run: each
-// order's totals as the order detail's totals step writes them, its instalments as the total times
-// each form's percentage to the cent (as the detail keeps them), then every day of the daily
-// purchase authority as its routine recomputes it from those instalments. So a later reprocess of
-// any day changes nothing.
+// order's totals as the order detail's totals step writes them, its instalments by the detail's
+// instalment step, then every day of the daily purchase authority as its routine recomputes it
+// from those instalments, and the instalments' step once more for the cash their days now have. So
+// a later reprocess of any day, or an order saved again, changes nothing.
 void storeComputedFigures(const std::filesystem::path& folder)
 {
     db::Connection c = db::Connection::open(folder, "DEMO", "demo");
@@ -81,15 +80,16 @@ void storeComputedFigures(const std::filesystem::path& folder)
     std::string totais;
     for (const char* linha : zepta::purchase_orders::kTotaisOrdemCompra)
         totais += std::string(linha) + "\n";
-    std::vector<db::Value> ordens;
-    for (auto st = c.prepare("SELECT ID_ORDEM_COMPRA_GADO FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"); st.step();)
-        ordens.push_back(st.value(0));
-    for (const db::Value& ordem : ordens) {
+    std::vector<std::pair<db::Value, db::Value>> ordens; // the order and its company
+    for (auto st = c.prepare("SELECT ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO");
+         st.step();)
+        ordens.emplace_back(st.value(0), st.value(1));
+    std::vector<db::Binds> parcelas;
+    for (const auto& [ordem, empresa] : ordens) {
         auto st = c.prepare(totais);
         st.bind("id_ordem_compra_gado", ordem);
         if (!st.step())
             continue;
-        const double total = st.value(0).asNumber();
         c.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET ALIQUOTA_FUNRURAL = 0, VALOR_FUNRURAL = :funrural,"
                   " ALIQUOTA_ICMS = 0, REDUCAO_ICMS = 0, VALOR_ICMS = :icms, VALOR_TOTAL = :total,"
                   " CABECA = :cabecas, TOTAL_PAUTA = :pauta WHERE ID_ORDEM_COMPRA_GADO = :id",
@@ -99,23 +99,26 @@ void storeComputedFigures(const std::filesystem::path& folder)
                    {"cabecas", st.value(2)},
                    {"pauta", st.value(1)},
                    {"id", ordem}});
-        std::vector<std::pair<db::Value, double>> formas;
-        auto f = c.prepare("SELECT ID_FORMA_PAGAMEN_ORDEM_COMPRA, NVL(PORCENTAGEM, 0)"
-                           " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id");
+        auto f = c.prepare("SELECT ID_FORMA_PAGAMEN_ORDEM_COMPRA FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
+                           " WHERE ID_ORDEM_COMPRA_GADO = :id");
         f.bind("id", ordem);
         while (f.step())
-            formas.emplace_back(f.value(0), f.value(1).asNumber());
-        for (const auto& [forma, percentual] : formas)
-            c.execute(
-                "UPDATE ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET VALOR_PARCELA = :parcela"
-                " WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :forma",
-                {{"parcela", db::Value(platform::sys::roundToCents(percentual * total / 100))}, {"forma", forma}});
+            parcelas.push_back({{"VALOR_TOTAL", st.value(0)},
+                                {"CODIGO_EMPRESA", empresa},
+                                {"ID", f.value(0)},
+                                {"ID_ORDEM_COMPRA_GADO", ordem}});
     }
+    const auto gravaParcelas = [&] {
+        for (const db::Binds& p : parcelas)
+            c.execute(zepta::purchase_orders::kParcelaFormaPagamento, p);
+    };
+    gravaParcelas();
     std::vector<std::pair<db::Value, db::Value>> dias;
     for (auto st = c.prepare("SELECT CODIGO_EMPRESA, DATA FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA"); st.step();)
         dias.emplace_back(st.value(0), st.value(1));
     for (const auto& [empresa, dia] : dias)
         ajustaSaldoNaData(c, empresa, dia);
+    gravaParcelas();
     t.commit();
 }
 

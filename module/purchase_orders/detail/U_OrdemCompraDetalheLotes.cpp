@@ -871,9 +871,7 @@ void Lotes::abreTotalLote()
     db::Query& t = Q_TotalLoteAbatePreco;
     t.Close();
     // the focused lot's, also when the price list of the page shown is empty
-    t.ParamByName("ID_LOTE_ABATE")
-        .SetValue(Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
-                                                                 : db::Variant());
+    t.ParamByName("ID_LOTE_ABATE").SetValue(LoteFocado());
     t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
     t.Open();
 }
@@ -1064,8 +1062,7 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
          .QuantidadeAnterior = estado_.quantidade_anterior,
          .QuantidadeInicial = estado_.quantidade_inicial});
     if (cabecas) {
-        if (c_.cxGrid1->CanFocus())
-            c_.cxGrid1->SetFocus();
+        FocaSePuder(c_.cxGrid1);
         c_.cxGrid1DBBandedTableView1->SetFocusedColumn(
             c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
         RecusaSe(cabecas);
@@ -1198,22 +1195,18 @@ void Lotes::AplicaEstadoBotoesLote(bool negociacao)
 
 void Lotes::AbaLotes()
 {
-    const db::Variant id = db::Variant(contexto_.IdOrdem());
     if (!contexto_.ExisteAcertoAtivo() && contexto_.Ordem().State() == db::DataSetState::Edit) {
         contexto_.Grava();
         contexto_.Ordem().Edit();
     }
-    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+    ReabreLotes();
     if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
         col->SetVisible(AgruparPorIdade());
     estado_.login_alteracao_LoteAbatePreco = false;
     estado_.permite_alterar_precos_lote = false;
     cxGrid2DBTableView1FocusedRecordChanged();
     contexto_.DigitaValorComissao();
-    for (int i = 0; i < c_.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        c_.cxGrid1DBBandedTableView1->Columns(i)->SetEditable(false);
-        c_.cxGrid1DBBandedTableView1->Columns(i)->SetFocusable(false);
-    }
+    BloqueiaGradeCarcaca();
 }
 
 // ---- the price-edit mode ----
@@ -1297,8 +1290,7 @@ void Lotes::SpeedButton1Click(ui::Component*)
             Q_LoteAbatePreco.Edit();
         AplicaRegrasColunasPreco(true);
     }
-    if (c_.cxGrid1->CanFocus()) // 3
-        c_.cxGrid1->SetFocus();
+    FocaSePuder(c_.cxGrid1); // 3
     if (estado_.login_alteracao_LoteAbatePreco)
         if (ui::TcxGridDBColumn* r = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
             c_.cxGrid1DBBandedTableView1->SetFocusedColumn(r);
@@ -1397,20 +1389,19 @@ void Lotes::SpeedButton39Click(ui::Component*)
                                .Linha = contexto_.Ordem().FieldByName("ID_LINHA_PRODUCAO").AsFloat(),
                                .Data = comData ? DataOuNada(lote.FieldByName("DATA"))
                                                : DataOuNada(contexto_.Ordem().FieldByName("Data Abate"))};
-    const db::Variant id = db::Variant(contexto_.IdOrdem());
     try {
         ComDialogo<TF_OrdemCompraAlteraEscalaAbate>(&contexto_.Dono, [&](TF_OrdemCompraAlteraEscalaAbate& e) {
             e.Prepara(ordem);
-            e.AoExcluirLote = [this, &id] { reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id); };
+            e.AoExcluirLote = [this] { ReabreLotes(); };
             e.ShowModal();
         });
     } catch (...) {
-        reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+        ReabreLotes();
         cxGrid2DBTableView1FocusedRecordChanged();
         throw;
     }
     // the lot buttons and prices follow the lot the reopened list focuses
-    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", id);
+    ReabreLotes();
     cxGrid2DBTableView1FocusedRecordChanged();
 }
 

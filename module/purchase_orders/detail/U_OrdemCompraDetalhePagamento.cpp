@@ -10,6 +10,7 @@
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/order/TotaisOrdemCompra.h"
 #include "module/purchase_orders/order/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
@@ -391,12 +392,7 @@ void Pagamento::AtualizaParcelasFormaPagamento()
         return;
     const double valorTotal = contexto_.Ordem().FieldByName("Valor Total").AsFloat();
     db::Query grava;
-    PreparaConsulta(grava,
-                    "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
-                    " SET VALOR_PARCELA = ROUND(NVL(F.PORCENTAGEM, 0) * :VALOR_TOTAL / 100, 2),"
-                    " CAIXA_DISPONIVEL = NVL((SELECT MAX(A.CAIXA_DISPONIVEL) FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A"
-                    " WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA AND A.DATA = F.DATA), 0)"
-                    " WHERE F.ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID AND F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO");
+    PreparaConsulta(grava, kParcelaFormaPagamento);
     grava.ParamByName("VALOR_TOTAL").SetAsFloat(valorTotal);
     grava.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value());
     for (f.First(); !f.Eof(); f.Next()) {
@@ -483,12 +479,7 @@ void Pagamento::Q_Forma_PagamentoAfterPost(db::DataSet& d)
         q.CancelUpdates();
     else
         forms::AplicaNaTransacao(q);
-    base.AfterCommit([this] {
-        db::Query& q = Q_Forma_Pagamento;
-        q.Close();
-        q.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Ordem().FieldByName("Empresa").Value());
-        reabre(q, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
-    });
+    base.AfterCommit([this] { AbreFormas(contexto_.Ordem().FieldByName("Empresa").Value()); });
 }
 
 void Pagamento::SpeedButton15Click(ui::Component*)
@@ -499,11 +490,8 @@ void Pagamento::SpeedButton15Click(ui::Component*)
         contexto_.Grava();
         contexto_.Ordem().Edit();
     }
-    if (!Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty()) {
-        Q_Forma_Pagamento.Close();
-        Q_Forma_Pagamento.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Ordem().FieldByName("Empresa").Value());
-        reabre(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO", db::Variant(contexto_.IdOrdem()));
-    }
+    if (!Q_Forma_Pagamento.Active() || Q_Forma_Pagamento.IsEmpty())
+        AbreFormas(contexto_.Ordem().FieldByName("Empresa").Value());
     Q_Forma_Pagamento.Append();
     FocaSePuder(c_.grd_FormaPagamento);
     c_.view_FormaPagamento->SetFocusedColumn(c_.view_FormaPagamentoCodigo);

@@ -1,7 +1,7 @@
 #pragma once
 // The order's totals step: the statement the order detail's totals read (parameter
 // :id_ordem_compra_gado; one row: valor_total, valor_pauta, cabecas, valor_icms, valor_funrural),
-// and which the demo database's orders are stored with.
+// and the one its instalments are stored with; the demo database's orders are stored with both.
 #include <initializer_list>
 
 namespace zepta::purchase_orders {
@@ -33,5 +33,15 @@ inline constexpr std::initializer_list<const char*> kTotaisOrdemCompra = {
     "         where i.id_ordem_compra_gado = :id_ordem_compra_gado",
     "         group by es.aliquota_icms_gado, pr.aliquota_funrural, pa.desconto_icms) t",
 };
+
+// One instalment of the order from its row as stored (parameters :VALOR_TOTAL, the order's total;
+// :CODIGO_EMPRESA; :ID, the instalment; :ID_ORDEM_COMPRA_GADO): its value, the total times its
+// percentage to the cent, and the cash its due date has now in the daily purchase authority.
+inline constexpr const char* kParcelaFormaPagamento =
+    "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
+    " SET VALOR_PARCELA = ROUND(NVL(F.PORCENTAGEM, 0) * :VALOR_TOTAL / 100, 2),"
+    " CAIXA_DISPONIVEL = NVL((SELECT MAX(A.CAIXA_DISPONIVEL) FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A"
+    " WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA AND A.DATA = F.DATA), 0)"
+    " WHERE F.ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID AND F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO";
 
 } // namespace zepta::purchase_orders

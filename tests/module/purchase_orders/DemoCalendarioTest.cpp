@@ -190,12 +190,19 @@ TEST_F(DemoDoPrograma, EveryOrdersTotalsAreTheTotalsStepsAndItsInstalmentsFollow
         ASSERT_TRUE(st.step());
         for (int i = 0; i < 5; ++i)
             EXPECT_DOUBLE_EQ(db::Value(o[i + 1]).asNumber(), st.value(i).asNumber()) << "column " << i;
-        for (const auto& f : linhas("SELECT NVL(PORCENTAGEM, 0), VALOR_PARCELA FROM"
-                                    " ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = " +
-                                    o[0]))
+        // each instalment's value, and the cash its day holds, as the detail stores them
+        for (const auto& f :
+             linhas("SELECT NVL(F.PORCENTAGEM, 0), F.VALOR_PARCELA, F.CAIXA_DISPONIVEL,"
+                    " NVL((SELECT A.CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A, "
+                    " ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.ID_ORDEM_COMPRA_GADO = F.ID_ORDEM_COMPRA_GADO"
+                    " AND A.CODIGO_EMPRESA = O.CODIGO_EMPRESA AND A.DATA = F.DATA), 0)"
+                    " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F WHERE F.ID_ORDEM_COMPRA_GADO = " +
+                    o[0])) {
             EXPECT_DOUBLE_EQ(
                 db::Value(f[1]).asNumber(),
                 platform::sys::roundToCents(db::Value(f[0]).asNumber() * db::Value(o[1]).asNumber() / 100));
+            EXPECT_DOUBLE_EQ(db::Value(f[2]).asNumber(), db::Value(f[3]).asNumber());
+        }
         ++ordens;
     }
     EXPECT_GT(ordens, 50);
