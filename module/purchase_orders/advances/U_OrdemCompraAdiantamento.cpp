@@ -40,7 +40,6 @@ auto campo(std::string nome)
     };
 }
 
-// A code of the order's rows as the searches bind it: its whole part.
 // The payee panel over the advance's fields.
 constexpr CamposContaFavorecido kCamposAdiantamento {.Grupo = "Favorecido",
                                                      .RotuloNome = "Favorecido",

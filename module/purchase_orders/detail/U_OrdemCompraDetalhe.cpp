@@ -215,7 +215,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           .ConsultaAcerto = Q_Consulta_Acerto,
           .MenuGrade = *PopupMenu3,
           .LoteFocado = [this] { return Lotes.LoteFocado(); },
-          .HabilitaItens = [this](bool sim) { Itens.HabilitaEdicao(sim); },
+          .AplicaEstado = [this](const EstadoBotoesDetalhe& e) { AplicaEstado(e); },
           .Grava = [this] { Grava(); },
       })
     , Itens(contextoItens(contexto))

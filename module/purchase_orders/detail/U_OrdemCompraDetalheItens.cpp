@@ -557,17 +557,12 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
             .SetAsFloat(aliquotaComissaoEspecie(c.idEspecieComissao, int(fEspecie.AsInteger())));
 }
 
-void OrdemCompraDetalheItens::HabilitaEdicao(bool sim)
-{
-    c_.DBGrid13->SetReadOnly(!sim);
-    for (ui::TSpeedButton* b : {c_.SpeedButton6, c_.SpeedButton11, c_.SpeedButton13})
-        b->SetEnabled(sim);
-}
-
 void OrdemCompraDetalheItens::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
     HabilitaSe(e.ItemInclui, c_.SpeedButton6);
     HabilitaSe(e.ItemAltera, c_.SpeedButton11, c_.SpeedButton13);
+    if (e.ItensGrade)
+        c_.DBGrid13->SetReadOnly(!*e.ItensGrade);
 }
 
 } // namespace zepta::purchase_orders

@@ -58,9 +58,7 @@ struct ContextoAbaItens {
 class OrdemCompraDetalheItens {
 public:
     explicit OrdemCompraDetalheItens(const ContextoAbaItens& contexto);
-    // The items' grid and add, change and delete buttons editable or not.
-    void HabilitaEdicao(bool sim);
-    // The add, change and delete buttons by the detail's state.
+    // The add, change and delete buttons and the grid's editing by the detail's state.
     void AplicaEstado(const EstadoBotoesDetalhe& estado);
 
     // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).

@@ -532,10 +532,10 @@ void Pagamento::BloqueiaEdicaoPorAlcada()
     if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
     const bool pendente = contexto_.Ordem.Aberta() && contexto_.Ordem().FieldByName("Situação").AsString() == kPendente;
-    contexto_.HabilitaItens(pendente);
-    c_.view_FormaPagamento->OptionsData.Editing = pendente;
-    for (ui::TSpeedButton* b : {c_.SpeedButton15, c_.SpeedButton16})
-        b->SetEnabled(pendente);
+    // the items and the payment forms editable only while the order is pending
+    EstadoBotoesDetalhe e;
+    e.ItemInclui = e.ItemAltera = e.ItensGrade = e.PagamentoBotoes = e.PagamentoGrade = pendente;
+    contexto_.AplicaEstado(e);
 }
 
 void OrdemCompraDetalhePagamento::AplicaEstado(const EstadoBotoesDetalhe& e)

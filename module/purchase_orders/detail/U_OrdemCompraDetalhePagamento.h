@@ -40,8 +40,7 @@ struct ContextoAbaPagamento {
     platform::ui::TPopupMenu& MenuGrade; // the grid's menu (Adiciona2, Modifica2, Exclui2)
     // The focused slaughter lot's id (null when there is none), whose settlements lock the forms.
     std::function<platform::db::Variant()> LoteFocado;
-    // The items' grid and buttons made editable or not, as the purchase authority allows.
-    std::function<void(bool)> HabilitaItens;
+    std::function<void(const EstadoBotoesDetalhe&)> AplicaEstado; // every tab sets its own controls
     std::function<void()> Grava; // saves the order row
 };
 

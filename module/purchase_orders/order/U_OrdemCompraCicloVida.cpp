@@ -266,7 +266,7 @@ std::optional<sys::Lease> arrendamento(double ordem)
 {
     db::Connection* c = BaseDados().connection();
     if (c == nullptr)
-        throw std::logic_error("Data_Base is not connected");
+        throw std::logic_error("Não há conexão com o banco de dados.");
     return c->tryLease("APROVACAO_WEBHOOK_PENDENTE", static_cast<std::int64_t>(ordem));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Session.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/ScopedFlag.h"
 #include <algorithm>
 #include <cmath>
 #include <cctype>
@@ -302,11 +303,7 @@ void Connection::Impl::refuseWriteIfGone()
 
 void Connection::Impl::commitSeenFiles()
 {
-    filesSeenForCommit = true;
-    struct Clear {
-        bool& seen;
-        ~Clear() { seen = false; }
-    } clear {filesSeenForCommit};
+    const sys::ScopedFlag seen(filesSeenForCommit);
     exec(db, "COMMIT");
 }
 

@@ -45,7 +45,7 @@ protected:
             r.push_back(st.value(0).asText());
         return r;
     }
-    // The order's button with a Yes to its question; `antes` prepares the dialogs it opens.
+    // The order's button with a Yes to its question.
     void passo(double id, ui::TSpeedButton* TF_OrdemCompra::*botao, const char* pergunta, const char* para)
     {
         SCOPED_TRACE(std::string(pergunta) + " " + std::to_string(id));
