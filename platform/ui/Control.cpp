@@ -431,7 +431,12 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward, bo
 
 void TWinControl::SelectNext(TWinControl* current, bool forward, bool checkTabStop)
 {
-    if (TWinControl* next = FindNextControl(current, forward, checkTabStop, !checkTabStop))
+    TWinControl* next = FindNextControl(current, forward, checkTabStop, !checkTabStop);
+    if (next && next == current)
+        // The only stop: the focus stays, but the edit is handed over as a leaving would, so that
+        // a value its field refuses says so now.
+        Application().Guard(next, [next] { next->FinishEdit(); });
+    else if (next)
         next->SetFocus();
 }
 

@@ -193,7 +193,8 @@ public:
     // Every windowed control below this one in tab order, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& list) const;
     TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop, bool checkParent) const;
-    // Moves the focus to the next (or previous) control after `current` in tab order.
+    // Moves the focus to the next (or previous) control after `current` in tab order. When
+    // `current` is the only stop, the focus stays and its edit is handed over as a leaving would.
     void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
 
     // Visible and enabled here and in every parent, on a form that is shown.

@@ -615,13 +615,7 @@ bool TForm::DispatchKeyDown(Key& key, ShiftState shift)
         }
         // Dialog keys, before the control sees the key.
         if (key == VK_TAB && !(shift & (ssCtrl | ssAlt)) && !target->WantsTab()) {
-            TWinControl* next = FindNextControl(activeControl_, !(shift & ssShift), true, false);
-            if (next && next == activeControl_)
-                // The only stop of the form: the focus stays, but the edit is handed over as a
-                // leaving would, so that a value its field refuses says so now.
-                Application().Guard(next, [next] { next->FinishEdit(); });
-            else if (next)
-                next->SetFocus();
+            SelectNext(activeControl_, !(shift & ssShift), true);
             consumed = true;
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "platform/db/dataset/DatabaseComponent.h"
@@ -136,8 +137,7 @@ TF_OrdemCompraDetalheInsereTabelaDesconto::~TF_OrdemCompraDetalheInsereTabelaDes
 void TF_OrdemCompraDetalheInsereTabelaDesconto::FormShow(ui::Component* Sender)
 {
     forms::TF_Single_Form5::FormShow(Sender);
-    if (nedtEspecie->CanFocus())
-        nedtEspecie->SetFocus();
+    FocaSePuder(nedtEspecie);
     Q_Empresa.Close();
     Q_Empresa.ParamByName("EMPRESA").SetValue(Empresa);
     Q_Empresa.Open();
@@ -184,8 +184,7 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::nedtQualidadeExit(ui::Component*
 void TF_OrdemCompraDetalheInsereTabelaDesconto::pesquisa(TNumEdit& filtro, const std::string& sql,
                                                          const ParametrosSQL& valores)
 {
-    if (filtro.CanFocus())
-        filtro.SetFocus();
+    FocaSePuder(&filtro);
     const db::Variant r = forms::PesquisaGlobal(sql, valores, 1, 2, 1, forms::pgWordSearch, "\"Descrição\"");
     if (r.isNull())
         return;
@@ -203,8 +202,7 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnClassificacaoClick(ui::Compon
 {
     if (sys::trim(nedtEspecie->Text()).empty()) {
         ui::MessageDlg("É necessário informar a Espécie Gado!", ui::MsgDlgType::Warning, ui::mbOK);
-        if (nedtEspecie->CanFocus())
-            nedtEspecie->SetFocus();
+        FocaSePuder(nedtEspecie);
         return;
     }
     // The company and the species are bound as whole numbers.
@@ -244,8 +242,7 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::btnConfirmaClick(ui::Component*)
     for (int i = 0; i < 4; ++i)
         if (const Filtro f = filtro(i); !mostraDescricao(f)) {
             ui::MessageDlg(kSemRegistros, ui::MsgDlgType::Warning, ui::mbOK);
-            if (f.filtro->CanFocus())
-                f.filtro->SetFocus();
+            FocaSePuder(f.filtro);
             return;
         }
     const auto filtro = [](const TNumEdit& e) { return db::Variant(double(sys::roundToInteger(e.Value()))); };

@@ -185,7 +185,7 @@ ui::table::Table Termos::linhas()
          "pnlNumeroMonitoramentoTac", "", "", Beside(8)},
         {New(c_.btnIntegracaoNicePlanet, BotaoDeLista), "btnIntegracaoNicePlanet", "pnlNumeroMonitoramentoTac",
          "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade rural", Beside(),
-         Handler([this](ui::Component&, ui::Component*) { ctx_.SolicitaMonitoramento(false); })},
+         On([this](ui::Component*) { ctx_.SolicitaMonitoramento(false); })},
 
         // The property's route beside them.
         {New(c_.gbRoteiro), "gbRoteiro", "grpGeral", "Roteiro", "", Line().Stretched()},

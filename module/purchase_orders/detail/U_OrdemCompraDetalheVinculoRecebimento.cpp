@@ -244,7 +244,7 @@ ui::table::Table Vinculo::linhas()
          "", Beside(14)},
         {New(c_.btnSolicitacaoReceb, BotaoDeLista), "btnSolicitacaoReceb", "grpMonitTacReceb",
          "Solicitar Monitoramento", "Solicitar o monitoramento socioambiental da propriedade de recebimento", Beside(),
-         Handler([this](ui::Component&, ui::Component*) { ctx_.SolicitaMonitoramento(true); })},
+         On([this](ui::Component*) { ctx_.SolicitaMonitoramento(true); })},
 
         Bind("DBEditPecuaristaReceb", KeyClicks(f3, "btnPecuaristaReceb")),
         Bind("DBEditPropriedadeReceb", KeyClicks(f3, "btnPropriedadeReceb")),

@@ -276,14 +276,16 @@ TEST_F(UiTest, AbortedExitKeepsTheFocusAndSkipsTheNextEnter)
     EXPECT_EQ(f->ActiveControl(), f->Memo1);
 }
 
+// An edit that counts the edits handed over from it.
+struct TCountingEdit : TEdit {
+    ZEPTA_UI_CLASS(TCountingEdit, TEdit)
+    using TEdit::TEdit;
+    int finished = 0;
+    void FinishEdit() override { ++finished; }
+};
+
 TEST_F(UiTest, ClearingTheActiveControlRunsThePendingExit)
 {
-    struct TCountingEdit : TEdit {
-        ZEPTA_UI_CLASS(TCountingEdit, TEdit)
-        using TEdit::TEdit;
-        int finished = 0;
-        void FinishEdit() override { ++finished; }
-    };
     auto* f = Shown();
     auto* edit = Make<TCountingEdit>(f, "Counting");
     edit->SetParent(f->tabDados);
@@ -366,6 +368,23 @@ TEST_F(UiTest, SelectNextFollowsTabOrderAndTabStops)
     f->CheckBox1->SetFocus();
     f->PressKey(VK_TAB);
     EXPECT_EQ(f->ActiveControl(), f->RadioButton1);
+}
+
+TEST_F(UiTest, TheOnlyStopKeepsTheFocusAndHandsItsEditOver)
+{
+    // Enter-as-Tab and the grids move on by SelectNext, Tab by the form's key: on a form's only
+    // stop each hands the edit over as a leaving would, so a value its field refuses says so.
+    auto* f = TForm::Create<TForm>(&Application());
+    auto* edit = Make<TCountingEdit>(f, "Counting");
+    edit->SetParent(f);
+    f->ShowForm();
+    edit->SetFocus();
+    f->SelectNext(edit, true, true);
+    EXPECT_EQ(f->ActiveControl(), edit);
+    EXPECT_EQ(edit->finished, 1);
+    f->PressKey(VK_TAB);
+    EXPECT_EQ(f->ActiveControl(), edit);
+    EXPECT_EQ(edit->finished, 2);
 }
 
 // ---- Keys and shortcuts -----------------------------------------------------------------------
