@@ -1,6 +1,7 @@
 #include "module/common/U_Recusa.h"
 
 #include "module/common/U_Consulta.h"
+#include "module/common/U_HabilitaControles.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
@@ -51,9 +52,7 @@ void MostraRecusa(const Recusa& recusa, ui::Component* tela)
         return;
     // A control that cannot take the focus now is left as it is.
     try {
-        auto* c = tela->FindComponent<ui::TWinControl>(recusa.Foco);
-        if (c != nullptr && c->CanFocus())
-            c->SetFocus();
+        FocaSePuder(tela->FindComponent<ui::TWinControl>(recusa.Foco));
     } catch (const std::exception&) {
     }
 }

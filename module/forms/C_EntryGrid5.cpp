@@ -4,6 +4,7 @@
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesSQL.h"
+#include "module/common/U_HabilitaControles.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/TeclaEnter.h"
 #include "module/forms/U_FiltroGlobal2.h"
@@ -273,8 +274,7 @@ void TF_EntryGrid5::B_LocalizaClick(ui::Component*)
     // An in-place edit hands its text over as the focus leaves it; the keyboard then stands on
     // the list, where the person goes on, rather than on no control.
     SetActiveControl(nullptr);
-    if (ui::TWinControl* lista = ListaDaTela(); lista != nullptr && lista->CanFocus())
-        FocusControl(lista);
+    FocaSePuder(ListaDaTela());
 }
 
 ui::TWinControl* TF_EntryGrid5::ListaDaTela() const

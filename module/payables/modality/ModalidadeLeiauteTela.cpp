@@ -57,12 +57,6 @@ const PaginaContas* contasDoControle(const std::string& nome)
     return nullptr;
 }
 
-void foca(ui::TWinControl* c)
-{
-    if (c && c->CanFocus())
-        c->SetFocus();
-}
-
 } // namespace
 
 ModalidadeLeiauteTela::ModalidadeLeiauteTela(ContextoTelaModalidade& contexto)
@@ -268,7 +262,7 @@ void ModalidadeLeiauteTela::LimpaCodigoContasClick(ui::Component* Sender)
     db::Query& q = ctx_.Linhas;
     if (q.Active() && leiauteEmEdicao(q))
         q.FieldByName("CODIGO_BARRA_BOLETO").Clear();
-    foca(edicao);
+    FocaSePuder(edicao);
 }
 
 void ModalidadeLeiauteTela::LimpaLinhaContasClick(ui::Component* Sender)
@@ -290,7 +284,7 @@ void ModalidadeLeiauteTela::LimpaCodigoBoletoClick(ui::Component* Sender)
         if (Sender && Sender->Name() == b.Botao)
             if (auto* e = ctx_.Controle<ui::TEdit>(std::string("edtCodigoBarras") + b.Pagina)) {
                 e->SetText("");
-                foca(e);
+                FocaSePuder(e);
             }
 }
 
@@ -358,7 +352,7 @@ void ModalidadeLeiauteTela::WimbelDBDateTimeEdit4Exit(ui::Component* Sender)
     if (leiauteEmEdicao(q))
         if (const auto c = CampoLivreDoc(q.FieldByName("CAMPO_LIVRE").AsString()))
             q.FieldByName("CAMPO_LIVRE").SetAsString(*c);
-    foca(ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup2"));
+    FocaSePuder(ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup2"));
 }
 
 void ModalidadeLeiauteTela::WimbelRadioGroup2Exit(ui::Component*)
@@ -373,7 +367,7 @@ void ModalidadeLeiauteTela::WimbelRadioGroup2Exit(ui::Component*)
     if (todas && todas->CanFocus())
         todas->SetFocus();
     else
-        foca(ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup4"));
+        FocaSePuder(ctx_.Controle<ui::TDBRadioGroup>("WimbelRadioGroup4"));
 }
 
 ui::table::Kind escolhaLeiaute(const std::vector<ItemFinalidade>& itens, const char* coluna, int colunas,
@@ -526,7 +520,7 @@ void ModalidadeLeiauteTela::WimbelRadioGroup3Exit(ui::Component* Sender)
         return;
     if (const auto tipo = TipoContaDaFinalidadeDoc(q.FieldByName("TIPO_CONTA").AsString())) {
         q.FieldByName("TIPO_CONTA").SetAsString(*tipo);
-        foca(ctx_.Controle<ui::TDBRadioGroup>("WimbelDBRadioGroup1"));
+        FocaSePuder(ctx_.Controle<ui::TDBRadioGroup>("WimbelDBRadioGroup1"));
     }
 }
 
@@ -540,7 +534,7 @@ void ModalidadeLeiauteTela::cxDBRadioGroup10Exit(ui::Component* Sender)
     db::Query& q = ctx_.Linhas;
     if (q.Active() && leiauteEmEdicao(q) && sys::trim(q.FieldByName("TIPO_DOCUMENTO").AsString()).empty())
         q.FieldByName("TIPO_DOCUMENTO").SetAsString("01");
-    foca(documento);
+    FocaSePuder(documento);
 }
 
 void ModalidadeLeiauteTela::mostraPainelDda()

@@ -553,8 +553,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::formaDaLinhaNaLista(AbaControles& a)
         return;
     db::Field& descricao = q.FieldByName("DESCRICAO_MODALIDADE");
     const std::vector<std::string> itens = ItensFormaLancamento(a.FormaLancamento->Name());
-    if (sys::trim(descricao.AsString()).empty() ||
-        std::find(itens.begin(), itens.end(), descricao.AsString()) != itens.end())
+    if (CampoVazio(descricao) || std::find(itens.begin(), itens.end(), descricao.AsString()) != itens.end())
         return;
     const std::string titulo =
         TituloDaFormaLancamento(a.FormaLancamento->Name(), q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
@@ -720,7 +719,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
     AbaControles* a = Contexto.AbaVisivel();
     const bool favorecido = a && a->Favorecido->Visible();
     const bool dados = a && a->DadosFavorecido->Visible() && favorecido;
-    auto vazio = [&](const char* c) { return sys::trim(q.FieldByName(c).AsString()).empty(); };
+    auto vazio = [&](const char* c) { return CampoVazio(q.FieldByName(c)); };
     if (favorecido && vazio("RAZAO_SOCIAL_FAVORECIDO"))
         q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").SetValue(titulo.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Value());
     if (dados && vazio("CNPJ_CPF_FAVORECIDO")) {
@@ -770,7 +769,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::valoresFavorecido()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::tipoPessoaDoFornecedor(db::Query& q, const db::Variant& fornecedor)
 {
-    if (!sys::trim(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString()).empty())
+    if (!CampoVazio(q.FieldByName("TIPO_PESSOA_FAVORECIDO")))
         return;
     try {
         q.FieldByName("TIPO_PESSOA_FAVORECIDO")
@@ -827,7 +826,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::contaDaNovaForma(const std::string& ant
     const std::string forma = q.FieldByName("MODALIDADE_PAGAMENTO").AsString();
     const auto paga = [&](const char* coluna) {
         return FormaSemConta(banco, LeiautePagFor, anterior, coluna) &&
-            !FormaSemConta(banco, LeiautePagFor, forma, coluna) && sys::trim(q.FieldByName(coluna).AsString()).empty();
+            !FormaSemConta(banco, LeiautePagFor, forma, coluna) && CampoVazio(q.FieldByName(coluna));
     };
     db::Query& titulo = modalidades_.Titulo();
     if (titulo.FieldByName("CODIGO_FAVORECIDO").AsFloat() != 0) {
@@ -853,9 +852,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::contaPadraoDoFornecedor(db::Query& q, c
                              {"DIGITO_CONTA_FORNECEDOR", "digito_conta_corrente", "DIGITO_CONTA"},
                              {"CODIGO_AGENCIA_FORNECEDOR", "codigo_agencia", "AGENCIA"},
                              {"DIGITO_AGENCIA_FORNECEDOR", "digito_agencia", "DIGITO_AGENCIA"}};
-    auto vazio = [&](const char* coluna) {
-        return sys::trim(q.FieldByName(coluna).AsString()).empty() && (!paga || paga(coluna));
-    };
+    auto vazio = [&](const char* coluna) { return paga ? paga(coluna) : CampoVazio(q.FieldByName(coluna)); };
     for (const Padrao& p : padrao) {
         if (!vazio(p.Coluna))
             continue;
@@ -1114,8 +1111,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(ui::Component*)
             const bool semConta = FormaSemConta(banco, leiaute.isNull() ? std::string() : sys::trim(leiaute.asText()),
                                                 q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), f.FieldName());
             const db::Variant doFavorecido = bancoDoFavorecido();
-            if (!doFavorecido.isNull() && !f.ReadOnly() && !trava && !semConta &&
-                (!nova || sys::trim(f.AsString()).empty()))
+            if (!doFavorecido.isNull() && !f.ReadOnly() && !trava && !semConta && (!nova || CampoVazio(f)))
                 f.SetValue(doFavorecido);
             nomeBancoCredito();
         }
@@ -1238,7 +1234,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
     const AbaBanco& def = AbasBanco()[aba];
     const RegraBancoFornecedor regra = RegraBancoFornecedorDoBanco(def.Banco, def.Leiaute == LeiauteAba::Cnab240);
     db::Field& banco = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
-    const bool semBanco = sys::trim(banco.AsString()).empty();
+    const bool semBanco = CampoVazio(banco);
     auto foca = [&] {
         if (p->BancoFornecedor->CanFocus())
             p->BancoFornecedor->SetFocus();
@@ -1263,7 +1259,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
             credito.Clear();
         if (regra.BancoUmSemCompensacao && !semBanco && banco.AsFloat() == 1)
             q.FieldByName("CODIGO_COMPENSACAO").SetAsString("");
-        if (regra.AvisaSemNome && !semBanco && sys::trim(credito.AsString()).empty()) {
+        if (regra.AvisaSemNome && !semBanco && CampoVazio(credito)) {
             ui::MessageDlg(MsgBancoNaoEncontrado, ui::MsgDlgType::Error, ui::mbOK);
             foca();
         }
@@ -1279,7 +1275,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(ui::Component* Send
     }
     const bool outroBanco = !sys::trim(p->BancoFornecedor->Text()).empty() && banco.AsString() != UltimoBancoFornecedor;
     const db::Field& tipo = q.FieldByName("ID_TIPO_CODBAR");
-    if (!outroBanco && !sys::trim(tipo.AsString()).empty()) {
+    if (!outroBanco && !CampoVazio(tipo)) {
         TipoCodBarExit(p->TipoCodBar);
         return;
     }
@@ -1426,7 +1422,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLeiauteClick(ui::Component* Sender)
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     // The PagFor slip with a payee bank: its exit takes the bank's default type and rebuilds.
     if (q.Active() && p->Tipo == TipoPagina::Terceiro && p->BancoFornecedor &&
-        !sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty()) {
+        !CampoVazio(q.FieldByName("CODIGO_BANCO_FORNECEDOR"))) {
         BancoFornecedorExit(p->BancoFornecedor);
         return;
     }
@@ -1458,7 +1454,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasExit(ui::Component* Sender)
         return;
     db::Query& q = modalidades_.Q_Titulo_Modalidade;
     const std::string texto = e.Pagina->CodigoBarras->Text();
-    if (e.Membro && e.Membro->BancoPrimeiro && sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty() &&
+    if (e.Membro && e.Membro->BancoPrimeiro && CampoVazio(q.FieldByName("CODIGO_BANCO_FORNECEDOR")) &&
         !sys::trim(texto).empty())
         Recusar(bancoPrimeiro(*e.Pagina), this);
     if (e.Confere && !texto.empty()) {
@@ -1492,8 +1488,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBarrasKeyDown(ui::Component* Send
     if (!r) {
         // A row whose payee bank came without its edit being left (a form chosen on another
         // bank's tab wrote it) has no type yet: the bank's default splits the code.
-        if (emEdicao(q) && sys::trim(q.FieldByName("ID_TIPO_CODBAR").AsString()).empty() &&
-            !sys::trim(q.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString()).empty() && e.Pagina->TipoCodBar) {
+        if (emEdicao(q) && CampoVazio(q.FieldByName("ID_TIPO_CODBAR")) &&
+            !CampoVazio(q.FieldByName("CODIGO_BANCO_FORNECEDOR")) && e.Pagina->TipoCodBar) {
             tipoPadraoDoBanco();
             TipoCodBarExit(e.Pagina->TipoCodBar);
         }
@@ -1643,7 +1639,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(ui::Component* Se
     linha.Editando = true;
     linha.Valor = [&q](const std::string& c) { return q.FieldByName(c).AsString(); };
     if (db::Field* o = titulo.FindField("OBSERVACAO_PAGFOR"))
-        linha.TituloTemObservacao = !sys::trim(o->AsString()).empty();
+        linha.TituloTemObservacao = !CampoVazio(*o);
     const EscolhaForma e = EscolheFormaLancamento(lista->Name(), lista->ItemIndex(), linha);
     if (!e.Conhecida)
         return;

@@ -93,11 +93,16 @@ ContextoParcelas TF_Titulo_Pagar_Detalhe::ContextoDasParcelas()
 {
     return {lista_.Titulos, lista_.FonteTitulos, [this] { return lista_.ValorContrato(); },
             [this] {
-                db::Query& q = *MainTable;
-                if (AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
-                    Grava();
+                gravaTituloEmAberto();
                 Custos.Verifica_Rateio();
             }};
+}
+
+void TF_Titulo_Pagar_Detalhe::gravaTituloEmAberto()
+{
+    db::Query& q = *MainTable;
+    if (AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
+        Grava();
 }
 
 ContextoAbaTitulo TF_Titulo_Pagar_Detalhe::contextoAba()
@@ -545,8 +550,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(ui::Component*)
         Recusar({.Mensagem = "Valor deve ser digitado !", .Tipo = ui::MsgDlgType::Error, .Foco = "DBEdit4"}, this);
     }
     Custos.GeraCustoTituloPagar();
-    if (AtivaOuDesativa && q.FieldByName("DATA_BAIXA").IsNull() && q.InEditMode())
-        Grava();
+    gravaTituloEmAberto();
     double chave = 0;
     ComDialogo(F_GerarParcelasContasPagar, this, std::make_tuple(ContextoDasParcelas()),
                [&](TF_GerarParcelasContasPagar& d) {

@@ -161,6 +161,10 @@ public:
     ContextoParcelas ContextoDasParcelas();
 
 private:
+    // Stores the title's pending edit when the detail edits and the title is not settled yet;
+    // before the installment dialog opens over it.
+    void gravaTituloEmAberto();
+
     // The list that opened the detail.
     ContextoDetalheTitulo lista_;
     std::map<std::string, platform::ui::Component*> controles_;

@@ -117,6 +117,25 @@ TEST_F(TituloAbas, PrimeiraModalidadeDeUmTituloNovoAbreATela)
     EXPECT_TRUE(abriu) << "the modality screen opens over the title just stored";
 }
 
+// The cost rows' menu item "Adiciona" presses the tab's button: while the button is enabled it
+// adds, here as a user without the distribution right, so refused; while the button is disabled
+// nothing happens, not even the refusal.
+TEST_F(TituloAbas, ItemDeMenuAdicionaCustoSegueOBotaoDaAba)
+{
+    for (const bool botao : {false, true}) {
+        SCOPED_TRACE(botao ? "button enabled" : "button disabled");
+        novoTitulo();
+        detalhe().PageControl1->SetActivePage(detalhe().Custos.TS_Custo);
+        if (botao)
+            driver.Answer(ui::mrOk, "Usuário não possui permissão para adicionar a Distribuição Financeira !");
+        detalhe().Custos.B_AdicionaCusto->SetEnabled(botao);
+        ASSERT_TRUE(detalhe().Adiciona1->Enabled());
+        detalhe().Adiciona1->UserClick();
+        driver.VerifyAllUsed();
+        fechaDetalhe();
+    }
+}
+
 TEST_F(TituloAbas, AdiantamentosUsadosECancelamentosDoTitulo)
 {
     const double chave = novaChave();
