@@ -137,10 +137,7 @@ void TituloPagarAbaCustos::criaCustos()
     using A = TituloPagarAbaCustos;
     Build(c.Dono,
           {
-              // Adding presses the button (a disabled one does nothing). Modifying and deleting ask
-              // for the distribution right before they look at their button, so that a disabled
-              // button's menu item still gives the refusal: those items call the steps themselves.
-              Bind("Adiciona1", Clicks("B_AdicionaCusto")),
+              Bind("Adiciona1", On(*this, &A::B_AdicionaCustoClick)),
               Bind("Modifica1", On(*this, &A::B_ModificaCustoClick)),
               Bind("Exclui1", On(*this, &A::B_ExcluiCustoClick)),
           });
@@ -287,6 +284,8 @@ void TituloPagarAbaCustos::GeraCustoTituloPagar(bool naGravacao)
 
 void TituloPagarAbaCustos::B_AdicionaCustoClick(ui::Component*)
 {
+    if (!B_AdicionaCusto->Enabled())
+        return;
     PermiteAlterarDistribuicao(0);
     db::Query& q = c.Titulo();
     if (q.State() != db::DataSetState::Insert && !valorDoTituloMudou() && !q.InEditMode()) {
