@@ -818,9 +818,6 @@ TEST_F(LayoutAudit, FailsOnAWindowTooLargeOffTheScreenNarrowerThanItsTitleOrWith
         }
 }
 
-// A small form that breaks each of the other rules once: a caption far from its editor, a cut
-// grid header, a tab page with nothing on it, a name whose lookup pushes its neighbour away, a
-// button whose glyph does not show.
 // A date, a date and time and a typed line of 47 digits, each in an edit as narrow as the table
 // asks: the edits are built wide enough for them; narrowed by hand, each is cut.
 TEST_F(LayoutAudit, FailsOnAnEditNarrowerThanTheLongestTextOfItsFormat)
@@ -865,6 +862,9 @@ TEST_F(LayoutAudit, FailsOnAnEditNarrowerThanTheLongestTextOfItsFormat)
     Settle();
 }
 
+// A small form that breaks each of the other rules once: a caption far from its editor, a cut
+// grid header, a tab page with nothing on it, a name whose lookup pushes its neighbour away, a
+// button whose glyph does not show.
 TEST_F(LayoutAudit, FailsOnAFarCaptionACutHeaderAnEmptyPageAMoveOnALookupAndAHiddenGlyph)
 {
     using namespace ui::table;
