@@ -70,6 +70,18 @@ inline void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
     QCoreApplication::processEvents();
 }
 
+// The focus mark of the widget's window when it shows, inside the window, round the widget's
+// centre; else none.
+inline const QWidget* MarcaEmVolta(const QWidget& w)
+{
+    const QWidget* janela = w.window();
+    const QWidget* marca = janela->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
+    if (marca == nullptr || !marca->isVisible() || !janela->rect().contains(marca->geometry()) ||
+        !marca->geometry().contains(w.mapTo(janela, w.rect().center())))
+        return nullptr;
+    return marca;
+}
+
 // A person clicks into an edit and types.
 inline void Digita(platform::ui::TControl& edit, const QString& text)
 {

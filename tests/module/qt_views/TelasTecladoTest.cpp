@@ -242,10 +242,7 @@ std::vector<std::string> paradasSemMarca(ui::TForm& tela)
             break; // round
         const auto* grade = qobject_cast<QAbstractItemView*>(foco);
         if (grade == nullptr || grade->model() == nullptr || grade->model()->rowCount() == 0) {
-            const QWidget* marca = janela->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
-            const bool mostra = marca != nullptr && marca->isVisible() && janela->rect().contains(marca->geometry()) &&
-                marca->geometry().contains(foco->mapTo(janela, foco->rect().center()));
-            if (!mostra)
+            if (zepta::test::MarcaEmVolta(*foco) == nullptr)
                 sem.push_back(tela.ActiveControl() ? tela.ActiveControl()->Name() : foco->objectName().toStdString());
         }
         zepta::test::Tecla(Qt::Key_Tab);
