@@ -2,6 +2,7 @@
 // Steps for the tests that drive the module's dialogs on real Qt widgets: work a modal window once
 // its own loop shows it, and a watch that fails the test and closes any modal window left open or
 // any message box nobody waits for, so that no test hangs in a dialog's loop.
+#include "module/frame/U_Erro.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
@@ -67,6 +68,18 @@ inline void Tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
     ASSERT_NE(w, nullptr) << "nothing has the keyboard";
     QTest::keyClick(w, k, m);
     QCoreApplication::processEvents();
+}
+
+// The focus mark of the widget's window when it shows, inside the window, round the widget's
+// centre; else none.
+inline const QWidget* MarcaEmVolta(const QWidget& w)
+{
+    const QWidget* janela = w.window();
+    const QWidget* marca = janela->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
+    if (marca == nullptr || !marca->isVisible() || !janela->rect().contains(marca->geometry()) ||
+        !marca->geometry().contains(w.mapTo(janela, w.rect().center())))
+        return nullptr;
+    return marca;
 }
 
 // A person clicks into an edit and types.
@@ -163,6 +176,19 @@ inline void RespondeMensagem(const QString& inicio, int botao = 0)
             }
         },
         true);
+}
+
+// Answers the module's error dialog the next modal loop shows with its OK button; `texto` gets
+// the text the dialog showed (left empty when none came up, which fails the test).
+inline void RespondeErro(std::string& texto)
+{
+    QuandoModal([&texto](QWidget*) {
+        auto* erro = zepta::frame::F_Erro;
+        ASSERT_NE(erro, nullptr);
+        ASSERT_TRUE(erro->Visible());
+        texto = erro->Memo1->Text();
+        Clica(*erro->B_OK);
+    });
 }
 
 // The watch: a message box nobody waits for, or a modal window that stays open longer than

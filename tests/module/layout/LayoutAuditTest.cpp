@@ -818,9 +818,31 @@ TEST_F(LayoutAudit, FailsOnAWindowTooLargeOffTheScreenNarrowerThanItsTitleOrWith
         }
 }
 
-// A small form that breaks each of the other rules once: a caption far from its editor, a cut
-// grid header, a tab page with nothing on it, a name whose lookup pushes its neighbour away, a
-// button whose glyph does not show.
+// A report whose captions fit, but for one label narrower than its text: that one caption is
+// the one fault. A caption that wraps, one as wide as its text and a hidden one are not cut;
+// widened to its text, the narrow one is not either.
+TEST_F(LayoutAudit, FailsOnAReportCaptionNarrowerThanItsText)
+{
+    platform::report::Report r;
+    platform::report::Band& cabecalho = r.pageHeader();
+    cabecalho.height = 10;
+    cabecalho.addLabel("Código", 0, 0, 40, 5);
+    platform::report::Label& estreita = cabecalho.addLabel("Quantidade de Cabeças", 45, 0, 10, 5);
+    cabecalho.addLabel("Peso Médio da Carcaça", 60, 0, 8, 10).wordWrap = true;
+    cabecalho.addLabel("Valor Total da Ordem de Compra", 70, 0, 0, 5);
+    cabecalho.addLabel("Fornecedor Escondido", 110, 0, 5, 5).visible = false;
+    r.detail().addLabel("Lote", 0, 0, 30, 5);
+    std::vector<std::string> faults;
+    CheckReportCaptionsFit("RelatorioEstreito", r, faults);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("RelatorioEstreito cuts its caption \"Quantidade de Cabeças\""), std::string::npos)
+        << faults[0];
+    estreita.width = 80;
+    faults.clear();
+    CheckReportCaptionsFit("RelatorioEstreito", r, faults);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
 // A date, a date and time and a typed line of 47 digits, each in an edit as narrow as the table
 // asks: the edits are built wide enough for them; narrowed by hand, each is cut.
 TEST_F(LayoutAudit, FailsOnAnEditNarrowerThanTheLongestTextOfItsFormat)
@@ -865,6 +887,9 @@ TEST_F(LayoutAudit, FailsOnAnEditNarrowerThanTheLongestTextOfItsFormat)
     Settle();
 }
 
+// A small form that breaks each of the other rules once: a caption far from its editor, a cut
+// grid header, a tab page with nothing on it, a name whose lookup pushes its neighbour away, a
+// button whose glyph does not show.
 TEST_F(LayoutAudit, FailsOnAFarCaptionACutHeaderAnEmptyPageAMoveOnALookupAndAHiddenGlyph)
 {
     using namespace ui::table;

@@ -1433,10 +1433,11 @@ TEST_F(TelaModalidade, EmpresaFavorecidaGuardadaComoEmpresa)
         int banco;
         const char* lista;
         const char* forma; // the caption chosen
+        const char* codigo; // the form of payment it stores (a new row starts at "01")
     } casos[] = {
-        {237, "DBCBFormaLancamentoBradesco", "Crédito em Conta Corrente\t"},
-        {341, "dbFormaLancamentoItau", "CRÉDITO EM CONTA CORRENTE NO ITAÚ"},
-        {422, "cmbSafraModalidade", "Crédito em Conta Corrente"},
+        {237, "DBCBFormaLancamentoBradesco", "Crédito em Conta Corrente\t", "01"},
+        {341, "dbFormaLancamentoItau", "CRÉDITO EM CONTA CORRENTE NO ITAÚ", "01"},
+        {422, "cmbSafraModalidade", "Crédito em Conta Corrente", "CC"},
     };
     auto& m = abre();
     db::Query& q = m.Q_Titulo_Modalidade;
@@ -1451,14 +1452,21 @@ TEST_F(TelaModalidade, EmpresaFavorecidaGuardadaComoEmpresa)
             EXPECT_EQ(q.FieldByName("CNPJ_CPF_FAVORECIDO").AsString(), "11444777000161");
             if (auto* fixa = t.FindComponent<ui::TDBComboBox>(c.lista)) {
                 const auto itens = fixa->Items();
-                fixa->UserSelect(static_cast<int>(std::find(itens.begin(), itens.end(), c.forma) - itens.begin()));
+                const auto item = std::find(itens.begin(), itens.end(), c.forma);
+                EXPECT_NE(item, itens.end()) << "the list offers " << c.forma;
+                fixa->UserSelect(static_cast<int>(item - itens.begin()));
             } else {
                 auto* listada = t.FindComponent<ui::TDBLookupComboBox>(c.lista);
                 ASSERT_NE(listada, nullptr);
+                bool achou = false;
                 for (int i = 0; i < listada->ItemCount(); ++i)
-                    if (listada->ItemText(i) == c.forma)
+                    if (listada->ItemText(i) == c.forma) {
                         listada->UserSelect(i);
+                        achou = true;
+                    }
+                EXPECT_TRUE(achou) << "the list offers " << c.forma;
             }
+            EXPECT_EQ(q.FieldByName("MODALIDADE_PAGAMENTO").AsString(), c.codigo) << "the form was chosen";
             EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "J");
             q.FieldByName("VALOR").SetAsFloat(10);
             t.B_Grava->Click();

@@ -432,12 +432,16 @@ TEST_F(DetalheLotes, AClosedSettlementOfTheLotLocksEveryTabButLeave)
     d = static_cast<TF_OrdemCompraDetalhe*>(DetalheDemonstracao(&ui::Application()));
     d->ShowForm();
     EXPECT_TRUE(d->B_Sair->Enabled());
-    for (ui::TControl* c : std::initializer_list<ui::TControl*> {ControlesDe(d->Lotes.Romaneio).SpeedButton3,
-                                                                 ControlesDe(d->Cabecalho.Termos).DBCheckBox2,
-                                                                 ControlesDe(d->Cabecalho.Termos).DBCheckBox4})
+    for (ui::TControl* c : std::initializer_list<ui::TControl*> {
+             ControlesDe(d->Lotes.Romaneio).SpeedButton3, ControlesDe(d->Cabecalho.Termos).DBCheckBox2,
+             ControlesDe(d->Cabecalho.Termos).DBCheckBox4, ControlesDe(d->Cabecalho.Termos).cxDBRadioGroupNegociacao})
         EXPECT_FALSE(c->Enabled()) << c->Name();
-    for (const char* menu : {"Detalhe1", "Adiciona5", "Exclui5", "Detalhes1", "MenuItem12", "Adiciona4", "Exclui4"})
-        EXPECT_FALSE(d->FindComponent<ui::TMenuItem>(menu)->Enabled()) << menu;
+    for (const char* menu : {"Detalhe1", "Adiciona5", "Exclui5", "Detalhes1", "MenuItem12", "Adiciona4", "Modifica4",
+                             "Exclui4", "MenuItem7"}) {
+        auto* item = d->FindComponent<ui::TMenuItem>(menu);
+        ASSERT_NE(item, nullptr) << menu;
+        EXPECT_FALSE(item->Enabled()) << menu;
+    }
     EXPECT_FALSE(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing);
 }
 

@@ -500,22 +500,32 @@ TEST_F(Tela, NewAlterAndDeleteFollowTheRightsAndTheRows)
     }
 }
 
-// In every situation the approval button shows the hint its situation gives.
+// With approval required and an approver, the approval button of an order marked in each
+// situation: its own hint, usable only on a closed order; on an approved one it undoes the approval.
 TEST_F(Tela, ApprovalButtonShowsItsSituationsHint)
 {
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET APROVACAO_ORDEM_COMPRA = 1 WHERE CODIGO_EMPRESA = 1");
     abre();
     ASSERT_TRUE(tela->Servico().UsuarioAprovador(1));
+    struct Caso {
+        const char* situacao;
+        const char* dica;
+        bool habilitado;
+    };
+    const Caso casos[] = {
+        {"PE", "Aprova Ordem Compra", false}, {"FE", "Aprova Ordem Compra", true}, {"RE", "Aprova Ordem Compra", false},
+        {"AC", "Aprova Ordem Compra", false}, {"AP", "Desfazer aprovação", true},  {"CA", "Aprova Ordem Compra", false},
+    };
     auto& m = tela->MainTable;
     int vistas = 0;
-    for (const Situacao& s : kSituacoes) {
-        if (!m.Locate("Situação", db::Variant(s.Codigo)))
+    for (const Caso& c : casos) {
+        if (!m.Locate("Situação", db::Variant(c.situacao)))
             continue;
         zepta::test::MarcaCartao(*tela, m.FieldByName("Número Ordem Compra").AsFloat());
         ++vistas;
-        SCOPED_TRACE(s.Codigo);
-        const EstadoBotoes e = EstadoBotoesPorSituacao(s.Codigo, true, true);
-        EXPECT_EQ(tela->SpeedButton4->Hint(), e.Botao[3].Dica);
+        SCOPED_TRACE(c.situacao);
+        EXPECT_EQ(tela->SpeedButton4->Hint(), c.dica);
+        EXPECT_EQ(tela->SpeedButton4->Enabled(), c.habilitado);
     }
     EXPECT_GE(vistas, 4) << "the demo month has orders in most situations";
 }

@@ -175,9 +175,10 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     EXPECT_FALSE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
     zepta::test::VigiaModal vigia;
 
-    // the weighings generated as the plant does, the lot being in its corrals: the lots' menu
-    // entry "Visualizar Tudo" takes the user's password in its hidden box and shows "Gera Pesagem
-    // das Carcaças", which generates 80 heads of the lot's first species at 260 kg
+    // the weighings generated as the plant does, the lot being in its corrals: the lots' hidden menu
+    // entry "Visualizar Tudo", reached by Ctrl+Shift+F12 on the lots grid, takes the user's password
+    // in its hidden box and shows "Gera Pesagem das Carcaças", which generates 80 heads of the lot's
+    // first species at 260 kg
     ASSERT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l",
                               {{"l", db::Value(l)}})
                   .asInteger(),
@@ -188,7 +189,13 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
         zepta::test::Teclas("demo");
         zepta::test::Tecla(Qt::Key_Return);
     });
-    ControlesDe(d.Lotes).Visualizar1->Click();
+    // a click on the lot's row gives the lots grid the keyboard
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*ControlesDe(d.Lotes).cxGrid2));
+    ASSERT_NE(grade, nullptr);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 0)).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grade->hasFocus()) << "the lots grid takes the keyboard";
+    zepta::test::Tecla(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(ControlesDe(d.Lotes).SpeedButton2->Visible()) << "the password shows the weighing generation";
     const auto digita = [](ui::TControl& c, const char* texto) {
         zepta::test::DigitaSobre(c, texto);

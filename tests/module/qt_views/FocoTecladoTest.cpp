@@ -56,9 +56,8 @@ protected:
     static bool marcada(ui::TPageControl& abas)
     {
         QTabBar* f = faixa(abas);
-        const QWidget* marca = f->window()->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
-        return marca != nullptr && marca->isVisible() &&
-            marca->geometry().contains(f->mapTo(f->window(), f->rect().center())) && marca->height() < f->height() + 8;
+        const QWidget* marca = zepta::test::MarcaEmVolta(*f);
+        return marca != nullptr && marca->height() < f->height() + 8;
     }
 
 private:

@@ -8,7 +8,6 @@
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
-#include "module/frame/U_Erro.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
@@ -176,11 +175,7 @@ TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
         QCoreApplication::processEvents();
         ASSERT_TRUE(v.GetColumnByFieldName(caso.campo)->Editable());
         std::string mensagem;
-        zepta::test::QuandoModal([&](QWidget*) {
-            ASSERT_NE(zepta::frame::F_Erro, nullptr);
-            mensagem = zepta::frame::F_Erro->Memo1->Text();
-            zepta::test::Clica(*zepta::frame::F_Erro->B_OK);
-        });
+        zepta::test::RespondeErro(mensagem);
         teclas("7x");
         tecla(Qt::Key_Return);
         EXPECT_EQ(mensagem, caso.refusal);

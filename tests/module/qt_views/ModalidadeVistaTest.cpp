@@ -236,12 +236,11 @@ TEST_F(ModalidadeVista, SantanderLinhaDigitavelDigitadaGuardaOCodigoDeBarras)
         escolheItem(*forma, 15); // "30": the bank's own slip
         ASSERT_TRUE(tela.FindComponent<ui::TTabSheet>("TabDupBancariaSantander")->TabVisible());
         // The due date typed as its digits alone, as a date edit takes it.
-        auto* vencimento = qobject_cast<QLineEdit*>(
-            WidgetQt(*tela.FindComponent<ui::TWinControl>("dbeVencimentoTabDupBancariaSantander")));
+        auto* campoVencimento = tela.FindComponent<ui::TWinControl>("dbeVencimentoTabDupBancariaSantander");
+        ASSERT_NE(campoVencimento, nullptr);
+        auto* vencimento = qobject_cast<QLineEdit*>(WidgetQt(*campoVencimento));
         ASSERT_NE(vencimento, nullptr);
-        QTest::mouseClick(vencimento, Qt::LeftButton);
-        vencimento->selectAll();
-        QTest::keyClicks(vencimento, "15012027");
+        zepta::test::DigitaSobre(*campoVencimento, "15012027");
         QTest::keyClick(vencimento, Qt::Key_Tab);
         QCoreApplication::processEvents();
         EXPECT_EQ(m.Q_Titulo_Modalidade.FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime(),
@@ -672,6 +671,29 @@ TEST_F(ModalidadeVista, GradeDoBoletoNomeDoCampoSoLeitura)
         EXPECT_EQ(modelo->headerData(2, Qt::Horizontal).toString().toStdString(), "NOME_CAMPO");
         EXPECT_TRUE(modelo->flags(modelo->index(0, 1)) & Qt::ItemIsEditable);
         EXPECT_FALSE(modelo->flags(modelo->index(0, 2)) & Qt::ItemIsEditable);
+        const auto clica = [&](int coluna) {
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(modelo->index(0, coluna)).center());
+            QCoreApplication::processEvents();
+        };
+        const auto desenhada = [&](int coluna) {
+            return modelo->data(modelo->index(0, coluna)).toString().toStdString();
+        };
+        zepta::test::VigiaModal vigia;
+        QApplication::setActiveWindow(grade->window()); // the keys go where the person types
+        // the value typed into its cell and left with Enter: the cell draws it, the grid's row holds it
+        clica(1);
+        zepta::test::Teclas("12345678901");
+        zepta::test::Tecla(Qt::Key_Return);
+        EXPECT_EQ(desenhada(1), "12345678901");
+        EXPECT_EQ(tela.Q_Grid.FieldByName("VALOR_CAMPO").AsString(), "12345678901");
+        // typed on, the name cell keeps its name
+        clica(2);
+        zepta::test::Teclas("XYZ");
+        zepta::test::Tecla(Qt::Key_Return);
+        EXPECT_EQ(desenhada(2), "NOSSO_NUMERO");
+        EXPECT_EQ(tela.Q_Grid.FieldByName("NOME_CAMPO").AsString(), "NOSSO_NUMERO");
+        EXPECT_EQ(tela.Q_Grid.FieldByName("VALOR_CAMPO").AsString(), "12345678901");
         m.Q_Titulo_Modalidade.Cancel();
         tela.B_Sair->Click();
     });

@@ -3,7 +3,6 @@
 // and the corrected weighing stored with every weighing of the lot marked; a typing typed by its
 // name and a quality picked from its list; the lot closed through the dead-animal dialog, a wrong
 // sequestration count typed and refused, the right one typed and stored.
-#include "module/frame/U_Erro.h"
 #include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/lots/U_ReclassificacaoPesagens.h"
 #include "platform/qt/FrontEnd.h"
@@ -131,11 +130,7 @@ TEST_F(ReclassificacaoVista, ATypingTypedByItsNameOrPickedFromItsListIsStoredByI
     clica(1, "TIPIFICACAO_A");
     Teclas("MORTO X");
     std::string erro;
-    zepta::test::QuandoModal([&](QWidget*) {
-        ASSERT_NE(zepta::frame::F_Erro, nullptr);
-        erro = zepta::frame::F_Erro->Memo1->Text();
-        zepta::test::Clica(*zepta::frame::F_Erro->B_OK);
-    });
+    zepta::test::RespondeErro(erro);
     Tecla(Qt::Key_Return);
     EXPECT_NE(erro.find("O valor \"MORTO X\" não existe na lista de Tipificação."), std::string::npos) << erro;
     EXPECT_TRUE(v.Editing());

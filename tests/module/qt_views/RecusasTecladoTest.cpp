@@ -2,7 +2,6 @@
 // field refuses is refused at once naming the caption beside the edit (the focus stays), the
 // only stop of a dialog included; a date typed as its digits alone is taken.
 #include "tests/module/AcessoAba.h"
-#include "module/frame/U_Erro.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -80,11 +79,7 @@ TEST_F(RecusasTeclado, AValueItsFieldRefusesIsRefusedOnTabNamingItsCaption)
         ui::TWinControl* campo = caso.campo(*tela);
         std::string mensagem;
         if (*caso.recusa)
-            zepta::test::QuandoModal([&](QWidget*) {
-                ASSERT_NE(zepta::frame::F_Erro, nullptr);
-                mensagem = zepta::frame::F_Erro->Memo1->Text();
-                zepta::test::Clica(*zepta::frame::F_Erro->B_OK);
-            });
+            zepta::test::RespondeErro(mensagem);
         zepta::test::DigitaSobre(*campo, caso.digitado);
         QTest::keyClick(WidgetQt(*campo), Qt::Key_Tab);
         QCoreApplication::processEvents();

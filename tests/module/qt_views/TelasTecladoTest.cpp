@@ -2,7 +2,6 @@
 // activates neither.
 #include "tests/module/AcessoAba.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
-#include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
@@ -243,10 +242,7 @@ std::vector<std::string> paradasSemMarca(ui::TForm& tela)
             break; // round
         const auto* grade = qobject_cast<QAbstractItemView*>(foco);
         if (grade == nullptr || grade->model() == nullptr || grade->model()->rowCount() == 0) {
-            const QWidget* marca = janela->findChild<QWidget*>(QStringLiteral("zeptaFocusMark"));
-            const bool mostra = marca != nullptr && marca->isVisible() && janela->rect().contains(marca->geometry()) &&
-                marca->geometry().contains(foco->mapTo(janela, foco->rect().center()));
-            if (!mostra)
+            if (zepta::test::MarcaEmVolta(*foco) == nullptr)
                 sem.push_back(tela.ActiveControl() ? tela.ActiveControl()->Name() : foco->objectName().toStdString());
         }
         zepta::test::Tecla(Qt::Key_Tab);
@@ -284,19 +280,6 @@ TEST_F(TelasTeclado, EveryStopOfTheOrderDetailTheOrderSearchAndTheTitleDetailSho
 
 namespace {
 
-// The error dialog the next modal loop shows: its text starts so; its OK button closes it.
-void respondeErro(const std::string& inicio, int& vezes)
-{
-    zepta::test::QuandoModal([inicio, &vezes](QWidget*) {
-        auto* erro = zepta::frame::F_Erro;
-        ASSERT_NE(erro, nullptr);
-        ASSERT_TRUE(erro->Visible());
-        EXPECT_EQ(erro->Memo1->Text().rfind(inicio, 0), 0u) << erro->Memo1->Text();
-        ++vezes;
-        zepta::test::Clica(*erro->B_OK);
-    });
-}
-
 // A letter in a number field and the detail closed by Esc, by the window's close button or by
 // "Sair": the message is answered, the detail stays with the focus in the field at fault; with a
 // number there, it closes.
@@ -322,8 +305,12 @@ TEST_F(TelasTeclado, ALetterInANumberFieldKeepsTheDetailOpenOnEscTheCloseButtonA
             detalhe->pageControlItens->SetActivePage(detalhe->tabTransporte);
             QCoreApplication::processEvents();
             zepta::test::DigitaSobre(*ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete, "abc");
-            respondeErro("Número inválido: abc", erros);
+            std::string erro;
+            zepta::test::RespondeErro(erro);
             fecha();
+            EXPECT_EQ(erro.rfind("Número inválido: abc", 0), 0u) << erro;
+            if (!erro.empty())
+                ++erros;
             ficou = janela->isVisible() &&
                 QApplication::focusWidget() == WidgetQt(*ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete);
             zepta::test::DigitaSobre(*ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete, "12");
