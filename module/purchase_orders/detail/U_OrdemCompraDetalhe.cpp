@@ -449,7 +449,7 @@ void TF_OrdemCompraDetalhe::perguntaAntesDeGravar()
 
 void TF_OrdemCompraDetalhe::Grava()
 {
-    if (!contexto_.Gravacao.RecebimentosConfirmados())
+    if (!perguntou_)
         perguntaAntesDeGravar();
     const auto esquece = contexto_.Gravacao.ConfirmacaoDestaGravacao();
     TCF_OrdemCompraDetalhe::Grava();
@@ -706,6 +706,7 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
 {
     ExecutaOnExit();
     perguntaAntesDeGravar();
+    const platform::sys::ScopedFlag perguntou(perguntou_);
     db::DatabaseComponent& base = *MainTable->GetDatabase();
     try {
         db::OwnTransaction transacao(base);

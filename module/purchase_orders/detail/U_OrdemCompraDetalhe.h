@@ -195,6 +195,7 @@ public:
 private:
     // What the save's checks would ask inside its transaction, asked before it begins.
     void perguntaAntesDeGravar();
+    bool perguntou_ = false; // the save button's save: asked before its transaction began
     ContextoDetalhe contexto_;
     void criaConsultas();
     void presetComprador();

@@ -18,7 +18,6 @@ public:
     // Yes to "update the receipts and invoices?", given before a save's transaction began (the
     // detail asks it there).
     void ConfirmaRecebimentos(bool sim) { confirmado_ = sim; }
-    bool RecebimentosConfirmados() const { return confirmado_; }
     // The save's checks take the answer: it serves them once.
     bool TomaConfirmacaoRecebimentos() { return std::exchange(confirmado_, false); }
     // For the length of the returned scope the answer stands; one the save did not take is dropped
