@@ -19,11 +19,6 @@ enum class Side { Other, Literal, CharColumn, CharExpr, Varchar };
 
 bool isChar(Side s) { return s == Side::CharColumn || s == Side::CharExpr; }
 
-bool comparison(const Token& k)
-{
-    return k.isOp("=") || k.isOp("<>") || k.isOp("!=") || k.isOp("<") || k.isOp(">") || k.isOp("<=") || k.isOp(">=");
-}
-
 // Functions whose text result has their first argument's type.
 bool keepsType(const std::string& f) { return f == "UPPER" || f == "LOWER" || f == "NVL"; }
 
@@ -72,12 +67,7 @@ struct Pass {
     // none or it may be one of two that differ.
     const ColumnDef* columnOf(std::size_t b, std::size_t e) const
     {
-        auto in = [&](const ObjectDef* o, const std::string& c) -> const ColumnDef* {
-            for (int id : o->columns)
-                if (dict.columns[static_cast<std::size_t>(id)].name == c)
-                    return &dict.columns[static_cast<std::size_t>(id)];
-            return nullptr;
-        };
+        auto in = [&](const ObjectDef* o, const std::string& c) { return dict.column(*o, c); };
         const std::string& c = t[e - 1].text;
         if (e == b + 1) {
             const ColumnDef* found = nullptr;
@@ -285,7 +275,7 @@ struct Pass {
     {
         findTables();
         for (std::size_t i = 1; i + 1 < t.size(); ++i) {
-            if (comparison(t[i]))
+            if (t[i].isComparison())
                 comparisonAt(i);
             else if (t[i].isWord("IN"))
                 inAt(i);

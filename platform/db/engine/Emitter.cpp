@@ -28,11 +28,6 @@ const std::map<std::string, std::string, std::less<>> kRenamedFunctions = {
 const std::set<std::string, std::less<>> kTextFunctions = {"UPPER", "LOWER", "SUBSTR", "INSTR",  "LPAD",   "RPAD",
                                                            "TRIM",  "LTRIM", "RTRIM",  "LENGTH", "REPLACE"};
 
-bool isComparison(const Token& o)
-{
-    return o.isOp("=") || o.isOp("<>") || o.isOp("<") || o.isOp(">") || o.isOp("<=") || o.isOp(">=");
-}
-
 struct Emitter {
     const Tokens& t;
     const Dictionary& dict;
@@ -121,7 +116,7 @@ struct Emitter {
         if (i < 2)
             return 0;
         const Token& o = t[i - 1];
-        if (!isComparison(o))
+        if (!o.isComparison())
             return 0;
         const Token& c = t[i - 2];
         if (c.kind == Tok::Number && t[i].kind == Tok::Bind)
@@ -148,7 +143,7 @@ struct Emitter {
             }
         }
         const Token& k = t[i];
-        if (k.kind == Tok::Bind && i + 2 < t.size() && t[i + 2].kind == Tok::Number && isComparison(t[i + 1])) {
+        if (k.kind == Tok::Bind && i + 2 < t.size() && t[i + 2].kind == Tok::Number && t[i + 1].isComparison()) {
             // a bind compared with a number literal compares as a number (":FLAG = 0" with '0' bound)
             put("ZNUM(");
             one2(i);

@@ -38,12 +38,7 @@ void Structurer::wrapValue(std::size_t b, std::size_t e, const ColumnDef* col)
 
 const ColumnDef* Structurer::column(const std::string& name) const
 {
-    if (!target)
-        return nullptr;
-    for (int id : target->columns)
-        if (dict.columns[static_cast<std::size_t>(id)].name == name)
-            return &dict.columns[static_cast<std::size_t>(id)];
-    return nullptr;
+    return target ? dict.column(*target, name) : nullptr;
 }
 
 void Structurer::duplicateColumns(std::vector<std::string> names)

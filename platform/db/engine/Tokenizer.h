@@ -19,6 +19,8 @@ struct Token {
     unsigned char written = 0;
     bool isWord(std::string_view w) const { return kind == Tok::Ident && text == w; }
     bool isOp(std::string_view o) const { return kind == Tok::Op && text == o; }
+    // =, <>, <, >, <= or >= (the tokenizer writes != and ^= as <>)
+    bool isComparison() const { return isOp("=") || isOp("<>") || isOp("<") || isOp(">") || isOp("<=") || isOp(">="); }
 };
 
 using Tokens = std::vector<Token>;

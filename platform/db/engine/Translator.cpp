@@ -12,6 +12,14 @@ const ObjectDef* Dictionary::find(const std::string& owner, const std::string& n
     return it == objects.end() ? nullptr : &it->second;
 }
 
+const ColumnDef* Dictionary::column(const ObjectDef& object, const std::string& name) const
+{
+    for (int id : object.columns)
+        if (columns[static_cast<std::size_t>(id)].name == name)
+            return &columns[static_cast<std::size_t>(id)];
+    return nullptr;
+}
+
 std::string mappedName(const std::string& owner, const std::string& name) { return owner + "__" + name; }
 
 std::string quoteIdent(const std::string& s)
@@ -195,10 +203,6 @@ Nesting checkNesting(const Tokens& t)
 // comparison that has any other operand: that one compares as it is.
 void padComparedLiterals(Tokens& t)
 {
-    auto comparison = [](const Token& k) {
-        return k.isOp("=") || k.isOp("<>") || k.isOp("!=") || k.isOp("<") || k.isOp(">") || k.isOp("<=") ||
-            k.isOp(">=");
-    };
     auto joins = [](const Token& k) {
         return k.isOp("||") || k.isOp("+") || k.isOp("-") || k.isOp("*") || k.isOp("/") || k.isOp("**");
     };
@@ -269,7 +273,7 @@ void padComparedLiterals(Tokens& t)
         } else if (k + 3 < n && t[k].isWord("BETWEEN") && lone(k + 1, k + 2) && t[k + 2].isWord("AND") &&
                    lone(k + 3, k + 4)) {
             pad({i, k + 1, k + 3}); // 'x' [NOT] BETWEEN 'a' AND 'b'
-        } else if (comparison(t[i + 1]) && lone(i + 2, i + 3)) {
+        } else if (t[i + 1].isComparison() && lone(i + 2, i + 3)) {
             pad({i, i + 2});
         }
     }

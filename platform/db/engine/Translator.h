@@ -40,6 +40,8 @@ struct Dictionary {
     std::unordered_set<std::string> dateOnlyColumns; // names that are dates in every table that has them
     std::string defaultSchema = "ZEPTA_PEC";
     const ObjectDef* find(const std::string& owner, const std::string& name) const;
+    // The object's column of that name (upper case), or nullptr.
+    const ColumnDef* column(const ObjectDef& object, const std::string& name) const;
 };
 
 std::string mappedName(const std::string& owner, const std::string& name);
