@@ -545,50 +545,52 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
     const db::Variant id = db::Variant(IdOrdem());
 
     if (m.State() == db::DataSetState::Edit)
-        GravaSituacaoAtual(); // 1
-    Lotes.ZeraQuantidadeInicial(); // 2
+        GravaSituacaoAtual();
+    Lotes.ZeraQuantidadeInicial();
     vLiberandoFaturamento = false;
-    Cabecalho.Termos.AplicaPagadorFrete(); // 3
-    Itens.ZeraAliquotaFunrural(); // 4
+    Cabecalho.Termos.AplicaPagadorFrete();
+    Itens.ZeraAliquotaFunrural();
     v_id_modifica_oc = m.FieldByName("ID_MODIFICA_OC").AsFloat();
-    reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // 5
-    Itens.GuardaAssessorAnterior(m.FieldByName("Código Assessor").AsInteger()); // 6
+    reabre(Q_Parametros, "CODIGO_EMPRESA", empresa); // the company's parameters, read by the steps below
+    Itens.GuardaAssessorAnterior(m.FieldByName("Código Assessor").AsInteger());
     Itens.AtualizaComissaoItens();
-    const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1; // 7
+    const bool validade = m.FieldByName("UTILIZA_VALIDADE_OC").AsInteger() == 1;
     lblValidadeOc->SetVisible(validade);
     DBTextValidade->SetVisible(validade);
-    Cabecalho.Recebimento.MostraOrdemRecebimento(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1); // 8
+    Cabecalho.Recebimento.MostraOrdemRecebimento(ValorConfiguracao("UTILIZA_ORDEM_RECEBIMENTO").asInteger() == 1);
     Cabecalho.Recebimento.AtivaVinculoRecebimento();
-    gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger()); // 9
+    gera_faturamento_ordem_compra = int(ValorConfiguracao("gera_faturamento_ordem_compra").asInteger());
     Cabecalho.Termos.MostraFunrural(false);
-    reabre(compra, "CODIGO_EMPRESA", empresa); // 10
+    reabre(compra, "CODIGO_EMPRESA", empresa); // the purchase parameters, read by the steps below
     const bool pesoVivo = parametro(compra, "VISUALIZA_NEGOCIACAO_PESO_VIVO", 1);
     TabPesoVivo->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 0));
     TabPesoVivoLote->SetTabVisible(pesoVivo && parametro(compra, "NEGOCIACAO_PESO_VIVO_LOTE", 1));
-    reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco())); // 11
+    reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco())); // the user's staff row and its rights
     Cabecalho.Termos.MostraCompraTransferencia(parametro(compra, "VISUALIZA_COMPRA_TRANSFERENCIA", 1));
-    if (!Q_Funcionario.IsEmpty()) // 12
+    if (!Q_Funcionario.IsEmpty()) // the lots tab shows to a user with the order right
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
-    if (!Q_Tipo_Entidade.Active()) // 13
+    if (!Q_Tipo_Entidade.Active())
         Q_Tipo_Entidade.Open();
     Pagamento.AbreFormas(empresa);
     AtivaQuery();
     reabre(Q_EspecieGado, "ID_ORDEM_COMPRA_GADO", id);
     reabre(Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO", id);
-    Lotes.DefineAtalhoVisualizar(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString()); // 14
-    reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id); // 15
+    Lotes.DefineAtalhoVisualizar(Q_Parametros.IsEmpty() ? "" : Q_Parametros.FieldByName("FUNCAO").AsString());
+    reabre(Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO", id);
     Cabecalho.Termos.MostraOpcoesDesconto(parametro(Q_Parametros, "UTILIZA_ALIQUOTA_DESCONTO", 1),
                                           !parametro(Q_Parametros, "IMPRIME_DESPESAS_ACESSORIAS_OC", 0) &&
-                                              !Q_Parametros.IsEmpty()); // 16
-    Botoes.AtivaBotoes(); // 17
-    Lotes.ReabreLotes(); // 18
-    if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString()); // 19
+                                              !Q_Parametros.IsEmpty());
+    Botoes.AtivaBotoes();
+    Lotes.ReabreLotes(); // its focused lot feeds the totals strip below
+    // an order in edit takes its situation's header text
+    if (const Situacao* s = BuscaSituacao(m.FieldByName("Situação").AsString());
         s != nullptr && s->TextoDetalhe != nullptr && m.InEditMode())
         m.FieldByName("Descrição Situação").SetAsString(s->TextoDetalhe);
-    db::Query bloco; // 20
+    db::Query bloco; // while the detail is open, a lot price change writes its rows
     PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 1;\nEnd;");
     bloco.ExecSQL();
-    if (gera_faturamento_ordem_compra != 0) { // 21
+    // a billing order only refreshes its buttons; in edit, a schedule keeps the parties and a settlement locks
+    if (gera_faturamento_ordem_compra != 0) {
         Botoes.AtivaBotoes();
     } else if (m.State() == db::DataSetState::Edit) {
         if (VerificaExisteEscalaAbate()) {
@@ -600,18 +602,18 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         if (!Q_Consulta_Acerto.IsEmpty())
             bloqueioAcertoEncerrado();
     }
-    { // 22
+    { // the Funrural discount column, where the company types the Funrural
         const db::Variant digita =
             BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA", empresa);
         Lotes.MostraDescontoFunrural(!digita.isNull() && digita.asInteger() != 0);
     }
-    Cabecalho.Termos.HabilitaPagadorFrete(); // 23
-    if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // 24
+    Cabecalho.Termos.HabilitaPagadorFrete();
+    if (parametro(Q_Parametros, "APROVACAO_ORDEM_COMPRA", 1)) { // approval required: an order past it keeps its terms
         const std::string s = m.FieldByName("Situação").AsString();
         if (TravadaPelaAprovacao(s))
             Botoes.BloqueioAprovacao();
     }
-    { // 25
+    { // the bonus programme's panel, labels and total caption
         const bool bonus = parametro(compra, "PROGRAMA_BONUS", 1);
         for (ui::TControl* c : std::initializer_list<ui::TControl*> {Panel3, Label21, Label24, Label28, Label29,
                                                                      DBText21, DBText22, DBText16, DBText17})
@@ -623,53 +625,57 @@ void TF_OrdemCompraDetalhe::FormShow(ui::Component* Sender)
         Label75->SetCaption(bonus ? "Valor Bruto" : "Valor Total");
         Lotes.MostraProgramaBonus(bonus);
     }
-    Itens.ExibeFunrural(); // 26
-    // The totals strip shows the lot the list opened at 18 focuses, with the Funrural rate now read.
+    Itens.ExibeFunrural();
+    // The totals strip shows the lot the lots list (reopened above) focuses, with the Funrural rate
+    // now read.
     Lotes.AbreTotalLAPreco();
-    Cabecalho.Partes.MostraCar(); // 27
-    Cabecalho.Partes.MostraComprador(parametro(compra, "INFORMAR_COMPRADOR_OC", 1)); // 28
+    Cabecalho.Partes.MostraCar();
+    Cabecalho.Partes.MostraComprador(parametro(compra, "INFORMAR_COMPRADOR_OC", 1));
     if (Cabecalho.Partes.CompradorVisivel() && m.State() == db::DataSetState::Insert &&
         m.FieldByName("Código Funcionário").IsNull())
         presetComprador();
     Cabecalho.Partes.FocaPrimeiroCampo();
-    if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0) // 29
+    // an order with a seller checks the seller again
+    if (!m.FieldByName("Código Pecuarista").IsNull() && m.FieldByName("Código Pecuarista").AsFloat() != 0)
         Cabecalho.Partes.VerificaPecuaristaAoMostrar();
     // the responsible's panel shows exactly for a third party's slaughter, from the start
     Cabecalho.Partes.MostraResponsavelAbate(m.FieldByName("TIPO_ABATE").AsString());
-    const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1); // 30
+    // the discount table tab, where the purchase uses one
+    const bool desconto = parametro(compra, "CONTROLE_DESCONTO", 1);
     tabTabelaDesconto->SetTabVisible(desconto);
     if (desconto)
         TabelaDesconto.AbreTabelaDesconto();
     pageControlItens->SetActivePage(tabItens);
-    Cabecalho.Termos.HabilitaDespesaAcessoria(!existeAcertoAtivo()); // 31
-    Itens.PermiteDigitarComissao(AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value())); // 32
-    tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1)); // 33
+    Cabecalho.Termos.HabilitaDespesaAcessoria(!existeAcertoAtivo());
+    Itens.PermiteDigitarComissao(AssessorDigitaComissao(m.FieldByName("ID_ENTIDADE_ACESSOR").Value()));
+    tabContaBancaria->SetTabVisible(parametro(compra, "CONTA_BANCARIA_FAVORECIDO", 1));
     Contas.abre(IdOrdem());
-    reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value()); // 35
-    Botoes.ExibeCartaoAssinatura(); // 36
+    reabre(Q_PropriedadeRural, "ID_PROPRIEDADE_RURAL", m.FieldByName("ID_PROPRIEDADE_RURAL").Value());
+    Botoes.ExibeCartaoAssinatura();
     Monitoramento.AtivaMonitoramento();
-    tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1)); // 37
-    PageControl2->SetActivePage(TabSheet2); // 38
+    tabApiIntegracao->SetTabVisible(parametro(contexto_.Empresa, "UTILIZA_INTEG_API_QUORVANT", 1));
+    PageControl2->SetActivePage(TabSheet2);
     Cabecalho.Termos.MostraNegociacaoFutura(parametro(compra, "ACEITE_NEGOCIACAO_FUTURA", 1));
     Botoes.HabilitaNegociacaoMercadoFuturo(m.FieldByName("NEGOCIACAO_MERCADO_FUTURO").AsInteger() == 1);
-    Monitoramento.AtivaMonitoramento(); // 39
+    Monitoramento.AtivaMonitoramento();
     Monitoramento.AtualizaBotoesMonitoramento();
-    Lotes.HabilitaGrades(); // 40
+    Lotes.HabilitaGrades();
     Cabecalho.Termos.TravaRastreado();
-    Cabecalho.Termos.HabilitaTipoAbate(!VerificaExisteAbate()); // 41
-    PageControl2->SetActivePage(TabSheet2); // 42
+    Cabecalho.Termos.HabilitaTipoAbate(!VerificaExisteAbate());
+    PageControl2->SetActivePage(TabSheet2);
     PageControl1->SetActivePageIndex(1);
     PageControl1->SetActivePageIndex(0);
     PageControl1->SetActivePage(TabGeral);
-    Lotes.MostraPesoVivo(m.FieldByName("Peso Morto").AsInteger() == 0); // 43
+    Lotes.MostraPesoVivo(m.FieldByName("Peso Morto").AsInteger() == 0);
     Lotes.MostraPrecosPesoMorto();
-    if (TabPesoVivoLote->TabVisible()) // 44
+    if (TabPesoVivoLote->TabVisible())
         Negociacao.ReabreLotes();
-    const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1); // 45
+    // the ICMS collection guide tab, where the purchase records guides
+    const bool guia = parametro(compra, "INFORMAR_GUIA_RECOLHIMENTO", 1);
     TbS_GuiaRecolhimentoICMS->SetTabVisible(guia);
     if (guia)
         reabre(Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO", id);
-    Pagamento.BloqueiaEdicaoPorAlcada(); // 46
+    Pagamento.BloqueiaEdicaoPorAlcada();
     Lotes.HabilitaBotoesPorAlcada();
     // the page switches above took the focus off their pages: it goes back to the first field
     Cabecalho.Partes.FocaPrimeiroCampo();
@@ -725,18 +731,18 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
 
 void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
 {
-    TCF_OrdemCompraDetalhe::B_NovoClick(Sender); // 1
-    if (!Q_Funcionario.Active()) // 2
+    TCF_OrdemCompraDetalhe::B_NovoClick(Sender);
+    if (!Q_Funcionario.Active()) // the user's rights decide whether the lots tab shows
         reabre(Q_Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
     if (!Q_Funcionario.IsEmpty())
         TabSheet12->SetTabVisible(Q_Funcionario.FieldByName("PERMISSAO_ORDEM_COMPRA_GADO").AsInteger() == 1);
-    Botoes.liberaDadosNegociacao(true); // 3
+    Botoes.liberaDadosNegociacao(true);
     PageControl2->SetActivePage(TabSheet2);
     HabilitaControles(this, true);
-    Botoes.AtivaBotoes(); // 4
-    Cabecalho.Partes.HabilitaCamposNovaOrdem(); // 5
-    Cabecalho.Termos.AplicaPagadorFrete(); // 6
-    if (!Q_Tipo_Entidade.Active()) // 7
+    Botoes.AtivaBotoes();
+    Cabecalho.Partes.HabilitaCamposNovaOrdem();
+    Cabecalho.Termos.AplicaPagadorFrete();
+    if (!Q_Tipo_Entidade.Active())
         Q_Tipo_Entidade.Open();
     Pagamento.AbreFormasSeFechadas();
     for (db::Query* q : {&Q_EspecieGado, &Q_EspecieGadoPauta, &Q_Parametros, &Q_ContratoVenda})
@@ -768,19 +774,19 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
     if (MainTable == nullptr)
         return;
     // A field that refused its value keeps the focus (its message shown): the screen stays.
-    if (MainTable->InEditMode() && !Cabecalho.Partes.DeixaCampoAtual()) // 1
+    if (MainTable->InEditMode() && !Cabecalho.Partes.DeixaCampoAtual())
         platform::sys::Abort();
-    TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
+    TCF_OrdemCompraDetalhe::FormClose(Sender, Action);
     // A close the user cancelled keeps the screen as it is.
     if (Action == ui::CloseAction::None)
         return;
-    db::Query bloco; // 3
+    db::Query bloco; // the lot prices stop writing their rows
     PreparaConsulta(bloco, "Begin\n  ZEPTA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros ::= 0;\nEnd;");
     bloco.ExecSQL();
-    divergenciaDePesos(); // 4
-    postaPendentes(); // 5
-    pedeAprovacaoModificacao(); // 6
-    atualizaListaPrincipal(); // 7
+    divergenciaDePesos();
+    postaPendentes();
+    pedeAprovacaoModificacao();
+    atualizaListaPrincipal();
 }
 
 void TF_OrdemCompraDetalhe::divergenciaDePesos()
@@ -867,21 +873,21 @@ void TF_OrdemCompraDetalhe::AplicaEstado(const EstadoBotoesDetalhe& estado)
 void TF_OrdemCompraDetalhe::PageControl2Change(ui::Component*)
 {
     const db::Variant id = db::Variant(IdOrdem());
-    Lotes.GravaPrecoEmEdicao(); // 1
+    Lotes.GravaPrecoEmEdicao(); // a lot price in edit is stored before the page changes
     ui::TTabSheet* aba = PageControl2->ActivePage();
-    if (aba == TabSheet2) { // 2
+    if (aba == TabSheet2) { // each page reads its own rows as it comes up
         AtivaQuery();
-    } else if (aba == TabSheet9) { // 3
+    } else if (aba == TabSheet9) {
         // its after-scroll opens the received cattle; an empty list does not scroll
         reabre(Q_Recebimento, "ID_ORDEM_COMPRA_GADO", id);
         if (Q_Recebimento.IsEmpty())
             Q_Recebimento.AfterScroll(Q_Recebimento);
-    } else if (aba == TabSheet5) { // 4
+    } else if (aba == TabSheet5) {
         Adiantamentos.AtualizaAdiantamentos();
-    } else if (aba == TabSheet12) { // 5
+    } else if (aba == TabSheet12) {
         Lotes.AbaLotes();
     }
-    Cabecalho.Termos.HabilitaTipoAbate(true); // 6
+    Cabecalho.Termos.HabilitaTipoAbate(true);
     Cabecalho.Termos.HabilitaTipoAbate(!VerificaExisteAbate());
 }
 

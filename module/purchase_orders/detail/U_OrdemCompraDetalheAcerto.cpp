@@ -49,11 +49,11 @@ void Acerto::ligaAcerto()
 
 void Acerto::SpeedButton5Click(ui::Component*)
 {
-    for (db::Query* q : {&lote_.Lotes, &lote_.Precos}) // 1
+    for (db::Query* q : {&lote_.Lotes, &lote_.Precos}) // rows in edit are stored before the report reads them
         forms::GravaSeEmEdicao(*q);
     if (!lote_.Lotes.Active() || lote_.Lotes.IsEmpty())
         return;
-    // 4: the lots taken, from the list (frozen while it is walked) and its selection
+    // the lots taken, from the list (frozen while it is walked) and its selection
     ui::TcxGridDBTableView& grade = *lote_.GradeLotes;
     EntradaLotesAcerto e;
     e.ReciboUnico = c_.chkReciboUnico->Checked();
@@ -66,7 +66,7 @@ void Acerto::SpeedButton5Click(ui::Component*)
     for (int registro : grade.SelectedRecords())
         if (registro >= 0 && registro < int(e.Lista.size()))
             e.Selecionados.push_back(e.Lista[size_t(registro)]);
-    LimpaClausulaIn(1); // 3
+    LimpaClausulaIn(1); // key 1 holds the lots taken and every lot settled with them
     for (double lote : LotesDoAcerto(e)) {
         Q_AcertoLote.Close();
         Q_AcertoLote.ParamByName("ID_LOTE_ABATE").SetAsFloat(lote);
@@ -76,10 +76,10 @@ void Acerto::SpeedButton5Click(ui::Component*)
         for (; !Q_AcertoLote.Eof(); Q_AcertoLote.Next())
             InsereClausulaIn(1, db::Value(Q_AcertoLote.FieldByName("ID_LOTE_ABATE").AsFloat()));
     }
-    // 5
+    // a single receipt prints from the lot that was clicked
     if (e.ReciboUnico && grade.SelectedRowCount() > 0 && lote_.LoteClicado > 0)
         lote_.Lotes.Locate("ID_LOTE_ABATE", db::Variant(lote_.LoteClicado));
-    // 2, 6
+    // the advances report, on the lots under key 1
     ComDialogo(F_OrdemCompraDetalheRelAdiantamento, &lote_.Detalhe.Dono, [&](TF_OrdemCompraDetalheRelAdiantamento& r) {
         r.vORDEM_COMPRA = lote_.Detalhe.IdOrdem();
         r.vFILTRA_LOTE_ABATE = 1;

@@ -432,7 +432,7 @@ bool Botoes::habilitaBotaoInclui()
 
 void Botoes::AtivaBotoes()
 {
-    contexto_.AtivaMonitoramento(); // 1
+    contexto_.AtivaMonitoramento();
     if (contexto_.Ordem.Aberta() && contexto_.Ordem().Active() && !contexto_.Ordem().IsEmpty()) {
         db::Query& m = contexto_.Ordem();
         const std::string situacao = m.FieldByName("Situação").AsString();
@@ -447,7 +447,7 @@ void Botoes::AtivaBotoes()
         e.DireitoDesconto = parametro(contexto_.Funcionario, "ALTERA_TAB_DESCONTO_GADO", 1);
         e.IncluiSupervisionado = habilitaBotaoInclui();
         EstadoBotoesDetalhe r = EstadoBotoesDetalhePorSituacao(e);
-        if (r.Alterou) { // 2, 3
+        if (r.Alterou) { // the life-cycle buttons: enabled, glyph (undo where the step goes back) and hint
             const auto aplica = [](ui::TSpeedButton& b, const EstadoBotao& estado, FiguraPasso propria) {
                 b.SetEnabled(estado.Habilitado);
                 b.SetGlyph(estado.Desfazer ? FiguraCicloVida(FiguraPasso::Retorna) : FiguraCicloVida(propria));
@@ -458,7 +458,8 @@ void Botoes::AtivaBotoes()
             aplica(*contexto_.SpeedButton38, r.Aprovar, FiguraPasso::Aprovar);
             HabilitaSe(r.Modificar, contexto_.btnModificar);
         }
-        if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) { // 4
+        // approval required: an approved, received or closed order keeps its locks
+        if (aprovacao && (AprovadaOuRecebida(situacao) || Eh(situacao, kFechada))) {
             const EstadoBotoesDetalhe t = travasAprovacao();
             r.ItemInclui = t.ItemInclui;
             r.ItemAltera = t.ItemAltera;
@@ -469,13 +470,13 @@ void Botoes::AtivaBotoes()
             r.PagamentoBotoes = r.PagamentoGrade = t.Negociacao;
         }
         contexto_.AplicaEstado(r);
-        contexto_.ReabreLotes(); // 5
+        contexto_.ReabreLotes();
         if (contexto_.FaturamentoLiberado()) {
             EstadoBotoesDetalhe liberado;
             liberado.TabelaDesconto = false;
             contexto_.AplicaEstado(liberado);
         }
-        if (contexto_.GeraFaturamento == 1) { // 6
+        if (contexto_.GeraFaturamento == 1) { // a billing order: the settlement button follows the order's settlement
             EstadoBotoesDetalhe acerto;
             acerto.Acerto = estadoAcerto(contexto_.IdOrdem(), situacao);
             contexto_.AplicaEstado(acerto);
@@ -500,10 +501,11 @@ EstadoBotoesDetalhe Botoes::travasAprovacao()
 void Botoes::BloqueioAprovacao()
 {
     const std::string situacao = contexto_.Ordem().FieldByName("Situação").AsString();
-    EstadoBotoesDetalhe t = travasAprovacao(); // 1, 3, 4
+    EstadoBotoesDetalhe t = travasAprovacao();
     t.Transporte = false;
     t.PagamentoGrade = false;
-    if ((contexto_.LoteComAcerto() && situacao == kRecebida) || situacao == kAprovada || !*t.Negociacao) // 2
+    // no payment buttons once approved, a received lot settled, or the negotiation locked
+    if ((contexto_.LoteComAcerto() && situacao == kRecebida) || situacao == kAprovada || !*t.Negociacao)
         t.PagamentoBotoes = false;
     contexto_.AplicaEstado(t);
 }
@@ -520,22 +522,22 @@ void Botoes::HabilitaDadosPrincipais(bool habilitaDados)
 void Botoes::liberaDadosNegociacao(bool libera)
 {
     EstadoBotoesDetalhe e;
-    e.Assessor = libera; // 1
-    e.Partes = !contexto_.ExisteEscalaAbate(); // 2
-    e.Prazos = e.Negociacao = e.Destino = e.PagamentoBotoes = e.ValoresNegociados = libera; // 3
-    e.Colore = true; // 4
+    e.Assessor = libera;
+    e.Partes = !contexto_.ExisteEscalaAbate();
+    e.Prazos = e.Negociacao = e.Destino = e.PagamentoBotoes = e.ValoresNegociados = libera;
+    e.Colore = true;
     contexto_.AplicaEstado(e);
 }
 
 bool Botoes::AutorizaAlteracaoNegociacao()
 {
-    if (contexto_.ExisteAcertoAtivo()) { // 1
+    if (contexto_.ExisteAcertoAtivo()) {
         Recusar("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!");
     }
-    const Relogin login = ConfirmaSupervisor(&contexto_.Dono); // 2
+    const Relogin login = ConfirmaSupervisor(&contexto_.Dono);
     if (login == Relogin::NaoConectou)
         sys::Abort();
-    bool permitido = false; // 3
+    bool permitido = false;
     if (login == Relogin::MesmoUsuario) {
         // The staff row of that user, by the exact user name.
         db::Query funcionario;
@@ -550,7 +552,7 @@ bool Botoes::AutorizaAlteracaoNegociacao()
         Recusar("Usuário sem permissão para alterar o Valor e Prazo Negociado! Verifique as permissões no "
                 "cadastro de funcionário.");
     }
-    return true; // 4
+    return true;
 }
 
 // ---- futures-market flag ----
@@ -560,16 +562,17 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
     db::Query& m = contexto_.Ordem();
     const bool editando = m.InEditMode();
     if (habilitar) {
-        if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) { // 1
+        if (editando && m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").IsNull()) { // a flag just set starts pending
             m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").SetAsString("P");
             m.FieldByName("DESCR_SIT_NEGOCIACAO_M_FUTURO").SetAsString("Pendente");
             m.FieldByName("RESPOSTA_NEGOCIACAO_M_FUTURO").Clear();
             m.FieldByName("JUSTIFICA_RECUSA_NEGOCIACAO").Clear();
         }
-        const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString(); // 2, 3
+        // the flag's colour follows its status
+        const std::string s = m.FieldByName("SITUACAO_NEGOCIACAO_M_FUTURO").AsString();
         contexto_.MostraMercadoFuturo(s == "A" ? kCorAceita : s == "R" ? kCorRecusada : kCorPendente);
     } else {
-        contexto_.MostraMercadoFuturo(std::nullopt); // 1
+        contexto_.MostraMercadoFuturo(std::nullopt);
         // The description is the list's text of the status: with no status, answer or
         // justification stored there is nothing to clear, and showing the order changes nothing.
         const auto guardado = [&m] {
@@ -579,7 +582,7 @@ void Botoes::HabilitaNegociacaoMercadoFuturo(bool habilitar)
                     return true;
             return false;
         };
-        if (editando && guardado()) // 2
+        if (editando && guardado())
             for (const char* campo : {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO",
                                       "DESCR_SIT_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO"})
                 m.FieldByName(campo).Clear();
@@ -596,10 +599,10 @@ void Botoes::ckbNegociacaoMercadoFuturoClick(ui::Component*)
 void Botoes::ExibeCartaoAssinatura()
 {
     db::Query& m = contexto_.Ordem();
-    contexto_.bVisualizarCartaoAssinatura->SetVisible(false); // 1
-    const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1; // 2
+    contexto_.bVisualizarCartaoAssinatura->SetVisible(false);
+    const bool exige = m.FieldByName("EXIGE_CONFERENCIA_ASSINATURA").AsInteger() == 1;
     contexto_.MostraCartaoAssinatura({.Mostra = exige});
-    if (!exige || m.FieldByName("ID_PECUARISTA").IsNull()) // 3
+    if (!exige || m.FieldByName("ID_PECUARISTA").IsNull())
         return;
     Q_PecuaristaCartaoAssinatura.Close();
     Q_PecuaristaCartaoAssinatura.ParamByName("ID_ENTIDADE_PROPRIETARIO")
@@ -632,12 +635,12 @@ void Botoes::AbreCartaoAssinatura()
 {
     db::Query& q = Q_PecuaristaCartaoAssinatura;
     const std::string guardado = q.Active() && !q.IsEmpty() ? q.FieldByName("CARTAO_ASSINATURA_NOME").AsString() : "";
-    if (guardado.empty()) { // 1
+    if (guardado.empty()) {
         ui::MessageDlg("Cartão de Assinatura não Anexado! Verifique.", ui::MsgDlgType::Information, ui::mbOK);
         return;
     }
     // Only a document or picture is opened, always inside a private folder of its own.
-    const std::string nome = NomeArquivoSeguro(guardado); // 3
+    const std::string nome = NomeArquivoSeguro(guardado);
     if (nome.empty() || !TipoCartaoPermitido(nome)) {
         ui::MessageDlg("Cartão de Assinatura em formato não permitido! Somente PDF ou imagem podem ser abertos.",
                        ui::MsgDlgType::Warning, ui::mbOK);
@@ -646,11 +649,11 @@ void Botoes::AbreCartaoAssinatura()
     // The folder stays for the viewer once it opened; a card that did not open leaves none behind.
     std::string pasta;
     try {
-        pasta = sys::createTempDirectory("QUORVANT"); // 2
+        pasta = sys::createTempDirectory("QUORVANT");
         const std::string arquivo = pasta + "/" + nome;
-        q.FieldByName("CARTAO_ASSINATURA_ARQUIVO").SaveToFile(arquivo); // 4
-        sys::openWithAssociatedProgram(arquivo); // 5
-    } catch (const std::exception& e) { // 6
+        q.FieldByName("CARTAO_ASSINATURA_ARQUIVO").SaveToFile(arquivo);
+        sys::openWithAssociatedProgram(arquivo);
+    } catch (const std::exception& e) {
         if (!pasta.empty()) {
             std::error_code ignorado;
             std::filesystem::remove_all(pasta, ignorado);

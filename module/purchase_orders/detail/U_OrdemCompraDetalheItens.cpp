@@ -499,9 +499,9 @@ void Itens::Q_Item_Ordem_Compra_GadoAfterInsert(db::DataSet& d)
 void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
 {
     db::Query& ordem = contexto_.Ordem();
-    const TComissaoEspecie c = ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString()); // 1
+    const TComissaoEspecie c = ComissaoEspecie(ordem.FieldByName("Código Assessor").AsString());
     static const std::pair<const char*, const char*> obrigatorios[] = {
-        // 2
+        // the fields an item needs
         {"CODIGO_RACA", "ATENÇÃO: Raça não informada! "},
         {"Código", "ATENÇÃO: Espécie não informada! "},
         {"Quantidade", "ATENÇÃO: Quantidade não informada! "},
@@ -512,14 +512,14 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         if (platform::sys::trim(d.FieldByName(campo).AsString()).empty())
             Recusar(mensagem);
     const db::Variant raca = d.FieldByName("CODIGO_RACA").Value();
-    if (!existe("select 1 from zepta_pec.raca where codigo_raca = :codigo", "CODIGO", raca)) // 3
+    if (!existe("select 1 from zepta_pec.raca where codigo_raca = :codigo", "CODIGO", raca))
         Recusar("Atenção: Raça não cadastrada!");
     const db::Variant especie = d.FieldByName("Código").Value();
-    if (!existe("select 1 from zepta_pec.especie_gado where id_especie_gado = :id", "ID", especie)) // 4
+    if (!existe("select 1 from zepta_pec.especie_gado where id_especie_gado = :id", "ID", especie))
         Recusar("Atenção: Espécie não cadastrada!");
     const bool insere = d.State() == db::DataSetState::Insert;
     db::Field& fEspecie = d.FieldByName("Código");
-    if (insere || !(fEspecie.OldValue() == fEspecie.Value())) { // 5
+    if (insere || !(fEspecie.OldValue() == fEspecie.Value())) { // one item per species in an order
         db::Query q;
         PreparaConsulta(q,
                         "select 1 from zepta_pec.item_ordem_compra_gado where id_ordem_compra_gado = :ordem"
@@ -531,19 +531,19 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
         if (!q.IsEmpty())
             Recusar("Atenção: A espécie informada já foi cadastrada para esta ordem de compra.", ui::MsgDlgType::Error);
     }
-    d.FieldByName("ID_RACA").SetValue(BuscaCampo("ZEPTA_PEC.RACA", "ID_RACA", "CODIGO_RACA", raca)); // 6
-    Q_AtualizaPauta.Close(); // 7
+    d.FieldByName("ID_RACA").SetValue(BuscaCampo("ZEPTA_PEC.RACA", "ID_RACA", "CODIGO_RACA", raca));
+    Q_AtualizaPauta.Close(); // the state's tax value of the species
     Q_AtualizaPauta.ParamByName("UF").SetValue(ordem.FieldByName("UF").Value());
     Q_AtualizaPauta.ParamByName("ID_ESPECIE_GADO").SetValue(especie);
     Q_AtualizaPauta.Open();
     if (!Q_AtualizaPauta.IsEmpty())
         d.FieldByName("Valor Pauta").SetValue(Q_AtualizaPauta.FieldByName("VALOR").Value());
-    contexto_.StatusPrecoItem(d); // 8
-    contexto_.AnotaDescontoDoItem(d); // 9
-    if (dialogo_ != nullptr && dialogo_->Visible() && !contexto_.LiberandoFaturamento && // 10
+    contexto_.StatusPrecoItem(d);
+    contexto_.AnotaDescontoDoItem(d);
+    if (dialogo_ != nullptr && dialogo_->Visible() && !contexto_.LiberandoFaturamento &&
         dialogo_->MostraJustificativa() && platform::sys::trim(d.FieldByName("JUSTIFICATIVA").AsString()).empty())
         Recusar("É necessário informar uma Justificativa para a inclusão do item!");
-    db::Query cl; // 11
+    db::Query cl;
     PreparaConsulta(cl,
                     "select 1 from zepta_pec.classificacao_pesagem where id_especie_gado = :especie"
                     " and codigo_empresa = :empresa");
@@ -552,7 +552,8 @@ void Itens::Q_Item_Ordem_Compra_GadoBeforePost(db::DataSet& d)
     cl.Open();
     if (cl.IsEmpty())
         Recusar("Atenção! Não existe classificação pesagem para a Espécie Informada!");
-    if (c.utiliza == 1 && d.FieldByName("ALIQUOTA_COMISSAO").IsNull()) // 12
+    // the assessor's commission rate of the species, where none is typed
+    if (c.utiliza == 1 && d.FieldByName("ALIQUOTA_COMISSAO").IsNull())
         d.FieldByName("ALIQUOTA_COMISSAO")
             .SetAsFloat(aliquotaComissaoEspecie(c.idEspecieComissao, int(fEspecie.AsInteger())));
 }

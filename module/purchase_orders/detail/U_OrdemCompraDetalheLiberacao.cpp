@@ -177,7 +177,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         return;
     const sys::ScopedFlag liberando(detalhe_.LiberandoFaturamento);
     db::Query& m = detalhe_.Ordem();
-    if (lote_.Precos.Active() && lote_.Precos.InEditMode()) // 1
+    if (lote_.Precos.Active() && lote_.Precos.InEditMode()) // the prices and the order in edit are stored first
         lote_.Precos.Post();
     if (m.InEditMode()) {
         detalhe_.Grava();
@@ -185,7 +185,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
     }
     const db::Variant lote = lote_.Lotes.FieldByName("ID_LOTE_ABATE").Value();
     const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
-    if (lote_.Liberar) { // 2
+    if (lote_.Liberar) { // release the lots for billing
         const db::Variant empresa = detalhe_.Empresa().Active() && !detalhe_.Empresa().IsEmpty()
             ? detalhe_.Empresa().FieldByName("CODIGO_EMPRESA").Value()
             : m.FieldByName("Empresa").Value();
@@ -237,7 +237,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         detalhe_.LiberaDadosNegociacao(false);
         lote_.ReleLotes();
         detalhe_.HabilitaValorComissao(false);
-    } else { // 3
+    } else { // undo the release
         if (ui::MessageDlg("Deseja desfazer a liberação da ordem de compra para o faturamento?",
                            ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
             return;
@@ -250,7 +250,7 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         detalhe_.LiberaDadosNegociacao(true);
         detalhe_.HabilitaValorComissao(true);
     }
-    detalhe_.AtivaVinculoRecebimento(); // 4
+    detalhe_.AtivaVinculoRecebimento();
 }
 
 void Liberacao::mudaSituacaoLote(const char* situacao, const std::string& pergunta)

@@ -992,12 +992,12 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
     auto& compra = contexto_.ParametroCompra();
     const bool liberado =
         Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
-    if (liberado) { // 1
+    if (liberado) {
         p.Cancel();
         RecusaSe(RegraGravaLotePreco({.LoteLiberado = true}));
     }
     const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
-    if (!pesoMorto) { // 2
+    if (!pesoMorto) { // live weight: the net weight from the farm weight, discounts and yield
         const std::optional<double> peso =
             PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
                              p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
@@ -1008,17 +1008,18 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
             Recusar(kAproveitamentoVazio);
         p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
     }
-    p.FieldByName("TOTAL").SetAsFloat( // 3
+    p.FieldByName("TOTAL").SetAsFloat(
         TotalLotePreco(numero(p.FieldByName("PESO_LIQUIDO")), numero(p.FieldByName("VALOR_UNITARIO")), porArroba()));
-    abreTotalLote(); // 4
+    abreTotalLote();
     const int validarCota = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger());
-    if (!RegrasDePrecoAplicam(p.Modified(), validarCota)) // 5
+    if (!RegrasDePrecoAplicam(p.Modified(), validarCota))
         return;
     const auto inteiro = [](const db::Variant& v) { return v.isNull() ? 0 : v.asInteger(); };
     const db::Field& nota = p.FieldByName("ID_ESPECIE_GADO_NOTA");
     const db::Field& pauta = p.FieldByName("ESPECIE_PAUTA");
     const bool mudouNota = inteiro(nota.OldValue()) != inteiro(nota.Value());
-    if (mudouNota || inteiro(pauta.OldValue()) != inteiro(pauta.Value())) { // 6
+    // a changed species takes its item's price as the original unit price
+    if (mudouNota || inteiro(pauta.OldValue()) != inteiro(pauta.Value())) {
         db::Query item;
         PreparaConsulta(item,
                         "select valor_arroba from zepta_pec.item_ordem_compra_gado"
@@ -1038,7 +1039,7 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
                 p.FieldByName("VALOR_UNITARIO").SetAsFloat(calculado);
         }
     }
-    { // 7
+    { // a price off the quota marks the order's items as awaiting release
         db::Query liberacao;
         PreparaConsulta(liberacao,
                         "select count(1) n from zepta_pec.lote_abate_preco_liberado"
@@ -1054,20 +1055,20 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
             contexto_.AtualizaItem.ExecSQL();
         }
     }
-    const std::optional<Recusa> cabecas = RegraGravaLotePreco( // 8
-        {.Alterada = true,
-         .ValidarCotaOC = validarCota,
-         .QuantidadeAcerto = numero(p.FieldByName("QUANTIDADE_ACERTO")),
-         .AcertadasNoLote = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE")),
-         .QuantidadeAnterior = estado_.quantidade_anterior,
-         .QuantidadeInicial = estado_.quantidade_inicial});
+    const std::optional<Recusa> cabecas =
+        RegraGravaLotePreco({.Alterada = true,
+                             .ValidarCotaOC = validarCota,
+                             .QuantidadeAcerto = numero(p.FieldByName("QUANTIDADE_ACERTO")),
+                             .AcertadasNoLote = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE")),
+                             .QuantidadeAnterior = estado_.quantidade_anterior,
+                             .QuantidadeInicial = estado_.quantidade_inicial});
     if (cabecas) {
         FocaSePuder(c_.cxGrid1);
         c_.cxGrid1DBBandedTableView1->SetFocusedColumn(
             c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
         RecusaSe(cabecas);
     }
-    const db::Field& unitario = p.FieldByName("VALOR_UNITARIO"); // 9
+    const db::Field& unitario = p.FieldByName("VALOR_UNITARIO");
     const bool mudouUnitario = !(unitario.OldValue() == unitario.Value());
     if (PedeJustificativa(pesoMorto, parametro(contexto_.Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO", 1),
                           mudouUnitario)) {
@@ -1138,18 +1139,18 @@ void Lotes::AbrePrecosLote()
 void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
 {
     const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
-    AbrePrecosLote(); // 2, 3
-    AplicaEstadoBotoesLote(true); // 4
+    AbrePrecosLote();
+    AplicaEstadoBotoesLote(true);
     AbreTotalLAPreco();
-    if (temLote && Q_LoteAbatePreco.Active()) { // 5
+    if (temLote && Q_LoteAbatePreco.Active()) { // the lot's heads as first read, for the heads check at the save
         abreTotalLote();
         const double total = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
         if (total > 0)
             estado_.quantidade_inicial = total;
     }
-    if (ui::TcxGridDBColumn* ue = c_.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE")) // 6
+    if (ui::TcxGridDBColumn* ue = c_.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
         ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
-    HabilitaBotoesPorAlcada(); // 7
+    HabilitaBotoesPorAlcada();
 }
 
 void Lotes::ReleLotes(bool botoes)
@@ -1268,7 +1269,8 @@ void Lotes::SpeedButton1Click(ui::Component*)
 {
     if (!c_.SpeedButton1->Enabled())
         return;
-    if (c_.TabSheetPesoVivo->TabVisible() && c_.PageControlPrecosLote->ActivePage() != c_.TabSheetPesoVivo) { // 1
+    // the prices are changed on the live-weight page
+    if (c_.TabSheetPesoVivo->TabVisible() && c_.PageControlPrecosLote->ActivePage() != c_.TabSheetPesoVivo) {
         c_.PageControlPrecosLote->SetActivePage(c_.TabSheetPesoVivo);
         PageControlPrecosLoteChange(c_.PageControlPrecosLote);
     }
@@ -1276,7 +1278,7 @@ void Lotes::SpeedButton1Click(ui::Component*)
         if (q->Active() && q->InEditMode())
             q->Post();
     AbrePrecosLote();
-    if (!SupervisorPodeAlterarPrecos("Altera Preços do Lote")) { // 2
+    if (!SupervisorPodeAlterarPrecos("Altera Preços do Lote")) {
         estado_.login_alteracao_LoteAbatePreco = false;
     } else {
         estado_.login_alteracao_LoteAbatePreco = true;
@@ -1290,7 +1292,7 @@ void Lotes::SpeedButton1Click(ui::Component*)
             Q_LoteAbatePreco.Edit();
         AplicaRegrasColunasPreco(true);
     }
-    FocaSePuder(c_.cxGrid1); // 3
+    FocaSePuder(c_.cxGrid1);
     if (estado_.login_alteracao_LoteAbatePreco)
         if (ui::TcxGridDBColumn* r = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
             c_.cxGrid1DBBandedTableView1->SetFocusedColumn(r);

@@ -401,7 +401,7 @@ void Monitoramento::Solicita(OrigemSolicitacao origem)
     auto& compra = contexto_.ParametroCompra;
     const bool nova = origem == OrigemSolicitacao::Nova;
     const bool receb = origem == OrigemSolicitacao::Recebimento;
-    if (m.InEditMode()) { // 1
+    if (m.InEditMode()) { // the order's pending changes are stored first
         contexto_.Grava();
         m.Edit();
     }
@@ -418,10 +418,10 @@ void Monitoramento::Solicita(OrigemSolicitacao origem)
             d.AtualizaBotoesMonitoramento();
         }
     } reabre {*this};
-    AtivaMonitoramento(); // 2
+    AtivaMonitoramento();
     tNicePlanetAPI api(BaseDados());
 
-    LimpaClausulaIn(integrations::kChavePropriedadesMonitoramento); // 3
+    LimpaClausulaIn(integrations::kChavePropriedadesMonitoramento); // the properties the request covers
     if (!receb && propriedadeDefinida(principal))
         InsereClausulaIn(integrations::kChavePropriedadesMonitoramento, db::Value(principal.asNumber()));
     if ((nova || receb) && propriedadeDefinida(recebimento))
@@ -436,15 +436,16 @@ void Monitoramento::Solicita(OrigemSolicitacao origem)
         return BuscaCampo("ZEPTA_PEC.PROPRIEDADE_RURAL", "NUMERO_CAR", "ID_PROPRIEDADE_RURAL", propriedade).asText();
     };
 
-    if (AtualizaSolicitacaoExistente(nova, ultimaDaPropriedade(lista, lembrada))) { // 4: the row made current
-        RecusaSe(RecusaSemCar(temCar(lembrada))); // 5
+    // the property's last request is brought up to date, its row made current
+    if (AtualizaSolicitacaoExistente(nova, ultimaDaPropriedade(lista, lembrada))) {
+        RecusaSe(RecusaSemCar(temCar(lembrada)));
         const db::Variant linha = lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value();
-        const TMonitoramento r = api.obterMonitoramento(carDe(lembrada), unidade, ordem, // 6
-                                                        lista.FieldByName("ID_SOLICITACAO").AsString(), true,
-                                                        std::to_string(prioridade), " ", textoDe(lembrada));
+        const TMonitoramento r =
+            api.obterMonitoramento(carDe(lembrada), unidade, ordem, lista.FieldByName("ID_SOLICITACAO").AsString(),
+                                   true, std::to_string(prioridade), " ", textoDe(lembrada));
         if (r.idSolicitacao.empty())
             return;
-        gravaSolicitacao(linha, contexto_.IdOrdem(), r, true); // 7, 8
+        gravaSolicitacao(linha, contexto_.IdOrdem(), r, true);
         if (r.status_solicitacao == "2") {
             if (!m.InEditMode())
                 m.Edit();
@@ -455,7 +456,7 @@ void Monitoramento::Solicita(OrigemSolicitacao origem)
         return;
     }
 
-    auto& dialogo = *dialogoPrioridade; // 9
+    auto& dialogo = *dialogoPrioridade; // a new request: its priority and property asked in the dialog
     dialogo.SetPrioridade(prioridade);
     dialogo.ShowModal();
     if (!dialogo.vConfirmaSolicitacao)
@@ -467,12 +468,11 @@ void Monitoramento::Solicita(OrigemSolicitacao origem)
     const db::Variant propriedade = dialogo.Q_Propriedade->IsEmpty()
         ? lembrada
         : dialogo.Q_Propriedade->FieldByName("ID_PROPRIEDADE_RURAL").Value();
-    RecusaSe(RecusaNovaSolicitacao({.TemCar = temCar(propriedade), // 10, 11
-                                    .Ultima = ultimaDaPropriedade(lista, propriedade)}));
+    RecusaSe(RecusaNovaSolicitacao({.TemCar = temCar(propriedade), .Ultima = ultimaDaPropriedade(lista, propriedade)}));
     const TMonitoramento r =
-        api.obterMonitoramento(carDe(propriedade), unidade, ordem, "", true, // 12
-                               std::to_string(dialogo.Prioridade()), observacao, textoDe(propriedade));
-    if (!r.status_solicitacao.empty() && r.idSolicitacao != "0") // 13
+        api.obterMonitoramento(carDe(propriedade), unidade, ordem, "", true, std::to_string(dialogo.Prioridade()),
+                               observacao, textoDe(propriedade));
+    if (!r.status_solicitacao.empty() && r.idSolicitacao != "0") // the request is kept only where the service took it
         insereSolicitacao(contexto_.IdOrdem(), propriedade, r);
 }
 
@@ -481,7 +481,7 @@ void Monitoramento::btnAtualizaSolicitacaoClick(ui::Component*)
     db::Query& m = contexto_.Ordem();
     auto& lista = Q_OrdemCompraMonitoramento;
     auto& compra = contexto_.ParametroCompra;
-    tNicePlanetAPI api(BaseDados()); // 1
+    tNicePlanetAPI api(BaseDados());
     const db::Variant atual =
         lista.Active() && !lista.IsEmpty() ? lista.FieldByName("ID_ORDEM_COMPRA_MONITORAMENTO").Value() : db::Variant();
     struct Reabre {
@@ -495,7 +495,7 @@ void Monitoramento::btnAtualizaSolicitacaoClick(ui::Component*)
                 d.Q_OrdemCompraMonitoramento.Locate("ID_ORDEM_COMPRA_MONITORAMENTO", atual);
         }
     } reabre {*this, atual};
-    if (atual.isNull() || lista.FieldByName("ID_SOLICITACAO").IsNull()) // 2
+    if (atual.isNull() || lista.FieldByName("ID_SOLICITACAO").IsNull())
         return;
     const std::string solicitacao = lista.FieldByName("ID_SOLICITACAO").AsString();
     const bool principal = lista.FieldByName("PROPRIEDADE_PRINCIPAL").AsInteger() == 1;
@@ -509,7 +509,7 @@ void Monitoramento::btnAtualizaSolicitacaoClick(ui::Component*)
             m.Edit();
         gravaSolicitacao(atual, contexto_.IdOrdem(), r, false);
     }
-    db::Query maior; // 3
+    db::Query maior; // the latest monitoring of the request
     PreparaConsulta(maior,
                     "SELECT MAX(ID_MONITORAMENTO) ID_MONITORAMENTO FROM ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO"
                     " WHERE ID_ORDEM_COMPRA_GADO = :ORDEM AND ID_SOLICITACAO = :SOLICITACAO");

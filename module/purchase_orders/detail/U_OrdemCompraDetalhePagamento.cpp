@@ -406,16 +406,16 @@ void Pagamento::AtualizaParcelasFormaPagamento()
 
 void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
 {
-    if (contexto_.Gravacao.GravandoSituacao()) // 1
+    if (contexto_.Gravacao.GravandoSituacao()) // no checks while the order's situation is stored
         return;
-    reabre(contexto_.ConsultaAcerto, "ID_LOTE_ABATE", // 2
+    reabre(contexto_.ConsultaAcerto, "ID_LOTE_ABATE", // a lot already settled refuses the change
            contexto_.LoteFocado());
     if (!contexto_.ConsultaAcerto.IsEmpty()) {
         forma.Cancel();
         Recusar(kFaturada);
     }
     const db::Field& percentual = forma.FieldByName("Percentual");
-    if (!forma.FieldByName("Código").IsNull()) { // 3
+    if (!forma.FieldByName("Código").IsNull()) { // a form needs a percentage, and the forms add up to at most 100%
         if (percentual.IsNull() || percentual.AsFloat() <= 0)
             Recusar("Atenção, Percentual é um campo necessário");
         if (sys::PercentageSum().add(percentual.AsFloat()).aboveHundred())
@@ -428,17 +428,18 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
         if (soma.aboveHundred())
             Recusar(kSomaPercentual);
     }
-    const std::string descricao = forma.FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString(); // 4
+    // the form's kind follows its description
+    const std::string descricao = forma.FieldByName("DESCRICAO_FORMA_PAGAMENTO").AsString();
     if (descricao == "A Vista")
         forma.FieldByName("FORMA_PAGAMENTO").SetAsString("VI");
     else if (descricao == "A Prazo")
         forma.FieldByName("FORMA_PAGAMENTO").SetAsString("PR");
-    if (!forma.FieldByName("Data").IsNull() && // 5
+    if (!forma.FieldByName("Data").IsNull() &&
         contexto_.Ordem().FieldByName("Data Abate").AsDateTime() > forma.FieldByName("Data").AsDateTime())
         Recusar(kDataAntesDoAbate);
-    if (forma.FieldByName("ESPECIE_TITULO").IsNull()) // 6
+    if (forma.FieldByName("ESPECIE_TITULO").IsNull())
         Recusar("Informe a espécie corretamente !");
-    db::Variant empenho; // 7
+    db::Variant empenho; // the account's minimum days to the due date
     if (contexto_.Ordem().FieldByName("COMPRA_TRANSFERENCIA").AsInteger() == 1)
         empenho = contexto_.Parametros.Active() && !contexto_.Parametros.IsEmpty()
             ? contexto_.Parametros.FieldByName("EMPENHO_TRANSFERENCIA").Value()
@@ -466,7 +467,7 @@ void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
                    " a data informada deverá ser maior que " + conta.AsString() +
                    " dias! Por favor, verifique a configuração nos Parametros Financeiros, Guia Vencimentos!");
     }
-    CalculaParcelaFormaPagamento(); // 8
+    CalculaParcelaFormaPagamento();
 }
 
 // A posted row is stored at once, inside the detail's save when one is open; the list is read

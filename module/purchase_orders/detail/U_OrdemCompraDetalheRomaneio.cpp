@@ -48,19 +48,19 @@ ui::table::Table Romaneio::linhas()
 
 void Romaneio::SpeedButton3Click(ui::Component*)
 {
-    for (db::Query* q : {&lote_.Lotes, &lote_.Precos}) // 1
+    for (db::Query* q : {&lote_.Lotes, &lote_.Precos}) // rows in edit are stored before the slip reads them
         if (q->Active() && q->InEditMode())
             q->Post();
     if (!lote_.Lotes.Active() || lote_.Lotes.IsEmpty())
         return;
-    const LayoutRomaneio layout = LayoutDoRomaneio(ValorConfiguracao("LAYOUT_ROMANEIO_ORDEM_COMPRA").asText()); // 2
-    // the page reports: layout H reads no carcass list (3), layout M its own rows
+    const LayoutRomaneio layout = LayoutDoRomaneio(ValorConfiguracao("LAYOUT_ROMANEIO_ORDEM_COMPRA").asText());
+    // the page reports: layout H reads no carcass list, layout M its own rows
     if (layout == LayoutRomaneio::H || layout == LayoutRomaneio::M) {
         VisualizaRomaneioPaginas(layout, lote_.Lotes.FieldByName("ID_LOTE_ABATE").AsFloat(), &lote_.Detalhe.Dono);
         return;
     }
     const db::Variant lote = lote_.Lotes.FieldByName("ID_LOTE_ABATE").Value();
-    DadosRomaneio dados; // 4
+    DadosRomaneio dados;
     dados.Carcacas = CarcacasDoLote(lote);
     if (dados.Carcacas.empty()) {
         ui::MessageDlg(kSemDados, ui::MsgDlgType::Information, ui::mbOK);

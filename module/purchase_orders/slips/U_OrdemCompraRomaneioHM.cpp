@@ -707,7 +707,7 @@ TRomaneioAbateM::TRomaneioAbateM()
               "Tipificação");
     SubTabela(gh2, "ppSubReportQualidade", impl_->qualidade, kColunasQualidadeM, "ppQuali", r.page, largura,
               "Qualidade");
-    gh2.beforePrint = [this](rpt::Band&) { // 4
+    gh2.beforePrint = [this](rpt::Band&) { // each species group reads its own classification
         const double especie = Q_TotalGeral.FieldByName("ID_ESPECIE_GADO").AsFloat();
         const double lote = Q_LayoutM.FieldByName("ID_LOTE_ABATE").AsFloat();
         Q_Classificacao.Close();
@@ -774,7 +774,7 @@ TRomaneioAbateM::TRomaneioAbateM()
     Rodape(r, "Nome Usuário:", "ppLabelNomeUsuario", "ppNomeUsuario", true);
     DaFonte(r.pageFooter(), "ppNomeUsuario", impl_->usuario);
 
-    r.beforePrint = [this](rpt::Report&) { // 3
+    r.beforePrint = [this](rpt::Report&) {
         if (impl_->logo->visible)
             forms::CarregaLogotipo(*impl_->logo);
         impl_->usuario.campos["USUARIO"] = UsuarioBanco();
@@ -783,7 +783,7 @@ TRomaneioAbateM::TRomaneioAbateM()
 
 TRomaneioAbateM::~TRomaneioAbateM() = default;
 
-void TRomaneioAbateM::Q_CondenadosAfterOpen() // 2
+void TRomaneioAbateM::Q_CondenadosAfterOpen()
 {
     const bool tem = !Q_Condenados.IsEmpty();
     rpt::Band& b = *impl_->totalCondenados;
@@ -800,7 +800,7 @@ bool TRomaneioAbateM::Abre(double IdLoteAbate)
     Q_LayoutM.Open();
     if (Q_LayoutM.IsEmpty())
         return false;
-    for (db::Query* q : {&Q_TotalGeral_Classi, &Q_Animais_Detalhe, &Q_Condenados}) { // 1
+    for (db::Query* q : {&Q_TotalGeral_Classi, &Q_Animais_Detalhe, &Q_Condenados}) {
         q->ParamByName("ID_LOTE_ABATE").SetAsFloat(IdLoteAbate);
         q->Open();
     }
