@@ -289,11 +289,8 @@ void F::LinhasTributo(ui::table::Table& t, const AbaBanco& a, const PaginaBanco&
             if (n != c.Pagina)
                 continue;
             const std::string g = std::string("grp") + c.Nome;
-            ui::table::Handler h = a.Banco == 1 ? On(*this, &F::cxDBCheckBox1PropertiesChange)
-                : a.Banco == 356                ? On(*this, &F::ckPagFGTSRealPropertiesChange)
-                                                : On(*this, &F::CkBPgtoFGTSSicoobPropertiesChange);
             t.push_back({Group(), g, n, "", "", Line()});
-            t.push_back({caixaFgts(), c.Nome, g, "Pagamento de FGTS", "", Beside(), std::move(h)});
+            t.push_back({caixaFgts(), c.Nome, g, "Pagamento de FGTS", "", Beside(), On(*this, &F::CaixaFgtsChange)});
             if (p.Tipo == TipoPagina::Contas)
                 fgtsCampos(g, n, true);
             else

@@ -31,27 +31,12 @@ public:
     void CodigoPagamentoClick(platform::ui::Component* Sender);
     void CodigoPagamentoKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key,
                                 platform::ui::ShiftState Shift);
-    void dbtCodigoPagamentoItauExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
-    void dbtCodigoPagamentoBradescoExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
-    void edtBanrisulTributoCodPagamentoExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
-    void edtSofisaTributoCodPagamentoExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
-    void Edt_CodigoPagamentoSicoobExit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
-    void DBEdit11Exit(platform::ui::Component* Sender) { CodigoPagamentoExit(Sender); }
-    void psqCodigoPagamentoItauClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
-    void psqCodigoPagamentoBradescoClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
-    void btnBanrisulTributoCodPagamentoClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
-    void btnSofisaTributoCodPagamentoClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
-    void SpBCodigoPagamentoSicoobClick(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
-    void SpeedButton9Click(platform::ui::Component* Sender) { CodigoPagamentoClick(Sender); }
     void psqCodPagGPSUnbClick(platform::ui::Component* Sender);
     void psqTipoDocUnbClick(platform::ui::Component* Sender);
     void dbeCodReceitaUnbKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key,
                                  platform::ui::ShiftState Shift);
     void dbeTipoDocUnbKeyDown(platform::ui::Component* Sender, platform::ui::Key& Key, platform::ui::ShiftState Shift);
     void CaixaFgtsChange(platform::ui::Component* Sender);
-    void ckPagFGTSRealPropertiesChange(platform::ui::Component* Sender) { CaixaFgtsChange(Sender); }
-    void cxDBCheckBox1PropertiesChange(platform::ui::Component* Sender) { CaixaFgtsChange(Sender); }
-    void CkBPgtoFGTSSicoobPropertiesChange(platform::ui::Component* Sender) { CaixaFgtsChange(Sender); }
 
 private:
     void pesquisaCodigosGps(const char* edicao, int coluna, const char* campo);

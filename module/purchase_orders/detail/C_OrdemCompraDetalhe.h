@@ -1,7 +1,7 @@
 #pragma once
 // The class form of the order detail: the frame written as one table (the tool bar's order
 // actions, the order number and situation, the tabs and sub-tabs, the order's totals, and the
-// receipts, notes and ICMS guides pages) and the members of every control of the detail. Each
+// receipts, notes and ICMS guides pages) and the members of the frame's controls. Each
 // tab object of the screen derived from it (U_OrdemCompraDetalhe) makes the controls of its own
 // pages with their handlers: header, items, payment forms, discount tables, advances, slaughter
 // lots with their prices, payee bank accounts, live-weight negotiation and monitoring.
@@ -100,8 +100,6 @@ public:
     platform::ui::TDBMemo* DBMemoGeral;
     platform::ui::TGroupBox* gbObsTransporte;
     platform::ui::TDBMemo* DBMemoTransporte;
-
-    // ---- monitoring ----
 
     // ---- ICMS collection guides ----
     platform::ui::TDBGrid* DBGridGuiaRecolhimento;

@@ -71,7 +71,7 @@ public:
         .ReabreItens = [this] { Itens.ReabreItens(); },
         .Servico = [this]() -> TOrdemCompraServico& { return Contexto().Servico; },
         .IdOrdem = [this] { return IdOrdem(); },
-        .ExibeCartaoAssinatura = [this] { ExibeCartaoAssinatura(); },
+        .ExibeCartaoAssinatura = [this] { Botoes.ExibeCartaoAssinatura(); },
         .MostraPesoVivo = [this](bool mostra) { Lotes.MostraPesoVivo(mostra); },
         .DigitaComissao = [this](bool digita) { Itens.PermiteDigitarComissao(digita); },
         .AtualizaComissaoItens = [this] { Itens.AtualizaComissaoItens(); },
@@ -179,18 +179,11 @@ public:
     // The order has a settlement not cancelled.
     bool existeAcertoAtivo();
 
-    // ---- the buttons' steps (Botoes) the header and lots tabs call on the form ----
-    void liberaDadosNegociacao(bool libera) { Botoes.liberaDadosNegociacao(libera); }
-    void ExibeCartaoAssinatura() { Botoes.ExibeCartaoAssinatura(); }
     // Every tab sets its own controls from the state the buttons worked out.
     void AplicaEstado(const EstadoBotoesDetalhe& estado);
     // The main screen's checks on the current order.
     bool VerificaExisteAbate();
     bool VerificaExisteEscalaAbate();
-
-    // ---- discount tables (U_OrdemCompraDetalheTabelaDesconto.cpp) ----
-
-    // ---- slaughter lots and lot prices (U_OrdemCompraDetalheLotes.cpp) ----
 
 private:
     // What the save's checks would ask inside its transaction, asked before it begins.

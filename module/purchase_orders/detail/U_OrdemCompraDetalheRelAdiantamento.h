@@ -77,7 +77,6 @@ private:
     void montaRelatorioB();
     void preparaA();
     void preparaB();
-    void preparaContas();
     void tomaValoresDaTela();
     bool programaBonus(); // the company's bonus programme (purchase parameters)
     // The slip files of the chosen lots, in `pasta`.

@@ -158,20 +158,20 @@ TEST_F(TributosNaTela, CodigoDePagamentoProcuradoAoSairEPelaPesquisa)
         auto codigo = [&](const char* c) { q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString(c); };
         // Found: its key and description.
         codigo("2100");
-        t.Tributos.dbtCodigoPagamentoItauExit(&edicao);
+        edicao.OnExit(&edicao);
         EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString(), "2");
         EXPECT_EQ(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), "EMPRESAS EM GERAL CNPJ");
         // 0 is not looked up: nothing said, nothing changed.
         const std::size_t antes = driver.Messages().size();
         codigo("0");
-        t.Tributos.dbtCodigoPagamentoItauExit(&edicao);
+        edicao.OnExit(&edicao);
         EXPECT_EQ(driver.Messages().size(), antes);
         EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString(), "2");
         // Unknown (and not a number): the message once each, key and description emptied, the code kept.
         for (const char* desconhecido : {"9999", "21A0"}) {
             codigo(desconhecido);
             driver.Answer(ui::mrOk, "Código de Pagamento não localizado!");
-            t.Tributos.dbtCodigoPagamentoItauExit(&edicao);
+            edicao.OnExit(&edicao);
             EXPECT_TRUE(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").IsNull()) << desconhecido;
             EXPECT_TRUE(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").IsNull()) << desconhecido;
             EXPECT_EQ(q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString(), desconhecido);
@@ -188,7 +188,7 @@ TEST_F(TributosNaTela, CodigoDePagamentoProcuradoAoSairEPelaPesquisa)
         EXPECT_EQ(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").AsString(),
                   "CONTRIBUINTE INDIVIDUAL - RECOLHIMENTO MENSAL - NIT/PIS/PASEP");
         respondePesquisa(nullptr, "");
-        t.Tributos.psqCodigoPagamentoItauClick(&controle("psqCodigoPagamentoItau"));
+        controle<ui::TSpeedButton>("psqCodigoPagamentoItau").Click();
         EXPECT_EQ(q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").AsString(), "1007");
         // GARE: the payment code hidden, instalment, registration, debt and fees shown.
         q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("22");
@@ -216,7 +216,7 @@ TEST_F(TributosNaTela, HsbcEsvaziaSoADescricaoSemAviso)
         const std::size_t antes = driver.Messages().size();
         q.FieldByName("CODIGO_PARAMETRO_PAG_INSS").SetAsString("4321");
         q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetAsString("OUTRA");
-        t.Tributos.DBEdit11Exit(&controle("DBEdit11"));
+        controle<ui::TDBEdit>("DBEdit11").OnExit(&controle("DBEdit11"));
         EXPECT_EQ(driver.Messages().size(), antes);
         EXPECT_TRUE(q.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").IsNull());
         EXPECT_EQ(q.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").AsString(), "5");
@@ -246,7 +246,7 @@ TEST_F(TributosNaTela, UnibancoPesquisaOsCodigosDaPrevidencia)
         EXPECT_EQ(q.FieldByName("CODIGO_RECEITA_TRIBUTO").AsString(), "2100");
         // The document-type search writes the code's identifier kind.
         respondePesquisa(nullptr, "2208");
-        t.Tributos.psqTipoDocUnbClick(&controle("psqTipoDocUnb"));
+        controle<ui::TSpeedButton>("psqTipoDocUnb").Click();
         EXPECT_EQ(q.FieldByName("TIPO_DOCUMENTO").AsString(), "6");
         // DARF simples: no GPS search, no document type, the reference closed.
         q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("05");
