@@ -2,11 +2,12 @@
 # layer the wrong way.
 # Each rule: the folder (or a file pattern with *, not recursive), then what no file in it may
 # include (a regular expression).
+cmake_minimum_required(VERSION 3.25)
 set(_rules
   "module>suitedb/"
   "suitedb>platform/ui/"
   "suitedb>platform/qt/"
-  "module>Q[A-Za-z]+>"
+  "module>Q[A-Za-z]+"
   "platform/db>platform/(ui|qt|report|net)/"
   "platform/sys>platform/(db|ui|qt|report|net)/"
   # The module's folders, bottom to top: base and common, forms, integrations, payables,
@@ -37,33 +38,61 @@ set(_rules
   # The order detail's tabs (and the dialogs beside them) are given what they read of the detail:
   # none includes the form or its class form; only the form and the demos above it do.
   "module/purchase_orders/detail/U_OrdemCompraDetalhe?*>module/purchase_orders/detail/(U|C)_OrdemCompraDetalhe\\.h")
-# The order detail's tabs stand side by side: none includes another (a tab's own parts, named after
-# it, are its). They tell one another through the detail's callbacks. The header's parts stand side
-# by side the same way.
-set(_abas Adiantamento Botoes Cabecalho Contas Cotas Itens Lotes Monitoramento Negociacao Pagamento TabelaDesconto)
-set(_partes Partes Termos VinculoRecebimento)
-foreach(_grupo _abas _partes)
-  foreach(aba ${${_grupo}})
-    set(_outras ${${_grupo}})
-    list(REMOVE_ITEM _outras ${aba})
-    list(JOIN _outras "|" _outras)
-    list(APPEND _rules
-         "module/purchase_orders/detail/U_OrdemCompraDetalhe${aba}*>module/purchase_orders/detail/U_OrdemCompraDetalhe(${_outras})\\.h")
+# The order detail is a tree: the form holds its tabs, and the header and lots tabs hold their
+# parts. A file belongs to the tab or part whose name follows "U_OrdemCompraDetalhe" in its own
+# name (the longest that fits); the other files of the folder (controls, states, dialogs) belong to
+# none and anyone may include them. A file includes from another tab or part only its own parts
+# and, from its own tab, the files other than the tab's header; tabs and parts tell one another
+# through the detail's callbacks.
+set(_pecas Adiantamento Botoes Cabecalho Contas Cotas Itens Lotes Monitoramento Negociacao Pagamento TabelaDesconto
+    Partes Termos VinculoRecebimento Acerto Liberacao Romaneio)
+set(_pai_Partes Cabecalho)
+set(_pai_Termos Cabecalho)
+set(_pai_VinculoRecebimento Cabecalho)
+set(_pai_Acerto Lotes)
+set(_pai_Liberacao Lotes)
+set(_pai_Romaneio Lotes)
+# The tab or part of detail file `nome` (without its folder) in `saida`, empty for none.
+function(_peca_de nome saida)
+  set(_achada "")
+  foreach(p ${_pecas})
+    string(LENGTH "${p}" _n)
+    string(LENGTH "${_achada}" _m)
+    if(nome MATCHES "^U_OrdemCompraDetalhe${p}" AND _n GREATER _m)
+      set(_achada ${p})
+    endif()
   endforeach()
-endforeach()
-# The lots tab's parts (its settlement, release and slips) are its own: they include no other tab.
-set(_outras ${_abas})
-list(REMOVE_ITEM _outras Lotes)
-list(JOIN _outras "|" _outras)
-foreach(parte Acerto Liberacao Romaneio)
-  list(APPEND _rules
-       "module/purchase_orders/detail/U_OrdemCompraDetalhe${parte}*>module/purchase_orders/detail/U_OrdemCompraDetalhe(${_outras})\\.h")
+  set(${saida} "${_achada}" PARENT_SCOPE)
+endfunction()
+set(_detalhe module/purchase_orders/detail)
+file(GLOB _files ${SOURCE_ROOT}/${_detalhe}/U_OrdemCompraDetalhe?*.h ${SOURCE_ROOT}/${_detalhe}/U_OrdemCompraDetalhe?*.cpp)
+set(_arvore "")
+foreach(f ${_files})
+  get_filename_component(_nome ${f} NAME)
+  _peca_de(${_nome} _de)
+  if(NOT _de)
+    continue()
+  endif()
+  file(STRINGS ${f} _hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${_detalhe}/U_OrdemCompraDetalhe")
+  foreach(h ${_hits})
+    string(REGEX REPLACE ".*${_detalhe}/([A-Za-z_]+)\\.h.*" "\\1" _incluido "${h}")
+    _peca_de(${_incluido} _para)
+    if(NOT _para OR "${_para}" STREQUAL "${_de}" OR "${_pai_${_para}}" STREQUAL "${_de}")
+      continue()
+    endif()
+    if("${_pai_${_de}}" STREQUAL "${_para}" AND NOT "${_incluido}" STREQUAL "U_OrdemCompraDetalhe${_para}")
+      continue()
+    endif()
+    file(RELATIVE_PATH _rel ${SOURCE_ROOT} ${f})
+    string(APPEND _arvore "\n  ${_rel}: ${h}")
+  endforeach()
 endforeach()
 set(_faults "")
 foreach(rule ${_rules})
-  string(REPLACE ">" ";" _parts "${rule}")
-  list(GET _parts 0 _folder)
-  list(GET _parts 1 _target)
+  string(FIND "${rule}" ">" _at)
+  string(SUBSTRING "${rule}" 0 ${_at} _folder)
+  math(EXPR _at "${_at} + 1")
+  string(SUBSTRING "${rule}" ${_at} -1 _target)
   if(_folder MATCHES "\\*")
     file(GLOB _files ${SOURCE_ROOT}/${_folder}.h ${SOURCE_ROOT}/${_folder}.cpp)
   else()
@@ -77,6 +106,7 @@ foreach(rule ${_rules})
     endforeach()
   endforeach()
 endforeach()
+string(APPEND _faults "${_arvore}")
 if(_faults)
   message(FATAL_ERROR "includes against the layers:${_faults}")
 endif()
