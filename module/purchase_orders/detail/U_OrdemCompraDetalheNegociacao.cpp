@@ -115,6 +115,11 @@ void Negociacao::ligaNegociacao()
         {"RENDIMENTO_NEGOCIADO", "Negociado", 3, true},
         {"RENDIMENTO", "Real", 3, false},
     };
+    // the lot's prices multiply by the farm weight and the yield: neither is taken at 0 or below
+    const auto positivo = [](ui::TcxGridDBColumn& coluna, db::Variant& valor, std::string&, bool&) {
+        RecusaNaoPositivo(valor, coluna.Caption());
+    };
+    ui::table::Table celulas;
     for (const auto& c : colunas) {
         ui::TcxGridDBBandedColumn* col =
             g.CreateBandedColumn(std::string("cxGrid6DBBandedTableView1") + c.campo, c.banda);
@@ -122,12 +127,12 @@ void Negociacao::ligaNegociacao()
         col->SetCaption(c.titulo);
         col->SetEditable(c.editavel);
         col->SetWidth(std::string(c.campo) == "ESPECIE" ? 160 : 80);
-        // the lot's prices multiply by the farm weight and the yield: neither is taken at 0 or below
         if (c.editavel)
-            col->Properties.OnValidate = [](ui::TcxGridDBColumn& coluna, db::Variant& valor, std::string&, bool&) {
-                RecusaNaoPositivo(valor, coluna.Caption());
-            };
+            celulas.push_back(ui::table::Bind(
+                col->Name(),
+                ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate, positivo)));
     }
+    ui::table::Build(contexto_.Dono, celulas);
     g.OptionsData.Inserting = false;
     g.OptionsData.Deleting = false;
     g.OptionsView.GroupByBox = false;

@@ -14,6 +14,7 @@ namespace platform::ui {
 class TcxGrid;
 class TcxGridDBBandedTableView;
 class TDBEdit;
+class TForm;
 class TLabel;
 class TSpeedButton;
 } // namespace platform::ui
@@ -21,9 +22,9 @@ class TSpeedButton;
 namespace zepta::purchase_orders {
 
 // What the negotiation is given by the detail: the detail itself only as the owner of the lots'
-// grid view, the order row it computes into and its number.
+// grid view (and of the rows that bind its cells), the order row it computes into and its number.
 struct ContextoAbaNegociacao {
-    platform::ui::Component& Dono;
+    platform::ui::TForm& Dono;
     OrdemEditada Ordem;
     std::function<double()> IdOrdem;
 };

@@ -529,14 +529,6 @@ void TF_OrdemCompra::criaControles()
     DBPlanner2->DefaultItem.Color = 8454143;
     DBPlanner2->DefaultItem.ReadOnly = true;
     DBPlanner2->SetItemSource(DBPeriodSource1);
-    // A person's scroll or click on the calendar: the card marked in view, if any.
-    DBPlanner2->OnViewChange = [this](ui::TPlanner&) {
-        if (OrdemMarcada()) {
-            AcompanhaCartaoMarcado();
-        } else {
-            desligaDaOrdem(*this, botoesDaOrdem());
-        }
-    };
     // The screen's handlers on the controls its base and the rows above made.
     using F = TF_OrdemCompra;
     Build(*this,
@@ -545,7 +537,9 @@ void TF_OrdemCompra::criaControles()
               Bind("B_Pesquisa_Principal", On(&F::B_Pesquisa_PrincipalClick)),
               Bind("DBLookupComboBox1", When(&ui::TDBLookupComboBox::OnCloseUp, &F::B_LocalizaClick)),
               Bind("DBPeriodSource1", When(&ui::TDBPeriodSource::OnFieldsToItem, &F::DBPeriodSource1FieldsToItem)),
-              Bind("DBPlanner2", When(&ui::TPlanner::OnItemDblClick, &F::DBPlanner2ItemDblClick)),
+              Bind("DBPlanner2",
+                   {When(&ui::TPlanner::OnItemDblClick, &F::DBPlanner2ItemDblClick),
+                    When(&ui::TPlanner::OnViewChange, &F::DBPlanner2ViewChange)}),
           });
 
     ToolButton2->BringToFront();
@@ -744,6 +738,16 @@ void TF_OrdemCompra::AcompanhaCartaoMarcado()
         for (ui::TSpeedButton* b : {b_enviar, btnReprogramar, btnFecharPrevisao})
             b->SetEnabled(true);
         AtivaBotoes(MainTable);
+    } else {
+        desligaDaOrdem(*this, botoesDaOrdem());
+    }
+}
+
+// A person's scroll or click on the calendar: the card marked in view, if any.
+void TF_OrdemCompra::DBPlanner2ViewChange(ui::TPlanner&)
+{
+    if (OrdemMarcada()) {
+        AcompanhaCartaoMarcado();
     } else {
         desligaDaOrdem(*this, botoesDaOrdem());
     }

@@ -108,6 +108,7 @@ public:
     void MainTableAfterScroll(platform::db::DataSet& ds);
     // The defaults of a new order, when MainTable enters insert state.
     void MainTableNewRecord(platform::db::DataSet& ds);
+    void DBPlanner2ViewChange(platform::ui::TPlanner& sender);
     void DBPlanner2ItemDblClick(platform::ui::TPlanner& sender, platform::ui::TPlannerItem& item);
     void DBPeriodSource1FieldsToItem(platform::ui::TDBPeriodSource& sender, platform::db::DataSet& fields,
                                      platform::ui::TPlannerItem& item);
