@@ -1,12 +1,12 @@
 #include "module/purchase_orders/order/U_OrdemCompraItens.h"
 
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/sys/Text.h"
-#include "platform/sys/Errors.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
@@ -186,12 +186,10 @@ void TF_OrdemCompraItens::DBEdit1Exit(ui::Component*)
     q.Open();
     const std::string descricao = q.IsEmpty() ? "" : q.FieldByName("DESCRICAO").AsString();
     if (q.IsEmpty() || q.FieldByName("ATIVO").AsInteger() == 0) {
-        ui::MessageDlg("Atenção! Esta espécie " + descricao + " está inativado no sistema!",
-                       ui::MsgDlgType::Information, ui::mbOK);
         item.FieldByName("Espécie do Gado").Clear();
-        if (DBEdit1->CanFocus())
-            DBEdit1->SetFocus();
-        platform::sys::Abort();
+        Recusar({"Atenção! Esta espécie " + descricao + " está inativado no sistema!", ui::MsgDlgType::Information,
+                 false, "DBEdit1"},
+                this);
     }
     item.FieldByName("Espécie do Gado").SetAsString(descricao);
     db::Field& aliquota = item.FieldByName("ALIQUOTA_COMISSAO");
