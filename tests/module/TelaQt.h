@@ -65,14 +65,21 @@ protected:
     }
 };
 
-// A lot screen on real widgets: the demo month with its orders' items and lots, the screen the
-// test makes kept in `tela` and freed at the end.
-template <class Tela> class TelaDeLotesQt : public TelaQt {
+// The order's windows on real widgets: the demo month with its orders' items and, beside them,
+// their lots (or the demo file the test names in their place).
+class JanelasDaOrdemQt : public TelaQt {
 protected:
     std::vector<std::string> ArquivosDemo() const override
     {
-        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
+        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", ArquivoAoLado()};
     }
+    virtual std::string ArquivoAoLado() const { return "ordem_compra_lotes.sql"; }
+};
+
+// A lot screen on real widgets: the demo month with its orders' items and lots, the screen the
+// test makes kept in `tela` and freed at the end.
+template <class Tela> class TelaDeLotesQt : public JanelasDaOrdemQt {
+protected:
     void TearDown() override
     {
         if (tela)

@@ -26,17 +26,13 @@ namespace ui = platform::ui;
 namespace po = zepta::purchase_orders;
 using zepta::test::WidgetQt;
 
-class FocoTeclado : public zepta::test::TelaQt {
+class FocoTeclado : public zepta::test::JanelasDaOrdemQt {
 protected:
-    std::vector<std::string> ArquivosDemo() const override
-    {
-        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
-    }
     void TearDown() override
     {
         for (ui::TForm* f : abertas_)
             f->Free();
-        TelaQt::TearDown();
+        JanelasDaOrdemQt::TearDown();
     }
     // Shown with the keyboard, freed at the end.
     template <class Tela> Tela* mostra(Tela* tela)

@@ -24,13 +24,7 @@ namespace ui = platform::ui;
 namespace po = zepta::purchase_orders;
 using zepta::test::WidgetQt;
 
-class RecusasTeclado : public zepta::test::TelaQt {
-protected:
-    std::vector<std::string> ArquivosDemo() const override
-    {
-        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "ordem_compra_lotes.sql"};
-    }
-};
+using RecusasTeclado = zepta::test::JanelasDaOrdemQt;
 
 struct Caso {
     const char* tela;

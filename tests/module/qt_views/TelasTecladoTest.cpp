@@ -26,12 +26,9 @@ namespace ui = platform::ui;
 namespace po = zepta::purchase_orders;
 using zepta::test::WidgetQt;
 
-class TelasTeclado : public zepta::test::TelaQt {
+class TelasTeclado : public zepta::test::JanelasDaOrdemQt {
 protected:
-    std::vector<std::string> ArquivosDemo() const override
-    {
-        return {"ordem_compra.sql", "ordem_compra_detalhe.sql", "titulo_pagar.sql"};
-    }
+    std::string ArquivoAoLado() const override { return "titulo_pagar.sql"; }
     static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { zepta::test::Tecla(k, m); }
     po::TF_OrdemCompra* abreAreaDeTrabalho()
     {
