@@ -1,5 +1,7 @@
 #include "module/payables/modality/ModalidadeLeiaute.h"
 
+#include "module/payables/modality/ModalidadePaginas.h"
+#include "module/payables/modality/ModalidadePaginasFormas.h"
 #include "module/payables/modality/U_TituloPagarModalidadeRegras.h"
 
 #include "platform/sys/DateTime.h"
@@ -193,11 +195,22 @@ const std::vector<const char*>& EdicoesFinalidadeHsbc()
     return edicoes;
 }
 
-std::optional<std::string> TipoPessoaDoFavorecido(const std::string& Nome)
+const std::vector<std::string>& EdicoesDocumentoFavorecido()
+{
+    static const std::vector<std::string> edicoes = [] {
+        std::vector<std::string> e;
+        for (const AbaBanco& a : AbasBanco())
+            e.push_back(std::string("dbeCnpjCpf") + a.Sufixo);
+        return e;
+    }();
+    return edicoes;
+}
+
+std::optional<std::string> TipoPessoaDoFavorecido(const std::string& Nome, const std::string& Documento)
 {
     if (Nome.empty())
         return std::nullopt;
-    return "F";
+    return TipoPessoaDoDocumento(Documento);
 }
 
 std::optional<std::string> FinalidadeHsbc(const std::string& Finalidade)

@@ -90,8 +90,11 @@ const std::vector<const char*>& ListasSemDigitacao();
 // credit page after which an empty service type becomes "Pagamento de Fornecedores".
 const std::vector<const char*>& EdicoesNomeFavorecido();
 const std::vector<const char*>& EdicoesFinalidadeHsbc();
-// TIPO_PESSOA_FAVORECIDO after the payee name was left (none: unchanged).
-std::optional<std::string> TipoPessoaDoFavorecido(const std::string& Nome);
+// The payee's document edit of every bank tab.
+const std::vector<std::string>& EdicoesDocumentoFavorecido();
+// TIPO_PESSOA_FAVORECIDO after the payee name was left (none: unchanged): the person type of the
+// payee's document.
+std::optional<std::string> TipoPessoaDoFavorecido(const std::string& Nome, const std::string& Documento);
 // FINALIDADE_DOC of the HSBC credit page after its document or account type was left.
 std::optional<std::string> FinalidadeHsbc(const std::string& Finalidade);
 // CAMPO_LIVRE of the PagFor DOC page after its balance-enquiry time was left: "C" unless it

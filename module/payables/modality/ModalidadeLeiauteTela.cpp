@@ -6,6 +6,7 @@
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/modality/ModalidadeLeiaute.h"
+#include "module/payables/modality/ModalidadePaginasFormas.h"
 #include "module/payables/banks/U_Banco.h"
 #include "module/payables/banks/U_CodigoBarrasBoleto.h"
 #include "module/payables/modality/U_TituloPagarModalidadeRegras.h"
@@ -31,6 +32,11 @@ namespace {
 bool leiauteEmEdicao(const db::DataSet& d)
 {
     return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+}
+
+template <class Lista> bool naLista(const std::string& nome, const Lista& lista)
+{
+    return std::find_if(lista.begin(), lista.end(), [&](const auto& n) { return nome == n; }) != lista.end();
 }
 
 int bancoDaLinha(const db::DataSet& q)
@@ -161,8 +167,11 @@ void ModalidadeLeiauteTela::linhasLeiaute(ui::table::Table& t)
                           When(&ui::TWinControl::OnKeyPress, *this, &F::FormaLancamentoKeyPress)}));
     for (const char* e : EdicoesNomeFavorecido())
         t.push_back(Bind(e, {Exit(*this, &F::NomeFavorecidoExit)}));
+    for (const std::string& e : EdicoesDocumentoFavorecido())
+        t.push_back(Bind(e, {Exit(*this, &F::DocumentoFavorecidoExit)}));
     for (const char* e : EdicoesFinalidadeHsbc())
-        t.push_back(Bind(e, {Exit(*this, &F::FinalidadeHsbcExit)}));
+        if (!naLista(e, EdicoesDocumentoFavorecido()))
+            t.push_back(Bind(e, {Exit(*this, &F::FinalidadeHsbcExit)}));
     linhasValorGrade(t);
 }
 
@@ -324,11 +333,29 @@ void ModalidadeLeiauteTela::NomeFavorecidoExit(ui::Component* Sender)
 {
     auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
     db::Query& q = ctx_.Linhas;
+    if (!e || e->ReadOnly() || !q.Active() || !leiauteEmEdicao(q))
+        return;
+    e->FinishEdit();
+    if (const auto tipo = TipoPessoaDoFavorecido(q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString(),
+                                                 q.FieldByName("CNPJ_CPF_FAVORECIDO").AsString()))
+        q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(*tipo);
+}
+
+void ModalidadeLeiauteTela::DocumentoFavorecidoExit(ui::Component* Sender)
+{
+    // A document typed makes the payee a company or a person, as it is a CNPJ or not; a locked
+    // document (the title's own payee) keeps the person type it came with.
+    auto* e = dynamic_cast<ui::TDBEdit*>(Sender);
+    db::Query& q = ctx_.Linhas;
     if (!e || !q.Active() || !leiauteEmEdicao(q))
         return;
     e->FinishEdit();
-    if (const auto tipo = TipoPessoaDoFavorecido(q.FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString()))
-        q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(*tipo);
+    const std::string documento = sys::trim(q.FieldByName("CNPJ_CPF_FAVORECIDO").AsString());
+    if (!e->ReadOnly() && !documento.empty())
+        q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(TipoPessoaDoDocumento(documento));
+    // HSBC's document edit also starts an empty service type.
+    if (naLista(e->Name(), EdicoesFinalidadeHsbc()))
+        FinalidadeHsbcExit(Sender);
 }
 
 void ModalidadeLeiauteTela::FinalidadeHsbcExit(ui::Component* Sender)

@@ -46,6 +46,8 @@ public:
                                 platform::ui::ShiftState Shift);
     void FormaLancamentoKeyPress(platform::ui::Component* Sender, char32_t& Key);
     void NomeFavorecidoExit(platform::ui::Component* Sender);
+    // The payee's document left: the person type follows it (and HSBC's service type starts).
+    void DocumentoFavorecidoExit(platform::ui::Component* Sender);
     void FinalidadeHsbcExit(platform::ui::Component* Sender);
     void WimbelDBDateTimeEdit4Exit(platform::ui::Component* Sender);
     void WimbelRadioGroup2Exit(platform::ui::Component* Sender);

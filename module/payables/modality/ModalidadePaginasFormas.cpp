@@ -272,6 +272,33 @@ void escreve(EscolhaForma& r, const Efeitos& efeitos, const LinhaForma& linha)
     }
 }
 
+// The values a new row of a list's bank takes, whatever its form of payment: a person or a
+// company as its document says, and the list's own defaults.
+Efeitos novaLinhaDaLista(Membro m, const LinhaForma& linha)
+{
+    const Efeito pessoa = nova("TIPO_PESSOA_FAVORECIDO",
+                               TipoPessoaDoDocumento(linha.Valor ? linha.Valor("CNPJ_CPF_FAVORECIDO") : std::string()));
+    switch (m) {
+    case Membro::Brasil:
+        // The tab has no payment code; a new row pays a supplier.
+        return pagamentoInss + Efeitos {pessoa, nova("FINALIDADE_DOC", "20")};
+    case Membro::Bradesco:
+        return {pessoa, nova("TIPO_CONTRIBUINTE", "2"), nova("FINALIDADE_DOC", "01")};
+    case Membro::Itau:
+    case Membro::Real:
+        return {pessoa, nova("TIPO_CONTRIBUINTE", "2"), nova("FINALIDADE_DOC", "20")};
+    case Membro::Unibanco:
+        return {pessoa, nova("CODIGO_COMPENSACAO", "5")};
+    case Membro::Citibank:
+        return {pessoa};
+    case Membro::Santander:
+        return {nova("FINALIDADE_DOC", "20")};
+    case Membro::SoCodigo:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 std::map<std::string, std::set<std::string>> ColunasEsvaziadasPelaForma(const std::string& Lista)
@@ -325,12 +352,18 @@ std::string TituloDaFormaLancamento(const std::string& Lista, const std::string&
     return {};
 }
 
+std::vector<EscritaForma> ValoresNovaLinhaDaLista(const std::string& Lista, const LinhaForma& Linha)
+{
+    EscolhaForma r;
+    const auto l = listas().find(Lista);
+    if (l != listas().end() && Linha.Inserindo)
+        escreve(r, novaLinhaDaLista(l->second.Familia, Linha), Linha);
+    return r.Escritas;
+}
+
 EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const LinhaForma& Linha)
 {
     EscolhaForma r;
-    // A new row's payee is a person or a company as its document says.
-    const Efeito pessoa = nova("TIPO_PESSOA_FAVORECIDO",
-                               TipoPessoaDoDocumento(Linha.Valor ? Linha.Valor("CNPJ_CPF_FAVORECIDO") : std::string()));
     const auto l = listas().find(Lista);
     if (l == listas().end())
         return r;
@@ -349,8 +382,7 @@ EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const
         return r;
     }
     if (m == Membro::Brasil) {
-        // The tab has no payment code; a new row pays a person as a supplier.
-        escreve(r, pagamentoInss + Efeitos {pessoa, nova("FINALIDADE_DOC", "20")}, Linha);
+        escreve(r, novaLinhaDaLista(m, Linha), Linha);
         if (item) {
             r.Codigo = item->Codigo;
             r.Escritas.push_back({"MODALIDADE_PAGAMENTO", r.Codigo});
@@ -371,27 +403,7 @@ EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const
         r.RestauraBancoFavorecido = true;
 
     // The new row's values.
-    switch (m) {
-    case Membro::Bradesco:
-        escreve(r, {pessoa, nova("TIPO_CONTRIBUINTE", "2"), nova("FINALIDADE_DOC", "01")}, Linha);
-        break;
-    case Membro::Itau:
-    case Membro::Real:
-        escreve(r, {pessoa, nova("TIPO_CONTRIBUINTE", "2"), nova("FINALIDADE_DOC", "20")}, Linha);
-        break;
-    case Membro::Unibanco:
-        escreve(r, {pessoa, nova("CODIGO_COMPENSACAO", "5")}, Linha);
-        break;
-    case Membro::Citibank:
-        escreve(r, {pessoa}, Linha);
-        break;
-    case Membro::Santander:
-        escreve(r, {nova("FINALIDADE_DOC", "20")}, Linha);
-        break;
-    case Membro::Brasil:
-    case Membro::SoCodigo:
-        break;
-    }
+    escreve(r, novaLinhaDaLista(m, Linha), Linha);
 
     if (item) {
         r.Codigo = item->Codigo;

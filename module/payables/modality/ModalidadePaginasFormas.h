@@ -44,6 +44,11 @@ struct EscolhaForma {
 // The choice of position Posicao (-1: none) in the list named Lista.
 EscolhaForma EscolheFormaLancamento(const std::string& Lista, int Posicao, const LinhaForma& Linha);
 
+// The values a new row (Linha.Inserindo; none otherwise) of the list's bank takes whatever its
+// form of payment, as a choice in the list gives them: the payee's person type and the list's
+// defaults (a supplier payment, "20", on Banco do Brasil, Itaú, Banco Real and Santander).
+std::vector<EscritaForma> ValoresNovaLinhaDaLista(const std::string& Lista, const LinhaForma& Linha);
+
 // The forms of payment of a fixed list whose choice always empties columns of the row: each code
 // with the columns it empties.
 std::map<std::string, std::set<std::string>> ColunasEsvaziadasPelaForma(const std::string& Lista);
@@ -54,8 +59,8 @@ std::map<std::string, std::set<std::string>> ColunasEsvaziadasPelaForma(const st
 bool FormaSemConta(std::optional<int> Banco, const std::string& Leiaute, const std::string& Codigo,
                    const std::string& Coluna);
 
-// The person type a new row's form of payment gives the payee: a company ("J") for a CNPJ of 14
-// characters, else a person ("F").
+// The person type a page gives the payee (a new row, a form of payment chosen, the payee's name
+// or document left): a company ("J") for a CNPJ of 14 characters, else a person ("F").
 const char* TipoPessoaDoDocumento(const std::string& Documento);
 
 // The captions of a fixed list, in order (empty for a list that is not fixed).

@@ -164,7 +164,7 @@ const std::vector<ItemFinalidade>& PagamentosPixSofisa()
     return i;
 }
 
-PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool Inserindo)
+PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool Inserindo, bool FormaMudou)
 {
     PaginaListada p;
     const BancoListado* b = banco(Banco);
@@ -203,12 +203,13 @@ PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool In
             p.Camara = false;
             p.PainelCamara = c != "CHQ";
             break;
-        default: // Sofisa and Sicoob: the fixed clearing house only on a stored row
+        default: // Sofisa and Sicoob: the fixed clearing house only on a stored row; the one
+                 // chosen on a stored row's open choice stays until its form is changed
             p.Camara = !b->Compensacao.count(c);
             if (b->Compensacao.count(c)) {
                 if (!Inserindo)
                     valor(e, "CODIGO_COMPENSACAO", c == "03" ? "700" : "018");
-            } else
+            } else if (Inserindo || FormaMudou)
                 vazias(e, {"CODIGO_COMPENSACAO"});
         }
     } else if (b->Boleto.count(c)) {

@@ -39,8 +39,9 @@ const std::vector<ItemFinalidade>& CamarasSafra();
 const std::vector<ItemFinalidade>& DocumentosSafra();
 const std::vector<ItemFinalidade>& OcorrenciasSafra();
 const std::vector<ItemFinalidade>& PagamentosPixSofisa();
-// The page routine of a listed bank for the row's code.
-PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool Inserindo);
+// The page routine of a listed bank for the row's code; FormaMudou: the code was chosen (or the
+// row is new) since the pages were set up, so the values it fixes are written.
+PaginaListada PaginaDaFormaListada(int Banco, const std::string& Codigo, bool Inserindo, bool FormaMudou = true);
 
 struct NovaLinhaListada {
     std::vector<EscritaForma> Escritas;

@@ -21,11 +21,6 @@ namespace {
 
 const char* const kPrefixoTributoSantander = "Tributos e Impostos SEM código de barras - ";
 
-bool paineisEmEdicao(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
-
 } // namespace
 
 void ModalidadePaineisTela::LinhasObservacao(ui::table::Table& t, const AbaBanco& a)
@@ -79,13 +74,15 @@ void ModalidadePaineisTela::LinhasPaineis(ui::table::Table& t, const std::string
 
 void ModalidadePaineisTela::AplicaFormaLancamentoBB()
 {
+    // A new row takes the values of the form it opens with; a stored row is shown as it is stored
+    // (the list's values are a choice's, never a reopening's).
     db::Query& q = ctx_.Linhas;
     auto* lista = ctx_.Controle<ui::TDBComboBox>("dbFormaLancamento");
     const db::Field* banco = q.Active() ? q.FindField("CODIGO_BANCO_MODALIDADE") : nullptr;
-    if (!lista || !banco || banco->IsNull() || banco->AsFloat() != 1 || !paineisEmEdicao(q))
+    if (!lista || !banco || banco->IsNull() || banco->AsFloat() != 1 || q.State() != db::DataSetState::Insert)
         return;
     LinhaForma linha;
-    linha.Inserindo = q.State() == db::DataSetState::Insert;
+    linha.Inserindo = true;
     linha.Editando = true;
     linha.Valor = [&q](const std::string& c) { return q.FieldByName(c).AsString(); };
     ctx_.AplicaEscritas(EscolheFormaLancamento(lista->Name(), lista->ItemIndex(), linha).Escritas);

@@ -49,6 +49,9 @@ template <class T> std::function<void(T&)> campo(std::string nome)
     return [nome = std::move(nome)](T& c) { c.SetDataField(nome); };
 }
 
+// The caption of the credit in account a new row of a bank's listed forms starts with.
+const char* const kCreditoEmConta = "Crédito em Conta Corrente";
+
 // The payee's account of a title with a payee of its own: each column of the row with the title's.
 const std::pair<const char*, const char*> kContaDoFavorecido[] = {
     {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE"},
@@ -536,11 +539,34 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
     if (aba) {
         PageControl1->SetActivePage(Abas[*aba].Aba);
         formaDaLinhaNaLista(Abas[*aba]);
+        valoresNovaLinha(Abas[*aba]);
     }
     UltimaFormaLancamento.clear();
-    if (aba && BancoComFormasListadas(AbasBanco()[*aba].Banco))
+    if (aba && BancoComFormasListadas(AbasBanco()[*aba].Banco)) {
         AtualizaListasBanco();
+        formaListadaNovaLinha(Abas[*aba]);
+    }
     MostraFormaLancamento();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::formaListadaNovaLinha(AbaControles& a)
+{
+    // A new row whose form of payment the bank's lookup does not list (the rows' "01" on Safra)
+    // takes the bank's credit in account, or the list's first form, as if chosen.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!a.FormaListada || q.State() != db::DataSetState::Insert || Q_ModalidadePagFor.IsEmpty())
+        return;
+    const std::string codigo = sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
+    db::Variant escolhida;
+    for (Q_ModalidadePagFor.First(); !Q_ModalidadePagFor.Eof(); Q_ModalidadePagFor.Next()) {
+        const db::Variant c = Q_ModalidadePagFor.FieldByName("MODALIDADE_PAGAMENTO").Value();
+        if (sys::trim(c.asText()) == codigo)
+            return;
+        if (escolhida.isNull() || Q_ModalidadePagFor.FieldByName("DESCRICAO_MODALIDADE").AsString() == kCreditoEmConta)
+            escolhida = c;
+    }
+    q.FieldByName("MODALIDADE_PAGAMENTO").SetValue(escolhida);
+    FormaListadaChange(a.FormaListada);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::formaDaLinhaNaLista(AbaControles& a)
@@ -559,6 +585,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::formaDaLinhaNaLista(AbaControles& a)
         TituloDaFormaLancamento(a.FormaLancamento->Name(), q.FieldByName("MODALIDADE_PAGAMENTO").AsString());
     if (!titulo.empty())
         descricao.SetAsString(titulo);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::valoresNovaLinha(AbaControles& a)
+{
+    // A new row on a bank's tab: the defaults the bank's list gives every new row, and a form of
+    // payment the list holds (one it does not hold, the rows' "01" on Citibank, would be stored
+    // while the list shows none): the list's first, as if chosen.
+    db::Query& q = modalidades_.Q_Titulo_Modalidade;
+    if (!a.FormaLancamento || q.State() != db::DataSetState::Insert)
+        return;
+    const std::string lista = a.FormaLancamento->Name();
+    LinhaForma linha;
+    linha.Inserindo = true;
+    linha.Editando = true;
+    linha.Valor = [&q](const std::string& c) { return q.FieldByName(c).AsString(); };
+    Contexto.AplicaEscritas(ValoresNovaLinhaDaLista(lista, linha));
+    const std::vector<std::string> itens = ItensFormaLancamento(lista);
+    if (!itens.empty() && TituloDaFormaLancamento(lista, q.FieldByName("MODALIDADE_PAGAMENTO").AsString()).empty()) {
+        q.FieldByName("DESCRICAO_MODALIDADE").SetAsString(itens.front());
+        FormaLancamentoChange(a.FormaLancamento);
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::mostraPagina(AbaControles& a, std::size_t pagina, bool soEla,
@@ -665,7 +712,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraFormaListada(AbaControles& a, int
         p.Pagina->SetTabVisible(false);
     a.Favorecido->SetVisible(true);
     a.DadosFavorecido->SetVisible(true);
-    const PaginaListada p = PaginaDaFormaListada(banco, codigo, inserindo);
+    const PaginaListada p = PaginaDaFormaListada(banco, codigo, inserindo, codigo != formaMostrada_);
     Contexto.AplicaEscritas(p.Escritas);
     if (p.Pagina && *p.Pagina < a.Lista.size()) {
         PaginaControles& pc = a.Lista[*p.Pagina];
@@ -895,6 +942,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(ui::Component* Sender)
     const bool nova = q.State() == db::DataSetState::Insert;
     if (!nova && q.Active())
         LeiautePagFor = q.FieldByName("LEIAUTE_PAGFOR").AsString();
+    // The pages are set up for this row's form: showing it changes no choice.
+    formaMostrada_ = q.Active() ? q.FieldByName("MODALIDADE_PAGAMENTO").AsString() : std::string();
     if (auto* p = FindComponent<ui::TPanel>("pnlPagadorItau"))
         p->SetVisible(false);
     MostraTabBanco();

@@ -158,6 +158,8 @@ private:
                       std::optional<std::size_t> intocada = std::nullopt);
     void mostraFormaListada(AbaControles& a, int banco, const std::string& codigo);
     void formaDaLinhaNaLista(AbaControles& a);
+    void valoresNovaLinha(AbaControles& a);
+    void formaListadaNovaLinha(AbaControles& a);
     void valoresFavorecido();
     void bloqueiaFavorecido();
     void restauraBancoFavorecido();

@@ -146,8 +146,11 @@ TEST(ModalidadeLeiauteRegras, CreditoBanrisulPelaForma)
 
 TEST(ModalidadeLeiauteRegras, PadroesDosFavorecidosPagForEHsbc)
 {
-    EXPECT_EQ(TipoPessoaDoFavorecido("Frigorífico Ltda"), "F"); // even over "J"
-    EXPECT_EQ(TipoPessoaDoFavorecido(""), std::nullopt);
+    // A name left: the person type of the payee's document, a person without one.
+    EXPECT_EQ(TipoPessoaDoFavorecido("Frigorífico Ltda", ""), "F");
+    EXPECT_EQ(TipoPessoaDoFavorecido("Frigorífico Ltda", "52998224725"), "F");
+    EXPECT_EQ(TipoPessoaDoFavorecido("Frigorífico Ltda", "11.444.777/0001-61"), "J");
+    EXPECT_EQ(TipoPessoaDoFavorecido("", "11444777000161"), std::nullopt);
     EXPECT_EQ(FinalidadeHsbc(""), "20");
     EXPECT_EQ(FinalidadeHsbc("  "), "20");
     EXPECT_EQ(FinalidadeHsbc("22"), std::nullopt);

@@ -375,9 +375,10 @@ TEST_F(PaineisNaTela, SantanderPaineisObservacaoETitulosDasPaginas)
     EXPECT_FALSE(controle<ui::TPanel>("pnlObservacao").Visible());
 }
 
-TEST_F(PaineisNaTela, MostrarReescreveABancoDoBrasilEVoltaAoCodigoDeBarras)
+TEST_F(PaineisNaTela, MostrarGuardadaDoBancoDoBrasilSemReescreverEVoltaAoCodigoDeBarras)
 {
-    // A stored salary card: the show writes its service type again and asks nothing on closing.
+    // A stored salary card shows what it stores: the list's values are a choice's, not the
+    // show's, and closing asks nothing.
     mostra(1, "", [](db::Query& q) {
         q.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("04");
         q.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Cartão Salário");
@@ -387,10 +388,10 @@ TEST_F(PaineisNaTela, MostrarReescreveABancoDoBrasilEVoltaAoCodigoDeBarras)
         q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString("J");
     });
     EXPECT_EQ(controle<ui::TDBComboBox>("dbFormaLancamento").ItemIndex(), 3);
-    EXPECT_EQ(campo("FINALIDADE_DOC"), "30");
-    EXPECT_EQ(campo("CODIGO_PARAMETRO_PAG_INSS"), "");
-    EXPECT_EQ(campo("TIPO_CONTRIBUINTE"), "");
-    EXPECT_EQ(campo("TIPO_PESSOA_FAVORECIDO"), "J"); // a stored row keeps its person type
+    EXPECT_EQ(campo("FINALIDADE_DOC"), "20");
+    EXPECT_EQ(campo("CODIGO_PARAMETRO_PAG_INSS"), "2100");
+    EXPECT_EQ(campo("TIPO_CONTRIBUINTE"), "1");
+    EXPECT_EQ(campo("TIPO_PESSOA_FAVORECIDO"), "J");
     tela->Close();
     EXPECT_EQ(linha().State(), db::DataSetState::Browse); // the show's writes are no change
 

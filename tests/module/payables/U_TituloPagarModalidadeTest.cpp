@@ -1484,3 +1484,254 @@ TEST_F(TelaModalidade, EmpresaFavorecidaGuardadaComoEmpresa)
 }
 
 } // namespace
+
+namespace {
+
+// The modality screen of every bank tab (both Bradesco layouts) with its banks set up for
+// electronic payment, and a title whose payee may be one of its own, paid into an Itaú account.
+class ModalidadeDeCadaBanco : public TelaModalidade {
+protected:
+    void SetUp() override
+    {
+        TelaModalidade::SetUp();
+        titulo();
+        for (int banco : {1, 33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756})
+            db().execute("INSERT INTO ZEPTA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR,"
+                         " REMESSA_PAGAMENTO_ELETRONICO) VALUES (:b, :n, 'CNAB 240', 'REMESSA')",
+                         {{"b", banco}, {"n", Value("BANCO " + std::to_string(banco))}});
+        db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE,"
+                     " ID_ENTIDADE_FAVORECIDO, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA,"
+                     " TIPO_PESSOA_FAVORECIDO, ATIVA) VALUES (50, 2, 2, 341, '2457', '1', '55555', '2', 'J', 1)");
+        for (ui::MsgDlgType t : {ui::MsgDlgType::Information, ui::MsgDlgType::Warning, ui::MsgDlgType::Error,
+                                 ui::MsgDlgType::Confirmation, ui::MsgDlgType::Custom})
+            driver.AllowUnscripted(t);
+    }
+    // The title's own payee (1002, its Itaú account) or none.
+    void favorecido(bool proprio)
+    {
+        db().execute(proprio ? "UPDATE ZEPTA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 1002,"
+                               " ID_CONTA_CORRENTE_ENTIDADE = 50"
+                             : "UPDATE ZEPTA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 0,"
+                               " ID_CONTA_CORRENTE_ENTIDADE = NULL");
+    }
+    // The layout the tab's bank stands on.
+    void leiaute(const AbaBanco& aba)
+    {
+        db().execute("UPDATE ZEPTA_FIN.BANCO SET LEIAUTE_PAGFOR = :l WHERE CODIGO_BANCO = :b",
+                     {{"l", Value(aba.Leiaute == LeiauteAba::Outro ? "PAGFOR" : "CNAB 240")}, {"b", aba.Banco}});
+    }
+    // A new row of the tab's bank, its bank typed as a user does; `passos` run on it before the
+    // save. The row's key, or 0 when it was not stored.
+    double novaLinha(TModalidadesTitulo& m, const AbaBanco& aba,
+                     const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& passos = {})
+    {
+        db::Query& q = m.Q_Titulo_Modalidade;
+        double id = 0;
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+            auto& t = tela();
+            t.DBEdit2->SetFocus();
+            t.DBEdit2->UserSetText(std::to_string(aba.Banco));
+            t.dbeValor->SetFocus();
+            id = q.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsFloat();
+            q.FieldByName("VALOR").SetAsFloat(1);
+            if (passos)
+                passos(t);
+            t.B_Grava->Click();
+            if (t.GetModalResult() == ui::mrNone) {
+                id = 0;
+                if (q.State() != db::DataSetState::Browse)
+                    q.Cancel();
+                t.B_Sair->Click();
+            }
+        });
+        m.NovaModalidade();
+        return LinhaGuardada(id).empty() ? 0 : id;
+    }
+    // The stored row `id` opened: `passos` see it as shown, then it is saved with nothing typed.
+    void gravaSemMudar(TModalidadesTitulo& m, double id,
+                       const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& passos = {})
+    {
+        db::Query& q = m.Q_Titulo_Modalidade;
+        ASSERT_TRUE(q.Locate("ID_TITULO_PAGAR_MODALIDADE", Value(id)));
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+            auto& t = tela();
+            if (passos)
+                passos(t);
+            t.B_Grava->Click();
+            if (t.GetModalResult() == ui::mrNone) {
+                ADD_FAILURE() << "the unchanged save was refused";
+                if (q.State() != db::DataSetState::Browse)
+                    q.Cancel();
+                t.B_Sair->Click();
+            }
+        });
+        m.AlteraModalidade();
+    }
+    // The form of payment the tab's fixed list or lookup shows (empty when it shows none).
+    std::string formaMostrada(TF_Titulo_Pagar_Detalhe_Modalidade& t, const AbaBanco& aba)
+    {
+        if (auto* fixa = t.FindComponent<ui::TDBComboBox>(aba.FormaLancamento))
+            return EscolheFormaLancamento(aba.FormaLancamento, fixa->ItemIndex(), LinhaForma {}).Codigo;
+        auto* listada = t.FindComponent<ui::TDBLookupComboBox>(aba.FormaLancamento);
+        if (!listada || sys::trim(listada->Text()).empty())
+            return {};
+        return sys::trim(listada->KeyValue().asText());
+    }
+};
+
+// A new row of every bank tab, with and without a payee of the title's own, saved as the screen
+// makes it and then twice more with nothing typed: the reopened screen shows every column the row
+// stores, the list shows the stored form of payment, and neither unchanged save writes anything.
+TEST_F(ModalidadeDeCadaBanco, LinhaDeCadaListaGravadaDuasVezesSemMudar)
+{
+    for (bool proprio : {false, true}) {
+        favorecido(proprio);
+        for (const AbaBanco& aba : AbasBanco()) {
+            SCOPED_TRACE(std::string(aba.Nome) + (proprio ? ", the title's own payee" : ""));
+            leiaute(aba);
+            auto& m = abre();
+            db::Query& q = m.Q_Titulo_Modalidade;
+            std::string forma;
+            // HSBC pays a credit into its own accounts only: its row is a DOC to the payee's bank.
+            const double id = novaLinha(m, aba, [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+                if (aba.Banco == 399)
+                    t.FindComponent<ui::TDBComboBox>(aba.FormaLancamento)->UserSelect(2);
+            });
+            if (id == 0) {
+                ADD_FAILURE() << "the new row was not stored";
+                continue;
+            }
+            const auto guardada = LinhaGuardada(id);
+            for (int vez = 1; vez <= 2; ++vez) {
+                m.Reabre();
+                gravaSemMudar(m, id, [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+                    for (const auto& [coluna, valor] : guardada)
+                        if (const db::Field* f = q.FindField(coluna))
+                            EXPECT_EQ(sys::trim(f->AsString()), sys::trim(valor)) << "shown: " << coluna;
+                    forma = formaMostrada(t, aba);
+                });
+                EXPECT_EQ(LinhaGuardada(id), guardada) << "save " << vez << " with nothing typed";
+            }
+            EXPECT_EQ(forma, sys::trim(guardada.at("MODALIDADE_PAGAMENTO"))) << "the list shows the stored form";
+            db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE");
+        }
+    }
+}
+
+// A new Banco do Brasil or Banco Real row saved with the form of payment it opens with stores the
+// supplier-payment service type "20" the list's change would give it.
+TEST_F(ModalidadeDeCadaBanco, NovaLinhaGuardaOTipoDeServicoPadrao)
+{
+    favorecido(false);
+    for (const char* nome : {"TabBrasil", "TabReal"}) {
+        SCOPED_TRACE(nome);
+        const auto aba = std::find_if(AbasBanco().begin(), AbasBanco().end(),
+                                      [&](const AbaBanco& a) { return std::string(a.Nome) == nome; });
+        ASSERT_NE(aba, AbasBanco().end());
+        auto& m = abre();
+        const double id = novaLinha(m, *aba);
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(LinhaGuardada(id).at("FINALIDADE_DOC"), "20");
+    }
+}
+
+// A Sofisa, Sicoob or Banrisul credit row whose clearing house was chosen as TED stores "018";
+// reopened, its choice shows TED, and a save with nothing typed keeps it.
+TEST_F(ModalidadeDeCadaBanco, CamaraEscolhidaNoCreditoReabreComoGuardada)
+{
+    favorecido(false);
+    for (const AbaBanco& aba : AbasBanco()) {
+        const char* camara = CamaraDoBancoListado(aba.Banco);
+        if (!camara || aba.Banco == 422) // Safra's follows the form and is never chosen
+            continue;
+        SCOPED_TRACE(aba.Nome);
+        auto& m = abre();
+        db::Query& q = m.Q_Titulo_Modalidade;
+        const double id = novaLinha(m, aba, [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            ASSERT_EQ(sys::trim(q.FieldByName("MODALIDADE_PAGAMENTO").AsString()), "01");
+            auto* r = t.FindComponent<ui::TDBRadioGroup>(camara);
+            ASSERT_NE(r, nullptr);
+            ASSERT_TRUE(r->Enabled());
+            ASSERT_TRUE(r->UserSelect(1)); // TED
+        });
+        ASSERT_NE(id, 0);
+        EXPECT_EQ(LinhaGuardada(id).at("CODIGO_COMPENSACAO"), "018");
+        m.Reabre();
+        gravaSemMudar(m, id, [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
+            EXPECT_EQ(q.FieldByName("CODIGO_COMPENSACAO").AsString(), "018");
+            EXPECT_EQ(t.FindComponent<ui::TDBRadioGroup>(camara)->ItemIndex(), 1);
+        });
+        EXPECT_EQ(LinhaGuardada(id).at("CODIGO_COMPENSACAO"), "018");
+        db().execute("DELETE FROM ZEPTA_FIN.TITULO_PAGAR_MODALIDADE");
+    }
+}
+
+// Wherever a bank's page sets the payee's person type itself (a new row, the choice of a form of
+// payment, leaving the payee's name or document), a CNPJ makes it a company and a CPF a person,
+// whatever it was before.
+TEST_F(ModalidadeDeCadaBanco, TipoPessoaSegueODocumentoEmCadaPagina)
+{
+    favorecido(false);
+    const std::vector<const char*>& nomes = EdicoesNomeFavorecido();
+    const struct {
+        const char* documento;
+        const char* tipo;
+    } documentos[] = {
+        {"11444777000161", "J"}, {"11.444.777/0001-61", "J"}, {"52998224725", "F"}, {"529.982.247-25", "F"}};
+    for (const AbaBanco& aba : AbasBanco()) {
+        SCOPED_TRACE(aba.Nome);
+        leiaute(aba);
+        auto& m = abre();
+        db::Query& q = m.Q_Titulo_Modalidade;
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Modalidade", [&](ui::TForm&) {
+            auto& t = tela();
+            t.DBEdit2->SetFocus();
+            t.DBEdit2->UserSetText(std::to_string(aba.Banco));
+            t.dbeValor->SetFocus();
+            const std::string s = std::string("dbeFavorecido") + aba.Sufixo;
+            auto* nome = t.FindComponent<ui::TDBEdit>(s);
+            auto* documento = t.FindComponent<ui::TDBEdit>(std::string("dbeCnpjCpf") + aba.Sufixo);
+            ASSERT_NE(nome, nullptr);
+            ASSERT_NE(documento, nullptr);
+            const bool saidaDoNome = std::find(nomes.begin(), nomes.end(), s) != nomes.end();
+            for (const auto& d : documentos) {
+                SCOPED_TRACE(d.documento);
+                const char* outro = std::string(d.tipo) == "J" ? "F" : "J";
+                auto antes = [&] {
+                    q.FieldByName("CNPJ_CPF_FAVORECIDO").SetAsString(d.documento);
+                    q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(outro);
+                };
+                // The document typed over and left.
+                q.FieldByName("TIPO_PESSOA_FAVORECIDO").SetAsString(outro);
+                documento->SetFocus();
+                documento->UserSetText(d.documento);
+                t.dbeValor->SetFocus();
+                EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), d.tipo) << "document left";
+                if (saidaDoNome) {
+                    antes();
+                    nome->SetFocus();
+                    nome->UserSetText("Agropecuária Boa Vista");
+                    t.dbeValor->SetFocus();
+                    EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), d.tipo) << "name left";
+                }
+                // The form of payment chosen again on the new row (the older Bradesco, HSBC and
+                // Santander lists leave the person type as it is).
+                const std::string lista = aba.FormaLancamento;
+                if (lista == "DBComboBox1" || lista == "DBComboBox2" || lista == "dbFormaLancamentoSantander")
+                    continue;
+                antes();
+                if (auto* fixa = t.FindComponent<ui::TDBComboBox>(aba.FormaLancamento))
+                    fixa->UserSelect(0);
+                else if (auto* listada = t.FindComponent<ui::TDBLookupComboBox>(aba.FormaLancamento))
+                    listada->UserSelect(0);
+                if (q.FieldByName("CNPJ_CPF_FAVORECIDO").AsString() == d.documento)
+                    EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), d.tipo) << "form chosen";
+            }
+            q.Cancel();
+            t.B_Sair->Click();
+        });
+        m.NovaModalidade();
+    }
+}
+
+} // namespace
