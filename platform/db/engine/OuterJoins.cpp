@@ -2,6 +2,7 @@
 #include "platform/db/engine/Errors.h"
 #include "platform/db/engine/Structurer.h"
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace platform::db::detail {
@@ -31,8 +32,9 @@ void joinConjuncts(const Tokens& t, std::size_t b, std::size_t e, Ranges& out)
     }
 }
 
-// One condition of the WHERE: the tables its marks make optional and the names its columns are
-// qualified with, a sub-query's apart (its marks and names are its own).
+// One condition of the WHERE: the tables its marks make optional (a sub-query's marks are its own)
+// and the names its columns are qualified with, a sub-query's among them (it may read this query's
+// tables, and is written where they are).
 struct JoinCondition {
     std::size_t b, e;
     std::set<std::string> marked;
@@ -45,7 +47,9 @@ JoinCondition readCondition(const Tokens& t, std::pair<std::size_t, std::size_t>
     JoinCondition r {c.first, c.second, {}, {}, false};
     for (std::size_t i = c.first; i < c.second; ++i) {
         if (opensSubQuery(t, i, c.second)) {
-            i = matchParen(t, i, c.second);
+            for (const std::size_t m = matchParen(t, i, c.second); i < m; ++i)
+                if (isNameTok(t[i]) && t[i + 1].isOp("."))
+                    r.names.insert(t[i].text);
         } else if (Structurer::outerMark(t, i, c.second)) {
             if (i >= c.first + 3 && t[i - 2].isOp("."))
                 r.marked.insert(t[i - 3].text);
@@ -96,11 +100,12 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
     if (findTop(t, from, where, {"JOIN"}) != where)
         throw DatabaseError(25156, "old style outer join (+) cannot be used with ANSI joins");
     auto items = splitTop(t, from + 1, where, ",");
+    std::map<std::string, std::size_t> aliases; // an item's alias (its last token), the first of a name
+    for (std::size_t k = 0; k < items.size(); ++k)
+        aliases.emplace(t[items[k].second - 1].text, k);
     auto itemNamed = [&](const std::string& name) {
-        for (std::size_t k = 0; k < items.size(); ++k)
-            if (t[items[k].second - 1].text == name)
-                return k;
-        return items.size();
+        auto f = aliases.find(name);
+        return f == aliases.end() ? items.size() : f->second;
     };
     Ranges ranges;
     joinConjuncts(t, where + 1, we, ranges);
