@@ -973,15 +973,17 @@ void Lotes::AtualizaPesoLiquido()
     p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
 }
 
-double Lotes::CalculaDescontoFunrural()
+FunruralLinha Lotes::funruralDaLinha()
 {
     db::Query& p = Q_LoteAbatePreco;
     const db::Variant digita = BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA",
                                           contexto_.Ordem().FieldByName("Empresa").Value());
-    return DescontoFunrural({contexto_.AliquotaFunrural(), !digita.isNull() && digita.asInteger() == 1,
-                             contexto_.Ordem().FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
-                             numero(p.FieldByName("VALOR_DESCONTO_FUNRURAL"))});
+    return {contexto_.AliquotaFunrural(), !digita.isNull() && digita.asInteger() == 1,
+            contexto_.Ordem().FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
+            numero(p.FieldByName("VALOR_DESCONTO_FUNRURAL"))};
 }
+
+double Lotes::CalculaDescontoFunrural() { return DescontoFunrural(funruralDaLinha()); }
 
 // ---- save of a lot price ----
 
@@ -996,20 +998,26 @@ void Lotes::Q_LoteAbatePrecoBeforePost()
         p.Cancel();
         RecusaSe(RegraGravaLotePreco({.LoteLiberado = true}));
     }
+    // The net weight, the total and the Funrural discount, from the row's inputs as they
+    // are stored, whichever cell or step changed them
     const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
-    if (!pesoMorto) { // live weight: the net weight from the farm weight, discounts and yield
-        const std::optional<double> peso =
-            PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
-                             p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
-                                 ? std::nullopt
-                                 : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
-                             numero(p.FieldByName("DESCONTO_PESO"))});
-        if (!peso)
-            Recusar(kAproveitamentoVazio);
-        p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
-    }
-    p.FieldByName("TOTAL").SetAsFloat(
-        TotalLotePreco(numero(p.FieldByName("PESO_LIQUIDO")), numero(p.FieldByName("VALOR_UNITARIO")), porArroba()));
+    const std::optional<DerivadosLotePreco> derivados = CalculaDerivadosLotePreco(
+        {.PesoMorto = pesoMorto,
+         .Vivo = {numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
+                  p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
+                      ? std::nullopt
+                      : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
+                  numero(p.FieldByName("DESCONTO_PESO"))},
+         .PesoLiquido = numero(p.FieldByName("PESO_LIQUIDO")),
+         .ValorUnitario = numero(p.FieldByName("VALOR_UNITARIO")),
+         .PorArroba = porArroba(),
+         .Funrural = funruralDaLinha()});
+    if (!derivados)
+        Recusar(kAproveitamentoVazio);
+    if (!pesoMorto)
+        p.FieldByName("PESO_LIQUIDO").SetAsFloat(derivados->PesoLiquido);
+    p.FieldByName("TOTAL").SetAsFloat(derivados->Total);
+    p.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(derivados->Funrural);
     abreTotalLote();
     const int validarCota = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger());
     if (!RegrasDePrecoAplicam(p.Modified(), validarCota))
@@ -1513,6 +1521,14 @@ void Lotes::PostaPendentes()
         forms::PostaNaTransacao(Q_LoteAbatePreco);
     if (Q_LoteAbate.InEditMode())
         forms::PostaNaTransacao(Q_LoteAbate);
+}
+
+bool Lotes::NaoGravados() const { return forms::NaoGravados(Q_LoteAbate) || forms::NaoGravados(Q_LoteAbatePreco); }
+
+void Lotes::DescartaNaoGravados()
+{
+    Q_LoteAbatePreco.CancelUpdates();
+    Q_LoteAbate.CancelUpdates();
 }
 
 void Lotes::GravaPrecoEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbatePreco); }

@@ -10,6 +10,7 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotesContexto.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRomaneio.h"
+#include "module/purchase_orders/lots/U_OrdemCompraLotesRegras.h"
 #include "module/purchase_orders/lots/U_ReclassificacaoPesagens.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
@@ -78,6 +79,9 @@ public:
     void GravaPendentesNaTransacao();
     // A price row or a lot left in edit posted as the detail closes.
     void PostaPendentes();
+    // Lots or lot prices posted that a failed save left unstored; dropped (as read again).
+    bool NaoGravados() const;
+    void DescartaNaoGravados();
     // A price row left in edit stored.
     void GravaPrecoEmEdicao();
     // The focus on the lots' grid, when it can take it.
@@ -157,6 +161,8 @@ public:
     // Recomputes the net weight of the current lot price.
     void AtualizaPesoLiquido();
     double CalculaDescontoFunrural();
+    // The Funrural inputs of the current price row: the order's rate and switches, the row's total and discount.
+    FunruralLinha funruralDaLinha();
     void Q_LoteAbatePrecoBeforePost();
     void Q_LoteAbatePrecoAfterPost();
     void Q_LoteAbateAfterPost();
