@@ -7,6 +7,7 @@
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "module/purchase_orders/order/U_TipoComissaoAssessor.h"
 #include "platform/sys/Errors.h"
@@ -211,7 +212,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(ui::Component* owner, const Context
           .Empresa = contexto.Empresa,
           .Parametros = Q_Parametros,
           .Servico = contexto.Servico,
-          .Gravacao = contexto.Gravacao,
+          .Gravacao = contexto.Gravacao.Escopo(),
           .ConsultaAcerto = Q_Consulta_Acerto,
           .MenuGrade = *PopupMenu3,
           .LoteFocado = [this] { return Lotes.LoteFocado(); },
@@ -437,22 +438,11 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
 
 // ---- steps other screens call ----
 
-void TF_OrdemCompraDetalhe::perguntaAntesDeGravar()
-{
-    contexto_.Gravacao.ConfirmaRecebimentos(false);
-    if (MainTable != nullptr && contexto_.Servico.PedeAtualizarRecebimentos(*MainTable)) {
-        if (!ConfirmaAtualizarRecebimentos())
-            platform::sys::Abort();
-        contexto_.Gravacao.ConfirmaRecebimentos(true);
-    }
-}
-
+// The order's save stores the row: the class form's save (rights, then the post in its own
+// transaction) is its post.
 void TF_OrdemCompraDetalhe::Grava()
 {
-    if (!perguntou_)
-        perguntaAntesDeGravar();
-    const auto esquece = contexto_.Gravacao.ConfirmacaoDestaGravacao();
-    TCF_OrdemCompraDetalhe::Grava();
+    contexto_.Gravacao.Grava(*MainTable, [this] { TCF_OrdemCompraDetalhe::Grava(); });
 }
 
 void TF_OrdemCompraDetalhe::GravaSituacaoAtual()
@@ -710,21 +700,11 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
 
 void TF_OrdemCompraDetalhe::gravaComListas()
 {
-    perguntaAntesDeGravar();
-    const platform::sys::ScopedFlag perguntou(perguntou_);
-    db::DatabaseComponent& base = *MainTable->GetDatabase();
-    try {
-        db::OwnTransaction transacao(base);
+    contexto_.Gravacao.GravaComListas(*MainTable, [this] {
         Grava();
         Pagamento.GravaPendentesNaTransacao();
         Lotes.GravaPendentesNaTransacao();
-        transacao.commit();
-    } catch (...) {
-        // Nothing was stored: the row goes back to editing with its changes still pending.
-        if (MainTable->State() == db::DataSetState::Browse)
-            MainTable->Edit();
-        throw;
-    }
+    });
 }
 
 void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)

@@ -5,7 +5,6 @@
 // Delete; both screens run the order's life-cycle steps (U_OrdemCompraCicloVida.h) on the order
 // service.
 #include "module/purchase_orders/detail/C_OrdemCompraDetalhe.h"
-#include "module/purchase_orders/order/U_EscopoGravacao.h"
 #include "module/purchase_orders/order/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
@@ -32,12 +31,13 @@
 namespace zepta::purchase_orders {
 
 class TF_OrdemCompraDetalhe;
+class TGravacaoOrdemCompra;
 class TOrdemCompraServico;
 
 // What the detail works on, given by the screen that creates it: the order rows (the current one
 // is the order edited) with the data source its controls show, the selected company's row, the
 // company's purchase and general parameters, the order service whose checks and steps on the
-// current order the detail runs, and what the detail tells the save events of the row it saves.
+// current order the detail runs, and the order's save, which stores the row and checks it.
 struct ContextoDetalhe {
     platform::db::Query& Ordem;
     platform::db::DataSource& FonteOrdem;
@@ -45,7 +45,7 @@ struct ContextoDetalhe {
     platform::db::Query& ParametroCompra;
     platform::db::Query& Parametros;
     TOrdemCompraServico& Servico;
-    EscopoGravacao& Gravacao;
+    TGravacaoOrdemCompra& Gravacao;
     // Told once the detail is built, with the detail (the list keeps it while it exists).
     std::function<void(platform::ui::TForm&)> Aberto;
 };
@@ -186,15 +186,12 @@ public:
     bool VerificaExisteEscalaAbate();
 
 private:
-    // What the save's checks would ask inside its transaction, asked before it begins.
-    void perguntaAntesDeGravar();
     // The order row and every row its lists hold in edit or left unstored, stored in one
     // transaction; on an error nothing is stored and every row stays as it was, to be saved again.
     void gravaComListas();
     // Leaving with rows of the lists that a failed save left unstored: the close question asks
     // about them with the order row; Yes stores them all as the save button does, No drops them.
     void perguntaPorNaoGravados(platform::ui::CloseAction& Action);
-    bool perguntou_ = false; // the save button's save: asked before its transaction began
     ContextoDetalhe contexto_;
     void criaConsultas();
     void presetComprador();

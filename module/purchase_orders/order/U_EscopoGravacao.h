@@ -1,7 +1,7 @@
 #pragma once
-// What the screen that saves the order row tells the row's save events, which take no arguments
-// (the order row's and its payment forms' BeforePost): the workspace's save holds it, the detail
-// sets it around the save it starts.
+// What a save of the order row tells the row's save events, which take no arguments (the order
+// row's and its payment forms' BeforePost): the order's save (U_OrdemCompraGravacao.h) holds it and
+// sets it around the saves it runs; the detail sets it while it writes a re-read situation.
 #include "platform/sys/ScopedFlag.h"
 
 #include <utility>
@@ -15,8 +15,7 @@ public:
     [[nodiscard]] platform::sys::ScopedFlag GravaSituacao() { return platform::sys::ScopedFlag(situacao_); }
     bool GravandoSituacao() const { return situacao_; }
 
-    // Yes to "update the receipts and invoices?", given before a save's transaction began (the
-    // detail asks it there).
+    // Yes to "update the receipts and invoices?", given before a save's transaction began.
     void ConfirmaRecebimentos(bool sim) { confirmado_ = sim; }
     // The save's checks take the answer: it serves them once.
     bool TomaConfirmacaoRecebimentos() { return std::exchange(confirmado_, false); }

@@ -5,6 +5,7 @@
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Text.h"

@@ -9,7 +9,7 @@
 #include "module/purchase_orders/order/SituacaoOrdemCompraCores.h"
 #include "module/purchase_orders/order/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/order/U_OrdemCompraEmail.h"
-#include "module/purchase_orders/workspace/U_OrdemCompraGravacao.h"
+#include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
 #include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/workspace/U_OrdemCompraFecharPrevisaoEscala.h"
@@ -306,10 +306,10 @@ ContextoPesquisa TF_OrdemCompra::ContextoDaPesquisa()
 
 ContextoDetalhe ContextoDaLista(TF_OrdemCompra& lista)
 {
-    return {lista.MainTable,           lista.DS_MainTable,
-            lista.Q_Empresa,           lista.Q_Parametro_Compra,
-            lista.Q_Parametros,        lista.Servico(),
-            lista.Gravacao().Escopo(), [&lista](ui::TForm& detalhe) { lista.AcompanhaDetalhe(detalhe); }};
+    return {lista.MainTable,    lista.DS_MainTable,
+            lista.Q_Empresa,    lista.Q_Parametro_Compra,
+            lista.Q_Parametros, lista.Servico(),
+            lista.Gravacao(),   [&lista](ui::TForm& detalhe) { lista.AcompanhaDetalhe(detalhe); }};
 }
 
 TF_OrdemCompra::TF_OrdemCompra(ui::Component* owner)

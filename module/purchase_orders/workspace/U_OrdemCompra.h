@@ -119,10 +119,10 @@ public:
     // The filter dialog's context on this screen: its list query, company and line.
     ContextoPesquisa ContextoDaPesquisa();
 
-    // ---- the save events of the order row (U_OrdemCompraGravacao.h) ----
+    // ---- the order's save on the order row (order/U_OrdemCompraGravacao.h) ----
     // The latest block-history row of a property (parameter ID_PROPRIEDADE_RURAL).
     platform::db::Query Q_VerificaSituacao;
-    // The save events of MainTable.
+    // The order's save, hung on MainTable; the detail saves the row through it.
     TGravacaoOrdemCompra& Gravacao() { return *gravacao_; }
     // The order detail opened on MainTable, kept until it is freed (the save events put a
     // refusal's control on it).

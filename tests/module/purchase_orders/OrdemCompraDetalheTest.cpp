@@ -4,7 +4,7 @@
 #include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
-#include "module/purchase_orders/workspace/U_OrdemCompraGravacao.h"
+#include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Errors.h"

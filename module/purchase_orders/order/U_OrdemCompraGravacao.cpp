@@ -1,4 +1,4 @@
-#include "module/purchase_orders/workspace/U_OrdemCompraGravacao.h"
+#include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
@@ -6,6 +6,7 @@
 #include "module/integrations/U_SEFAZ.h"
 #include "module/purchase_orders/order/U_OrdemCompraRegras.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
+#include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
@@ -44,6 +45,40 @@ TGravacaoOrdemCompra::~TGravacaoOrdemCompra()
 {
     c_.Ordem.BeforePost = nullptr;
     c_.Ordem.BeforeDelete = nullptr;
+}
+
+void TGravacaoOrdemCompra::perguntaAntesDeGravar(db::DataSet& ordem)
+{
+    escopo_.ConfirmaRecebimentos(false);
+    if (c_.Servico.PedeAtualizarRecebimentos(ordem)) {
+        if (!ConfirmaAtualizarRecebimentos())
+            sys::Abort();
+        escopo_.ConfirmaRecebimentos(true);
+    }
+}
+
+void TGravacaoOrdemCompra::Grava(db::DataSet& ordem, const std::function<void()>& posta)
+{
+    if (!perguntou_)
+        perguntaAntesDeGravar(ordem);
+    const auto esquece = escopo_.ConfirmacaoDestaGravacao();
+    posta();
+}
+
+void TGravacaoOrdemCompra::GravaComListas(db::Query& ordem, const std::function<void()>& grava)
+{
+    perguntaAntesDeGravar(ordem);
+    const sys::ScopedFlag perguntou(perguntou_);
+    try {
+        db::OwnTransaction transacao(*ordem.GetDatabase());
+        grava();
+        transacao.commit();
+    } catch (...) {
+        // Nothing was stored: the row goes back to editing with its changes still pending.
+        if (ordem.State() == db::DataSetState::Browse)
+            ordem.Edit();
+        throw;
+    }
 }
 
 void TGravacaoOrdemCompra::AntesDeGravar(db::DataSet& ds)
