@@ -84,7 +84,7 @@ void storeComputedFigures(const std::filesystem::path& folder)
     for (auto st = c.prepare("SELECT ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA FROM ZEPTA_PEC.ORDEM_COMPRA_GADO");
          st.step();)
         ordens.emplace_back(st.value(0), st.value(1));
-    std::vector<db::Binds> parcelas;
+    std::vector<zepta::purchase_orders::ParcelaOrdemCompra> parcelas;
     for (const auto& [ordem, empresa] : ordens) {
         auto st = c.prepare(totais);
         st.bind("id_ordem_compra_gado", ordem);
@@ -103,14 +103,12 @@ void storeComputedFigures(const std::filesystem::path& folder)
                            " WHERE ID_ORDEM_COMPRA_GADO = :id");
         f.bind("id", ordem);
         while (f.step())
-            parcelas.push_back({{"VALOR_TOTAL", st.value(0)},
-                                {"CODIGO_EMPRESA", empresa},
-                                {"ID", f.value(0)},
-                                {"ID_ORDEM_COMPRA_GADO", ordem}});
+            parcelas.push_back(
+                {.Id = f.value(0), .Ordem = ordem, .Empresa = empresa, .ValorTotal = st.value(0).asNumber()});
     }
     const auto gravaParcelas = [&] {
-        for (const db::Binds& p : parcelas)
-            c.execute(zepta::purchase_orders::kParcelaFormaPagamento, p);
+        for (const auto& p : parcelas)
+            zepta::purchase_orders::GravaParcelaOrdemCompra(c, p);
     };
     gravaParcelas();
     std::vector<std::pair<db::Value, db::Value>> dias;

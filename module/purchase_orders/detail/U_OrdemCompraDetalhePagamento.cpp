@@ -35,11 +35,6 @@ const char* const kFaturada = "Operação não Permitida!\r\nOrdem de Compra Fat
 const char* const kDataAntesDoAbate = "A Data do Pagamento não pode ser menor do que a Data do Abate !";
 const char* const kSomaPercentual = "Soma do Percentual não deve ultrapassar 100%";
 
-double aplicaPercentual(double percentual, double valorTotal)
-{
-    return sys::roundToCents(percentual * valorTotal / 100);
-}
-
 const char* status(double valorParcela, double caixa)
 {
     return sys::centsExceed(valorParcela, caixa) ? "Excedido" : "OK";
@@ -376,7 +371,7 @@ void Pagamento::CalculaParcelaFormaPagamento()
     Q_CaixaDisponivel.Open();
     const double caixa = Q_CaixaDisponivel.FieldByName("CAIXA_DISPONIVEL").AsFloat();
     const double parcela =
-        aplicaPercentual(f.FieldByName("Percentual").AsFloat(), contexto_.Ordem().FieldByName("Valor Total").AsFloat());
+        ValorParcela(f.FieldByName("Percentual").AsFloat(), contexto_.Ordem().FieldByName("Valor Total").AsFloat());
     f.FieldByName("CAIXA_DISPONIVEL").SetAsFloat(caixa);
     f.FieldByName("VALOR_PARCELA").SetAsFloat(parcela);
     f.FieldByName("STATUS_CX").SetAsString(status(parcela, caixa));
@@ -390,15 +385,13 @@ void Pagamento::AtualizaParcelasFormaPagamento()
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active())
         return;
-    const double valorTotal = contexto_.Ordem().FieldByName("Valor Total").AsFloat();
-    db::Query grava;
-    PreparaConsulta(grava, kParcelaFormaPagamento);
-    grava.ParamByName("VALOR_TOTAL").SetAsFloat(valorTotal);
-    grava.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value());
+    ParcelaOrdemCompra parcela {.Empresa = contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value(),
+                                .ValorTotal = contexto_.Ordem().FieldByName("Valor Total").AsFloat()};
+    db::Connection& conexao = *f.GetDatabase()->session().connection();
     for (f.First(); !f.Eof(); f.Next()) {
-        grava.ParamByName("ID").SetValue(f.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").Value());
-        grava.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(f.FieldByName("ID_ORDEM_COMPRA_GADO").Value());
-        grava.ExecSQL();
+        parcela.Id = f.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").Value();
+        parcela.Ordem = f.FieldByName("ID_ORDEM_COMPRA_GADO").Value();
+        GravaParcelaOrdemCompra(conexao, parcela);
     }
     f.Close();
     f.Open();

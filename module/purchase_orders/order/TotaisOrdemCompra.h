@@ -1,8 +1,16 @@
 #pragma once
 // The order's totals step: the statement the order detail's totals read (parameter
 // :id_ordem_compra_gado; one row: valor_total, valor_pauta, cabecas, valor_icms, valor_funrural),
-// and the one its instalments are stored with; the demo database's orders are stored with both.
+// and the one rule of its instalments: an instalment's value, and the step that stores each
+// instalment again from its row as stored. The order detail's totals, its percentage step and the
+// demo database's orders all go through them.
+#include "platform/db/engine/Value.h"
+
 #include <initializer_list>
+
+namespace platform::db {
+class Connection;
+} // namespace platform::db
 
 namespace zepta::purchase_orders {
 
@@ -34,14 +42,18 @@ inline constexpr std::initializer_list<const char*> kTotaisOrdemCompra = {
     "         group by es.aliquota_icms_gado, pr.aliquota_funrural, pa.desconto_icms) t",
 };
 
-// One instalment of the order from its row as stored (parameters :VALOR_TOTAL, the order's total;
-// :CODIGO_EMPRESA; :ID, the instalment; :ID_ORDEM_COMPRA_GADO): its value, the total times its
-// percentage to the cent, and the cash its due date has now in the daily purchase authority.
-inline constexpr const char* kParcelaFormaPagamento =
-    "UPDATE /*PRG# 3362*/ ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"
-    " SET VALOR_PARCELA = ROUND(NVL(F.PORCENTAGEM, 0) * :VALOR_TOTAL / 100, 2),"
-    " CAIXA_DISPONIVEL = NVL((SELECT MAX(A.CAIXA_DISPONIVEL) FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA A"
-    " WHERE A.CODIGO_EMPRESA = :CODIGO_EMPRESA AND A.DATA = F.DATA), 0)"
-    " WHERE F.ID_FORMA_PAGAMEN_ORDEM_COMPRA = :ID AND F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO";
+// An instalment's value: the order's total times the instalment's percentage, to the cent.
+double ValorParcela(double percentual, double valorTotal);
+
+// One instalment of an order, stored again from its row as stored: its value (ValorParcela of its
+// stored percentage and the order's total) and the cash its due date has now in the company's
+// daily purchase authority. An instalment of another order is left as it is.
+struct ParcelaOrdemCompra {
+    platform::db::Value Id; // ID_FORMA_PAGAMEN_ORDEM_COMPRA
+    platform::db::Value Ordem; // ID_ORDEM_COMPRA_GADO
+    platform::db::Value Empresa; // CODIGO_EMPRESA
+    double ValorTotal = 0; // the order's total
+};
+void GravaParcelaOrdemCompra(platform::db::Connection& c, const ParcelaOrdemCompra& parcela);
 
 } // namespace zepta::purchase_orders
