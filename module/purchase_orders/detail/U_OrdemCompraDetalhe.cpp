@@ -767,8 +767,10 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    // A field that refused its value keeps the focus (its message shown): the screen stays.
-    if (MainTable->InEditMode() && !Cabecalho.Partes.DeixaCampoAtual()) // 1
+    // A value its field refuses is left where it is: the base step asks whether to save, and No
+    // drops it. Otherwise the focus moves so that the field's exit check runs; a check that
+    // refuses (its message shown) keeps the screen.
+    if (MainTable->InEditMode() && forms::EntregaSemRecusa(*this) && !Cabecalho.Partes.DeixaCampoAtual()) // 1
         platform::sys::Abort();
     TCF_OrdemCompraDetalhe::FormClose(Sender, Action); // 2
     // A close the user cancelled keeps the screen as it is.

@@ -118,4 +118,31 @@ TEST_F(EnviaEPesquisaNaTela, PesquisaFicaAoLadoENarraALista)
         EXPECT_EQ(m.FieldByName("Situação").AsString(), "PE");
 }
 
+// A search that finds nothing empties the calendar; with the search closed by its window's X,
+// Localiza brings the cards back and a card clicked is marked, its buttons enabled.
+TEST_F(EnviaEPesquisaNaTela, AfterAnEmptySearchLocalizaBringsBackCardsThatCanBeMarked)
+{
+    auto& tela = *F_OrdemCompra;
+    Clica(*tela.B_Pesquisa_Principal);
+    QCoreApplication::processEvents();
+    auto* p = zepta::purchase_orders::F_OrdemCompraPesquisa;
+    ASSERT_NE(p, nullptr);
+    Digita(*p->NumEdit6, "9999");
+    Clica(*p->SpeedButton1);
+    EXPECT_TRUE(tela.MainTable.IsEmpty());
+    EXPECT_EQ(tela.DBPlanner2->ItemCount(), 0);
+    EXPECT_FALSE(tela.B_Altera->Enabled());
+    WidgetQt(*p)->close(); // the window's X
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p->Visible());
+    Clica(*tela.B_Localiza);
+    ASSERT_GT(tela.DBPlanner2->ItemCount(), 0);
+    zepta::test::MarcaCartaoNaTela(tela);
+    QCoreApplication::processEvents();
+    ASSERT_NE(tela.DBPlanner2->SelectedItem(), nullptr);
+    EXPECT_EQ(tela.DBPlanner2->SelectedItem()->DBKey, tela.MainTable.FieldByName("Número Ordem Compra").AsString());
+    for (ui::TSpeedButton* b : {tela.B_Altera, tela.B_Exclui, tela.B_Print, tela.b_enviar, tela.btnReprogramar})
+        EXPECT_TRUE(b->Enabled()) << b->Name();
+}
+
 } // namespace
