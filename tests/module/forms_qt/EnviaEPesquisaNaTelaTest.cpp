@@ -7,12 +7,15 @@
 #include "module/purchase_orders/order/U_OrdemCompraEmail.h"
 #include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/data/Planner.h"
 #include "tests/module/MarcaCartao.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 #include "tests/platform/net/LoopbackServers.h"
 
+#include <QAbstractScrollArea>
 #include <QTabBar>
+#include <QTest>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -137,7 +140,16 @@ TEST_F(EnviaEPesquisaNaTela, AfterAnEmptySearchLocalizaBringsBackCardsThatCanBeM
     EXPECT_FALSE(p->Visible());
     Clica(*tela.B_Localiza);
     ASSERT_GT(tela.DBPlanner2->ItemCount(), 0);
-    zepta::test::MarcaCartaoNaTela(tela);
+    // a click on the first card of the first day in view, as a person clicks it
+    ui::TDBPlanner& calendario = *tela.DBPlanner2;
+    int posicao = -1;
+    for (int i = 0; i < calendario.ItemCount(); ++i)
+        if (calendario.ColumnOfDate(calendario.Items(i).ItemStartTime) == calendario.FirstVisibleColumn())
+            posicao = posicao < 0 ? calendario.Items(i).ItemPos : std::min(posicao, calendario.Items(i).ItemPos);
+    ASSERT_GE(posicao, 0) << "no card on the first day in view";
+    auto* area = qobject_cast<QAbstractScrollArea*>(WidgetQt(calendario));
+    ASSERT_NE(area, nullptr);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(12, 36 + posicao * 84 + 20));
     QCoreApplication::processEvents();
     ASSERT_NE(tela.DBPlanner2->SelectedItem(), nullptr);
     EXPECT_EQ(tela.DBPlanner2->SelectedItem()->DBKey, tela.MainTable.FieldByName("Número Ordem Compra").AsString());
