@@ -133,9 +133,10 @@ TEST_F(OcorrenciaAnexoVista, OcorrenciaAdicionadaPeloDialogoEExcluida)
         Clica(*detalhe.Ocorrencias.B_ExcluiOcorrencia);
         QCoreApplication::processEvents();
         linhasDepois = tabela(*detalhe.Ocorrencias.DBGridOcorrencia)->model()->rowCount();
-        // Alt+A is the tab's "&Adiciona": the occurrence dialog again, left with Esc
+        // Alt+A is the tab's "&Adiciona": the occurrence dialog again, left with Esc and its new row dropped
         QuandoModal([&](QWidget*) {
             porLetra = F_Titulo_Pagar_Detalhe_Ocorrencia != nullptr && F_Titulo_Pagar_Detalhe_Ocorrencia->Visible();
+            zepta::test::RespondeMensagem("Dados alterados", 1); // the new row: Não
             zepta::test::Tecla(Qt::Key_Escape);
         });
         zepta::test::Tecla(Qt::Key_A, Qt::AltModifier);
