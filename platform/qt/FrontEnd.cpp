@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,50 @@
 namespace platform::qt {
 
 namespace ui = platform::ui;
+
+namespace {
+
+// Whether `w` takes input while `modal` runs: Qt lets through the modal window and the windows
+// put under it.
+bool TakesInputUnder(const QWidget* w, const QWidget* modal)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (!modal || p == modal)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QWidget* WindowOpenedFrom()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && TakesInputUnder(active, modal))
+        return active;
+    return modal ? modal : active;
+}
+
+bool StaysOnTopOver(const QWidget* below, bool blocking)
+{
+    // Up the windows it stands over: their Qt parents, else their owners for the window system.
+    const QWidget* w = below ? below->window() : nullptr;
+    for (int depth = 0; w && depth < 32; ++depth) {
+        if (w->windowFlags() & Qt::WindowStaysOnTopHint)
+            return true;
+        const QWidget* next = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        const QWindow* owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!next && owner && top->windowHandle() == owner)
+                next = top;
+        w = next;
+    }
+    if (blocking)
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && (top->windowFlags() & Qt::WindowStaysOnTopHint))
+                return true;
+    return false;
+}
 
 namespace {
 
@@ -59,12 +104,7 @@ constexpr ButtonInfo kButtons[] = {
     {ui::mbClose, "&Fechar", ui::mrClose},
 };
 
-QWidget* DialogParent()
-{
-    if (QWidget* m = QApplication::activeModalWidget())
-        return m;
-    return QApplication::activeWindow();
-}
+QWidget* DialogParent() { return WindowOpenedFrom(); }
 
 // Gives the keyboard back to the window that had it before a dialog came up (the window
 // system does it on a desktop; the offscreen platform leaves no window active).
@@ -498,7 +538,8 @@ void QtDriver::RunModal(ui::TForm& form)
         view.ShowWindow(true);
     // The window that had the keyboard before the form came up gets it back afterwards.
     auto before = before_.find(&form);
-    KeepActive keep(before != before_.end() ? before->second.data() : QApplication::activeWindow());
+    const QPointer<QWidget> had(before != before_.end() ? before->second.data() : QApplication::activeWindow());
+    KeepActive keep(had);
     if (before != before_.end())
         before_.erase(before);
     QEventLoop loop;
@@ -507,10 +548,12 @@ void QtDriver::RunModal(ui::TForm& form)
     if (!loops_[index].ended)
         loop.exec(QEventLoop::DialogExec);
     loops_.erase(loops_.begin() + static_cast<std::ptrdiff_t>(index));
-    // Inside another modal form, that one has the keyboard next.
+    // Inside another modal form, that one has the keyboard next, unless it came up from a window
+    // over that one which takes input (a search that stays on top of it).
     if (!loops_.empty())
         if (FormView* v = impl_.Find(*loops_.back().form); v && !v->Detached() && v->Window()->isVisible())
-            keep.Set(v->Window());
+            if (!had || !had->isVisible() || !TakesInputUnder(had, v->Window()))
+                keep.Set(v->Window());
 }
 
 void QtDriver::EndModal(ui::TForm& form)

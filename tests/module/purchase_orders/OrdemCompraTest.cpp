@@ -374,7 +374,7 @@ TEST_F(Tela, LegendAndItemColoursBySituation)
     ui::Color intocada = ui::clNone;
     EXPECT_FALSE(CorSituacao("XX", intocada));
     EXPECT_EQ(intocada, ui::clNone);
-    EXPECT_EQ(tela->SpeedButton3->Caption(), "C&alcular");
+    EXPECT_EQ(tela->SpeedButton3->Caption(), "Calc&ular"); // Alt+A is Altera's
 }
 
 TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
