@@ -104,7 +104,7 @@ void runOne(Connection::Impl& c, sqlite3* h, const std::string& sql)
         throw invalidCharacter();
     // a write inside a transaction would be lost at the commit
     if (!sqlite3_stmt_readonly(st.get()) && !sqlite3_get_autocommit(h))
-        c.refuseWriteInTransactionIfGone();
+        c.refuseWriteInTransactionIfGone(h);
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) { }
     if (rc != SQLITE_DONE)
         c.fail(h, rc);
