@@ -1231,8 +1231,13 @@ Statement Connection::prepare(std::string_view sql)
         if (!s->st) {
             int rc = sqlite3_prepare_v3(s->h, tr.sql.c_str(), static_cast<int>(tr.sql.size()),
                                         SQLITE_PREPARE_PERSISTENT, &s->st, nullptr);
-            if (rc != SQLITE_OK)
+            if (rc != SQLITE_OK) {
+                // sub-queries nested past the room of SQLite's parser
+                if (tr.subqueryLevels > limits::kSubqueryLevelsHeld &&
+                    std::strstr(sqlite3_errmsg(s->h), "parser stack overflow"))
+                    throw subqueriesTooDeep();
                 impl_->fail(s->h, rc);
+            }
         }
         s->paramNames = tr.paramNames;
         for (auto& p : tr.params)

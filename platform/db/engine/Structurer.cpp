@@ -323,7 +323,7 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
 void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
 {
     if (depth > limits::kMaxStructuringDepth)
-        throw DatabaseError(1778, "maximum subquery nesting level exceeded");
+        throw subqueriesTooDeep();
     if (b >= e || !t[b].isWord("SELECT")) {
         expr(b, e);
         return;
