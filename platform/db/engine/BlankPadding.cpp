@@ -280,6 +280,25 @@ struct Pass {
         to.insert(to.end(), w.begin(), w.end());
     }
 
+    // DECODE(x, s1, r1, ...) of a CHAR x against CHAR or literal search values compares them
+    // blank-padded, as x = s1 does.
+    void decodeAt(std::size_t i)
+    {
+        const std::size_t close = matchParen(t, i + 1, t.size());
+        const auto args = splitTop(t, i + 2, close, ",");
+        if (args.size() < 3 || !isChar(side(args[0].first, args[0].second)))
+            return;
+        for (std::size_t k = 1; k + 1 < args.size(); k += 2) {
+            const Side s = side(args[k].first, args[k].second);
+            const bool null = args[k].second == args[k].first + 1 && t[args[k].first].isWord("NULL");
+            if (s != Side::Literal && !isChar(s) && !null)
+                return;
+        }
+        Token padded = t[i];
+        padded.text = padded.raw = "ZDECODE_PADDED";
+        replaced[i] = {i + 1, {padded}};
+    }
+
     // False when no comparison needs a collation written.
     bool find()
     {
@@ -289,6 +308,8 @@ struct Pass {
                 comparisonAt(i);
             else if (t[i].isWord("IN"))
                 inAt(i);
+            else if (t[i].isWord("DECODE") && t[i + 1].isOp("("))
+                decodeAt(i);
         }
         return !before.empty() || !replaced.empty() || !twins.empty();
     }

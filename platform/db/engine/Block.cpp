@@ -4,6 +4,7 @@
 #include "platform/db/engine/Session.h"
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -37,6 +38,7 @@ struct Node {
     std::pair<std::size_t, std::size_t> query {0, 0}, low {0, 0}, high {0, 0}; // For: cursor or range
     std::size_t b = 0, e = 0; // tokens of the statement (without ';')
     std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> decls; // Block: local := expr
+    std::vector<int> declChars; // Block: per local, n of a CHAR(n) (0 for another type)
     std::vector<Node> body; // Block, If branches flattened below
     std::vector<std::pair<std::vector<std::string>, std::vector<Node>>> handlers;
     std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::vector<Node>>> branches; // If: cond, body
@@ -120,6 +122,15 @@ struct Parser {
                 while (as < e && !t[as].isOp(":=") && !t[as].isWord("DEFAULT"))
                     ++as;
                 n.decls.push_back({name, {as < e ? as + 1 : e, e}});
+                // name [CONSTANT] CHAR[(n)] ...
+                std::size_t type = i + 1 < e && t[i + 1].isWord("CONSTANT") ? i + 2 : i + 1;
+                int chars = 0;
+                if (type < e && (t[type].isWord("CHAR") || t[type].isWord("NCHAR"))) {
+                    chars = 1;
+                    if (type + 2 < e && t[type + 1].isOp("(") && t[type + 2].kind == Tok::Number)
+                        chars = std::clamp(std::atoi(t[type + 2].text.c_str()), 1, 32767);
+                }
+                n.declChars.push_back(chars);
                 i = e + 1;
             }
         }
@@ -568,6 +579,7 @@ struct Runner {
     const Tokens& t;
     Binds& binds;
     std::vector<std::map<std::string, Value>> scopes;
+    std::vector<std::map<std::string, int>> charLocals; // per block: n of its CHAR(n) locals, 0 of others
     std::vector<std::map<std::string, std::pair<std::size_t, std::size_t>>> cursors;
     std::vector<std::exception_ptr> handling;
 
@@ -579,6 +591,24 @@ struct Runner {
                 return &f->second;
         }
         return nullptr;
+    }
+
+    // A value assigned to a local: blank-padded to n for a CHAR(n) one.
+    Value assigned(const std::string& name, Value v) const
+    {
+        for (auto it = charLocals.rbegin(); it != charLocals.rend(); ++it) {
+            auto f = it->find(name);
+            if (f == it->end())
+                continue;
+            if (f->second == 0 || v.kind() != Value::Kind::Text)
+                return v;
+            std::string s = v.asText();
+            const auto chars = std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+            if (chars < f->second)
+                s.append(static_cast<std::size_t>(f->second - chars), ' ');
+            return Value(s);
+        }
+        return v;
     }
 
     // Tokens [b, e) with locals turned into binds; a quoted name is a local too ("V" is V). In an
@@ -712,7 +742,7 @@ struct Runner {
             name += target[i].kind == Tok::Op ? "." : target[i].text;
         if (te == tb + 1) {
             if (Value* l = local(name)) {
-                *l = v;
+                *l = assigned(name, v);
                 return;
             }
         }
@@ -794,7 +824,7 @@ struct Runner {
             if (e == b + 1 && t[b].kind == Tok::Bind)
                 binds[t[b].text] = now;
             else if (e == b + 1 && detail::isNameTok(t[b]) && local(t[b].text))
-                *local(t[b].text) = now;
+                *local(t[b].text) = assigned(t[b].text, now);
         }
     }
 
@@ -964,13 +994,17 @@ struct Runner {
             PopBack popScope {scopes};
             cursors.emplace_back();
             PopBack popCursors {cursors};
+            charLocals.emplace_back();
+            PopBack popChars {charLocals};
             for (auto& [name, range] : n.cursors)
                 cursors.back()[name] = range;
-            for (auto& [name, range] : n.decls) {
+            for (std::size_t k = 0; k < n.decls.size(); ++k) {
+                const auto& [name, range] = n.decls[k];
                 Value v;
                 if (range.second > range.first)
                     v = evaluate({range})[0];
-                scopes.back()[name] = v;
+                charLocals.back()[name] = n.declChars[k];
+                scopes.back()[name] = assigned(name, v);
             }
             try {
                 run(n.body);
@@ -1014,7 +1048,7 @@ void Connection::Impl::runBlock(const Tokens& t, Binds& binds)
     if (outer)
         exec(db, savepoint ? "SAVEPOINT ZBLK" : "BEGIN IMMEDIATE");
     ++blockDepth;
-    Runner r {*this, t, binds, {}, {}, {}};
+    Runner r {*this, t, binds, {}, {}, {}, {}};
     try {
         try {
             r.one(root);

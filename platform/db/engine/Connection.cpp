@@ -210,6 +210,9 @@ int authorize(void* session, int action, const char* a, const char* b, const cha
     case SQLITE_DROP_TEMP_INDEX:
     case SQLITE_ALTER_TABLE: // a: the database, b: the table
         return allowIf(ddl && !engineObject(b) && !catalogObject(b));
+    case SQLITE_DROP_TRIGGER: // a: the trigger, b: its table; a table's CHAR padding goes with it
+    case SQLITE_DROP_TEMP_TRIGGER:
+        return allowIf(ddl && a && std::strncmp(a, "ZPAD_", 5) == 0 && !engineObject(b) && !catalogObject(b));
     case SQLITE_PRAGMA: // SQLite checks a table it adds a constrained column to
         return allowIf(ddl && sqlite3_stricmp(a, "quick_check") == 0 && !engineObject(b));
     default: // pragmas, ATTACH, triggers, virtual tables, ANALYZE, ...
