@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
+#include "platform/sys/WriteTransaction.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -28,6 +29,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -218,8 +221,28 @@ public:
     }
     ~QtDriver() override;
 
+    // What to do with a dialog opened while this workstation holds a write transaction.
+    std::function<void(const std::string&)> underWriteLock;
+
+    // A dialog waits for a person: opened under a write transaction, every other workstation's
+    // save would wait for it. Told to whoever asked (a test), else, in a build with assertions,
+    // on standard error; the dialog still opens.
+    void FlagUnderWriteLock(const std::string& what)
+    {
+        if (!sys::writeTransactionOpen())
+            return;
+        const std::string text = what + " opened while a write transaction is open";
+        if (underWriteLock)
+            underWriteLock(text);
+#ifndef NDEBUG
+        else
+            std::cerr << "zepta: " << text << "\n";
+#endif
+    }
+
     ui::ModalResult Message(const ui::MessageRequest& r) override
     {
+        FlagUnderWriteLock("message '" + r.text + "'");
         MessageRequest m;
         switch (r.type) {
         case ui::MsgDlgType::Error:
@@ -265,12 +288,14 @@ public:
 
     std::optional<std::string> Input(const ui::InputRequest& r) override
     {
+        FlagUnderWriteLock("input box '" + r.title + "'");
         KeepActive keep;
         return ShowInputBox(DialogParent(), r.title, r.prompt, r.defaultValue);
     }
 
     std::optional<std::string> FileDialog(const ui::FileDialogRequest& r) override
     {
+        FlagUnderWriteLock("file dialog '" + r.title + "'");
         FileRequest f;
         f.save = r.kind == ui::FileDialogRequest::Kind::Save;
         f.title = r.title;
@@ -287,6 +312,7 @@ public:
     // The print dialog on the printers offered, the pages and the copies proposed.
     bool PrintDialog(ui::PrintDialogRequest& r) override
     {
+        FlagUnderWriteLock("print dialog");
         PrintRequest p {r.printers, r.printer, r.copies, r.minPage, r.maxPage, r.fromPage, r.toPage, r.pageRange};
         KeepActive keep;
         if (!ShowPrintDialog(DialogParent(), p))
@@ -533,6 +559,7 @@ QtDriver::~QtDriver()
 
 void QtDriver::RunModal(ui::TForm& form)
 {
+    FlagUnderWriteLock("modal form " + form.Name() + " '" + form.Caption() + "'");
     FormView& view = impl_.Ensure(form);
     if (!view.Window()->isVisible() || !view.Window()->isModal())
         view.ShowWindow(true);
@@ -881,6 +908,11 @@ FrontEnd::~FrontEnd()
 }
 
 FrontEnd* FrontEnd::Current() { return gCurrent; }
+
+void FrontEnd::OnDialogUnderWriteLock(std::function<void(const std::string& what)> report)
+{
+    impl_->driver->underWriteLock = std::move(report);
+}
 
 void FrontEnd::Run()
 {

@@ -239,6 +239,7 @@ int stopHere(void* session) { return static_cast<Connection::Impl*>(session)->ex
 
 Connection::Impl::~Impl()
 {
+    detail::unlistSession(this);
     statements->close();
     // Each file is attached to the other handle for reading; detached first, the handle that
     // writes a file is its last connection in this process, and its close folds the WAL into
@@ -756,6 +757,7 @@ namespace {
 std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Connection::Options& options)
 {
     auto impl = std::make_unique<Connection::Impl>();
+    detail::listSession(impl.get());
     impl->folder = folder;
     impl->options = options;
     AccessScope own(*impl, Connection::Impl::Access::Engine);

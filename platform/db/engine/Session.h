@@ -181,6 +181,10 @@ bool writableFolder(const std::filesystem::path& folder);
 // an error, never an empty value.
 [[noreturn]] void columnLost(sqlite3_stmt* st);
 void bindValue(sqlite3_stmt* st, int i, const Value& v);
+// The sessions open in this process, listed from their opening to their close: what tells the
+// screens' drivers whether this workstation holds a write transaction while a dialog opens.
+void listSession(Connection::Impl* s);
+void unlistSession(Connection::Impl* s);
 } // namespace detail
 
 } // namespace platform::db
