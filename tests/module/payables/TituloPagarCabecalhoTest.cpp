@@ -360,3 +360,35 @@ TEST(TituloPagarCabecalhoRecusas, TextosTiposEFoco)
 }
 
 } // namespace
+
+namespace {
+
+// Each field of the "Documento" page is named by the caption right before it on its line, a sign
+// ("%") with the caption before it: a refusal of "x" typed there names that field.
+TEST_F(TituloCabecalho, CadaCampoDoDocumentoRecusaComOSeuProprioNome)
+{
+    novoTitulo();
+    auto& doc = d().Documento;
+    const std::pair<ui::TCustomEdit*, const char*> casos[] = {
+        {doc.DBDateEdit1, "Emissão"},      {doc.DBDateEdit2, "Vencimento Original"},
+        {doc.DBDateEdit3, "Vencimento"},   {doc.WimbelDBCalcEdit4, "Desconto"},
+        {doc.DBEdit16, "Desconto Diário"}, {doc.DBEdit8, "Multa"},
+        {doc.dbMultaPerc, "Multa %"},      {doc.DBEdit9, "Mora Diária"},
+        {doc.dbMoraPerc, "Mora Diária %"}, {doc.DBEdit12, "Valor Juros"},
+        {doc.DBEdit14, "Despesas"},        {doc.dbEdtTaxaBoleto, "Taxa de Boleto"},
+    };
+    for (const auto& [edit, nome] : casos) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(edit->RefusalCaption(), nome);
+    }
+    // Typed: the refusal carries that name, and the field keeps its value.
+    const std::string antes = campo("MORA_DIARIA").AsString();
+    driver.Answer(ui::mrOk, "Número inválido: x (campo \"Mora Diária\")");
+    doc.DBEdit9->SetFocus();
+    doc.DBEdit9->UserSetText("x");
+    doc.DBEdit12->SetFocus();
+    driver.VerifyAllUsed();
+    EXPECT_EQ(campo("MORA_DIARIA").AsString(), antes);
+}
+
+} // namespace
