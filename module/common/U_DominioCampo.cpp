@@ -36,20 +36,21 @@ void DominioPositivo(db::DataSet& d, const std::string& campo)
 
 void DominioCodigo(db::DataSet& d, const std::string& campo, std::string sql)
 {
-    d.SetFieldDomain(campo, [sql = std::move(sql)](const db::Field& f, const db::Variant& v) -> std::optional<std::string> {
-        db::Query q;
-        PreparaConsulta(q, sql);
-        db::Params& p = q.GetParams();
-        for (int i = 0; i < p.Count(); ++i) {
-            const std::string nome = p[i].Name();
-            const db::Field* outro = f.GetDataSet().FindField(nome);
-            p[i].SetValue(sys::upperCase(nome) == "CODIGO" ? v : outro ? outro->Value() : db::Variant());
-        }
-        q.Open();
-        if (!q.IsEmpty())
-            return std::nullopt;
-        return "Código não cadastrado: " + TextoDe(v);
-    });
+    d.SetFieldDomain(
+        campo, [sql = std::move(sql)](const db::Field& f, const db::Variant& v) -> std::optional<std::string> {
+            db::Query q;
+            PreparaConsulta(q, sql);
+            db::Params& p = q.GetParams();
+            for (int i = 0; i < p.Count(); ++i) {
+                const std::string nome = p[i].Name();
+                const db::Field* outro = f.GetDataSet().FindField(nome);
+                p[i].SetValue(sys::upperCase(nome) == "CODIGO" ? v : outro ? outro->Value() : db::Variant());
+            }
+            q.Open();
+            if (!q.IsEmpty())
+                return std::nullopt;
+            return "Código não cadastrado: " + TextoDe(v);
+        });
 }
 
 void DominioDigitos(db::DataSet& d, const std::string& campo)
@@ -78,7 +79,8 @@ bool TextoData(const std::string& texto)
     for (char c : texto)
         if (c != '/')
             digitos += c;
-    if (digitos.size() != 8 || !std::all_of(digitos.begin(), digitos.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+    if (digitos.size() != 8 ||
+        !std::all_of(digitos.begin(), digitos.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
         return false;
     const int dia = std::stoi(digitos.substr(0, 2)), mes = std::stoi(digitos.substr(2, 2)),
               ano = std::stoi(digitos.substr(4, 4));

@@ -28,6 +28,7 @@ protected:
     {
         ModuloTest::SetUp();
         carregaDemoCalendario();
+        zepta::frame::RegistraFormularios();
         for (ui::MsgDlgType t : {ui::MsgDlgType::Warning, ui::MsgDlgType::Error, ui::MsgDlgType::Information,
                                  ui::MsgDlgType::Confirmation})
             driver.AllowUnscripted(t);
@@ -57,20 +58,26 @@ std::vector<std::string> Impossiveis(const db::Field& f)
     return {};
 }
 
-// Types each impossible text into each editable field and lets the edit hand it to its field.
-void Varre(ui::TForm& form, const std::string& nome)
+// Types each impossible text into each editable field (or the texts given for one) and lets the
+// edit hand it to its field; returns the refusals.
+std::vector<std::string> Varre(ui::TForm& form, const std::string& nome, const std::string& so = {},
+                               const std::vector<std::string>& textos = {})
 {
+    std::vector<std::string> recusas;
     std::vector<ui::TCustomEdit*> edits;
     Editaveis(form, edits);
     for (ui::TCustomEdit* e : edits) {
         auto& ligado = dynamic_cast<ui::DataBound&>(*e);
         db::Field* f = ligado.Field();
-        if (!f || e->ReadOnly() || !ligado.Link().CanModify())
+        if (!f || e->ReadOnly() || !ligado.Link().CanModify() || (!so.empty() && e->Name() != so))
             continue;
-        for (const std::string& texto : Impossiveis(*f)) {
+        for (const std::string& texto : so.empty() ? Impossiveis(*f) : textos) {
             SCOPED_TRACE(nome + "." + e->Name() + " (" + f->FieldName() + ") <- " + texto);
             db::DataSet& ds = f->GetDataSet();
             const bool navegando = ds.State() == db::DataSetState::Browse;
+            // the edit a person's first key begins (a new row's defaults included)
+            if (!ligado.Link().Edit())
+                continue;
             const db::Variant antes = f->Value();
             std::string recusa;
             try {
@@ -84,12 +91,14 @@ void Varre(ui::TForm& form, const std::string& nome)
             const std::string nomeCampo = e->RefusalCaption();
             EXPECT_FALSE(nomeCampo.empty()) << "the field has a caption to be named by";
             EXPECT_NE(recusa.find("(campo \"" + nomeCampo + "\")"), std::string::npos) << "refusal: " << recusa;
+            recusas.push_back(recusa);
             ligado.Link().Reset();
             EXPECT_EQ(f->Value(), antes) << "the row keeps its value";
             if (navegando && ds.State() != db::DataSetState::Browse)
                 ds.Cancel();
         }
     }
+    return recusas;
 }
 
 TEST_F(CamposDominio, CadaCampoEditavelDeCadaTelaRecusaOQueNaoCabeNomeandoSe)
@@ -103,6 +112,35 @@ TEST_F(CamposDominio, CadaCampoEditavelDeCadaTelaRecusaOQueNaoCabeNomeandoSe)
         ASSERT_NE(form, nullptr);
         Varre(*form, registrado.nome);
         form->Free();
+    }
+}
+
+// The values seen taken on the demo: a currency that names no row (the order would leave the
+// workspace's list), letters in a payee's agency and account, an account the bank has not.
+TEST_F(CamposDominio, CodigosDesconhecidosELetrasEmNumerosSaoRecusados)
+{
+    const struct {
+        const char *form, *edit, *texto, *recusa;
+    } casos[] = {
+        {"TF_OrdemCompraDetalhe", "DBEdit4", "99", "Código não cadastrado: 99 (campo \"Moeda\")"},
+        {"TF_Titulo_Pagar_Detalhe_Modalidade", "dbAgFornTabCreditoCCBB", "34x6",
+         "Informe somente números: 34x6 (campo \"Agência\")"},
+        {"TF_Titulo_Pagar_Detalhe_Modalidade", "dbCcFornTabCreditoCCBB", "10x030",
+         "Informe somente números: 10x030 (campo \"Conta\")"},
+        {"TF_BancoDetalhe", "DBEdit4", "1x", "Código não cadastrado: 1x (campo \"Conta Corrente Default\")"},
+    };
+    zepta::frame::RegistraFormularios();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.form) + "." + c.edit);
+        for (const auto& registrado : zepta::frame::FormulariosRegistrados())
+            if (registrado.nome == c.form) {
+                ui::Component dono(nullptr);
+                ui::TForm* form = registrado.fabrica(&dono);
+                const std::vector<std::string> recusas = Varre(*form, c.form, c.edit, {c.texto});
+                ASSERT_FALSE(recusas.empty());
+                EXPECT_EQ(recusas.front(), c.recusa); // the first edit of that name (a page may hold another)
+                form->Free();
+            }
     }
 }
 
