@@ -6,7 +6,6 @@
 
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/common/U_DominioCampo.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
@@ -92,9 +91,6 @@ void Negociacao::ligaNegociacao()
                               "PESO_FAZENDA_LIQUIDO", "RENDIMENTO"})
             d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
     };
-    // the lot's prices multiply by the farm weight and the yield: neither is taken at 0 or below
-    DominioPositivo(Q_LoteAbateNegociacao, "PESO_FAZENDA");
-    DominioPositivo(Q_LoteAbateNegociacao, "RENDIMENTO_NEGOCIADO");
     Q_LoteAbateNegociacao.BeforePost = [this](db::DataSet& d) { Q_LoteAbateNegociacaoBeforePost(d); };
     Q_LoteAbateNegociacao.AfterPost = [this](db::DataSet& d) { Q_LoteAbateNegociacaoAfterPost(d); };
     PreparaConsulta(Q_TotaisNegociacaoPesoVivo, "Q_TotaisNegociacaoPesoVivo", kTotaisNegociacaoPesoVivo);
@@ -126,6 +122,11 @@ void Negociacao::ligaNegociacao()
         col->SetCaption(c.titulo);
         col->SetEditable(c.editavel);
         col->SetWidth(std::string(c.campo) == "ESPECIE" ? 160 : 80);
+        // the lot's prices multiply by the farm weight and the yield: neither is taken at 0 or below
+        if (c.editavel)
+            col->Properties.OnValidate = [](ui::TcxGridDBColumn& coluna, db::Variant& valor, std::string&, bool&) {
+                RecusaNaoPositivo(valor, coluna.Caption());
+            };
     }
     g.OptionsData.Inserting = false;
     g.OptionsData.Deleting = false;
@@ -208,8 +209,10 @@ void Negociacao::Q_LoteAbateNegociacaoBeforePost(db::DataSet& d)
     const auto titulo = [this](const char* campo) {
         return c_.cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)->Caption();
     };
-    if (fazenda.IsNull())
-        Recusar(MensagemValorNaoPositivo("", titulo("PESO_FAZENDA")));
+    if (fazenda.IsNull() || fazenda.AsFloat() <= 0)
+        Recusar(MensagemValorNaoPositivo(fazenda.AsString(), titulo("PESO_FAZENDA")));
+    if (!negociado.IsNull() && negociado.AsFloat() <= 0)
+        Recusar(MensagemValorNaoPositivo(negociado.AsString(), titulo("RENDIMENTO_NEGOCIADO")));
     const ResultadoNegociacaoLote r = CalculaNegociacaoLote({
         .PesoFazenda = fazenda.AsFloat(),
         .DescontoQuilos = d.FieldByName("DESCONTO_QUILOS").AsFloat(),

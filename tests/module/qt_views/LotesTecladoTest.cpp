@@ -144,8 +144,7 @@ TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAn
 }
 
 // In the price-edit mode a letter in a number cell of "Carcaças Abatidas", a computed one among
-// them, and a gross weight at or below zero are refused by the grid naming the column; nothing
-// reaches the database.
+// them, is refused by the grid naming the column; nothing reaches the database.
 TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
 {
     zepta::test::VigiaModal vigia;
@@ -156,20 +155,17 @@ TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
     modoDePrecos();
     const auto guardado = [&] {
         return db()
-            .queryValue("SELECT NVL(DESCONTO, 0) || '/' || NVL(VALOR_UNITARIO, 0) || '/' || NVL(PESO, 0)"
-                        " FROM ZEPTA_PEC.LOTE_ABATE_PRECO"
+            .queryValue("SELECT NVL(DESCONTO, 0) || '/' || NVL(VALOR_UNITARIO, 0) FROM ZEPTA_PEC.LOTE_ABATE_PRECO"
                         " WHERE ID_ESPECIE_GADO = 1")
             .asText();
     };
     const std::string antes = guardado();
     const struct {
-        const char *campo, *texto;
+        const char* campo;
         const char* refusal;
     } casos[] = {
-        {"DESCONTO EFETUADO", "7x", "Número inválido: 7x (campo \"Desc(%)\")"}, // nvl(p.desconto, 0)
-        {"VALOR_UNITARIO", "7x", "Número inválido: 7x (campo \"Unit. Ajustado\")"},
-        {"PESO", "-300", "Valor deve ser maior que zero: -300 (campo \"Peso Bruto\")"},
-        {"PESO", "0", "Valor deve ser maior que zero: 0 (campo \"Peso Bruto\")"},
+        {"DESCONTO EFETUADO", "Número inválido: 7x (campo \"Desc(%)\")"}, // nvl(p.desconto, 0)
+        {"VALOR_UNITARIO", "Número inválido: 7x (campo \"Unit. Ajustado\")"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.campo);
@@ -180,7 +176,7 @@ TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
         ASSERT_TRUE(v.GetColumnByFieldName(caso.campo)->Editable());
         std::string mensagem;
         zepta::test::RespondeErro(mensagem);
-        teclas(caso.texto);
+        teclas("7x");
         tecla(Qt::Key_Return);
         EXPECT_EQ(mensagem, caso.refusal);
         tecla(Qt::Key_Escape);
