@@ -5,6 +5,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
+#include "platform/sys/Text.h"
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -93,6 +94,10 @@ std::string Field::AsString() const
         return detail::formatDateTime("hh:nn:ss", v.asDate());
     if (type_ == FieldType::Boolean)
         return detail::valueToInteger(v) ? "True" : "False";
+    // A column with decimals: the value as it stores it, in those decimals (no exponent form).
+    if (isNumericType(type_) && precision_ > 0 && scale_ > 0 && v.kind() == Value::Kind::Number)
+        return detail::formatFloat("0." + std::string(static_cast<size_t>(scale_), '#'),
+                                   sys::roundHalfAwayFromZero(v.asNumber(), scale_));
     return detail::valueToText(v);
 }
 
@@ -157,8 +162,26 @@ void Field::SetText(std::string_view s)
         OnSetText(*this, std::string(s));
         return;
     }
-    SetValue(ValueOfText(s));
+    const Variant v = ValueOfText(s);
+    CheckHolds(v);
+    SetValue(v);
 }
+
+void Field::CheckHolds(const Variant& v) const
+{
+    if (v.isNull())
+        return;
+    if (type_ == FieldType::String && size_ > 0 && v.kind() == Value::Kind::Text) {
+        const std::string& text = v.asTextRef();
+        if (sys::characterCount(text) > static_cast<size_t>(size_))
+            throw sys::ConvertError("O texto passa de " + std::to_string(size_) + " caracteres: " + text);
+    }
+    if (const FieldDomain* domain = Domain())
+        if (std::optional<std::string> refusal = (*domain)(*this, v))
+            throw sys::ConvertError(*refusal);
+}
+
+const FieldDomain* Field::Domain() const { return dataSet_->fieldDomain(name_); }
 
 Variant Field::ValueOfText(std::string_view s) const
 {
@@ -171,6 +194,9 @@ Variant Field::ValueOfText(std::string_view s) const
                 std::pow(10.0, precision_ - scale_))
             throw sys::ConvertError("Valor maior que o permitido (máximo " + largestOf(precision_, scale_) +
                                     "): " + std::string(s));
+        // held as the column stores it
+        if (scale_ > 0 && v.kind() == Value::Kind::Number)
+            v = Variant(sys::roundHalfAwayFromZero(v.asNumber(), scale_));
     }
     return v;
 }

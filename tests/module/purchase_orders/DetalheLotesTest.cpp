@@ -11,6 +11,7 @@
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/report/Printing.h"
 #include "platform/sys/Errors.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/ui/data/GridView.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
@@ -172,6 +173,37 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
     EXPECT_EQ(posta(), "abortado");
     EXPECT_FALSE(p.InEditMode());
     EXPECT_DOUBLE_EQ(gravado("VALOR_UNITARIO"), 260);
+}
+
+// A gross live weight at or below zero is refused where a grid types it and again when the row is
+// saved, naming the column "Peso Bruto"; the stored row keeps its weight and Funrural.
+TEST_F(DetalheLotes, AGrossWeightAtOrBelowZeroIsRefusedTypedAndSaved)
+{
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0 WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(ordem())}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
+    abreLotes();
+    ControlesDe(d->Lotes).PageControlPrecosLote->SetActivePage(ControlesDe(d->Lotes).TabSheetPesoVivo);
+    d->Lotes.PageControlPrecosLoteChange(ControlesDe(d->Lotes).PageControlPrecosLote);
+    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    ASSERT_FALSE(p.IsEmpty());
+    const double peso = gravado("PESO"), funrural = gravado("VALOR_DESCONTO_FUNRURAL");
+    p.Edit();
+    for (const char* texto : {"-300", "-5", "0"}) {
+        SCOPED_TRACE(texto);
+        EXPECT_THROW(p.FieldByName("PESO").SetText(texto), sys::ConvertError);
+        EXPECT_DOUBLE_EQ(p.FieldByName("PESO").AsFloat(), peso);
+    }
+    p.FieldByName("PESO").SetAsFloat(-300); // a value a step set, not typed
+    try {
+        p.Post();
+        ADD_FAILURE() << "stored";
+    } catch (const sys::ConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "Valor deve ser maior que zero: -300 (campo \"Peso Bruto\")");
+    }
+    p.Cancel();
+    EXPECT_DOUBLE_EQ(gravado("PESO"), peso);
+    EXPECT_DOUBLE_EQ(gravado("VALOR_DESCONTO_FUNRURAL"), funrural);
 }
 
 // A price row is stored with the net weight, total and Funrural discount its inputs give, whichever
@@ -350,6 +382,50 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_TRUE(EstadoDe(d->Lotes).liberado_faturamento);
     EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
+}
+
+// A release refused by the quota check under quota control (no quota for the day) stamps every
+// item "A" awaiting release and shows its refusal once that is stored: while the message is up,
+// another workstation saves at once, and the lot is not released.
+TEST_F(DetalheLotes, AQuotaRefusalOfTheReleaseWaitsWithTheDatabaseFreeAndKeepsTheItemsAwaiting)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 1, VALIDAR_COTA_METODO = 'F'");
+    db().execute("DELETE FROM ZEPTA_PEC.ITEM_COTA_COMPRA_GADO");
+    db().execute("DELETE FROM ZEPTA_PEC.COTA_COMPRA_GADO");
+    db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :o",
+                 {{"o", db::Value(ordem())}});
+    db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+                 " ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM) VALUES"
+                 " (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :o, 1, 'VI', TRUNC(SYSDATE), 100)",
+                 {{"o", db::Value(ordem())}});
+    db().execute("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = 'O' WHERE ID_ORDEM_COMPRA_GADO = :o",
+                 {{"o", db::Value(ordem())}});
+    abreLotes();
+    if (d->DBE_Comissao->Visible())
+        d->MainTable->FieldByName("VALOR_COMISSAO").SetAsFloat(100);
+    bool gravouNaOutra = false;
+    driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
+    driver.Answer(ui::mrOk, "Não Existe Cota Cadastrada para esta Data!", [&] {
+        db::Connection::Options curto;
+        curto.busyTimeoutMs = 200;
+        auto outra = db::Connection::open(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, curto);
+        db::Transaction t(outra);
+        outra.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = 'da outra estação'"
+                      " WHERE ID_ORDEM_COMPRA_GADO <> :o",
+                      {{"o", db::Value(ordem())}});
+        t.commit();
+        gravouNaOutra = true;
+    });
+    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento),
+                 sys::SilentAbort);
+    driver.VerifyAllUsed();
+    EXPECT_TRUE(gravouNaOutra);
+    EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
+    EXPECT_EQ(db().queryValue("SELECT MIN(SITUACAO) || MAX(SITUACAO) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+                              " WHERE ID_ORDEM_COMPRA_GADO = :o",
+                              {{"o", db::Value(ordem())}})
+                  .asText(),
+              "AA");
 }
 
 TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured)
