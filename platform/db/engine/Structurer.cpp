@@ -353,6 +353,10 @@ Ranges Structurer::joinedTables(std::size_t b, std::size_t e) const
         std::size_t a = j < e && t[j].isWord("AS") ? j + 1 : j;
         if (a < e && (t[a].kind == Tok::QIdent || (t[a].kind == Tok::Ident && !isReserved(t[a]) && !joinWord(t[a]))))
             ++a;
+        // two of one name: neither can be named again
+        for (auto [rb, re] : refs)
+            if (t[re - 1].kind == t[a - 1].kind && t[re - 1].text == t[a - 1].text)
+                return {};
         refs.push_back({i, a});
         // on to the next table: past its join words and ON conditions
         for (i = a; i < e && !t[i].isOp(",") && !t[i].isWord("JOIN"); ++i) {

@@ -50,7 +50,7 @@ struct Structurer {
     // written) when a source is neither the only one nor a table.
     bool derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit);
     // Each table reference (name and alias) of a FROM list of tables and joins; none when an
-    // item is not a table of the dictionary or the joins merge columns.
+    // item is not a table of the dictionary, two take one name or the joins merge columns.
     Ranges joinedTables(std::size_t b, std::size_t e) const;
     void selectList(std::size_t b, std::size_t e);
     // The heading of an unaliased select item: its text as written, without blanks.
