@@ -34,13 +34,22 @@ void joinConjuncts(const Tokens& t, std::size_t b, std::size_t e, Ranges& out)
 
 // One condition of the WHERE: the tables its marks make optional (a sub-query's marks are its own)
 // and the names its columns are qualified with, a sub-query's among them (it may read this query's
-// tables, and is written where they are).
+// tables, and is written where they are); its columns named without a table apart, the marked
+// ones among them.
 struct JoinCondition {
     std::size_t b, e;
     std::set<std::string> marked;
     std::set<std::string> names;
     bool orOrIn = false;
+    std::set<std::string> bareMarked {};
+    std::set<std::string> bare {};
 };
+
+bool bareColumn(const Tokens& t, std::size_t b, std::size_t i, std::size_t e)
+{
+    return isNameTok(t[i]) && !isReserved(t[i]) && !(i > b && t[i - 1].isOp(".")) &&
+        !(i + 1 < e && (t[i + 1].isOp(".") || (t[i + 1].isOp("(") && !Structurer::outerMark(t, i + 1, e))));
+}
 
 JoinCondition readCondition(const Tokens& t, std::pair<std::size_t, std::size_t> c)
 {
@@ -53,11 +62,15 @@ JoinCondition readCondition(const Tokens& t, std::pair<std::size_t, std::size_t>
         } else if (Structurer::outerMark(t, i, c.second)) {
             if (i >= c.first + 3 && t[i - 2].isOp("."))
                 r.marked.insert(t[i - 3].text);
+            else if (i > c.first && bareColumn(t, c.first, i - 1, c.second))
+                r.bareMarked.insert(t[i - 1].text);
             i += 2;
         } else if (t[i].isWord("OR") || t[i].isWord("IN")) {
             r.orOrIn = true;
         } else if (isNameTok(t[i]) && i + 1 < c.second && t[i + 1].isOp(".")) {
             r.names.insert(t[i].text);
+        } else if (bareColumn(t, c.first, i, c.second)) {
+            r.bare.insert(t[i].text);
         }
     }
     return r;
@@ -107,11 +120,50 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
         auto f = aliases.find(name);
         return f == aliases.end() ? items.size() : f->second;
     };
+    // A column named without its table is of the one item that has it: a table of the dictionary
+    // (or DUAL) by its columns; else the only item whose columns are not known here.
+    std::vector<const ObjectDef*> objects(items.size());
+    std::vector<bool> dual(items.size());
+    std::size_t unknown = 0, unknownItem = items.size();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const auto [ib, ie] = items[k];
+        const std::size_t j = isNameTok(t[ib]) ? chainEnd(t, ib, ie) : ib;
+        if (j == ib + 1 || j == ib + 3)
+            objects[k] =
+                j == ib + 1 ? dict.find(dict.defaultSchema, t[ib].text) : dict.find(t[ib].text, t[ib + 2].text);
+        dual[k] = !objects[k] && j > ib && t[j - 1].isWord("DUAL");
+        if (!objects[k] && !dual[k]) {
+            ++unknown;
+            unknownItem = k;
+        }
+    }
+    auto itemHaving = [&](const std::string& column) {
+        std::size_t found = items.size();
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const bool has = objects[k] ? dict.column(*objects[k], column) != nullptr : dual[k] && column == "DUMMY";
+            if (!has)
+                continue;
+            if (found != items.size())
+                throw DatabaseError(918, "column ambiguously defined");
+            found = k;
+        }
+        return found == items.size() && unknown == 1 ? unknownItem : found;
+    };
+    auto aliasOf = [&](std::size_t k) { return t[items[k].second - 1].text; };
     Ranges ranges;
     joinConjuncts(t, where + 1, we, ranges);
     std::vector<JoinCondition> conds;
-    for (auto c : ranges)
-        conds.push_back(readCondition(t, c));
+    for (auto c : ranges) {
+        JoinCondition r = readCondition(t, c);
+        for (const auto& column : r.bareMarked)
+            if (std::size_t k = itemHaving(column); k != items.size())
+                r.marked.insert(aliasOf(k));
+        if (!r.marked.empty())
+            for (const auto& column : r.bare)
+                if (std::size_t k = itemHaving(column); k != items.size())
+                    r.names.insert(aliasOf(k));
+        conds.push_back(std::move(r));
+    }
     // Each optional table: the conditions that mark it (its ON clause) and the other tables they
     // name, which the join must follow.
     std::vector<std::vector<std::size_t>> on(items.size());

@@ -337,10 +337,89 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
     }
 }
 
+Ranges Structurer::joinedTables(std::size_t b, std::size_t e) const
+{
+    Ranges refs;
+    for (std::size_t i = b; i < e;) {
+        // a table of the dictionary (or DUAL), by its name and alias: it has a rowid
+        if (!isNameTok(t[i]))
+            return {};
+        const std::size_t j = chainEnd(t, i, e);
+        const ObjectDef* o = j == i + 1 ? dict.find(dict.defaultSchema, t[i].text)
+            : j == i + 3                ? dict.find(t[i].text, t[i + 2].text)
+                                        : nullptr;
+        if (!(o && o->type == 'T') && !t[j - 1].isWord("DUAL"))
+            return {};
+        std::size_t a = j < e && t[j].isWord("AS") ? j + 1 : j;
+        if (a < e && (t[a].kind == Tok::QIdent || (t[a].kind == Tok::Ident && !isReserved(t[a]) && !joinWord(t[a]))))
+            ++a;
+        // two of one name: neither can be named again
+        for (auto [rb, re] : refs)
+            if (t[re - 1].kind == t[a - 1].kind && t[re - 1].text == t[a - 1].text)
+                return {};
+        refs.push_back({i, a});
+        // on to the next table: past its join words and ON conditions
+        for (i = a; i < e && !t[i].isOp(",") && !t[i].isWord("JOIN"); ++i) {
+            if (t[i].isWord("NATURAL") || t[i].isWord("USING"))
+                return {}; // columns the join merges: the tables' own do not stand for them
+            if (t[i].isOp("("))
+                i = matchParen(t, i, e);
+        }
+        if (i < e && ++i == e)
+            return {};
+    }
+    return refs;
+}
+
 bool Structurer::derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit)
 {
-    if (from + 1 >= fe || findTop(t, from + 1, fe, {"JOIN"}) != fe || splitTop(t, from + 1, fe, ",").size() > 1)
+    if (from + 1 >= fe)
         return false;
+    if (findTop(t, from + 1, fe, {"JOIN"}) != fe || splitTop(t, from + 1, fe, ",").size() > 1) {
+        // Several tables: the joined rows the conditions keep, first n, as each table's rowid;
+        // each table is then read again by its rowid, under its own name, for the select.
+        const Ranges refs = joinedTables(from + 1, fe);
+        if (refs.empty())
+            return false;
+        auto rowidOf = [&](std::size_t k) {
+            out.push_back(t[refs[k].second - 1]);
+            out.push_back(op("."));
+            out.push_back(word("ROWID"));
+        };
+        auto rowsColumn = [&](std::size_t k) { return qident("ZROWNUM_" + std::to_string(k)); };
+        out.push_back(t[from]);
+        out.push_back(op("("));
+        out.push_back(word("SELECT"));
+        for (std::size_t k = 0; k < refs.size(); ++k) {
+            if (k)
+                out.push_back(op(","));
+            rowidOf(k);
+            out.push_back(word("AS"));
+            out.push_back(rowsColumn(k));
+        }
+        out.push_back(word("FROM"));
+        fromClause(from + 1, fe);
+        whereClause(conds);
+        out.push_back(word("LIMIT"));
+        out.insert(out.end(), limit.begin(), limit.end());
+        out.push_back(op(")"));
+        out.push_back(qident("ZROWNUM"));
+        // a table an outer join left out has no rowid in the row: LEFT JOIN gives its NULLs
+        for (std::size_t k = 0; k < refs.size(); ++k) {
+            out.push_back(word("LEFT"));
+            out.push_back(word("JOIN"));
+            tableRef(refs[k].first, refs[k].second, true);
+            out.push_back(word("ON"));
+            rowidOf(k);
+            out.push_back(op("="));
+            out.push_back(qident("ZROWNUM"));
+            out.push_back(op("."));
+            out.push_back(rowsColumn(k));
+        }
+        conds.clear();
+        limit.clear();
+        return true;
+    }
     const Token& last = t[fe - 1];
     // the alias, or the bare table name, names the rows for the select list
     bool keepName = isNameTok(last) && !isReserved(last) && !(fe - from > 2 && t[fe - 2].isOp("."));

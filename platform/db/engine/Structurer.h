@@ -44,10 +44,14 @@ struct Structurer {
     // select has none (OuterJoins.cpp).
     bool outerJoins(std::size_t b, std::size_t e, bool inCompound);
     void simpleSelect(std::size_t b, std::size_t e, bool inCompound);
-    // FROM (SELECT * FROM source WHERE conds LIMIT n) alias, for a select that aggregates over
-    // one source: ROWNUM numbers the rows before they are grouped. False (nothing written) when
-    // the FROM clause has more than one source.
+    // FROM (SELECT * FROM source WHERE conds LIMIT n) alias, for a select that aggregates:
+    // ROWNUM numbers the rows before they are grouped. Over several tables the sub-query gives
+    // each table's rowid, and each is read again by it under its own name. False (nothing
+    // written) when a source is neither the only one nor a table.
     bool derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit);
+    // Each table reference (name and alias) of a FROM list of tables and joins; none when an
+    // item is not a table of the dictionary, two take one name or the joins merge columns.
+    Ranges joinedTables(std::size_t b, std::size_t e) const;
     void selectList(std::size_t b, std::size_t e);
     // The heading of an unaliased select item: its text as written, without blanks.
     std::string heading(std::size_t b, std::size_t e) const;
