@@ -26,6 +26,9 @@ void MarkFocus(QWidget& dialog);
 // active window where it takes input (the modal one, or one over it that it lets through, as a
 // stay-on-top search opened from it), else the modal window, else the active one.
 QWidget* WindowOpenedFrom();
+// Whether `w` takes input while `modal` runs: Qt lets through the modal window and the windows
+// put under it.
+bool TakesInputUnder(const QWidget* w, const QWidget* modal);
 // Whether a window opened over `below` stays on top as well: it is opened over a window that stays
 // on top (itself, or one it stands over), or it blocks the program (`blocking`: a modal window or a
 // message) while one that stays on top shows, so that none of them covers it.

@@ -8,10 +8,6 @@
 // alone, so that the forms' views and the front end's dialogs ask the same thing.
 namespace platform::qt {
 
-namespace {
-
-// Whether `w` takes input while `modal` runs: Qt lets through the modal window and the windows
-// put under it.
 bool TakesInputUnder(const QWidget* w, const QWidget* modal)
 {
     for (const QWidget* p = w; p; p = p->parentWidget())
@@ -19,8 +15,6 @@ bool TakesInputUnder(const QWidget* w, const QWidget* modal)
             return true;
     return false;
 }
-
-} // namespace
 
 QWidget* WindowOpenedFrom()
 {
