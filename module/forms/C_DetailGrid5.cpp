@@ -240,6 +240,11 @@ void PostaNaTransacao(db::Query& tabela)
         AplicaNaTransacao(tabela);
 }
 
+bool NaoGravados(const db::Query& tabela)
+{
+    return tabela.Active() && tabela.CachedUpdates() && tabela.UpdatesPending();
+}
+
 void ExcluiNaTransacao(db::Query& tabela, const std::function<void(int)>& onCommit)
 {
     // A delete that fails leaves the row in place and current, not the one after it.

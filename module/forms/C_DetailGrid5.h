@@ -100,6 +100,9 @@ void GravaSeEmEdicao(platform::db::Query& tabela);
 void GravaPendentesNaTransacao(platform::db::Query& tabela);
 // The row posted and, for a query of cached updates with updates pending, applied as above.
 void PostaNaTransacao(platform::db::Query& tabela);
+// Changes posted into the query's cache that no committed save has stored (a save that failed
+// left them there).
+bool NaoGravados(const platform::db::Query& tabela);
 // The delete: delete the current row, apply, onCommit(1), with the same transaction rule; on an
 // error every cached update of the query is cancelled and the error goes on.
 void ExcluiNaTransacao(platform::db::Query& tabela, const std::function<void(int)>& onCommit);

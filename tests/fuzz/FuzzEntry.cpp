@@ -50,12 +50,6 @@ struct Session {
     }
 };
 
-db::Connection& session()
-{
-    static Session s;
-    return s.c;
-}
-
 // Statements that are translated but not run: what commits would outlive the rollback. Loops,
 // recursive queries and CONNECT BY run, under the engine's time and size limits (the time limit
 // short here, so that an endless one is a refusal well before the fuzzer calls it a hang); the
@@ -89,9 +83,15 @@ template <class... Refusals, class Run> std::string escaped(Run&& run)
 
 } // namespace
 
+db::Connection& demoSession()
+{
+    static Session s;
+    return s.c;
+}
+
 std::string runStatement(std::string_view text)
 {
-    db::Connection& c = session();
+    db::Connection& c = demoSession();
     return escaped<db::DatabaseError>([&] {
         bool run = !translateOnly(text);
         db::Statement st = c.prepare(text);
@@ -133,7 +133,7 @@ std::string runDataSet(std::string_view input)
         from = nl + 1;
     }
     lines.resize(5);
-    db::Connection& c = session();
+    db::Connection& c = demoSession();
     db::DatabaseComponent data {"Fuzz_Base"};
     data.SetHandle(&c);
     const auto step = [](auto&& run) { return escaped<db::DataSetError, db::DatabaseError, db::ConversionError>(run); };

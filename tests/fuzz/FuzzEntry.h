@@ -3,7 +3,14 @@
 #include <string>
 #include <string_view>
 
+namespace platform::db {
+class Connection;
+}
+
 namespace zepta::fuzz {
+
+// The session on a demo database (made on first use, removed at exit) that the entries run on.
+platform::db::Connection& demoSession();
 
 // Prepares the text on a session of a demo database (made on first use), binds every
 // parameter and runs it inside a transaction that is rolled back. Returns "" when the engine ran

@@ -1,12 +1,15 @@
 // Every input kept in corpus/ (crashes the fuzz target found, and hostile statements met before)
 // goes through the fuzz target's entry: the engine runs it or refuses it with its own error; the
-// dataset layer's inputs (corpus_dataset/) likewise through its entry.
+// dataset layer's inputs (corpus_dataset/) likewise through its entry. Random (+) outer joins,
+// and the choices kept in corpus_outer_joins/, answer alike in each of their written forms.
 #include "tests/fuzz/FuzzEntry.h"
+#include "tests/fuzz/OuterJoinForms.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
 #include "tests/support/CaminhosTeste.h"
 
 namespace fs = std::filesystem;
@@ -38,4 +41,22 @@ TEST(FuzzRegression, EveryKeptInputIsRunOrRefusedWithTheEnginesError)
 TEST(FuzzRegression, EveryKeptDataSetInputIsRunOrRefusedWithTheLayersError)
 {
     runCorpus(ZEPTA_FUZZ_DATASET_CORPUS, zepta::fuzz::runDataSet);
+}
+
+TEST(OuterJoinForms, RandomOuterJoinsAnswerAsTheirAnsiFormInEveryWrittenForm)
+{
+    std::mt19937 random(20240315);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int run = 0; run < 400; ++run) {
+        std::string choices(64, '\0');
+        for (auto& ch : choices)
+            ch = static_cast<char>(byte(random));
+        const std::string fault = zepta::fuzz::compareOuterJoinForms(choices);
+        ASSERT_EQ(fault, "") << "run " << run;
+    }
+}
+
+TEST(OuterJoinForms, EveryKeptChoiceAnswersAlikeInEveryWrittenForm)
+{
+    runCorpus(ZEPTA_FUZZ_OUTER_JOIN_CORPUS, zepta::fuzz::compareOuterJoinForms);
 }

@@ -9,6 +9,7 @@ extern const char ZEPTA_MODULE_TESTS_DIR[]; // tests/module, with its expected f
 extern const char NET_TEST_DATA[]; // certificates of the loopback servers
 extern const char ZEPTA_FUZZ_CORPUS[]; // inputs the fuzzer found
 extern const char ZEPTA_FUZZ_DATASET_CORPUS[]; // inputs of the dataset layer's fuzz target
+extern const char ZEPTA_FUZZ_OUTER_JOIN_CORPUS[]; // choices of the outer-join fuzz target
 extern const char ZEPTA_SQL_CASES[]; // the engine's dialect case files
 extern const char ZEPTA_SQL_PROGRAM[]; // the zepta-sql shell
 extern const char ZEPTA_PEC_OC_PATH[]; // the module's shared library

@@ -312,7 +312,7 @@ void TF_OrdemCompraAdiantamento::SpeedButton3Click(ui::Component*)
 {
     if (auto c = EscolheContaFavorecido(contexto_.Ordem->FieldByName("ID_ENTIDADE_PROPRIETARIO").Value(),
                                         ListaContasFavorecido::Adiantamento))
-        TomaContaFavorecido(adiantamento(), kCamposAdiantamento, *c);
+        TomaContaFavorecido(adiantamento(), kCamposAdiantamento, *c, [this] { AplicaTipoPessoa(); });
     AplicaTipoPessoa();
 }
 

@@ -132,7 +132,7 @@ void TF_OrdemCompraContaFavorecido::SpeedButton3Click(ui::Component*)
 {
     if (auto e = EscolheContaFavorecido(contexto_.Ordem.FieldByName("ID_ENTIDADE_PROPRIETARIO").Value(),
                                         ListaContasFavorecido::Acerto))
-        TomaContaFavorecido(conta(), kCamposContaAcerto, *e);
+        TomaContaFavorecido(conta(), kCamposContaAcerto, *e, [this] { AplicaTipoPessoa(); });
     AplicaTipoPessoa();
 }
 

@@ -124,10 +124,10 @@ ContaFavorecido ContaDaLinha(const db::DataSet& linha, const CamposContaFavoreci
             .IdConta = c.IdConta != nullptr ? f(c.IdConta) : db::Variant()};
 }
 
-void TomaContaFavorecido(db::Query& linha, const CamposContaFavorecido& c, const ContaFavorecido& conta)
+void TomaContaFavorecido(db::Query& linha, const CamposContaFavorecido& c, const ContaFavorecido& conta,
+                         const std::function<void()>& mascaraDoTipo)
 {
     linha.FieldByName(c.Favorecido).SetValue(conta.Favorecido);
-    linha.FieldByName("CNPJ_CPF_FAVORECIDO").SetValue(conta.Documento);
     linha.FieldByName(c.Banco).SetValue(conta.Banco);
     MostraNomeBanco(linha, c);
     if (c.IdConta != nullptr)
@@ -138,6 +138,11 @@ void TomaContaFavorecido(db::Query& linha, const CamposContaFavorecido& c, const
     linha.FieldByName(c.DigitoConta).SetValue(conta.DigitoConta);
     linha.FieldByName("TIPO_CONTA").SetValue(conta.TipoConta);
     linha.FieldByName("TIPO_PESSOA_FAVORECIDO").SetValue(conta.TipoPessoa);
+    if (mascaraDoTipo)
+        mascaraDoTipo();
+    linha.FieldByName("CNPJ_CPF_FAVORECIDO")
+        .SetValue(conta.Documento.isNull() ? conta.Documento
+                                           : db::Variant(DocumentoSemMarcas(conta.Documento.asText())));
 }
 
 void MostraNomeBanco(db::Query& linha, const CamposContaFavorecido& c)
@@ -168,6 +173,9 @@ void AplicaTipoPessoaFavorecido(int item, ui::TLabel& rotulo, ui::TDBMaskEdit& d
     const std::string cnpj = mascaras.IsEmpty() ? "" : mascaras.FieldByName("MASCARA_CNPJ").AsString();
     const std::string cpf = mascaras.IsEmpty() ? "" : mascaras.FieldByName("MASCARA_CPF").AsString();
     documento.SetEditMask(MascaraDocumento(item == 0 ? "J" : "F", cnpj, cpf));
+    // The text the old mask held is not the document: the field's value is.
+    if (!documento.Link().IsModified())
+        documento.Link().Reset();
 }
 
 bool ValidaContaFavorecido(double CodEntidade, double Banco, const std::string& Agencia, const std::string& Conta)

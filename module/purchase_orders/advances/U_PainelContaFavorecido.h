@@ -9,6 +9,7 @@
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/data/DBControls.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,14 +53,18 @@ struct CamposContaFavorecido {
 
 // The panel's fields in the row: what it holds now.
 ContaFavorecido ContaDaLinha(const platform::db::DataSet& linha, const CamposContaFavorecido& c);
-// The pick taken into the row being edited, the bank's name with it.
-void TomaContaFavorecido(platform::db::Query& linha, const CamposContaFavorecido& c, const ContaFavorecido& conta);
+// The pick taken into the row being edited, the bank's name with it. The person type goes in
+// first and `mascaraDoTipo` sets the document edit's mask for it; then the document goes in as its
+// digits, which the mask shows right whether the account kept them bare or with the mask's marks.
+void TomaContaFavorecido(platform::db::Query& linha, const CamposContaFavorecido& c, const ContaFavorecido& conta,
+                         const std::function<void()>& mascaraDoTipo);
 // The bank's name for the code in the row being edited; "Este Banco não existe!" without a code.
 void MostraNomeBanco(platform::db::Query& linha, const CamposContaFavorecido& c);
 // The bank chosen in the global search; null when none.
 platform::db::Value PesquisaBanco();
 // The document's caption and edit mask for the person type chosen (`mascaras`: the CNPJ and CPF
-// masks of the configuration, read again).
+// masks of the configuration, read again); a document nobody is typing is shown again from its
+// field in the new mask.
 void AplicaTipoPessoaFavorecido(int item, platform::ui::TLabel& rotulo, platform::ui::TDBMaskEdit& documento,
                                 platform::db::Query& mascaras);
 // True unless the seller has the account (bank, branch, account) registered as inactive.

@@ -708,9 +708,8 @@ void TF_OrdemCompraDetalhe::bloqueioAcertoEncerrado()
 
 // ---- save, new, leave, close ----
 
-void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
+void TF_OrdemCompraDetalhe::gravaComListas()
 {
-    ExecutaOnExit();
     perguntaAntesDeGravar();
     const platform::sys::ScopedFlag perguntou(perguntou_);
     db::DatabaseComponent& base = *MainTable->GetDatabase();
@@ -726,7 +725,25 @@ void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
             MainTable->Edit();
         throw;
     }
+}
+
+void TF_OrdemCompraDetalhe::B_GravaClick(ui::Component*)
+{
+    ExecutaOnExit();
+    gravaComListas();
     Close();
+}
+
+void TF_OrdemCompraDetalhe::perguntaPorNaoGravados(ui::CloseAction& Action)
+{
+    // asked whatever the order row holds: the rows are changes of their own
+    forms::PerguntaAoFechar(
+        *this, *MainTable, siLang_TF_DetailGrid5->GetText("IDS_1"), [this] { gravaComListas(); }, Action, {}, true);
+    if (Action == ui::CloseAction::None)
+        return;
+    // No: the rows go with the order row's changes (Yes stored them all)
+    Pagamento.DescartaNaoGravados();
+    Lotes.DescartaNaoGravados();
 }
 
 void TF_OrdemCompraDetalhe::B_NovoClick(ui::Component* Sender)
@@ -776,7 +793,10 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
     // A field that refused its value keeps the focus (its message shown): the screen stays.
     if (MainTable->InEditMode() && !Cabecalho.Partes.DeixaCampoAtual())
         platform::sys::Abort();
-    TCF_OrdemCompraDetalhe::FormClose(Sender, Action);
+    if (!NO_Update && (Pagamento.NaoGravados() || Lotes.NaoGravados()))
+        perguntaPorNaoGravados(Action);
+    else
+        TCF_OrdemCompraDetalhe::FormClose(Sender, Action);
     // A close the user cancelled keeps the screen as it is.
     if (Action == ui::CloseAction::None)
         return;

@@ -188,6 +188,12 @@ public:
 private:
     // What the save's checks would ask inside its transaction, asked before it begins.
     void perguntaAntesDeGravar();
+    // The order row and every row its lists hold in edit or left unstored, stored in one
+    // transaction; on an error nothing is stored and every row stays as it was, to be saved again.
+    void gravaComListas();
+    // Leaving with rows of the lists that a failed save left unstored: the close question asks
+    // about them with the order row; Yes stores them all as the save button does, No drops them.
+    void perguntaPorNaoGravados(platform::ui::CloseAction& Action);
     bool perguntou_ = false; // the save button's save: asked before its transaction began
     ContextoDetalhe contexto_;
     void criaConsultas();

@@ -15,8 +15,9 @@ struct EstadoBotoesDetalhe {
     // The tool bar's life-cycle buttons. Desfazer: shows the undo glyph.
     EstadoBotao Fechar, Cancelar, Aprovar;
     std::optional<bool> Modificar;
-    // Items: add; change and delete; the grid editable or read-only.
-    std::optional<bool> ItemInclui, ItemAltera, ItensGrade;
+    // Items: add; change and delete (the grid itself is always read-only: items change in their
+    // dialog).
+    std::optional<bool> ItemInclui, ItemAltera;
     // Payment forms: add and delete; the grid's editing.
     std::optional<bool> PagamentoBotoes, PagamentoGrade;
     std::optional<bool> TabelaDesconto; // both discount-table buttons

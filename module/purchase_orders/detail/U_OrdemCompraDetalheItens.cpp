@@ -562,8 +562,6 @@ void OrdemCompraDetalheItens::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
     HabilitaSe(e.ItemInclui, c_.SpeedButton6);
     HabilitaSe(e.ItemAltera, c_.SpeedButton11, c_.SpeedButton13);
-    if (e.ItensGrade)
-        c_.DBGrid13->SetReadOnly(!*e.ItensGrade);
 }
 
 } // namespace zepta::purchase_orders

@@ -499,6 +499,14 @@ void Lotes::PostaPendentes()
         forms::PostaNaTransacao(q_.Q_LoteAbate);
 }
 
+bool Lotes::NaoGravados() const { return forms::NaoGravados(q_.Q_LoteAbate) || partes_.Precos.NaoGravados(); }
+
+void Lotes::DescartaNaoGravados()
+{
+    partes_.Precos.DescartaNaoGravados();
+    q_.Q_LoteAbate.CancelUpdates();
+}
+
 void Lotes::GravaPrecoEmEdicao() { partes_.Precos.GravaPrecoEmEdicao(); }
 
 void Lotes::FocaLotes() { FocaSePuder(c_.cxGrid2); }

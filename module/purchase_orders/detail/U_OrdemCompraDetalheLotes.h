@@ -85,6 +85,9 @@ public:
     void GravaPendentesNaTransacao();
     // A price row or a lot left in edit posted as the detail closes.
     void PostaPendentes();
+    // Lots or lot prices posted that a failed save left unstored; dropped (as read again).
+    bool NaoGravados() const;
+    void DescartaNaoGravados();
     // A price row left in edit stored.
     void GravaPrecoEmEdicao();
     // The focus on the lots' grid, when it can take it.

@@ -533,9 +533,9 @@ void Pagamento::BloqueiaEdicaoPorAlcada()
     if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1))
         return;
     const bool pendente = contexto_.Ordem.Aberta() && contexto_.Ordem().FieldByName("Situação").AsString() == kPendente;
-    // the items and the payment forms editable only while the order is pending
+    // the items' buttons and the payment forms editable only while the order is pending
     EstadoBotoesDetalhe e;
-    e.ItemInclui = e.ItemAltera = e.ItensGrade = e.PagamentoBotoes = e.PagamentoGrade = pendente;
+    e.ItemInclui = e.ItemAltera = e.PagamentoBotoes = e.PagamentoGrade = pendente;
     contexto_.AplicaEstado(e);
 }
 
@@ -570,6 +570,10 @@ void Pagamento::PostaPendente()
     if (Q_Forma_Pagamento.InEditMode() && !Q_Forma_Pagamento.FieldByName("Código").IsNull())
         forms::PostaNaTransacao(Q_Forma_Pagamento);
 }
+
+bool Pagamento::NaoGravados() const { return forms::NaoGravados(Q_Forma_Pagamento); }
+
+void Pagamento::DescartaNaoGravados() { Q_Forma_Pagamento.CancelUpdates(); }
 
 bool Pagamento::GuardaEnter(const ui::Component* controle) const { return controle == c_.grd_FormaPagamento; }
 

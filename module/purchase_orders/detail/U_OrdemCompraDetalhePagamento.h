@@ -114,6 +114,9 @@ public:
     void GravaPendentesNaTransacao();
     // A payment form left in edit with its code posted as the detail closes.
     void PostaPendente();
+    // Payment forms posted that a failed save left unstored; dropped (as read again).
+    bool NaoGravados() const;
+    void DescartaNaoGravados();
     // The control is the payment grid, which keeps Enter for its own cells.
     bool GuardaEnter(const platform::ui::Component* controle) const;
     // The instalment, cash and status columns and the cash button, under the purchase authority.

@@ -91,9 +91,10 @@ void Pesagens::AtualizaCarcaca_Pesagem()
 
 void Pesagens::Visualizar1Click(ui::Component*)
 {
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(&lote_.Detalhe.Dono, [](TF_LoginFaturamento& d) {
-        return std::pair {d.conectou, d.current_user};
-    });
+    const auto [conectou, usuario] =
+        MostraDialogo<TF_LoginFaturamento>(&lote_.Detalhe.Dono, [](TF_LoginFaturamento& d) {
+            return std::pair {d.conectou, d.current_user};
+        });
     if (!conectou)
         return;
     std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));

@@ -172,8 +172,6 @@ const char* const kBuscaPeso =
     "   and nvl(c.id_qualidade_carcaca, 0) = nvl(:id_qualidade_carcaca, 0)"
     "   and rownum <= :quantidade_acerto";
 
-
-
 // The lot-price grid's columns, in their order, with the band they sit in (0 "Pesagem", 1 "Nota
 // Fiscal de Entrada").
 struct ColunaPreco {
@@ -583,7 +581,7 @@ void Precos::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxGridDBColumn* Fo
 
 // Refused lot prices in red; selected rows white on dark blue.
 void Precos::cxGrid1DBBandedTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha, ui::TcxGridDBColumn&,
-                                                    ui::CellStyle& Estilo)
+                                                     ui::CellStyle& Estilo)
 {
     if (Estilo.selected) {
         Estilo.color = ui::RGB(10, 36, 106);
@@ -709,15 +707,17 @@ void Precos::AtualizaPesoLiquido()
     p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
 }
 
-double Precos::CalculaDescontoFunrural()
+FunruralLinha Precos::funruralDaLinha()
 {
     db::Query& p = Q_LoteAbatePreco;
     const db::Variant digita = BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA",
                                           detalhe_.Ordem().FieldByName("Empresa").Value());
-    return DescontoFunrural({detalhe_.AliquotaFunrural(), !digita.isNull() && digita.asInteger() == 1,
-                             detalhe_.Ordem().FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
-                             numero(p.FieldByName("VALOR_DESCONTO_FUNRURAL"))});
+    return {detalhe_.AliquotaFunrural(), !digita.isNull() && digita.asInteger() == 1,
+            detalhe_.Ordem().FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
+            numero(p.FieldByName("VALOR_DESCONTO_FUNRURAL"))};
 }
+
+double Precos::CalculaDescontoFunrural() { return DescontoFunrural(funruralDaLinha()); }
 
 // ---- save of a lot price ----
 
@@ -726,26 +726,31 @@ void Precos::Q_LoteAbatePrecoBeforePost()
     db::Query& p = Q_LoteAbatePreco;
     db::Query& m = detalhe_.Ordem();
     auto& compra = detalhe_.ParametroCompra();
-    const bool liberado =
-        lotes_.Active() && !lotes_.IsEmpty() && !lotes_.FieldByName("DATA_LIBERACAO_FAT").IsNull();
+    const bool liberado = lotes_.Active() && !lotes_.IsEmpty() && !lotes_.FieldByName("DATA_LIBERACAO_FAT").IsNull();
     if (liberado) {
         p.Cancel();
         RecusaSe(RegraGravaLotePreco({.LoteLiberado = true}));
     }
+    // The net weight, the total and the Funrural discount, from the row's inputs as they
+    // are stored, whichever cell or step changed them
     const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
-    if (!pesoMorto) { // live weight: the net weight from the farm weight, discounts and yield
-        const std::optional<double> peso =
-            PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
-                             p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
-                                 ? std::nullopt
-                                 : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
-                             numero(p.FieldByName("DESCONTO_PESO"))});
-        if (!peso)
-            Recusar(kAproveitamentoVazio);
-        p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
-    }
-    p.FieldByName("TOTAL").SetAsFloat(
-        TotalLotePreco(numero(p.FieldByName("PESO_LIQUIDO")), numero(p.FieldByName("VALOR_UNITARIO")), porArroba()));
+    const std::optional<DerivadosLotePreco> derivados = CalculaDerivadosLotePreco(
+        {.PesoMorto = pesoMorto,
+         .Vivo = {numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
+                  p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
+                      ? std::nullopt
+                      : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
+                  numero(p.FieldByName("DESCONTO_PESO"))},
+         .PesoLiquido = numero(p.FieldByName("PESO_LIQUIDO")),
+         .ValorUnitario = numero(p.FieldByName("VALOR_UNITARIO")),
+         .PorArroba = porArroba(),
+         .Funrural = funruralDaLinha()});
+    if (!derivados)
+        Recusar(kAproveitamentoVazio);
+    if (!pesoMorto)
+        p.FieldByName("PESO_LIQUIDO").SetAsFloat(derivados->PesoLiquido);
+    p.FieldByName("TOTAL").SetAsFloat(derivados->Total);
+    p.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(derivados->Funrural);
     abreTotalLote();
     const int validarCota = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger());
     if (!RegrasDePrecoAplicam(p.Modified(), validarCota))
@@ -857,8 +862,7 @@ void Precos::AplicaRegrasColunasPreco(bool inicio)
         .LinhaVivo = p.FieldByName("TIPO_PESO").AsString() == "V",
         .Condenacao = !p.FieldByName("ID_LOTE_ABATE_PRECO_CONDENACAO").IsNull(),
         .ControleDesconto = parametro(compra, "CONTROLE_DESCONTO", 1),
-        .LoteLiberado =
-            lotes_.Active() && !lotes_.IsEmpty() && !lotes_.FieldByName("DATA_LIBERACAO_FAT").IsNull(),
+        .LoteLiberado = lotes_.Active() && !lotes_.IsEmpty() && !lotes_.FieldByName("DATA_LIBERACAO_FAT").IsNull(),
         .ValidarCotaOC = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger()),
         .UtilizaLiberacaoPreco = parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
         .PermiteAlterarPrecos = estado_.permite_alterar_precos_lote,
@@ -892,9 +896,8 @@ bool Precos::SupervisorPodeAlterarPrecos(const char* acao)
     if (!conectou)
         return false;
     std::string log = "Lote " +
-        (lotes_.Active() && !lotes_.IsEmpty() ? lotes_.FieldByName("Lote").AsString() : std::string()) +
-        " da ordem " + std::to_string(long(detalhe_.IdOrdem())) + " liberado por " +
-        sys::upperCase(sys::trim(usuario));
+        (lotes_.Active() && !lotes_.IsEmpty() ? lotes_.FieldByName("Lote").AsString() : std::string()) + " da ordem " +
+        std::to_string(long(detalhe_.IdOrdem())) + " liberado por " + sys::upperCase(sys::trim(usuario));
     RegistraLogAuditoria(log, acao, detalhe_.Dono.Name());
     return true;
 }
@@ -1007,6 +1010,10 @@ void Precos::PostaPendentes()
     if (Q_LoteAbatePreco.State() == db::DataSetState::Edit)
         forms::PostaNaTransacao(Q_LoteAbatePreco);
 }
+
+bool Precos::NaoGravados() const { return forms::NaoGravados(Q_LoteAbatePreco); }
+
+void Precos::DescartaNaoGravados() { Q_LoteAbatePreco.CancelUpdates(); }
 
 void Precos::GravaPrecoEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbatePreco); }
 

@@ -3,6 +3,7 @@
 // grid, its cells with net weight, total and Funrural recomputed, the lot price's save rule, the
 // focused lot's value panel and the supervised price-edit mode.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotesContexto.h"
+#include "module/purchase_orders/lots/U_OrdemCompraLotesRegras.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 
@@ -78,6 +79,8 @@ public:
     void ZeraQuantidadeInicial() { estado_.quantidade_inicial = 0; }
     void GravaPendentesNaTransacao();
     void PostaPendentes();
+    bool NaoGravados() const;
+    void DescartaNaoGravados();
     void GravaPrecoEmEdicao();
 
     platform::db::Query Q_LoteAbatePreco;
@@ -108,6 +111,8 @@ public:
     // Recomputes the net weight of the current lot price.
     void AtualizaPesoLiquido();
     double CalculaDescontoFunrural();
+    // The Funrural inputs of the current price row: the order's rate and switches, the row's total and discount.
+    FunruralLinha funruralDaLinha();
     void Q_LoteAbatePrecoBeforePost();
     void Q_LoteAbatePrecoAfterPost();
     // The supervisor's re-login for lot prices: true after a good login of a user with the right,

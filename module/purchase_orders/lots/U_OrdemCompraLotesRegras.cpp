@@ -76,6 +76,24 @@ double DescontoFunrural(const FunruralLinha& f)
     return f.Total * taxa;
 }
 
+std::optional<DerivadosLotePreco> CalculaDerivadosLotePreco(const EntradaDerivadosLotePreco& e)
+{
+    DerivadosLotePreco d;
+    if (e.PesoMorto) {
+        d.PesoLiquido = e.PesoLiquido;
+    } else {
+        const std::optional<double> peso = PesoLiquidoVivo(e.Vivo);
+        if (!peso)
+            return std::nullopt;
+        d.PesoLiquido = *peso;
+    }
+    d.Total = TotalLotePreco(d.PesoLiquido, e.ValorUnitario, e.PorArroba);
+    FunruralLinha f = e.Funrural;
+    f.Total = d.Total;
+    d.Funrural = DescontoFunrural(f);
+    return d;
+}
+
 std::optional<Recusa> RegraGravaLotePreco(const GravaLotePreco& g)
 {
     if (g.LoteLiberado)

@@ -47,6 +47,27 @@ struct FunruralLinha {
 };
 double DescontoFunrural(const FunruralLinha& f);
 
+// The values a lot-price row stores that follow from its inputs, computed together from them
+// whenever the row is stored, whatever changed it: a live-weight row's net weight from its gross
+// weight, applied discount, yield and weight discount (a carcass row keeps the net weight its
+// weighings gave), the total from that net weight and the unit value, the Funrural discount from
+// that total. No value for a live-weight row without a yield.
+struct EntradaDerivadosLotePreco {
+    bool PesoMorto = false;
+    PesoVivo Vivo {}; // a live-weight row's inputs
+    double PesoLiquido = 0; // the net weight the row holds
+    double ValorUnitario = 0;
+    bool PorArroba = false;
+    FunruralLinha Funrural {}; // its Total is the one computed here
+};
+struct DerivadosLotePreco {
+    double PesoLiquido = 0;
+    double Total = 0;
+    double Funrural = 0;
+    bool operator==(const DerivadosLotePreco&) const = default;
+};
+std::optional<DerivadosLotePreco> CalculaDerivadosLotePreco(const EntradaDerivadosLotePreco& e);
+
 // ---- the lot's "Valor Total" panel ----
 
 struct LinhaValorLote {

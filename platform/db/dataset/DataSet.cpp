@@ -245,6 +245,7 @@ void DataSet::clearRows()
 {
     records_.clear();
     insertedHere_.clear();
+    applied_.clear();
     deleted_.clear();
     changes_.clear();
     rows_.clearAll();

@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -132,7 +133,9 @@ public:
     UpdateSQL* UpdateObject() const { return updateObject_; }
     void SetUpdateObject(UpdateSQL* u);
     // Runs every cached change (in the order they were made); they stay cached until
-    // CommitUpdates, so applying again after a rollback runs them again.
+    // CommitUpdates, so applying again after a rollback runs them again. Inside one open
+    // transaction a change is run once: a later apply in it runs only what changed since, from the
+    // values the earlier one wrote.
     void ApplyUpdates();
     // Forgets the applied changes: the current values become the old values.
     void CommitUpdates();
@@ -201,6 +204,9 @@ public:
     virtual Session* updateSession() { return nullptr; }
     // The database component this dataset used is being destroyed.
     virtual void databaseGone() { }
+    // The transaction open on the database the changes are written to, as a number no other
+    // transaction of that database has; 0 when none is open.
+    virtual std::uint64_t openTransaction() const { return 0; }
     Variant fieldValue(int index) const;
     bool fieldIsNull(int index) const;
     Variant fieldOldValue(int index) const;
@@ -272,7 +278,7 @@ private:
     void calculate(std::vector<Variant>& values);
     bool hasCalculated() const;
     void calculateAll();
-    void applyOne(Record& r, UpdateKind kind);
+    void applyOne(Record& r, UpdateKind kind, const std::vector<Variant>* written = nullptr);
     void runUpdateObject(UpdateKind kind);
     void resetModifiedFlags();
     void doEvent(const Event& e)
@@ -302,6 +308,10 @@ private:
     std::unordered_map<std::uint64_t, Change> changes_; // by record id
     std::vector<Record> deleted_; // cached deletes
     std::unordered_set<std::uint64_t> insertedHere_; // rows this dataset inserted, by record id
+    // What ApplyUpdates wrote inside the open transaction appliedIn_, by record id: the row's
+    // values as written (none for a delete). Forgotten once that transaction has ended.
+    std::unordered_map<std::uint64_t, std::optional<std::vector<Variant>>> applied_;
+    std::uint64_t appliedIn_ = 0;
     bool writingInserted_ = false; // the row being written is one of them
     std::vector<std::pair<int, Variant>> wroteStored_; // see WroteStored, for the row being written
     DataSetState state_ = DataSetState::Inactive;

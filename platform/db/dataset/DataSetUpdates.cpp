@@ -95,13 +95,19 @@ void DataSet::SetCachedUpdates(bool on)
 
 void DataSet::SetUpdateObject(UpdateSQL* u) { updateObject_ = u; }
 
-void DataSet::applyOne(Record& r, UpdateKind kind)
+// `written`: the row's values an earlier apply of the open transaction wrote, which the database
+// now holds in place of those read.
+void DataSet::applyOne(Record& r, UpdateKind kind, const std::vector<Variant>* written)
 {
     std::vector<Variant> row = valuesOf(r.cells), old;
-    if (kind != UpdateKind::Insert)
+    if (written)
+        old = *written;
+    else if (kind != UpdateKind::Insert)
         old = oldValuesOf(r);
     RowShown shown(special_, specialOld_, specialState_, &row, &old);
-    WritingInserted writing(writingInserted_, kind == UpdateKind::Modify && insertedHere_.count(r.id) > 0);
+    WritingInserted writing(writingInserted_,
+                            kind == UpdateKind::Modify &&
+                                (insertedHere_.count(r.id) > 0 || r.status() == UpdateStatus::Inserted));
     for (;;) {
         try {
             wroteStored_.clear();
@@ -151,12 +157,26 @@ void DataSet::ApplyUpdates()
         return it != changes_.end() ? it->second.seq : 0;
     };
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return seqOf(a.r) < seqOf(b.r); });
-    for (auto& it : items)
-        applyOne(*it.r, it.kind);
+    const std::uint64_t transaction = openTransaction();
+    if (transaction == 0 || transaction != appliedIn_)
+        applied_.clear();
+    appliedIn_ = transaction;
+    for (auto& it : items) {
+        auto a = applied_.find(it.r->id);
+        if (a == applied_.end())
+            applyOne(*it.r, it.kind);
+        else if (!a->second || (it.kind != UpdateKind::Delete && valuesOf(it.r->cells) == *a->second))
+            continue; // written already, and not changed since
+        else
+            applyOne(*it.r, it.kind == UpdateKind::Delete ? UpdateKind::Delete : UpdateKind::Modify, &*a->second);
+        if (transaction != 0)
+            applied_[it.r->id] = it.kind == UpdateKind::Delete ? std::nullopt : std::optional(valuesOf(it.r->cells));
+    }
 }
 
 void DataSet::CommitUpdates()
 {
+    applied_.clear();
     for (auto& r : records_) {
         if (r.status() == UpdateStatus::Inserted)
             insertedHere_.insert(r.id);
@@ -197,6 +217,7 @@ void DataSet::TakeStoredValues(const std::vector<std::pair<std::string, Variant>
 
 void DataSet::CancelUpdates()
 {
+    applied_.clear();
     if (!Active())
         return;
     if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)

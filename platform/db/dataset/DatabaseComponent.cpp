@@ -108,17 +108,20 @@ void DatabaseComponent::StartTransaction()
     if (session_->inTransaction())
         throw DataSetError("A transaction is already active");
     session_->begin();
+    ++transactionSerial_;
 }
 void DatabaseComponent::Commit()
 {
     requireConnected();
     session_->commit();
+    ++transactionSerial_;
     runPending();
 }
 void DatabaseComponent::Rollback()
 {
     afterCommit_.clear();
     requireConnected();
+    ++transactionSerial_;
     session_->rollback();
 }
 void DatabaseComponent::AfterCommit(std::function<void()> fn)

@@ -5,6 +5,7 @@
 // transactions of that connection and the list of datasets that use it.
 #include "platform/db/dataset/Session.h"
 #include "platform/db/dataset/StringList.h"
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    // The open transaction as a number that no other transaction of this component has had; 0
+    // when none is open.
+    std::uint64_t TransactionSerial() const { return InTransaction() ? transactionSerial_ : 0; }
     // Runs `fn` once the open transaction's work is committed (at once when none is open); a
     // rollback forgets it. What a save keeps in memory about rows it stored (their cached
     // updates) is settled this way, so that a save rolled back later by its caller stays pending.
@@ -85,6 +89,9 @@ private:
     std::unique_ptr<Session> session_;
     std::vector<DataSet*> dataSets_;
     std::vector<std::function<void()>> afterCommit_;
+    // Moves on at each begin, commit and rollback, so that a transaction begun elsewhere on the
+    // same connection is not taken for one that ended.
+    std::uint64_t transactionSerial_ = 1;
 };
 
 // A transaction of the caller's own over a component: made, it begins one unless one is open

@@ -99,6 +99,12 @@ void Query::databaseGone()
 
 Session* Query::updateSession() { return &database().session(); }
 
+std::uint64_t Query::openTransaction() const
+{
+    const DatabaseComponent* db = GetDatabase();
+    return db ? db->TransactionSerial() : 0;
+}
+
 void Query::sqlChanged()
 {
     Close();

@@ -55,6 +55,7 @@ public:
     std::string ComputedOver(const Field& field, const std::string& table) const override;
     ComputedSource ComputedFrom(const Field& field, const std::string& table, const std::string& column) override;
     void databaseGone() override;
+    std::uint64_t openTransaction() const override;
 
 protected:
     void openData() override;

@@ -461,6 +461,7 @@ void Connection::Impl::fail(sqlite3* h, int rc)
         {"a JOIN clause is required before", 933, "SQL command not properly ended"},
         {"may not be used as a window function", 923, "FROM keyword not found where expected"},
         {"unrecognized token", 911, "invalid character"},
+        {"circular reference", 32040, "recursive WITH clause must use a UNION ALL operation"},
     };
     for (const Mistake& k : mistakes)
         if (m.find(k.part) != std::string::npos)

@@ -3,7 +3,6 @@
 #include "platform/db/engine/Limits.h"
 #include <algorithm>
 #include <cctype>
-#include <map>
 
 namespace platform::db::detail {
 
@@ -211,113 +210,6 @@ std::size_t Structurer::clause(std::size_t b, std::size_t e, const char* w)
         if (i + 1 < e && t[i + 1].isWord("BY"))
             return i;
     return e;
-}
-
-bool Structurer::outerMark(const Tokens& x, std::size_t i, std::size_t e)
-{
-    return i + 2 < e && x[i].isOp("(") && x[i + 1].isOp("+") && x[i + 2].isOp(")");
-}
-
-bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
-{
-    std::size_t from = findTop(t, b + 1, e, {"FROM"});
-    std::size_t where = findTop(t, b + 1, e, {"WHERE"});
-    if (from >= e || where >= e || where < from)
-        return false;
-    std::size_t we =
-        std::min({clause(where, e, "GROUP"), findTop(t, where, e, {"HAVING"}), clause(where, e, "ORDER"), e});
-    // Only the marks of this query count, within its own parentheses too: a sub-query's marks (in
-    // a FROM item or in a condition) stay with it and are rewritten when it is. `mark` gets each
-    // mark of the range, `token` every other token. The rewrite below drops every mark the walk
-    // finds, so the select it writes has none left to rewrite again.
-    auto walk = [&](std::pair<std::size_t, std::size_t> r, auto&& mark, auto&& token) {
-        for (std::size_t i = r.first; i < r.second; ++i) {
-            if (outerMark(t, i, r.second)) {
-                mark(i);
-                i += 2;
-                continue;
-            }
-            if (t[i].isOp("(") && i + 1 < r.second && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
-                const std::size_t m = matchParen(t, i, r.second);
-                for (; i < m; ++i)
-                    token(i);
-            }
-            token(i);
-        }
-    };
-    bool any = false;
-    walk(
-        {where + 1, we}, [&](std::size_t) { any = true; }, [](std::size_t) {});
-    if (!any || findTop(t, from, where, {"JOIN"}) != where)
-        return false;
-    auto items = splitTop(t, from + 1, where, ",");
-    auto aliasOf = [&](std::pair<std::size_t, std::size_t> it) { return t[it.second - 1].text; };
-    auto conds = splitTop(t, where + 1, we, "AND");
-    std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> on;
-    std::vector<std::pair<std::size_t, std::size_t>> rest;
-    for (auto c : conds) {
-        std::string opt;
-        walk(
-            c,
-            [&](std::size_t i) {
-                if (i >= c.first + 3 && t[i - 2].isOp("."))
-                    opt = t[i - 3].text;
-            },
-            [](std::size_t) {});
-        if (opt.empty())
-            rest.push_back(c);
-        else
-            on[opt].push_back(c);
-    }
-    // a mark on a table of no item here (an enclosing query's) would lose its condition
-    for (const auto& marked : on)
-        if (std::none_of(items.begin(), items.end(), [&](auto it) { return aliasOf(it) == marked.first; }))
-            throw DatabaseError(1705, "an outer join cannot be specified on a correlation column");
-    Tokens n(t.begin() + static_cast<long>(b), t.begin() + static_cast<long>(from + 1));
-    auto copyNoMark = [&](std::pair<std::size_t, std::size_t> r) {
-        walk(
-            r, [](std::size_t) {}, [&](std::size_t i) { n.push_back(t[i]); });
-    };
-    bool first = true;
-    for (auto it : items)
-        if (!on.count(aliasOf(it))) {
-            if (!first)
-                n.push_back(op(","));
-            first = false;
-            copyNoMark(it);
-        }
-    for (auto it : items) {
-        auto f = on.find(aliasOf(it));
-        if (f == on.end())
-            continue;
-        n.push_back(word("LEFT"));
-        n.push_back(word("JOIN"));
-        copyNoMark(it);
-        n.push_back(word("ON"));
-        for (std::size_t k = 0; k < f->second.size(); ++k) {
-            if (k)
-                n.push_back(word("AND"));
-            n.push_back(op("("));
-            copyNoMark(f->second[k]);
-            n.push_back(op(")"));
-        }
-    }
-    if (!rest.empty()) {
-        n.push_back(word("WHERE"));
-        for (std::size_t k = 0; k < rest.size(); ++k) {
-            if (k)
-                n.push_back(word("AND"));
-            n.push_back(op("("));
-            copyNoMark(rest[k]);
-            n.push_back(op(")"));
-        }
-    }
-    n.insert(n.end(), t.begin() + static_cast<long>(we), t.begin() + static_cast<long>(e));
-    Structurer sub {n, dict, catalog, {}, {}, topList, nullptr, {}, 0, {}, depth + 1};
-    sub.simpleSelect(0, n.size(), inCompound);
-    out.insert(out.end(), sub.out.begin(), sub.out.end());
-    hints.insert(hints.end(), sub.hints.begin(), sub.hints.end());
-    return true;
 }
 
 void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)

@@ -39,7 +39,9 @@ struct Structurer {
     std::size_t clause(std::size_t b, std::size_t e, const char* w);
     static bool outerMark(const Tokens& x, std::size_t i, std::size_t e);
     // Oracle's (+) outer joins over a comma list become LEFT JOINs: the conditions that mark a table
-    // optional move into its ON clause. Returns false when the select has none.
+    // optional (however parentheses group the WHERE's ANDs) become its ON clause, every other one
+    // stays in WHERE, and each table joins after the tables its ON names. Returns false when the
+    // select has none (OuterJoins.cpp).
     bool outerJoins(std::size_t b, std::size_t e, bool inCompound);
     void simpleSelect(std::size_t b, std::size_t e, bool inCompound);
     // FROM (SELECT * FROM source WHERE conds LIMIT n) alias, for a select that aggregates over

@@ -8,6 +8,7 @@
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
+#include "module/purchase_orders/advances/U_OrdemCompraAdiantamentoRegras.h"
 #include "module/purchase_orders/advances/U_PainelContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/report/Layout.h"
@@ -469,6 +470,61 @@ TEST_F(DetalheAdiantamento, PersonTypeSetsTheDocumentLabelAndMask)
         f.B_Sair->Click();
     });
     ControlesDe(d->Adiantamentos).SpeedButton18->Click();
+}
+
+// A registered account's document, stored bare or with its mask's marks, shows in the mask of the
+// account's person type whatever mask the edit held before, goes in as its digits, and saves.
+TEST_F(DetalheAdiantamento, APickedDocumentShowsInItsTypesMaskWhicheverFormItWasStoredIn)
+{
+    struct Caso {
+        const char* guardado;
+        const char* tipo;
+        int antes; // the person type the dialog showed before the pick
+        const char* mostrado;
+    } casos[] = {
+        {"935.411.347-80", "F", 0, "935.411.347-80"},
+        {"93541134780", "F", 0, "935.411.347-80"},
+        {"11.444.777/0001-61", "J", 1, "11.444.777/0001-61"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        db().execute("DELETE FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE WHERE ID_ENTIDADE = :e",
+                     {{"e", db::Value(vendedor)}});
+        db().execute("INSERT INTO ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE,"
+                     " CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, DIGITO_CONTA, NOME, CNPJ_CPF_FAVORECIDO,"
+                     " TIPO_PESSOA_FAVORECIDO, TIPO_CONTA, ATIVA) VALUES (701, :e, 237, '0042', '1', '445566', '7',"
+                     " 'JOAO DA SILVA', :d, :t, 1, 1)",
+                     {{"e", db::Value(vendedor)}, {"d", db::Value(c.guardado)}, {"t", db::Value(c.tipo)}});
+        std::string mostrado, refusal;
+        driver.OnModal("F_OrdemCompraAdiantamento", [&](ui::TForm& t) {
+            auto& f = static_cast<TF_OrdemCompraAdiantamento&>(t);
+            f.rdgTipoFavorecido->UserSelect(c.antes);
+            zepta::test::ListaDaPesquisa lista;
+            zepta::test::EscolheNaPesquisa(driver, 0, lista);
+            f.SpeedButton3->Click();
+            mostrado = f.edtCnpjCpf->EditText();
+            a().FieldByName("Tipo").SetAsString("FRETE");
+            a().FieldByName("Valor").SetAsFloat(320);
+            f.DBLookupComboBox1->SetKeyValue(db::Variant(10));
+            const size_t antes = driver.Messages().size();
+            f.B_Grava->Click();
+            if (a().InEditMode()) {
+                refusal = driver.Messages().size() > antes ? driver.Messages().back().request.text : "(not saved)";
+                driver.Answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+                f.B_Sair->Click();
+            }
+        });
+        ControlesDe(d->Adiantamentos).SpeedButton18->Click();
+        EXPECT_EQ(mostrado, c.mostrado);
+        EXPECT_EQ(refusal, "");
+        EXPECT_EQ(coluna("SELECT MAX(CNPJ_CPF_FAVORECIDO) FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO"
+                         " WHERE ID_ORDEM_COMPRA_GADO = :id AND VALOR = 320")
+                      .asText(),
+                  DocumentoSemMarcas(c.guardado));
+        db().execute("DELETE FROM ZEPTA_PEC.ADIANTAMENTO_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id AND VALOR = 320",
+                     {{"id", db::Value(id)}});
+        d->Adiantamentos.AtualizaAdiantamentos();
+    }
 }
 
 TEST_F(DetalheAdiantamento, TypeExitFillsThePayeeOrTheIcmsValue)

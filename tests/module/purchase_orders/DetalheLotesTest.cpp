@@ -179,6 +179,44 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
     EXPECT_DOUBLE_EQ(gravado("VALOR_UNITARIO"), 260);
 }
 
+// A price row is stored with the net weight, total and Funrural discount its inputs give, whichever
+// input changed and however it was changed: here straight on the row, as a step that passes no
+// cell does, after the cell had set a Funrural of its own.
+TEST_F(DetalheLotes, AStoredPriceRowCarriesTheFunruralOfItsNewTotal)
+{
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0, FUNRURAL_LIVRE = 0"
+                 " WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(ordem())}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V', PERCENTUAL_APROVEITAMENTO = 53,"
+                 " DESCONTO = 0, DESCONTO_PESO = 0");
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET DIGITA_FUNRURAL_ORDEM_COMPRA = 1");
+    abreLotes();
+    ControlesDe(PartesDe(d->Lotes).Precos)
+        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
+    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
+    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
+    ASSERT_FALSE(p.IsEmpty());
+    const double taxa = d->Itens.AliquotaFunrural() > 0 ? d->Itens.AliquotaFunrural() / 100 : 0.023;
+    struct Passo {
+        const char* campo;
+        double valor;
+    } passos[] = {{"PESO", 11000}, {"PESO", 12000}, {"VALOR_UNITARIO", 280}, {"DESCONTO EFETUADO", 2}};
+    // the Funrural a cell left on the row is not the one stored
+    p.Edit();
+    p.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(1);
+    for (const Passo& passo : passos) {
+        SCOPED_TRACE(passo.campo);
+        if (!p.InEditMode())
+            p.Edit();
+        p.FieldByName(passo.campo).SetAsFloat(passo.valor);
+        ASSERT_EQ(posta(), "");
+        const double liquido = (gravado("PESO") - gravado("PESO") * gravado("DESCONTO") / 100) * 53 / 100;
+        EXPECT_NEAR(gravado("PESO_LIQUIDO"), liquido, 1e-6);
+        EXPECT_NEAR(gravado("VALOR_DESCONTO_FUNRURAL"), TotalLotePreco(liquido, gravado("VALOR_UNITARIO"), true) * taxa,
+                    0.005);
+    }
+}
+
 // Another workstation stores a price row's discount and settled heads while this one has the lot
 // open: this one's save of the unit value keeps them; a discount both changed is refused here.
 TEST_F(DetalheLotes, APriceSaveKeepsTheDiscountAndSettledHeadsAnotherWorkstationStored)
@@ -352,11 +390,18 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_Z',"
                  " LAYOUT_PESAGEM_CARCACA = 'LAYOUT_A'");
     PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.Edit();
-    PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(12.5);
+    // (a value the row does not derive from its other cells)
+    PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.FieldByName("JUSTIFICATIVA_ALTERACAO_VALOR").SetAsString("conferido");
     driver.AnswerPrint(true);
     ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     EXPECT_FALSE(PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.InEditMode());
-    EXPECT_DOUBLE_EQ(gravado("VALOR_DESCONTO_FUNRURAL"), 12.5);
+    EXPECT_EQ(
+        db().queryValue("SELECT JUSTIFICATIVA_ALTERACAO_VALOR FROM ZEPTA_PEC.LOTE_ABATE_PRECO"
+                        " WHERE ID_LOTE_ABATE_PRECO = " +
+                        std::to_string(long(
+                            PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat())))
+            .asText(),
+        "conferido");
     ASSERT_EQ(fila.sent.size(), 1u);
     EXPECT_TRUE(fila.sent[0].job.raw);
     EXPECT_NE(fila.sent[0].bytes.find("PECUARISTA:"), std::string::npos);

@@ -517,8 +517,8 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton15->Enabled(), c.liberado);
         EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton16->Enabled(), c.liberado);
         EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing, c.liberado);
-        EXPECT_EQ(ControlesDe(d->Itens).DBGrid13->ReadOnly(),
-                  c.ativa == 1 ? !c.liberado : ControlesDe(d->Itens).DBGrid13->ReadOnly());
+        // items change in their dialog: the grid stays read-only in every situation
+        EXPECT_TRUE(ControlesDe(d->Itens).DBGrid13->ReadOnly());
         EXPECT_EQ(ControlesDe(PartesDe(d->Lotes).Liberacao).btnCancelaLote->Visible() ||
                       ControlesDe(PartesDe(d->Lotes).Liberacao).btnRetornaLote->Visible(),
                   c.ativa == 1 && !ConsultasDe(d->Lotes).Q_LoteAbate.IsEmpty());

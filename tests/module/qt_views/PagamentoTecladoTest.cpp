@@ -53,7 +53,7 @@ protected:
         return t;
     }
     static void teclas(const QString& texto) { zepta::test::Teclas(texto); }
-    static void tecla(Qt::Key k) { zepta::test::Tecla(k); }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = {}) { zepta::test::Tecla(k, m); }
     QString celula(QTableView* t, int linha, ui::TcxGridDBColumn* c)
     {
         const auto cols = ControlesDe(detalhe->Pagamento).view_FormaPagamento->VisibleColumns();
@@ -83,6 +83,31 @@ protected:
         if (detalhe)
             detalhe->Free();
         TelaQt::TearDown();
+    }
+    // The first pending order of the demo without its payment forms, so that one form of any share
+    // passes.
+    void semFormas()
+    {
+        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO ="
+                     " (SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO"
+                     "   WHERE CODIGO_EMPRESA = 1 AND SITUACAO = 'PE')");
+    }
+    // A new row typed in its cells (code, title kind "DP", share), Enter after each: the row stays
+    // the open one.
+    void novaLinha(const QString& codigo, const QString& percentual)
+    {
+        ui::TcxGridDBTableView& v = *ControlesDe(detalhe->Pagamento).view_FormaPagamento;
+        tecla(Qt::Key_Insert);
+        teclas(codigo);
+        tecla(Qt::Key_Return);
+        while (v.FocusedColumn() != ControlesDe(detalhe->Pagamento).view_FormaPagamentoEspecie)
+            tecla(Qt::Key_Right);
+        teclas("dp");
+        tecla(Qt::Key_Return);
+        while (v.FocusedColumn() != ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual)
+            tecla(Qt::Key_Right);
+        teclas(percentual);
+        tecla(Qt::Key_Return);
     }
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
@@ -176,6 +201,101 @@ TEST_F(PagamentoTeclado, ACodeTypedAndLeftWithTabOrAClickKeepsTheCodeAndItsPayme
     EXPECT_EQ(v.FocusedColumn(), ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual);
     EXPECT_DOUBLE_EQ(f.FieldByName("Código").AsFloat(), 1);
     EXPECT_EQ(celula(t, linha, ControlesDe(detalhe->Pagamento).view_FormaPagamentoCodigo), "1");
+}
+
+// "&Grava" while a new payment form is still the open row stores the order and that row once, in
+// its one transaction, and closes.
+TEST_F(PagamentoTeclado, SaveStoresTheOpenRowOnceWithTheOrder)
+{
+    zepta::test::VigiaModal vigia;
+    semFormas();
+    QTableView* t = abreGrade();
+    ASSERT_NE(t, nullptr);
+    novaLinha("2", "100");
+    ASSERT_EQ(detalhe->Pagamento.Q_Forma_Pagamento.State(), db::DataSetState::Insert);
+    tecla(Qt::Key_G, Qt::AltModifier);
+    EXPECT_FALSE(detalhe->Visible());
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_DOUBLE_EQ(ultima("PORCENTAGEM"), 100);
+    EXPECT_DOUBLE_EQ(ultima("CODIGO_FORMA_PAGAMENTO"), 2);
+}
+
+// A save that fails stores nothing and keeps the open row, drawn; leaving then asks, and Yes
+// stores the row with the order. No drops it only after that question.
+TEST_F(PagamentoTeclado, AFailedSaveKeepsTheRowAndLeavingAsksAndStoresIt)
+{
+    for (const bool grava : {true, false}) {
+        SCOPED_TRACE(grava ? "Yes" : "No");
+        zepta::test::VigiaModal vigia;
+        semFormas();
+        QTableView* t = abreGrade();
+        ASSERT_NE(t, nullptr);
+        novaLinha("2", "60");
+        const double chave =
+            detalhe->Pagamento.Q_Forma_Pagamento.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").AsFloat();
+        // another workstation stores a row under the new row's key: the save fails on it
+        db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+                     " ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, DATA,"
+                     " PORCENTAGEM) VALUES (:k, :id, 1, 'VI', 1, SYSDATE + 30, 10)",
+                     {{"k", db::Value(chave)}, {"id", db::Value(detalhe->IdOrdem())}});
+        std::string erro;
+        zepta::test::RespondeErro(erro);
+        tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_NE(erro.find("Registro já cadastrado"), std::string::npos) << erro;
+        ASSERT_TRUE(detalhe->Visible());
+        EXPECT_EQ(linhas(), 1);
+        EXPECT_DOUBLE_EQ(ultima("PORCENTAGEM"), 10);
+        ASSERT_EQ(t->model()->rowCount(), 1);
+        EXPECT_EQ(celula(t, 0, ControlesDe(detalhe->Pagamento).view_FormaPagamentoPercentual), "60,00%");
+        // the other row goes; leaving asks about the kept row
+        db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :k",
+                     {{"k", db::Value(chave)}});
+        zepta::test::RespondeMensagem("Dados alterados", grava ? 0 : 1);
+        tecla(Qt::Key_S, Qt::AltModifier);
+        EXPECT_FALSE(detalhe->Visible());
+        if (grava) {
+            EXPECT_EQ(linhas(), 1);
+            EXPECT_DOUBLE_EQ(ultima("PORCENTAGEM"), 60);
+        } else {
+            EXPECT_EQ(linhas(), 0);
+        }
+        detalhe->Free();
+        detalhe = nullptr;
+    }
+}
+
+// The items' grid takes no typing, also where the purchase authority leaves a pending order's
+// items open: an item changes in its dialog.
+TEST_F(PagamentoTeclado, TheItemsGridTakesNoTyping)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET ATIVA_ALCADA_COMPRA = 1");
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    detalhe->Show();
+    detalhe->pageControlItens->SetActivePage(detalhe->tabItens);
+    QCoreApplication::processEvents();
+    ui::TDBGrid& grade = *ControlesDe(detalhe->Itens).DBGrid13;
+    auto* t = qobject_cast<QTableView*>(zepta::test::FrontEndQt().WidgetOf(grade));
+    ASSERT_NE(t, nullptr);
+    db::Query& itens = detalhe->Itens.Q_Item_Ordem_Compra_Gado;
+    ASSERT_FALSE(itens.IsEmpty());
+    t->window()->activateWindow();
+    EXPECT_TRUE(grade.ReadOnly());
+    const std::string id = itens.FieldByName("ID_ITEM_ORDEM_COMPRA_GADO").AsString();
+    const double quantidade = itens.FieldByName("Quantidade").AsFloat();
+    const QModelIndex celulaQuantidade = t->model()->index(0, 2);
+    const QString antes = t->model()->data(celulaQuantidade).toString();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(celulaQuantidade).center());
+    QCoreApplication::processEvents();
+    teclas("7");
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(itens.State(), db::DataSetState::Browse);
+    EXPECT_DOUBLE_EQ(itens.FieldByName("Quantidade").AsFloat(), quantidade);
+    EXPECT_EQ(t->model()->data(celulaQuantidade).toString(), antes);
+    EXPECT_DOUBLE_EQ(db().queryValue("SELECT QUANTIDADE FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+                                     " WHERE ID_ITEM_ORDEM_COMPRA_GADO = " +
+                                     id)
+                         .asNumber(),
+                     quantidade);
 }
 
 } // namespace

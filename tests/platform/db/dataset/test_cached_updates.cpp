@@ -108,6 +108,35 @@ TEST_F(Cached, ApplyAgainAfterARollbackThenCommitUpdates)
     EXPECT_TRUE(f.state.log.empty());
 }
 
+// Inside one transaction a change is written once: a second apply writes nothing, a row changed
+// since is written from what the first apply wrote, and a rollback leaves every change to be
+// written whole again.
+TEST_F(Cached, ApplyWritesEachChangeOnceInOneTransaction)
+{
+    change();
+    f.db.StartTransaction();
+    q.ApplyUpdates();
+    f.state.log.clear();
+    q.ApplyUpdates();
+    EXPECT_TRUE(f.state.log.empty());
+    ASSERT_TRUE(q.Locate("ID", Value(4)));
+    q.Edit();
+    q.FieldByName("DESCRICAO").SetAsString("bezerra");
+    q.Post();
+    q.ApplyUpdates();
+    ASSERT_EQ(ran(), (std::vector<std::string> {"UPDATE"}));
+    EXPECT_EQ(f.state.log[0].binds.at("OLD_ID").asNumber(), 4);
+    EXPECT_EQ(f.state.log[0].binds.at("DESCRICAO").asText(), "bezerra");
+    f.db.Rollback();
+    EXPECT_TRUE(q.UpdatesPending());
+    f.state.log.clear();
+    f.db.StartTransaction();
+    q.ApplyUpdates();
+    ASSERT_EQ(ran(), (std::vector<std::string> {"UPDATE", "INSERT", "DELETE"}));
+    EXPECT_EQ(f.state.log[1].binds.at("DESCRICAO").asText(), "bezerra");
+    f.db.Commit();
+}
+
 TEST_F(Cached, OldValuesStatusAndCancelUpdates)
 {
     q.Edit();
