@@ -27,9 +27,22 @@
 
 namespace platform::qt {
 
+namespace {
+
+// A dialog stands over the window it is opened from (its parent); where a window that stays on
+// top is up, it stays on top too, so that none covers it.
+void StandOver(QDialog& dialog, QWidget* parent)
+{
+    if (StaysOnTopOver(parent, true))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+} // namespace
+
 int ShowMessageBox(QWidget* parent, const MessageRequest& r)
 {
     QMessageBox box(parent);
+    StandOver(box, parent);
     switch (r.icon) {
     case MessageIcon::Error:
         box.setIcon(QMessageBox::Critical);
@@ -80,6 +93,7 @@ std::optional<std::string> ShowInputBox(QWidget* parent, const std::string& titl
                                         const std::string& defaultText)
 {
     QInputDialog dialog(parent);
+    StandOver(dialog, parent);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(ToQt(title));
     dialog.setLabelText(ToQt(prompt));
@@ -94,6 +108,7 @@ std::optional<std::string> ShowInputBox(QWidget* parent, const std::string& titl
 bool ShowPrintDialog(QWidget* parent, PrintRequest& r)
 {
     QDialog dialog(parent);
+    StandOver(dialog, parent);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     auto* form = new QFormLayout;
     auto* printer = new QComboBox(&dialog);
@@ -213,6 +228,7 @@ public:
 std::optional<std::string> ShowFileDialog(QWidget* parent, const FileRequest& r)
 {
     QFileDialog dialog(parent, ToQt(r.title), ToQt(r.initialDir), ToQt(QtFileFilter(r.filter)));
+    StandOver(dialog, parent);
     // Qt's own dialog behaves the same on every platform, offscreen included.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -332,7 +332,7 @@ void FormView::SyncForm(ui::Prop what)
             flags |= Qt::WindowMinimizeButtonHint;
         if ((icons & ui::biMaximize) && form_.GetBorderStyle() == ui::BorderStyle::Sizeable)
             flags |= Qt::WindowMaximizeButtonHint;
-        if (form_.GetFormStyle() == ui::FormStyle::StayOnTop)
+        if (form_.GetFormStyle() == ui::FormStyle::StayOnTop || onTop_)
             flags |= Qt::WindowStaysOnTopHint;
         if (w->windowFlags() != flags) {
             const bool shown = w->isVisible();
@@ -499,6 +499,7 @@ void FormView::ShowWindow(bool modal)
     if (!w->isVisible()) {
         // It names the window it comes up over as its owner, for the window system.
         over_ = WindowBelow();
+        onTop_ = over_ && StaysOnTopOver(over_, modal);
         SyncForm(ui::Prop::BorderStyle);
         w->winId();
         w->windowHandle()->setTransientParent(over_ ? over_->windowHandle() : nullptr);
@@ -544,8 +545,10 @@ QWidget* FormView::WindowBelow() const
                 return nullptr;
         return o;
     };
-    if (QWidget* m = usable(QApplication::activeModalWidget()))
-        return m;
+    // Over a modal window: the one it is opened from, which may be one the modal lets take input.
+    if (QApplication::activeModalWidget())
+        if (QWidget* m = usable(WindowOpenedFrom()))
+            return m;
     if (auto* f = dynamic_cast<ui::TForm*>(form_.Owner()); f && f != &form_ && f->Visible() && FrontEnd::Current())
         if (QWidget* o = usable(FrontEnd::Current()->ViewOf(*f).Window()))
             return o;

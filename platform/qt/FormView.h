@@ -89,8 +89,9 @@ private:
     void SizeWindow();
     // Where the window goes when shown: centred on its owner's window, or on the screen.
     void PlaceWindow();
-    // The window this one comes up over: the modal window it is opened from (which it blocks),
-    // else its owner form's, else the active one; never one that stands over this one already.
+    // The window this one comes up over: while a modal window runs, the window it is opened from
+    // (the modal one, or one over it that takes input), else its owner form's, else the active
+    // one; never one that stands over this one already.
     QWidget* WindowBelow() const;
 
     ui::TForm& form_;
@@ -106,6 +107,8 @@ private:
     // The window it was last shown over: the window system keeps it above that one (a dialog of
     // it, transient for it), so that a click on the window below never hides it.
     QPointer<QWidget> over_;
+    // It stays on top as the window it stands over does (or, blocking, while one that does shows).
+    bool onTop_ = false;
     // The widgets each laid-out container's Qt layout was built over, in their order.
     std::unordered_map<const ui::TWinControl*, std::vector<const QWidget*>> built_;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
+#include "platform/sys/WriteTransaction.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -27,6 +28,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +38,50 @@
 namespace platform::qt {
 
 namespace ui = platform::ui;
+
+namespace {
+
+// Whether `w` takes input while `modal` runs: Qt lets through the modal window and the windows
+// put under it.
+bool TakesInputUnder(const QWidget* w, const QWidget* modal)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (!modal || p == modal)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QWidget* WindowOpenedFrom()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && TakesInputUnder(active, modal))
+        return active;
+    return modal ? modal : active;
+}
+
+bool StaysOnTopOver(const QWidget* below, bool blocking)
+{
+    // Up the windows it stands over: their Qt parents, else their owners for the window system.
+    const QWidget* w = below ? below->window() : nullptr;
+    for (int depth = 0; w && depth < 32; ++depth) {
+        if (w->windowFlags() & Qt::WindowStaysOnTopHint)
+            return true;
+        const QWidget* next = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        const QWindow* owner = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!next && owner && top->windowHandle() == owner)
+                next = top;
+        w = next;
+    }
+    if (blocking)
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && (top->windowFlags() & Qt::WindowStaysOnTopHint))
+                return true;
+    return false;
+}
 
 namespace {
 
@@ -59,12 +107,7 @@ constexpr ButtonInfo kButtons[] = {
     {ui::mbClose, "&Fechar", ui::mrClose},
 };
 
-QWidget* DialogParent()
-{
-    if (QWidget* m = QApplication::activeModalWidget())
-        return m;
-    return QApplication::activeWindow();
-}
+QWidget* DialogParent() { return WindowOpenedFrom(); }
 
 // Gives the keyboard back to the window that had it before a dialog came up (the window
 // system does it on a desktop; the offscreen platform leaves no window active).
@@ -178,8 +221,28 @@ public:
     }
     ~QtDriver() override;
 
+    // What to do with a dialog opened while this workstation holds a write transaction.
+    std::function<void(const std::string&)> underWriteLock;
+
+    // A dialog waits for a person: opened under a write transaction, every other workstation's
+    // save would wait for it. Told to whoever asked (a test), else, in a build with assertions,
+    // on standard error; the dialog still opens.
+    void FlagUnderWriteLock(const std::string& what)
+    {
+        if (!sys::writeTransactionOpen())
+            return;
+        const std::string text = what + " opened while a write transaction is open";
+        if (underWriteLock)
+            underWriteLock(text);
+#ifndef NDEBUG
+        else
+            std::cerr << "zepta: " << text << "\n";
+#endif
+    }
+
     ui::ModalResult Message(const ui::MessageRequest& r) override
     {
+        FlagUnderWriteLock("message '" + r.text + "'");
         MessageRequest m;
         switch (r.type) {
         case ui::MsgDlgType::Error:
@@ -225,12 +288,14 @@ public:
 
     std::optional<std::string> Input(const ui::InputRequest& r) override
     {
+        FlagUnderWriteLock("input box '" + r.title + "'");
         KeepActive keep;
         return ShowInputBox(DialogParent(), r.title, r.prompt, r.defaultValue);
     }
 
     std::optional<std::string> FileDialog(const ui::FileDialogRequest& r) override
     {
+        FlagUnderWriteLock("file dialog '" + r.title + "'");
         FileRequest f;
         f.save = r.kind == ui::FileDialogRequest::Kind::Save;
         f.title = r.title;
@@ -247,6 +312,7 @@ public:
     // The print dialog on the printers offered, the pages and the copies proposed.
     bool PrintDialog(ui::PrintDialogRequest& r) override
     {
+        FlagUnderWriteLock("print dialog");
         PrintRequest p {r.printers, r.printer, r.copies, r.minPage, r.maxPage, r.fromPage, r.toPage, r.pageRange};
         KeepActive keep;
         if (!ShowPrintDialog(DialogParent(), p))
@@ -493,12 +559,14 @@ QtDriver::~QtDriver()
 
 void QtDriver::RunModal(ui::TForm& form)
 {
+    FlagUnderWriteLock("modal form " + form.Name() + " '" + form.Caption() + "'");
     FormView& view = impl_.Ensure(form);
     if (!view.Window()->isVisible() || !view.Window()->isModal())
         view.ShowWindow(true);
     // The window that had the keyboard before the form came up gets it back afterwards.
     auto before = before_.find(&form);
-    KeepActive keep(before != before_.end() ? before->second.data() : QApplication::activeWindow());
+    const QPointer<QWidget> had(before != before_.end() ? before->second.data() : QApplication::activeWindow());
+    KeepActive keep(had);
     if (before != before_.end())
         before_.erase(before);
     QEventLoop loop;
@@ -507,10 +575,12 @@ void QtDriver::RunModal(ui::TForm& form)
     if (!loops_[index].ended)
         loop.exec(QEventLoop::DialogExec);
     loops_.erase(loops_.begin() + static_cast<std::ptrdiff_t>(index));
-    // Inside another modal form, that one has the keyboard next.
+    // Inside another modal form, that one has the keyboard next, unless it came up from a window
+    // over that one which takes input (a search that stays on top of it).
     if (!loops_.empty())
         if (FormView* v = impl_.Find(*loops_.back().form); v && !v->Detached() && v->Window()->isVisible())
-            keep.Set(v->Window());
+            if (!had || !had->isVisible() || !TakesInputUnder(had, v->Window()))
+                keep.Set(v->Window());
 }
 
 void QtDriver::EndModal(ui::TForm& form)
@@ -838,6 +908,11 @@ FrontEnd::~FrontEnd()
 }
 
 FrontEnd* FrontEnd::Current() { return gCurrent; }
+
+void FrontEnd::OnDialogUnderWriteLock(std::function<void(const std::string& what)> report)
+{
+    impl_->driver->underWriteLock = std::move(report);
+}
 
 void FrontEnd::Run()
 {

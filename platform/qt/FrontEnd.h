@@ -2,6 +2,7 @@
 // The Qt front end of the form model: shows every form of platform/ui as real widgets, kept in
 // step both ways, and answers the model's dialogs on screen. One per process; while it lives it
 // is the application's driver.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,11 @@ public:
     FormView& ViewOf(ui::TForm& form);
     // The widget that shows a control or a form (the form's window); built on demand.
     QWidget* WidgetOf(ui::TControl& control);
+
+    // Called with what a dialog shows when it opens while this workstation holds a database
+    // write transaction (a fault: every other workstation's save waits while it is up). Unset,
+    // a build with assertions writes it on standard error.
+    void OnDialogUnderWriteLock(std::function<void(const std::string& what)> report);
 
     // Draws the form, shown or not, into a PNG file.
     void RenderToPng(ui::TForm& form, const std::string& path);

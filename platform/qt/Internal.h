@@ -22,6 +22,15 @@ void RunUserAction(ui::Component* sender, const std::function<void()>& action);
 void InstallFocusMark();
 void MarkFocus(QWidget& dialog);
 
+// The window a new window (a message, a lookup, a dialog) is opened from, and so stands over: the
+// active window where it takes input (the modal one, or one over it that it lets through, as a
+// stay-on-top search opened from it), else the modal window, else the active one.
+QWidget* WindowOpenedFrom();
+// Whether a window opened over `below` stays on top as well: it is opened over a window that stays
+// on top (itself, or one it stands over), or it blocks the program (`blocking`: a modal window or a
+// message) while one that stays on top shows, so that none of them covers it.
+bool StaysOnTopOver(const QWidget* below, bool blocking);
+
 void RegisterStandardWidget(const std::string& className, WidgetFactory factory);
 
 // Caret positions: the model counts characters with a line break as CR LF; Qt counts UTF-16

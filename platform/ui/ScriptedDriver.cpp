@@ -1,6 +1,7 @@
 #include "platform/ui/ScriptedDriver.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
+#include "platform/sys/WriteTransaction.h"
 #include <algorithm>
 #include <iostream>
 
@@ -118,6 +119,15 @@ ScriptedDriver::ScriptedDriver(Failure failure)
 
 ScriptedDriver::~ScriptedDriver() = default;
 
+// A dialog waits for a person: opened while this workstation holds a write transaction, every
+// other workstation's save would wait for it (and then fail). The dialog is still answered, so
+// the test goes on and shows what else the step does.
+void ScriptedDriver::FailUnderWriteLock(const std::string& what)
+{
+    if (!allowWriteTransaction_ && sys::writeTransactionOpen())
+        Fail(what + " opened while a write transaction is open");
+}
+
 void ScriptedDriver::Fail(const std::string& what)
 {
     failures_.push_back(what);
@@ -127,9 +137,9 @@ void ScriptedDriver::Fail(const std::string& what)
         std::cerr << "ScriptedDriver: " << what << "\n";
 }
 
-ScriptedDriver& ScriptedDriver::Answer(ModalResult answer, std::string textContains)
+ScriptedDriver& ScriptedDriver::Answer(ModalResult answer, std::string textContains, std::function<void()> meanwhile)
 {
-    replies_.push_back({answer, std::move(textContains)});
+    replies_.push_back({answer, std::move(textContains), std::move(meanwhile)});
     return *this;
 }
 
@@ -210,6 +220,7 @@ void ScriptedDriver::ClearRecord()
 
 ModalResult ScriptedDriver::Message(const MessageRequest& request)
 {
+    FailUnderWriteLock("message " + Describe(request));
     ModalResult answer;
     if (!replies_.empty()) {
         Reply reply = replies_.front();
@@ -221,6 +232,8 @@ ModalResult ScriptedDriver::Message(const MessageRequest& request)
             Fail("answer " + std::to_string(answer) + " is not a button of " + Describe(request));
             answer = Dismissed(request.buttons);
         }
+        if (reply.meanwhile)
+            reply.meanwhile();
     } else if (std::find(allowed_.begin(), allowed_.end(), request.type) != allowed_.end()) {
         answer = FirstButton(request.buttons);
     } else {
@@ -233,6 +246,7 @@ ModalResult ScriptedDriver::Message(const MessageRequest& request)
 
 std::optional<std::string> ScriptedDriver::Input(const InputRequest& request)
 {
+    FailUnderWriteLock("input box '" + request.title + "'");
     inputs_.push_back(request);
     if (inputReplies_.empty()) {
         Fail("unexpected input box '" + request.title + "': '" + request.prompt + "'");
@@ -245,6 +259,7 @@ std::optional<std::string> ScriptedDriver::Input(const InputRequest& request)
 
 std::optional<std::string> ScriptedDriver::FileDialog(const FileDialogRequest& request)
 {
+    FailUnderWriteLock("file dialog '" + request.title + "'");
     files_.push_back(request);
     if (fileReplies_.empty()) {
         Fail("unexpected file dialog '" + request.title + "'");
@@ -257,6 +272,7 @@ std::optional<std::string> ScriptedDriver::FileDialog(const FileDialogRequest& r
 
 bool ScriptedDriver::PrintDialog(PrintDialogRequest& request)
 {
+    FailUnderWriteLock("print dialog");
     prints_.push_back(request);
     if (printReplies_.empty()) {
         Fail("unexpected print dialog for pages " + std::to_string(request.minPage) + " to " +
@@ -273,6 +289,7 @@ bool ScriptedDriver::PrintDialog(PrintDialogRequest& request)
 void ScriptedDriver::RunModal(TForm& form)
 {
     std::string id = form.Name().empty() ? form.ClassName() : form.Name();
+    FailUnderWriteLock("modal form " + id + " '" + form.Caption() + "'");
     modalForms_.push_back(id);
     auto it = std::find_if(modalScripts_.begin(), modalScripts_.end(), [&](const ModalScript& s) {
         return text::SameText(s.form, form.Name()) || s.form == form.ClassName();

@@ -1,7 +1,8 @@
 #pragma once
 // A driver for tests. The test says beforehand how each message is answered and what happens
 // when a form is shown modally; afterwards it reads every message shown, in order. A message or
-// modal form nobody expected is reported as a failure with its text.
+// modal form nobody expected is reported as a failure with its text, and so is any dialog opened
+// while this workstation holds a database write transaction.
 #include "platform/ui/Driver.h"
 #include <deque>
 #include <functional>
@@ -21,8 +22,9 @@ public:
 
     // ---- Script ------------------------------------------------------------------------------
     // The next message is answered with `answer`. When `textContains` is given, the message must
-    // contain it, else it is a failure.
-    ScriptedDriver& Answer(ModalResult answer, std::string textContains = {});
+    // contain it, else it is a failure. `meanwhile` runs while the message is up, before it is
+    // answered (what another workstation does while this one reads it).
+    ScriptedDriver& Answer(ModalResult answer, std::string textContains = {}, std::function<void()> meanwhile = {});
     // The next input box returns this (nullopt: cancelled).
     ScriptedDriver& AnswerInput(std::optional<std::string> value);
     // The next file dialog returns this path (nullopt: cancelled).
@@ -40,6 +42,9 @@ public:
     // Messages of these kinds that nobody scripted are answered with their first button without
     // a failure (for example information messages in a test that does not care).
     ScriptedDriver& AllowUnscripted(MsgDlgType type);
+    // A test that holds a write transaction of its own around its steps (rolled back after each
+    // case) lets dialogs open under it.
+    void AllowWriteTransaction(bool allow) { allowWriteTransaction_ = allow; }
 
     // ---- Record ---------------------------------------------------------------------------------
     struct Shown {
@@ -87,9 +92,11 @@ public:
 
 private:
     void Fail(const std::string& what);
+    void FailUnderWriteLock(const std::string& what);
     struct Reply {
         ModalResult answer;
         std::string textContains;
+        std::function<void()> meanwhile;
     };
     struct ModalScript {
         std::string form;
@@ -110,6 +117,7 @@ private:
     std::vector<std::string> waits_;
     int beeps_ = 0, cursorChanges_ = 0, waitTicks_ = 0;
     bool waiting_ = false;
+    bool allowWriteTransaction_ = false;
 };
 
 // A short description of a message for failure texts: "Confirmation [Yes/No] 'Deseja ...'".

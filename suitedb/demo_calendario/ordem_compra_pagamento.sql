@@ -1,8 +1,9 @@
 -- Demo data: the forms of payment of the orders. Every order of company 1 past pending carries the
 -- one cash instalment (100 %) it was closed with, so undoing its close finds the order whole; of the
--- pending orders, every other one is complete too, due on the working day with the most cash free,
--- so closing it succeeds where the day's cash covers it, and the rest still lack their forms of
--- payment, so closing them is refused. Company 1 monitors its suppliers' farms, so each complete
+-- pending orders, every other one is complete too, due on the first working day of the purchase
+-- authority on or after its slaughter (the payment grid takes no date before the slaughter), whose
+-- cash covers it, so closing it succeeds, and the rest still lack their forms of payment, so
+-- closing them is refused. Company 1 monitors its suppliers' farms, so each complete
 -- order also carries the farm's monitoring (TAC) number that closing asks for.
 INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO,
                                                    CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO,
@@ -24,12 +25,12 @@ INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPR
     FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O,
          (SELECT I.ID_ORDEM_COMPRA_GADO, ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2) VALOR
             FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I GROUP BY I.ID_ORDEM_COMPRA_GADO) T,
-         (SELECT MIN(DATA) DATA, MAX(CAIXA_DISPONIVEL) CAIXA_DISPONIVEL FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA
-           WHERE CODIGO_EMPRESA = 1
-             AND CAIXA_DISPONIVEL = (SELECT MAX(CAIXA_DISPONIVEL) FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA
-                                      WHERE CODIGO_EMPRESA = 1)) A
+         ZEPTA_PEC.ALCADA_COMPRA_DIARIA A
    WHERE T.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO AND O.CODIGO_EMPRESA = 1
-     AND O.SITUACAO = 'PE' AND MOD(O.ID_ORDEM_COMPRA_GADO, 2) = 0;
+     AND O.SITUACAO = 'PE' AND MOD(O.ID_ORDEM_COMPRA_GADO, 2) = 0
+     AND A.CODIGO_EMPRESA = 1
+     AND A.DATA = (SELECT MIN(X.DATA) FROM ZEPTA_PEC.ALCADA_COMPRA_DIARIA X
+                    WHERE X.CODIGO_EMPRESA = 1 AND X.DATA >= TRUNC(O.DATA_ABATE));
 UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO O SET NUMERO_MONITORAMENTO_TAC = 'MS' || LPAD(O.ID_ORDEM_COMPRA_GADO, 5, '0')
  WHERE O.CODIGO_EMPRESA = 1
    AND EXISTS (SELECT 1 FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F WHERE F.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO);

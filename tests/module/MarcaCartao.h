@@ -1,10 +1,12 @@
 #pragma once
 // A person marks an order's card on the main purchase-order screen's calendar, as what acts on an
-// order acts on the card marked in the days in view.
+// order acts on the card marked in the days in view, or chooses the screen's production line.
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/ui/data/Planner.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace zepta::test {
 
@@ -35,6 +37,21 @@ inline void MarcaCartaoNaTela(purchase_orders::TF_OrdemCompra& tela)
             return;
         }
     }
+}
+
+// A person chooses a production line by its name in the main screen's line list (its company
+// with it).
+inline void EscolheLinha(purchase_orders::TF_OrdemCompra& tela, const std::string& nome)
+{
+    auto& linhas = *tela.DBLookupComboBox1;
+    for (int row = 0; row < linhas.ItemCount(); ++row)
+        if (linhas.ItemText(row) == nome) {
+            linhas.UserDropDown();
+            linhas.UserSelect(row);
+            linhas.UserCloseUp();
+            return;
+        }
+    ADD_FAILURE() << "no line " << nome;
 }
 
 } // namespace zepta::test

@@ -28,7 +28,9 @@ inline platform::qt::FrontEnd& FrontEndQt()
         const bool offscreen = std::getenv("ZEPTA_QT_ON_SCREEN") == nullptr;
         if (offscreen)
             TelaOffscreen(std::filesystem::temp_directory_path(), kTelaLargura, kTelaAltura);
-        return new platform::qt::FrontEnd(offscreen); // the process's
+        auto* f = new platform::qt::FrontEnd(offscreen); // the process's
+        f->OnDialogUnderWriteLock([](const std::string& what) { ADD_FAILURE() << what; });
+        return f;
     }();
     return *front;
 }

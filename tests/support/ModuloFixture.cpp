@@ -1,6 +1,5 @@
 #include "tests/support/ModuloFixture.h"
 #include "module/frame/U_Library.h"
-#include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -8,33 +7,9 @@
 
 namespace zepta::test {
 
-namespace {
-
-bool emTransacao()
-{
-    const platform::db::DatabaseComponent* base = platform::db::DatabaseComponent::FindDatabase("Data_Base");
-    return base != nullptr && base->InTransaction();
-}
-
-} // namespace
-
 DriverDoModulo::DriverDoModulo()
     : ScriptedDriver([](const std::string& what) { ADD_FAILURE() << what; })
 {
-}
-
-platform::ui::ModalResult DriverDoModulo::Message(const platform::ui::MessageRequest& request)
-{
-    if (!TransacaoDoTeste && emTransacao())
-        ADD_FAILURE() << "a message waits with a transaction open: " << request.text;
-    return ScriptedDriver::Message(request);
-}
-
-void DriverDoModulo::RunModal(platform::ui::TForm& form)
-{
-    if (!TransacaoDoTeste && emTransacao())
-        ADD_FAILURE() << "a modal form waits with a transaction open: " << form.Name();
-    ScriptedDriver::RunModal(form);
 }
 
 void ModuloTest::SetUp()

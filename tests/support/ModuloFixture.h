@@ -8,17 +8,11 @@
 
 namespace zepta::test {
 
-// The scripted driver of a module test, which also fails a test where a message or a modal form
-// waits on a person while the session holds a transaction open (its write lock would keep every
-// other workstation waiting until the box is closed).
+// The scripted driver of a module test: its failures are the test's (a dialog that opens while
+// the session holds a write transaction among them).
 class DriverDoModulo : public platform::ui::ScriptedDriver {
 public:
     DriverDoModulo();
-    platform::ui::ModalResult Message(const platform::ui::MessageRequest& request) override;
-    void RunModal(platform::ui::TForm& form) override;
-    // A test that holds a transaction of its own around its steps (rolled back after each case)
-    // switches the check off.
-    bool TransacaoDoTeste = false;
 };
 
 class ModuloTest : public DbTest {

@@ -83,7 +83,7 @@ ui::table::Table TituloPagarAbaOcorrencias::linhasOcorrencias()
     return {
         {New(TS_Ocorrencias), "TS_Ocorrencias", "PageControl1", "Ocorrências"},
         {Group(), "grpBotoesOcorrencia", "TS_Ocorrencias", "", "", Line()},
-        {New(B_AdicionaOcorrencia, botaoDeLista), "B_AdicionaOcorrencia", "grpBotoesOcorrencia", "Adiciona",
+        {New(B_AdicionaOcorrencia, botaoDeLista), "B_AdicionaOcorrencia", "grpBotoesOcorrencia", "&Adiciona",
          "Adiciona Ocorrência", Beside(), On(*this, &TituloPagarAbaOcorrencias::B_AdicionaOcorrenciaClick)},
         {New(B_ExcluiOcorrencia, botaoDeLista), "B_ExcluiOcorrencia", "grpBotoesOcorrencia", "Exclui",
          "Exclui Ocorrência", Beside(), On(*this, &TituloPagarAbaOcorrencias::B_ExcluiOcorrenciaClick)},

@@ -790,8 +790,10 @@ void TF_OrdemCompraDetalhe::FormClose(ui::Component* Sender, ui::CloseAction& Ac
 {
     if (MainTable == nullptr)
         return;
-    // A field that refused its value keeps the focus (its message shown): the screen stays.
-    if (MainTable->InEditMode() && !Cabecalho.Partes.DeixaCampoAtual())
+    // A value its field refuses is left where it is: the base step asks whether to save, and No
+    // drops it. Otherwise the focus moves so that the field's exit check runs; a check that
+    // refuses (its message shown) keeps the screen.
+    if (MainTable->InEditMode() && forms::EntregaSemRecusa(*this) && !Cabecalho.Partes.DeixaCampoAtual())
         platform::sys::Abort();
     if (!NO_Update && (Pagamento.NaoGravados() || Lotes.NaoGravados()))
         perguntaPorNaoGravados(Action);

@@ -105,7 +105,8 @@ public:
         .LiberaDadosNegociacao = [this](bool libera) { Botoes.liberaDadosNegociacao(libera); },
         .HabilitaValorComissao = [this](bool habilita) { Itens.HabilitaValorComissao(habilita); },
         .DigitaValorComissao = [this] { Itens.DigitaValorComissao(); },
-        .ValidaPrecoLotesLiberacao = [this](platform::db::Query& precos) { Cotas.ValidaPrecoLotesLiberacao(precos); },
+        .ValidaPrecoLotesLiberacao =
+            [this](platform::db::Query& precos) { return Cotas.ValidaPrecoLotesLiberacao(precos); },
         .AtivaVinculoRecebimento = [this] { Cabecalho.Recebimento.AtivaVinculoRecebimento(); },
     }};
     OrdemCompraDetalheTabelaDesconto TabelaDesconto {

@@ -177,13 +177,13 @@ void OrdemCompraDetalheCotas::StatusPrecoItem(db::DataSet& item)
     item.FieldByName("DESCRICAO_SITUACAO").SetAsString(s == "O" ? "Ok" : s == "L" ? "Liberado" : "Ag. Liberação");
 }
 
-void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao(db::Query& precos)
+std::optional<Recusa> OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao(db::Query& precos)
 {
     auto& compra = contexto_.ParametroCompra;
     const int controle = compra.FieldByName("VALIDAR_COTA_OC").AsInteger();
     const bool porCota = controle == 1 && compra.FieldByName("VALIDAR_COTA_METODO").AsString() == "F";
     if (compra.FieldByName("UTILIZA_LIBERACAO_PRECO").AsInteger() != 1 && !porCota)
-        return;
+        return std::nullopt;
 
     db::Query tipos;
     PreparaConsulta(tipos, "tipos", kTiposPagamento);
@@ -191,16 +191,15 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao(db::Query& precos)
     tipos.Open();
     const bool vista = tipos.FieldByName("VI").AsInteger() != 0;
     if (!vista && tipos.FieldByName("PR").AsInteger() == 0)
-        Recusar("É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!");
+        return Aviso("É necessário cadastrar a(s) forma(s) de pagamento(s) para a Ordem de Compra!");
 
     // Under the price table the items keep the table's statuses: the closing's automatic
     // approval reads them.
     const bool restampa = controle != 2;
     auto refusa = [&](const std::string& mensagem) {
-        ui::MessageDlg(mensagem, ui::MsgDlgType::Warning, ui::mbOK);
         if (restampa)
             contexto_.AtualizaSituacaoItens("A");
-        sys::Abort();
+        return Aviso(mensagem);
     };
 
     const db::Variant empresa(contexto_.Servico.EmpresaSelecionada());
@@ -214,11 +213,11 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao(db::Query& precos)
         double qv = 0, qp = 0;
         if (controle == 1) {
             if (!abreValorCota(empresa, especie))
-                refusa("Não Existe Cota Cadastrada para esta Data!");
+                return refusa("Não Existe Cota Cadastrada para esta Data!");
             qv = centavos(Q_ValorCota.FieldByName("PRECO_AVISTA"));
             qp = centavos(Q_ValorCota.FieldByName("PRECO_APRAZO"));
             if (original > (vista ? qv : qp))
-                refusa("O Valor Negociado Ultrapassa o valor da cota " + valor(vista ? qv : qp) + " !");
+                return refusa("O Valor Negociado Ultrapassa o valor da cota " + valor(vista ? qv : qp) + " !");
         }
         const double q = vista ? qv : qp;
         double r = 0;
@@ -229,16 +228,17 @@ void OrdemCompraDetalheCotas::ValidaPrecoLotesLiberacao(db::Query& precos)
         if (unitario <= calculado)
             continue;
         if (!liberado && unitario > q)
-            refusa("É Necessário Fazer a Liberação de Preço para este Lote!");
+            return refusa("É Necessário Fazer a Liberação de Preço para este Lote!");
         if (!liberado)
             r = q;
         if (unitario > r)
-            refusa(std::string(vista ? "Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é "
-                                     : "Valor ultrapassa a Liberação de Preço! O Valor à Prazo permitido é ") +
-                   valor(r));
+            return refusa(std::string(vista ? "Valor ultrapassa a Liberação de Preço! O Valor à Vista permitido é "
+                                            : "Valor ultrapassa a Liberação de Preço! O Valor à Prazo permitido é ") +
+                          valor(r));
     }
     if (restampa)
         contexto_.AtualizaSituacaoItens("L");
+    return std::nullopt;
 }
 
 } // namespace zepta::purchase_orders

@@ -2,10 +2,12 @@
 // The order detail's price control: the price status of a saved item against the day's quota and
 // its releases or against the order's origination price table, and the check of the lot prices
 // before the lots are released for billing.
+#include "module/common/U_Recusa.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zepta::purchase_orders {
@@ -31,8 +33,10 @@ public:
     // edit) by the company's price control, or refuses the save with its message.
     void StatusPrecoItem(platform::db::DataSet& item);
     // Checks the lot prices (`precos`, the rows of the focused lot) before the lots are released
-    // for billing; aborts when they fail.
-    void ValidaPrecoLotesLiberacao(platform::db::Query& precos);
+    // for billing and stamps every item of the order ("L" when they pass, "A" when a price fails)
+    // in the caller's transaction; returns the refusal, which the caller shows once that
+    // transaction has ended (no message waits while the write lock is held).
+    std::optional<Recusa> ValidaPrecoLotesLiberacao(platform::db::Query& precos);
     // The latest quota prices of a day, company, species and state; the releases of an order's
     // species, payment kind and day together with those of one lot price, latest first; the
     // base price and negotiation margin of a species in an origination price table.

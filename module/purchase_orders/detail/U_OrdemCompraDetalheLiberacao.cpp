@@ -215,19 +215,17 @@ void Liberacao::b_LiberaFaturamentoClick(ui::Component*)
         l.ComissaoVisivel = detalhe_.ComissaoVisivel();
         l.ComissaoVazia = m.FieldByName("VALOR_COMISSAO").IsNull();
         RecusaSe(RegraLiberacaoDepoisDaConfirmacao(l));
+        std::optional<Recusa> recusa;
         {
             // The items' "L" and the release are stored together or not at all; a refusal of the
-            // quota check keeps the "A" it stamps on the items.
+            // quota check keeps the "A" it stamps on the items, and is shown once that is stored.
             db::OwnTransaction transacao(BaseDados());
-            try {
-                detalhe_.ValidaPrecoLotesLiberacao(lote_.Precos);
-            } catch (const sys::SilentAbort&) {
-                transacao.commit();
-                throw;
-            }
-            procedimentoLote("liberar_faturamento", lote);
+            recusa = detalhe_.ValidaPrecoLotesLiberacao(lote_.Precos);
+            if (!recusa)
+                procedimentoLote("liberar_faturamento", lote);
             transacao.commit();
         }
+        RecusaSe(recusa);
         lote_.LoginAlteracaoPrecos = false;
         lote_.BloqueiaGradeCarcaca();
         lote_.AlteraPrecos->SetEnabled(false);

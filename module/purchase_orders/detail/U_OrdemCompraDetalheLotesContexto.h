@@ -1,10 +1,12 @@
 #pragma once
 // What the lots tab is given by the detail, and what it gives its parts (the prices, the release
 // for billing, the weighings, the weighing slip, the settlements).
+#include "module/common/U_Recusa.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/Query.h"
 
 #include <functional>
+#include <optional>
 
 namespace platform::ui {
 class TForm;
@@ -38,8 +40,9 @@ struct ContextoAbaLotes {
     std::function<void(bool)> LiberaDadosNegociacao;
     std::function<void(bool)> HabilitaValorComissao;
     std::function<void()> DigitaValorComissao;
-    // The price control's check of the lot prices (the focused lot's) before a release.
-    std::function<void(platform::db::Query& precos)> ValidaPrecoLotesLiberacao;
+    // The price control's check of the lot prices (the focused lot's) before a release: stamps
+    // the items in the caller's transaction and returns its refusal, shown after it.
+    std::function<std::optional<Recusa>(platform::db::Query& precos)> ValidaPrecoLotesLiberacao;
     std::function<void()> AtivaVinculoRecebimento;
 };
 

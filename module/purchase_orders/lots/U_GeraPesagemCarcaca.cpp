@@ -386,9 +386,16 @@ void TF_GeraPesagemCarcaca::B_SairClick(ui::Component*)
 
 void TF_GeraPesagemCarcaca::SpeedButton2Click(ui::Component*)
 {
+    // Only what a run of this dialog added can be undone: with none, it says so and asks nothing.
+    if (inseridas_.empty()) {
+        ui::MessageDlg("Nenhuma pesagem foi gerada nesta tela: não há o que desfazer.", ui::MsgDlgType::Information,
+                       ui::mbOK);
+        SpeedButton2->SetEnabled(false);
+        return;
+    }
     if (ui::MessageDlg("Deseja Desfazer o Processo? ", ui::MsgDlgType::Confirmation, ui::mbYesNo) != ui::mrYes)
         return;
-    if (!inseridas_.empty()) {
+    {
         // only what the last run added, and only generated rows
         db::OwnTransaction transacao(BaseDados());
         db::Query apaga;

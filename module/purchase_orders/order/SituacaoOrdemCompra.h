@@ -36,7 +36,7 @@ struct BotaoSituacao {
 // The order list's lower buttons, in order: SpeedButton1 to SpeedButton4.
 inline constexpr int kBotoesSituacao = 4;
 // Their captions and their own hints (the ones they show unless a situation gives another).
-inline constexpr const char* kLegendasBotoes[kBotoesSituacao] = {"&Fechar", "&Cancelar", "C&alcular", "A&provar"};
+inline constexpr const char* kLegendasBotoes[kBotoesSituacao] = {"&Fechar", "&Cancelar", "Calc&ular", "A&provar"};
 inline constexpr const char* kDicasBotoes[kBotoesSituacao] = {"Fecha Ordem Compra", "Cancela Aprovação",
                                                               "Calcula Ordem Compra", "Aprova Ordem Compra"};
 

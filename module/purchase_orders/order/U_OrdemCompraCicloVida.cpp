@@ -28,6 +28,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -292,17 +293,55 @@ std::vector<Pendente> lePendentes(const std::optional<double>& ordem)
     return r;
 }
 
-// Removes the pending row of that step (its document's log row); false when it is not there.
+// A transaction of its own on the shared connection.
+void emTransacao(const std::function<void()>& passo)
+{
+    db::OwnTransaction transacao(*db::DatabaseComponent::FindDatabase("Data_Base"));
+    passo();
+    transacao.commit();
+}
+
+// Removes the pending row of that step (its document's log row), while it is still its holder's
+// (a settling that took it over made it its own); false when it is not there.
 bool apagaPendente(const Pendente& p)
 {
     db::Query q;
     PreparaConsulta(q,
                     "DELETE FROM ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE WHERE ID_ORDEM_COMPRA_GADO = :ID"
-                    " AND ID_INTEGRACAO_LOG = :ID_LOG");
+                    " AND ID_INTEGRACAO_LOG = :ID_LOG AND SESSAO = :SESSAO");
     q.ParamByName("ID").SetAsFloat(p.ordem);
     q.ParamByName("ID_LOG").SetAsFloat(static_cast<double>(p.idLog));
+    q.ParamByName("SESSAO").SetAsString(p.sessao);
     q.ExecSQL();
     return q.RowsAffected() > 0;
+}
+
+// Takes a left-over row over for the settling that sends its opposite: the row becomes this
+// settling's, only while it is as it was read. A step still under way that this process took
+// for left over (its lease file removed or replaced, the lease not seen) then finds its row gone
+// and stores nothing, so the opposite is sent only where the step is not stored; a settling that
+// dies after taking the row leaves it for the next one.
+std::optional<Pendente> tomaPendente(const Pendente& p)
+{
+    static std::atomic<unsigned> acertos {0};
+    Pendente tomado = p;
+    tomado.sessao = sessaoAtual() + " acerto " + std::to_string(++acertos);
+    bool tomou = false;
+    emTransacao([&] {
+        db::Query q;
+        PreparaConsulta(q,
+                        "UPDATE ZEPTA_PEC.APROVACAO_WEBHOOK_PENDENTE SET SESSAO = :NOVA"
+                        " WHERE ID_ORDEM_COMPRA_GADO = :ID AND ID_INTEGRACAO_LOG = :ID_LOG AND SESSAO = :SESSAO");
+        q.ParamByName("NOVA").SetAsString(tomado.sessao);
+        q.ParamByName("ID").SetAsFloat(p.ordem);
+        q.ParamByName("ID_LOG").SetAsFloat(static_cast<double>(p.idLog));
+        q.ParamByName("SESSAO").SetAsString(p.sessao);
+        q.ExecSQL();
+        tomou = q.RowsAffected() > 0;
+    });
+    if (!tomou)
+        return std::nullopt;
+    return tomado;
 }
 
 // The step's pending row was no longer there when its "OK" came: nothing of the step is stored.
@@ -349,14 +388,6 @@ void gravaAprovacao(const Pendente& p)
     h.ExecSQL();
 }
 
-// A transaction of its own on the shared connection.
-void emTransacao(const std::function<void()>& passo)
-{
-    db::OwnTransaction transacao(*db::DatabaseComponent::FindDatabase("Data_Base"));
-    passo();
-    transacao.commit();
-}
-
 // Writes in the integration log how a left-over row was settled.
 void registraRetomada(const Pendente& p, const std::string& mensagem)
 {
@@ -394,10 +425,13 @@ std::optional<std::string> acerta(const Pendente& p, const LimitesWebhook& limit
             // the step cannot be stored: the service is told the opposite below
         }
     }
+    const auto tomado = tomaPendente(p);
+    if (!tomado)
+        return std::nullopt; // stored or settled meanwhile by its own step or another settling
     const EnvioWebhook desfeito = enviaDocumento(numero, p.desfaz() ? "I" : "D", limites);
     if (desfeito.retorno != "OK")
         return motivo(desfeito.retorno);
-    emTransacao([&] { apagaPendente(p); });
+    emTransacao([&] { apagaPendente(*tomado); });
     registraRetomada(p,
                      std::string(passo) + " da Ordem de Compra " + numero +
                          " não foi concluído(a): na retomada o documento contrário foi enviado ao WebHooks.");

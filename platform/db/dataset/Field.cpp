@@ -93,6 +93,10 @@ std::string Field::AsString() const
         return detail::formatDateTime("hh:nn:ss", v.asDate());
     if (type_ == FieldType::Boolean)
         return detail::valueToInteger(v) ? "True" : "False";
+    // A column with decimals: the value as it stores it, in those decimals (no exponent form).
+    if (isNumericType(type_) && precision_ > 0 && scale_ > 0 && v.kind() == Value::Kind::Number)
+        return detail::formatFloat("0." + std::string(static_cast<size_t>(scale_), '#'),
+                                   sys::roundHalfAwayFromZero(v.asNumber(), scale_));
     return detail::valueToText(v);
 }
 
@@ -171,6 +175,9 @@ Variant Field::ValueOfText(std::string_view s) const
                 std::pow(10.0, precision_ - scale_))
             throw sys::ConvertError("Valor maior que o permitido (máximo " + largestOf(precision_, scale_) +
                                     "): " + std::string(s));
+        // held as the column stores it
+        if (scale_ > 0 && v.kind() == Value::Kind::Number)
+            v = Variant(sys::roundHalfAwayFromZero(v.asNumber(), scale_));
     }
     return v;
 }

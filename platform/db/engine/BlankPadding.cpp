@@ -36,6 +36,11 @@ struct Pass {
     const Dictionary& dict;
     std::map<std::size_t, Tokens> before {}; // tokens written before t[i]
     std::map<std::size_t, std::pair<std::size_t, Tokens>> replaced {}; // [i, end) written as these
+    // L IN (q) whose exact test is written after it, at the key: AND L COLLATE BINARY IN (q)
+    struct Twin {
+        std::size_t lb, o, open, close;
+    };
+    std::map<std::size_t, Twin> twins {};
     // The tables the statement reads, by the name its columns are qualified with (nullptr when
     // two of them take one name), and all of them.
     std::unordered_map<std::string, const ObjectDef*> named {};
@@ -250,7 +255,12 @@ struct Pass {
             if (ie >= ib + 3 && t[ie - 2].isWord("AS"))
                 ie -= 2;
             const Side r = side(ib, ie);
-            if ((isChar(l) && r == Side::Varchar) || (l == Side::Varchar && isChar(r)))
+            if (l == Side::CharColumn && r == Side::Varchar && o == k && column(lb, o)) {
+                // (L IN (q) AND L COLLATE BINARY IN (q)): the first, which the second implies,
+                // lets the CHAR column's index find the rows
+                put(lb, {op("(")});
+                twins[m + 1] = {lb, o, k + 1, m};
+            } else if ((isChar(l) && r == Side::Varchar) || (l == Side::Varchar && isChar(r)))
                 put(o, collate("BINARY"));
             else if (l == Side::CharExpr && (r == Side::Literal || isChar(r)))
                 put(o, collate("RTRIM"));
@@ -270,6 +280,25 @@ struct Pass {
         to.insert(to.end(), w.begin(), w.end());
     }
 
+    // DECODE(x, s1, r1, ...) of a CHAR x against CHAR or literal search values compares them
+    // blank-padded, as x = s1 does.
+    void decodeAt(std::size_t i)
+    {
+        const std::size_t close = matchParen(t, i + 1, t.size());
+        const auto args = splitTop(t, i + 2, close, ",");
+        if (args.size() < 3 || !isChar(side(args[0].first, args[0].second)))
+            return;
+        for (std::size_t k = 1; k + 1 < args.size(); k += 2) {
+            const Side s = side(args[k].first, args[k].second);
+            const bool null = args[k].second == args[k].first + 1 && t[args[k].first].isWord("NULL");
+            if (s != Side::Literal && !isChar(s) && !null)
+                return;
+        }
+        Token padded = t[i];
+        padded.text = padded.raw = "ZDECODE_PADDED";
+        replaced[i] = {i + 1, {padded}};
+    }
+
     // False when no comparison needs a collation written.
     bool find()
     {
@@ -279,19 +308,17 @@ struct Pass {
                 comparisonAt(i);
             else if (t[i].isWord("IN"))
                 inAt(i);
+            else if (t[i].isWord("DECODE") && t[i + 1].isOp("("))
+                decodeAt(i);
         }
-        return !before.empty() || !replaced.empty();
+        return !before.empty() || !replaced.empty() || !twins.empty();
     }
 
-    Tokens written() const
+    // Tokens [b, e) as written; what is written before e is not.
+    void writeRange(std::size_t b, std::size_t e, Tokens& out) const
     {
-        Tokens out;
-        out.reserve(t.size() + 16);
-        for (std::size_t i = 0; i <= t.size();) {
-            if (auto b = before.find(i); b != before.end())
-                out.insert(out.end(), b->second.begin(), b->second.end());
-            if (i == t.size())
-                break;
+        for (std::size_t i = b; i < e;) {
+            writeBefore(i, out);
             if (auto r = replaced.find(i); r != replaced.end()) {
                 out.insert(out.end(), r->second.second.begin(), r->second.second.end());
                 i = r->second.first;
@@ -299,6 +326,31 @@ struct Pass {
             }
             out.push_back(t[i++]);
         }
+    }
+
+    void writeBefore(std::size_t i, Tokens& out) const
+    {
+        if (auto w = twins.find(i); w != twins.end()) {
+            const Twin& x = w->second;
+            out.push_back(word("AND"));
+            out.insert(out.end(), t.begin() + static_cast<std::ptrdiff_t>(x.lb),
+                       t.begin() + static_cast<std::ptrdiff_t>(x.o));
+            for (Token& k : collate("BINARY"))
+                out.push_back(std::move(k));
+            out.push_back(word("IN"));
+            writeRange(x.open, x.close + 1, out);
+            out.push_back(op(")"));
+        }
+        if (auto p = before.find(i); p != before.end())
+            out.insert(out.end(), p->second.begin(), p->second.end());
+    }
+
+    Tokens written() const
+    {
+        Tokens out;
+        out.reserve(t.size() + 16);
+        writeRange(0, t.size(), out);
+        writeBefore(t.size(), out);
         return out;
     }
 };

@@ -4,7 +4,9 @@
 #include "platform/db/engine/Session.h"
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <map>
+#include <set>
 
 namespace platform::db {
 
@@ -36,6 +38,7 @@ struct Node {
     std::pair<std::size_t, std::size_t> query {0, 0}, low {0, 0}, high {0, 0}; // For: cursor or range
     std::size_t b = 0, e = 0; // tokens of the statement (without ';')
     std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> decls; // Block: local := expr
+    std::vector<int> declChars; // Block: per local, n of a CHAR(n) (0 for another type)
     std::vector<Node> body; // Block, If branches flattened below
     std::vector<std::pair<std::vector<std::string>, std::vector<Node>>> handlers;
     std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::vector<Node>>> branches; // If: cond, body
@@ -119,6 +122,15 @@ struct Parser {
                 while (as < e && !t[as].isOp(":=") && !t[as].isWord("DEFAULT"))
                     ++as;
                 n.decls.push_back({name, {as < e ? as + 1 : e, e}});
+                // name [CONSTANT] CHAR[(n)] ...
+                std::size_t type = i + 1 < e && t[i + 1].isWord("CONSTANT") ? i + 2 : i + 1;
+                int chars = 0;
+                if (type < e && (t[type].isWord("CHAR") || t[type].isWord("NCHAR"))) {
+                    chars = 1;
+                    if (type + 2 < e && t[type + 1].isOp("(") && t[type + 2].kind == Tok::Number)
+                        chars = std::clamp(std::atoi(t[type + 2].text.c_str()), 1, 32767);
+                }
+                n.declChars.push_back(chars);
                 i = e + 1;
             }
         }
@@ -260,6 +272,283 @@ struct Parser {
     }
 };
 
+// Which names of a block's SQL statement stand for columns. Inside the statement a name is
+// first a column of a table in scope there (its own query's tables, then those of the queries
+// around it), and only then a variable of the block, as the suite's database resolves it: a
+// variable named like a column never takes the column's place. The column list of an INSERT
+// names the target's columns; its VALUES see no table.
+class NameScopes {
+public:
+    NameScopes(const Tokens& t, std::size_t b, std::size_t e, const detail::Dictionary& dict)
+        : t_(t)
+        , dict_(dict)
+        , b_(b)
+        , scopeAt_(e - b, -1)
+    {
+        statement(b, e);
+    }
+
+    // Whether the unqualified name at i is a column of a table in scope there.
+    bool column(std::size_t i) const
+    {
+        for (int s = at(i); s >= 0; s = scopes_[static_cast<std::size_t>(s)].parent)
+            if (scopes_[static_cast<std::size_t>(s)].hasColumn(dict_, t_[i].text))
+                return true;
+        return false;
+    }
+    // Whether the name at i qualifies a column there: a table's name or alias in scope.
+    bool qualifier(std::size_t i) const
+    {
+        for (int s = at(i); s >= 0; s = scopes_[static_cast<std::size_t>(s)].parent)
+            if (scopes_[static_cast<std::size_t>(s)].qualifiers.count(t_[i].text))
+                return true;
+        return false;
+    }
+
+private:
+    struct Scope {
+        int parent = -1;
+        std::vector<const detail::ObjectDef*> tables;
+        std::vector<std::string> names; // columns of inline views and WITH queries
+        std::set<std::string> qualifiers;
+        bool hasColumn(const detail::Dictionary& dict, const std::string& name) const
+        {
+            for (const detail::ObjectDef* o : tables)
+                if (dict.column(*o, name))
+                    return true;
+            return std::find(names.begin(), names.end(), name) != names.end();
+        }
+    };
+
+    const Tokens& t_;
+    const detail::Dictionary& dict_;
+    std::size_t b_;
+    std::vector<int> scopeAt_;
+    std::vector<Scope> scopes_;
+    std::map<std::string, std::vector<std::string>> withQueries_;
+
+    int at(std::size_t i) const { return i >= b_ && i - b_ < scopeAt_.size() ? scopeAt_[i - b_] : -1; }
+
+    int open(int parent)
+    {
+        scopes_.push_back(Scope {});
+        scopes_.back().parent = parent;
+        return static_cast<int>(scopes_.size() - 1);
+    }
+
+    bool startsQuery(std::size_t i, std::size_t e) const
+    {
+        return i < e && (t_[i].isWord("SELECT") || t_[i].isWord("WITH"));
+    }
+
+    // Tokens [b, e) in scope s; a parenthesis that holds a query opens the query's own scope.
+    void region(std::size_t b, std::size_t e, int s)
+    {
+        for (std::size_t i = b; i < e; ++i) {
+            scopeAt_[i - b_] = s;
+            if (!t_[i].isOp("("))
+                continue;
+            const std::size_t close = detail::matchParen(t_, i, e);
+            if (startsQuery(i + 1, close))
+                query(i + 1, close, s);
+            else
+                region(i + 1, close, s);
+            scopeAt_[close - b_] = s;
+            i = close;
+        }
+    }
+
+    // The table a name chain [i, j) names, with its alias at j (if any), into scope s; the end
+    // of the reference.
+    std::size_t table(std::size_t i, std::size_t e, Scope& s)
+    {
+        if (i >= e)
+            return i;
+        if (t_[i].isOp("(")) {
+            const std::size_t close = detail::matchParen(t_, i, e);
+            std::size_t a = close + 1;
+            if (a < e && t_[a].isWord("AS"))
+                ++a;
+            if (a < e && detail::isNameTok(t_[a]) && !detail::isReserved(t_[a])) {
+                s.qualifiers.insert(t_[a].text);
+                ++a;
+            }
+            auto names = outputNames(i + 1, close);
+            s.names.insert(s.names.end(), names.begin(), names.end());
+            return a;
+        }
+        if (!detail::isNameTok(t_[i]))
+            return i + 1;
+        const std::size_t j = detail::chainEnd(t_, i, e);
+        const std::string& name = t_[j - 1].text;
+        if (j == i + 1) {
+            if (auto w = withQueries_.find(name); w != withQueries_.end())
+                s.names.insert(s.names.end(), w->second.begin(), w->second.end());
+        }
+        if (const detail::ObjectDef* o = dict_.find(j == i + 3 ? t_[i].text : dict_.defaultSchema, name))
+            s.tables.push_back(o);
+        s.qualifiers.insert(name);
+        std::size_t a = j;
+        if (a < e && t_[a].isWord("AS"))
+            ++a;
+        if (a < e && detail::isNameTok(t_[a]) && !detail::isReserved(t_[a]) && !t_[a].isWord("SET") &&
+            !t_[a].isWord("WHERE")) {
+            s.qualifiers.insert(t_[a].text);
+            ++a;
+        }
+        return a;
+    }
+
+    // The tables of the top-level FROM clauses of query [b, e) (each branch of a compound) into s.
+    void fromClauses(std::size_t b, std::size_t e, Scope& s)
+    {
+        static const char* const kEnds[] = {"WHERE",     "GROUP",  "HAVING",  "ORDER", "UNION", "MINUS",
+                                            "INTERSECT", "EXCEPT", "CONNECT", "START", "FOR",   "MODEL"};
+        for (std::size_t i = b; i < e; ++i) {
+            if (t_[i].isOp("(")) {
+                i = detail::matchParen(t_, i, e);
+                continue;
+            }
+            if (!t_[i].isWord("FROM"))
+                continue;
+            std::size_t k = i + 1;
+            bool item = true; // the next token starts a FROM item
+            while (k < e &&
+                   std::none_of(std::begin(kEnds), std::end(kEnds), [&](const char* w) { return t_[k].isWord(w); })) {
+                if (item) {
+                    k = table(k, e, s);
+                    item = false;
+                    continue;
+                }
+                if (t_[k].isOp(",") || t_[k].isWord("JOIN"))
+                    item = true;
+                if (t_[k].isOp("("))
+                    k = detail::matchParen(t_, k, e);
+                ++k;
+            }
+            i = k - 1;
+        }
+    }
+
+    // The names of the columns query [b, e) gives: its first branch's select list.
+    std::vector<std::string> outputNames(std::size_t b, std::size_t e)
+    {
+        std::vector<std::string> out;
+        std::size_t s = detail::findTop(t_, b, e, {"SELECT"});
+        if (s >= e)
+            return out;
+        ++s;
+        if (s < e && (t_[s].isWord("DISTINCT") || t_[s].isWord("UNIQUE") || t_[s].isWord("ALL")))
+            ++s;
+        const std::size_t from = detail::findTop(t_, s, e, {"FROM"});
+        for (auto [ib, ie] : detail::splitTop(t_, s, from, ",")) {
+            if (ie <= ib)
+                continue;
+            if (t_[ie - 1].isOp("*")) {
+                Scope all;
+                fromClauses(from, e, all);
+                for (const detail::ObjectDef* o : all.tables)
+                    for (int id : o->columns)
+                        out.push_back(dict_.columns[static_cast<std::size_t>(id)].name);
+                out.insert(out.end(), all.names.begin(), all.names.end());
+            } else if (detail::isNameTok(t_[ie - 1]) && (ie == ib + 1 || !t_[ie - 2].isOp("("))) {
+                out.push_back(t_[ie - 1].text);
+            }
+        }
+        return out;
+    }
+
+    void query(std::size_t b, std::size_t e, int parent)
+    {
+        std::size_t start = b;
+        if (t_[b].isWord("WITH")) {
+            // WITH name [(columns)] AS (query), ...: each query sees the scopes around the statement
+            std::size_t i = b + 1;
+            while (i < e && detail::isNameTok(t_[i])) {
+                const std::string name = t_[i].text;
+                std::size_t k = i + 1;
+                std::vector<std::string> columns;
+                if (k < e && t_[k].isOp("(")) {
+                    const std::size_t close = detail::matchParen(t_, k, e);
+                    for (std::size_t c = k + 1; c < close; ++c)
+                        if (detail::isNameTok(t_[c]))
+                            columns.push_back(t_[c].text);
+                    region(k, close + 1, parent);
+                    k = close + 1;
+                }
+                if (k + 1 >= e || !t_[k].isWord("AS") || !t_[k + 1].isOp("("))
+                    break;
+                const std::size_t close = detail::matchParen(t_, k + 1, e);
+                query(k + 2, close, parent);
+                for (std::size_t c = i; c <= k + 1; ++c)
+                    scopeAt_[c - b_] = parent;
+                scopeAt_[close - b_] = parent;
+                withQueries_[name] = columns.empty() ? outputNames(k + 2, close) : columns;
+                i = close + 1;
+                if (i < e && t_[i].isOp(","))
+                    scopeAt_[i++ - b_] = parent;
+            }
+            for (std::size_t c = b; c < i; ++c)
+                if (scopeAt_[c - b_] < 0)
+                    scopeAt_[c - b_] = parent;
+            start = i;
+        }
+        const int s = open(parent);
+        Scope own;
+        fromClauses(start, e, own);
+        own.parent = parent;
+        scopes_[static_cast<std::size_t>(s)] = std::move(own);
+        region(start, e, s);
+    }
+
+    void statement(std::size_t b, std::size_t e)
+    {
+        if (b >= e)
+            return;
+        const Token& f = t_[b];
+        if (startsQuery(b, e)) {
+            query(b, e, -1);
+            return;
+        }
+        const int s = open(-1);
+        Scope own;
+        if (f.isWord("UPDATE")) {
+            table(b + 1, e, own);
+        } else if (f.isWord("DELETE")) {
+            table(b + 1 < e && t_[b + 1].isWord("FROM") ? b + 2 : b + 1, e, own);
+        } else if (f.isWord("MERGE")) {
+            const std::size_t into = detail::findTop(t_, b, e, {"INTO"}), u = detail::findTop(t_, b, e, {"USING"});
+            table(into + 1, e, own);
+            table(u + 1, e, own);
+        } else if (f.isWord("INSERT")) {
+            // INSERT INTO target [alias] [(columns)] VALUES (...) | query: the target's columns
+            // are in scope in the column list alone
+            const std::size_t into = b + 1 < e && t_[b + 1].isWord("INTO") ? b + 2 : b + 1;
+            Scope target;
+            std::size_t k = table(into, e, target);
+            for (std::size_t i = b; i < std::min(k, e); ++i)
+                scopeAt_[i - b_] = -1;
+            if (k < e && t_[k].isOp("(") && !startsQuery(k + 1, e)) {
+                const std::size_t close = detail::matchParen(t_, k, e);
+                const int list = open(-1);
+                scopes_[static_cast<std::size_t>(list)] = std::move(target);
+                scopes_[static_cast<std::size_t>(list)].parent = -1;
+                for (std::size_t i = k; i <= close; ++i)
+                    scopeAt_[i - b_] = list;
+                k = close + 1;
+            }
+            if (startsQuery(k, e))
+                query(k, e, -1);
+            else
+                region(k, e, -1);
+            return;
+        }
+        own.parent = -1;
+        scopes_[static_cast<std::size_t>(s)] = std::move(own);
+        region(b, e, s);
+    }
+};
+
 struct LoopExit { }; // EXIT out of the innermost loop
 
 // A number literal that is a whole 64-bit integer; others are left to SQL to evaluate.
@@ -290,6 +579,7 @@ struct Runner {
     const Tokens& t;
     Binds& binds;
     std::vector<std::map<std::string, Value>> scopes;
+    std::vector<std::map<std::string, int>> charLocals; // per block: n of its CHAR(n) locals, 0 of others
     std::vector<std::map<std::string, std::pair<std::size_t, std::size_t>>> cursors;
     std::vector<std::exception_ptr> handling;
 
@@ -303,8 +593,28 @@ struct Runner {
         return nullptr;
     }
 
-    // Tokens [b, e) with locals turned into binds; a quoted name is a local too ("V" is V).
-    Tokens withLocals(std::size_t b, std::size_t e, std::map<std::string, Value>& extra)
+    // A value assigned to a local: blank-padded to n for a CHAR(n) one.
+    Value assigned(const std::string& name, Value v) const
+    {
+        for (auto it = charLocals.rbegin(); it != charLocals.rend(); ++it) {
+            auto f = it->find(name);
+            if (f == it->end())
+                continue;
+            if (f->second == 0 || v.kind() != Value::Kind::Text)
+                return v;
+            std::string s = v.asText();
+            const auto chars = std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+            if (chars < f->second)
+                s.append(static_cast<std::size_t>(f->second - chars), ' ');
+            return Value(s);
+        }
+        return v;
+    }
+
+    // Tokens [b, e) with locals turned into binds; a quoted name is a local too ("V" is V). In an
+    // SQL statement (names given) a name that is a column there stays the column.
+    Tokens withLocals(std::size_t b, std::size_t e, std::map<std::string, Value>& extra,
+                      const NameScopes* names = nullptr)
     {
         // The bind a local becomes, named by its name's bytes in hex: the statement's text gives
         // bind names upper-case and a quoted name may be lower-case or hold blanks ("v" is not V).
@@ -321,7 +631,7 @@ struct Runner {
         for (std::size_t i = b; i < e; ++i) {
             const Token& k = t[i];
             if (detail::isNameTok(k) && i + 2 < e && t[i + 1].isOp(".") && detail::isNameTok(t[i + 2]) &&
-                !(i > b && t[i - 1].isOp(".")))
+                !(i > b && t[i - 1].isOp(".")) && !(names && names->qualifier(i)))
                 if (Value* v = local(k.text + "." + t[i + 2].text)) {
                     std::string n = bindOf(k.text) + "_" + bindOf(t[i + 2].text).substr(3);
                     extra[n] = *v;
@@ -330,7 +640,7 @@ struct Runner {
                     continue;
                 }
             bool dotted = (i > b && t[i - 1].isOp(".")) || (i + 1 < e && t[i + 1].isOp("."));
-            if (detail::isNameTok(k) && !dotted && !(i + 1 < e && t[i + 1].isOp("(")))
+            if (detail::isNameTok(k) && !dotted && !(i + 1 < e && t[i + 1].isOp("(")) && !(names && names->column(i)))
                 if (Value* v = local(k.text)) {
                     std::string n = bindOf(k.text);
                     extra[n] = *v;
@@ -432,7 +742,7 @@ struct Runner {
             name += target[i].kind == Tok::Op ? "." : target[i].text;
         if (te == tb + 1) {
             if (Value* l = local(name)) {
-                *l = v;
+                *l = assigned(name, v);
                 return;
             }
         }
@@ -514,7 +824,7 @@ struct Runner {
             if (e == b + 1 && t[b].kind == Tok::Bind)
                 binds[t[b].text] = now;
             else if (e == b + 1 && detail::isNameTok(t[b]) && local(t[b].text))
-                *local(t[b].text) = now;
+                *local(t[b].text) = assigned(t[b].text, now);
         }
     }
 
@@ -526,8 +836,9 @@ struct Runner {
             std::size_t from = into < n.e ? detail::findTop(t, into + 1, n.e, {"FROM"}) : n.e;
             if (into != n.e) {
                 std::map<std::string, Value> extra;
-                Tokens q = withLocals(n.b, into, extra);
-                Tokens rest = withLocals(from, n.e, extra);
+                const NameScopes names(t, n.b, n.e, c.dict);
+                Tokens q = withLocals(n.b, into, extra, &names);
+                Tokens rest = withLocals(from, n.e, extra, &names);
                 q.insert(q.end(), rest.begin(), rest.end());
                 Statement st = prepared(q, extra);
                 if (!st.step())
@@ -550,7 +861,8 @@ struct Runner {
             }
         }
         std::map<std::string, Value> extra;
-        Tokens q = withLocals(n.b, n.e, extra);
+        const NameScopes names(t, n.b, n.e, c.dict);
+        Tokens q = withLocals(n.b, n.e, extra, &names);
         Statement st = prepared(q, extra);
         st.execute();
         for (auto& name : st.parameterNames()) {
@@ -662,7 +974,8 @@ struct Runner {
             }
             if (query.second > query.first) {
                 std::map<std::string, Value> extra;
-                Tokens q = withLocals(query.first, query.second, extra);
+                const NameScopes names(t, query.first, query.second, c.dict);
+                Tokens q = withLocals(query.first, query.second, extra, &names);
                 Statement st = prepared(q, extra);
                 while (st.step()) {
                     std::map<std::string, Value> row;
@@ -681,13 +994,17 @@ struct Runner {
             PopBack popScope {scopes};
             cursors.emplace_back();
             PopBack popCursors {cursors};
+            charLocals.emplace_back();
+            PopBack popChars {charLocals};
             for (auto& [name, range] : n.cursors)
                 cursors.back()[name] = range;
-            for (auto& [name, range] : n.decls) {
+            for (std::size_t k = 0; k < n.decls.size(); ++k) {
+                const auto& [name, range] = n.decls[k];
                 Value v;
                 if (range.second > range.first)
                     v = evaluate({range})[0];
-                scopes.back()[name] = v;
+                charLocals.back()[name] = n.declChars[k];
+                scopes.back()[name] = assigned(name, v);
             }
             try {
                 run(n.body);
@@ -731,7 +1048,7 @@ void Connection::Impl::runBlock(const Tokens& t, Binds& binds)
     if (outer)
         exec(db, savepoint ? "SAVEPOINT ZBLK" : "BEGIN IMMEDIATE");
     ++blockDepth;
-    Runner r {*this, t, binds, {}, {}, {}};
+    Runner r {*this, t, binds, {}, {}, {}, {}};
     try {
         try {
             r.one(root);

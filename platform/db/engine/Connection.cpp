@@ -210,6 +210,9 @@ int authorize(void* session, int action, const char* a, const char* b, const cha
     case SQLITE_DROP_TEMP_INDEX:
     case SQLITE_ALTER_TABLE: // a: the database, b: the table
         return allowIf(ddl && !engineObject(b) && !catalogObject(b));
+    case SQLITE_DROP_TRIGGER: // a: the trigger, b: its table; a table's CHAR padding goes with it
+    case SQLITE_DROP_TEMP_TRIGGER:
+        return allowIf(ddl && a && std::strncmp(a, "ZPAD_", 5) == 0 && !engineObject(b) && !catalogObject(b));
     case SQLITE_PRAGMA: // SQLite checks a table it adds a constrained column to
         return allowIf(ddl && sqlite3_stricmp(a, "quick_check") == 0 && !engineObject(b));
     default: // pragmas, ATTACH, triggers, virtual tables, ANALYZE, ...
@@ -236,6 +239,7 @@ int stopHere(void* session) { return static_cast<Connection::Impl*>(session)->ex
 
 Connection::Impl::~Impl()
 {
+    detail::unlistSession(this);
     statements->close();
     // Each file is attached to the other handle for reading; detached first, the handle that
     // writes a file is its last connection in this process, and its close folds the WAL into
@@ -268,28 +272,43 @@ bool fileMoved(sqlite3* h)
     int moved = 0;
     return h && sqlite3_file_control(h, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
-// The commit hook of both handles: a commit that writes a file of the folder (not only the
-// session's own tables in memory) is taken back when the files are gone.
-int refuseCommitOfGoneFiles(void* p)
+// The commit hook of a handle: a commit that writes the handle's file (not only the session's
+// own tables in memory) is taken back when that file is gone. Each handle writes only its own
+// file (the other is attached for reading), so a commit asks only the file it writes.
+int refuseCommitOfGoneFile(Connection::Impl& c, sqlite3* h)
+{
+    if (c.filesSeenForCommit)
+        return 0;
+    return sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE && c.fileGone(h) ? 1 : 0;
+}
+// The schemas file's handle holds the explicit transactions: the end of one, committed or taken
+// back, has the next transaction look at the file afresh.
+int refuseCommitOfGoneSchemas(void* p)
 {
     auto* c = static_cast<Connection::Impl*>(p);
     c->filesSeenInTransaction = false;
-    if (c->filesSeenForCommit)
-        return 0;
-    const bool writesFile =
-        sqlite3_txn_state(c->db, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(c->adb, "main") == SQLITE_TXN_WRITE;
-    return writesFile && c->filesGone() ? 1 : 0;
+    return refuseCommitOfGoneFile(*c, c->db);
 }
-// The rollback hook of both handles: the next transaction looks at the files afresh.
+int refuseCommitOfGoneAutonomous(void* p)
+{
+    auto* c = static_cast<Connection::Impl*>(p);
+    return refuseCommitOfGoneFile(*c, c->adb);
+}
 void transactionTakenBack(void* p) { static_cast<Connection::Impl*>(p)->filesSeenInTransaction = false; }
 } // namespace
 
-bool Connection::Impl::filesGone()
+bool Connection::Impl::fileGone(sqlite3* h)
 {
     if (readOnlyMedia)
         return false;
     ++filesChecks;
-    return fileMoved(db) || fileMoved(adb);
+    return fileMoved(h);
+}
+
+bool Connection::Impl::filesGone()
+{
+    const bool schemas = fileGone(db);
+    return fileGone(adb) || schemas;
 }
 
 void Connection::Impl::refuseWriteIfGone()
@@ -307,11 +326,12 @@ void Connection::Impl::commitSeenFiles()
     exec(db, "COMMIT");
 }
 
-void Connection::Impl::refuseWriteInTransactionIfGone()
+void Connection::Impl::refuseWriteInTransactionIfGone(sqlite3* h)
 {
     if (filesSeenInTransaction)
         return;
-    refuseWriteIfGone();
+    if (fileGone(h))
+        refuseWriteIfGone();
     filesSeenInTransaction = true;
 }
 
@@ -705,7 +725,7 @@ void Connection::Impl::commitWork()
         self->rollback();
         throw DatabaseError(2091, "transaction rolled back");
     }
-    if (filesGone()) {
+    if (fileGone(db)) {
         self->rollback();
         refuseWriteIfGone();
     }
@@ -737,6 +757,7 @@ namespace {
 std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Connection::Options& options)
 {
     auto impl = std::make_unique<Connection::Impl>();
+    detail::listSession(impl.get());
     impl->folder = folder;
     impl->options = options;
     AccessScope own(*impl, Connection::Impl::Access::Engine);
@@ -769,8 +790,9 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
         sqlite3_set_authorizer(h, authorize, impl.get());
         // no write commits into files removed or replaced under the session (every DML, sequence
         // and autonomous write outside an explicit transaction ends in a commit)
-        sqlite3_commit_hook(h, refuseCommitOfGoneFiles, impl.get());
-        sqlite3_rollback_hook(h, transactionTakenBack, impl.get());
+        sqlite3_commit_hook(h, h == impl->db ? refuseCommitOfGoneSchemas : refuseCommitOfGoneAutonomous, impl.get());
+        if (h == impl->db)
+            sqlite3_rollback_hook(h, transactionTakenBack, impl.get());
         detail::registerFunctions(h, impl.get());
         impl->exec(h, "PRAGMA temp_store = MEMORY; PRAGMA synchronous = NORMAL");
     }
@@ -947,7 +969,7 @@ void Connection::commit()
         rollback();
         throw DatabaseError(2091, "transaction rolled back");
     }
-    if (impl_->filesGone()) {
+    if (impl_->fileGone(impl_->db)) {
         rollback();
         impl_->refuseWriteIfGone();
     }
@@ -1215,8 +1237,13 @@ Statement Connection::prepare(std::string_view sql)
         if (!s->st) {
             int rc = sqlite3_prepare_v3(s->h, tr.sql.c_str(), static_cast<int>(tr.sql.size()),
                                         SQLITE_PREPARE_PERSISTENT, &s->st, nullptr);
-            if (rc != SQLITE_OK)
+            if (rc != SQLITE_OK) {
+                // sub-queries nested past the room of SQLite's parser
+                if (tr.subqueryLevels > limits::kSubqueryLevelsHeld &&
+                    std::strstr(sqlite3_errmsg(s->h), "parser stack overflow"))
+                    throw subqueriesTooDeep();
                 impl_->fail(s->h, rc);
+            }
         }
         s->paramNames = tr.paramNames;
         for (auto& p : tr.params)
@@ -1279,7 +1306,7 @@ namespace {
         if (s.state == Impl::State::Ready) {
             // a write inside a transaction would answer its rows and be lost at the commit
             if (tr.kind == TK::Dml && !sqlite3_get_autocommit(s.h))
-                s.c->refuseWriteInTransactionIfGone();
+                s.c->refuseWriteInTransactionIfGone(s.h);
             // what reset returns is the previous run's failure, already reported by that run
             (void)sqlite3_reset(s.st);
             s.bindAll();

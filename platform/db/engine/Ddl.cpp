@@ -104,7 +104,7 @@ void runOne(Connection::Impl& c, sqlite3* h, const std::string& sql)
         throw invalidCharacter();
     // a write inside a transaction would be lost at the commit
     if (!sqlite3_stmt_readonly(st.get()) && !sqlite3_get_autocommit(h))
-        c.refuseWriteInTransactionIfGone();
+        c.refuseWriteInTransactionIfGone(h);
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) { }
     if (rc != SQLITE_DONE)
         c.fail(h, rc);
@@ -356,6 +356,53 @@ std::string definition(Connection::Impl& c, const ColumnSpec& col, const Name& n
     return def;
 }
 
+// A CHAR(n) value is kept blank-padded to n, as the suite's database keeps it, whatever writes it
+// (a statement, a block, a dataset's update): after an INSERT, and after an UPDATE of a CHAR
+// column, a shorter value of the row is padded. Only a shorter value costs the second write.
+struct CharColumn {
+    std::string name;
+    int size;
+};
+std::string charPaddingTriggers(const std::string& mapped, const std::vector<CharColumn>& chars, bool temporary)
+{
+    const std::string table = detail::quoteIdent(mapped);
+    std::string drop = "DROP TRIGGER IF EXISTS " + detail::quoteIdent("ZPAD_INS__" + mapped) + ";" +
+        "DROP TRIGGER IF EXISTS " + detail::quoteIdent("ZPAD_UPD__" + mapped) + ";";
+    if (chars.empty())
+        return drop;
+    std::string when, set, of;
+    for (const CharColumn& k : chars) {
+        const std::string q = detail::quoteIdent(k.name), n = std::to_string(k.size);
+        when += std::string(when.empty() ? "" : " OR ") + "length(NEW." + q + ") < " + n;
+        set += std::string(set.empty() ? "" : ", ") + q + " = CASE WHEN length(" + q + ") < " + n + " THEN " + q +
+            " || substr('" + std::string(static_cast<std::size_t>(k.size), ' ') + "', 1, " + n + " - length(" + q +
+            ")) ELSE " + q + " END";
+        of += std::string(of.empty() ? "" : ", ") + q;
+    }
+    const std::string create = temporary ? "CREATE TEMP TRIGGER " : "CREATE TRIGGER ";
+    const std::string body =
+        " WHEN " + when + " BEGIN UPDATE " + table + " SET " + set + " WHERE rowid = NEW.rowid; END;";
+    return drop + create + detail::quoteIdent("ZPAD_INS__" + mapped) + " AFTER INSERT ON " + table + body + create +
+        detail::quoteIdent("ZPAD_UPD__" + mapped) + " AFTER UPDATE OF " + of + " ON " + table + body;
+}
+void padChars(Connection::Impl& c, sqlite3* h, const std::string& mapped, const std::vector<CharColumn>& chars,
+              bool temporary)
+{
+    AccessScope own(c, Connection::Impl::Access::Engine);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(h, charPaddingTriggers(mapped, chars, temporary).c_str(), nullptr, nullptr, &err);
+    if (err)
+        sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        c.fail(h, rc);
+}
+// CHAR and NCHAR columns, CHAR alone being CHAR(1).
+void addChar(std::vector<CharColumn>& chars, const ColumnSpec& col)
+{
+    if (col.base == "CHAR" || col.base == "NCHAR")
+        chars.push_back({col.name, col.hasP ? col.p : 1});
+}
+
 // The dictionary row of a column (column number colId).
 std::string columnRow(const ColumnSpec& col, const Name& n, int colId)
 {
@@ -398,6 +445,7 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
     char storage = temporary ? 'T' : (autonomous ? 'A' : 'S');
     std::string body;
     std::vector<std::string> colRows;
+    std::vector<CharColumn> chars;
     int colId = 0;
     auto add = [&](const std::string& s) { body += (body.empty() ? "" : ", ") + s; };
     // columns of a table-level primary key are NOT NULL, as in the suite's database
@@ -442,11 +490,14 @@ void createTable(Connection::Impl& c, const Tokens& t, std::size_t i, bool tempo
         if (keyColumns.count(col.name))
             col.notNull = true;
         add(definition(c, col, n));
+        addChar(chars, col);
         colRows.push_back(columnRow(col, n, ++colId));
     }
     std::string create = std::string(temporary ? "CREATE TEMP TABLE " : "CREATE TABLE ") +
         detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")";
     runOne(c, autonomous ? c.adb : c.db, create);
+    if (!chars.empty())
+        padChars(c, autonomous ? c.adb : c.db, detail::mappedName(n.owner, n.name), chars, temporary);
     upkeep(c, c.db,
            "INSERT INTO main.SYS__OBJECTS (OWNER, OBJECT_NAME, OBJECT_TYPE, STORAGE) VALUES (" + literal(n.owner) +
                ", " + literal(n.name) + ", 'T', '" + std::string(1, storage) + "')");
@@ -476,6 +527,11 @@ void alterTable(Connection::Impl& c, const Tokens& t, std::size_t i)
     int colId = static_cast<int>(o->columns.size());
     std::string mapped = detail::quoteIdent(detail::mappedName(n.owner, n.name));
     char storage = o->storage;
+    std::vector<CharColumn> chars;
+    for (int id : o->columns)
+        if (const detail::ColumnDef& d = c.dict.columns[static_cast<std::size_t>(id)]; d.blankPadded)
+            chars.push_back({d.name, d.type.size > 0 ? d.type.size : 1});
+    const std::size_t charsBefore = chars.size();
     for (auto [b, e] : list) {
         if (b >= e)
             throw DatabaseError(904, "invalid identifier");
@@ -483,8 +539,11 @@ void alterTable(Connection::Impl& c, const Tokens& t, std::size_t i)
         if (col.primaryKey || col.unique)
             throw DatabaseError(1735, "invalid ALTER TABLE option");
         runOne(c, storage == 'A' ? c.adb : c.db, "ALTER TABLE " + mapped + " ADD COLUMN " + definition(c, col, n));
+        addChar(chars, col);
         upkeep(c, c.db, columnRow(col, n, ++colId));
     }
+    if (chars.size() > charsBefore)
+        padChars(c, storage == 'A' ? c.adb : c.db, detail::mappedName(n.owner, n.name), chars, storage == 'T');
 }
 
 void createView(Connection::Impl& c, const Tokens& t, std::size_t i, bool orReplace)
@@ -757,10 +816,15 @@ void Connection::Impl::createSessionTables()
         std::size_t j = i;
         Name n {cols[i].owner, cols[i].table};
         std::string body;
-        for (; j < cols.size() && cols[j].owner == n.owner && cols[j].table == n.name; ++j)
+        std::vector<CharColumn> chars;
+        for (; j < cols.size() && cols[j].owner == n.owner && cols[j].table == n.name; ++j) {
             body += (body.empty() ? "" : ", ") + definition(*this, cols[j].column, n);
+            addChar(chars, cols[j].column);
+        }
         runOne(*this, db,
                "CREATE TEMP TABLE " + detail::quoteIdent(detail::mappedName(n.owner, n.name)) + " (" + body + ")");
+        if (!chars.empty())
+            padChars(*this, db, detail::mappedName(n.owner, n.name), chars, true);
         i = j;
     }
 }

@@ -24,6 +24,7 @@ DatabaseError invalidCharacter() { return DatabaseError(911, "invalid character"
 DatabaseError invalidTableName() { return DatabaseError(903, "invalid table name"); }
 DatabaseError notProperlyEnded() { return DatabaseError(933, "SQL command not properly ended"); }
 DatabaseError nestedTooDeeply() { return DatabaseError(935, "expression nested too deeply"); }
+DatabaseError subqueriesTooDeep() { return DatabaseError(1778, "maximum subquery nesting level exceeded"); }
 DatabaseError blockTooDeep() { return DatabaseError(6550, "PLS-00123: program too large (blocks nested too deeply)"); }
 DatabaseError notAllVariablesBound(const std::string& name)
 {

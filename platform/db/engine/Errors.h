@@ -34,6 +34,7 @@ DatabaseError invalidCharacter(); // ORA-00911
 DatabaseError invalidTableName(); // ORA-00903
 DatabaseError notProperlyEnded(); // ORA-00933
 DatabaseError nestedTooDeeply(); // ORA-00935, expressions
+DatabaseError subqueriesTooDeep(); // ORA-01778
 DatabaseError blockTooDeep(); // ORA-06550, nested blocks and statements
 DatabaseError notAllVariablesBound(const std::string& name); // ORA-01008
 DatabaseError dateOutOfRange(); // ORA-01841

@@ -393,7 +393,20 @@ bool sameValue(sqlite3_value* x, sqlite3_value* y)
     return rawText(x) == rawText(y);
 }
 
-void fDecode(sqlite3_context* c, int n, sqlite3_value** a)
+// Two texts compared blank-padded: trailing blanks do not count.
+bool samePadded(sqlite3_value* x, sqlite3_value* y)
+{
+    if (sqlite3_value_type(x) != SQLITE_TEXT || sqlite3_value_type(y) != SQLITE_TEXT)
+        return sameValue(x, y);
+    std::string a = rawText(x), b = rawText(y);
+    a.erase(a.find_last_not_of(' ') + 1);
+    b.erase(b.find_last_not_of(' ') + 1);
+    return a == b;
+}
+
+// DECODE; ZDECODE_PADDED is DECODE of a CHAR expression against CHAR search values or literals,
+// which compare blank-padded as = compares them.
+template <bool padded> void fDecode(sqlite3_context* c, int n, sqlite3_value** a)
 {
     if (n < 3) {
         sqlite3_result_error(c, "ORA-00909: invalid number of arguments", -1);
@@ -401,7 +414,7 @@ void fDecode(sqlite3_context* c, int n, sqlite3_value** a)
     }
     int i = 1;
     for (; i + 1 < n; i += 2)
-        if (sameValue(a[0], a[i])) {
+        if (padded ? samePadded(a[0], a[i]) : sameValue(a[0], a[i])) {
             sqlite3_result_value(c, a[i + 1]);
             return;
         }
@@ -1426,7 +1439,8 @@ const std::vector<F>& dialectTable()
         {"ZNUM", 1, fNum, true},
         {"ZNZ", 1, fNonZero, true},
         {"ZDATE", 1, fDate, true},
-        {"DECODE", -1, fDecode, true},
+        {"DECODE", -1, fDecode<false>, true},
+        {"ZDECODE_PADDED", -1, fDecode<true>, true},
         {"NVL2", 3, fNvl2, true},
         {"TO_CHAR", 1, fToChar, true},
         {"TO_CHAR", 2, fToChar, true},
@@ -1503,13 +1517,33 @@ struct Takes {
 };
 constexpr int kAny = FunctionArity::kAny;
 constexpr Takes kTakes[] = {
-    {"ABS", {1, 1}},        {"AVG", {1, 1}},         {"COALESCE", {2, kAny}}, {"COUNT", {1, 1}},
-    {"DENSE_RANK", {0, 0}}, {"FIRST_VALUE", {1, 1}}, {"LAG", {1, 3}},         {"LAST_VALUE", {1, 1}},
-    {"LEAD", {1, 3}},       {"LENGTH", {1, 1}},      {"MAX", {1, 1}},         {"MIN", {1, 1}},
-    {"NTILE", {1, 1}},      {"NULLIF", {2, 2}},      {"RANK", {0, 0}},        {"ROW_NUMBER", {0, 0}},
-    {"SUM", {1, 1}},        {"NVL", {2, 2}},         {"GREATEST", {1, kAny}}, {"LEAST", {1, kAny}},
-    {"LISTAGG", {1, 2}},    {"DECODE", {3, kAny}},   {"ZCONCAT", {0, kAny}},  {"ZCALL", {1, kAny}},
-    {"STDDEV", {1, 1}},     {"VARIANCE", {1, 1}},
+    {"ABS", {1, 1}},
+    {"AVG", {1, 1}},
+    {"COALESCE", {2, kAny}},
+    {"COUNT", {1, 1}},
+    {"DENSE_RANK", {0, 0}},
+    {"FIRST_VALUE", {1, 1}},
+    {"LAG", {1, 3}},
+    {"LAST_VALUE", {1, 1}},
+    {"LEAD", {1, 3}},
+    {"LENGTH", {1, 1}},
+    {"MAX", {1, 1}},
+    {"MIN", {1, 1}},
+    {"NTILE", {1, 1}},
+    {"NULLIF", {2, 2}},
+    {"RANK", {0, 0}},
+    {"ROW_NUMBER", {0, 0}},
+    {"SUM", {1, 1}},
+    {"NVL", {2, 2}},
+    {"GREATEST", {1, kAny}},
+    {"LEAST", {1, kAny}},
+    {"LISTAGG", {1, 2}},
+    {"DECODE", {3, kAny}},
+    {"ZDECODE_PADDED", {3, kAny}},
+    {"ZCONCAT", {0, kAny}},
+    {"ZCALL", {1, kAny}},
+    {"STDDEV", {1, 1}},
+    {"VARIANCE", {1, 1}},
 };
 
 } // namespace

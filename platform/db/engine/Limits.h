@@ -29,6 +29,12 @@ inline constexpr std::int64_t kHeapBytes = std::int64_t {1} << 30;
 // translator reads the statement: its passes recurse once per level, and SQLite's own parser gives
 // up not far above it.
 inline constexpr int kMaxNesting = 50;
+// Sub-queries nested in one another that SQLite's parser holds in any form the module writes
+// (its room is fixed: plain forms hold more, 11 levels of IN (SELECT ...), 15 of FROM (SELECT ...),
+// a condition such as "AND (a = 1 OR b IN (SELECT ...))" at each level 6). A statement the parser
+// cannot hold answers ORA-01778 when its sub-queries nest deeper than this, ORA-00935 (its
+// expressions) otherwise.
+inline constexpr int kSubqueryLevelsHeld = 6;
 // Queries the clause pass structures inside one another: a sub-query stands in a parenthesis, and
 // the pass structures a select once more after rewriting its outer joins. Past it the statement is
 // refused with ORA-01778 (a floor: within the nesting limit no statement reaches it).

@@ -48,11 +48,11 @@ struct Connection::Impl {
     bool timed = false;
     std::atomic<bool> interrupted {false};
     bool readOnlyMedia = false; // the folder cannot be written: opened for reading
-    // The files were found in place by a write of the transaction now open (reset when a
-    // transaction of either handle ends): its later writes do not look again, its commit does.
+    // The schemas file was found in place by a write of the transaction now open (reset when a
+    // transaction of its handle ends): its later writes do not look again, its commit does.
     bool filesSeenInTransaction = false;
     bool filesSeenForCommit = false; // looked at just before this COMMIT: its hook does not look again
-    std::uint64_t filesChecks = 0; // looks at the files, counted for the tests
+    std::uint64_t filesChecks = 0; // files looked at, counted for the tests
     bool transactionLost = false; // SQLite took back the explicit transaction (a stopped write)
     std::uint64_t statementsRun = 0; // runs of statements, blocks and what they run included
     bool expired()
@@ -81,11 +81,13 @@ struct Connection::Impl {
     // Whether a database file the session opened was removed or replaced since (its folder
     // deleted, a share gone): its writes would land in a file nobody will see again.
     bool filesGone();
+    // The same for the file one handle writes (its main database).
+    bool fileGone(sqlite3* h);
     // Refuses a write or a commit on such files (the session's reads go on).
     void refuseWriteIfGone();
-    // The same for a write inside a transaction, once per transaction: a write answers at once,
-    // the commit looks again.
-    void refuseWriteInTransactionIfGone();
+    // The same for a write through handle h inside a transaction, once per transaction: a write
+    // answers at once, the commit looks again.
+    void refuseWriteInTransactionIfGone(sqlite3* h);
     // COMMIT of the explicit transaction once the files were looked at.
     void commitSeenFiles();
     std::int64_t nextVal(const std::string& seq);
@@ -179,6 +181,10 @@ bool writableFolder(const std::filesystem::path& folder);
 // an error, never an empty value.
 [[noreturn]] void columnLost(sqlite3_stmt* st);
 void bindValue(sqlite3_stmt* st, int i, const Value& v);
+// The sessions open in this process, listed from their opening to their close: what tells the
+// screens' drivers whether this workstation holds a write transaction while a dialog opens.
+void listSession(Connection::Impl* s);
+void unlistSession(Connection::Impl* s);
 } // namespace detail
 
 } // namespace platform::db

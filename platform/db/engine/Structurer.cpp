@@ -215,7 +215,7 @@ std::size_t Structurer::clause(std::size_t b, std::size_t e, const char* w)
 void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
 {
     if (depth > limits::kMaxStructuringDepth)
-        throw DatabaseError(1778, "maximum subquery nesting level exceeded");
+        throw subqueriesTooDeep();
     if (b >= e || !t[b].isWord("SELECT")) {
         expr(b, e);
         return;

@@ -170,6 +170,7 @@ namespace {
 struct Nesting {
     int unclosed = 0;
     bool closedFirst = false;
+    int queries = 0; // the deepest sub-query's level (1: a sub-query of the statement)
 };
 
 // Refuses nesting past the limit before any pass runs.
@@ -177,12 +178,21 @@ Nesting checkNesting(const Tokens& t)
 {
     Nesting n;
     int cases = 0, signs = 0;
-    for (const Token& k : t) {
-        if (k.isOp("("))
+    std::vector<int> queryParens; // the levels of the parentheses that hold a sub-query
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const Token& k = t[i];
+        if (k.isOp("(")) {
             ++n.unclosed;
-        else if (k.isOp(")") && --n.unclosed < 0)
-            n.closedFirst = true;
-        else if (k.isWord("CASE"))
+            if (i + 1 < t.size() && (t[i + 1].isWord("SELECT") || t[i + 1].isWord("WITH"))) {
+                queryParens.push_back(n.unclosed);
+                n.queries = std::max(n.queries, static_cast<int>(queryParens.size()));
+            }
+        } else if (k.isOp(")")) {
+            if (!queryParens.empty() && queryParens.back() == n.unclosed)
+                queryParens.pop_back();
+            if (--n.unclosed < 0)
+                n.closedFirst = true;
+        } else if (k.isWord("CASE"))
             ++cases;
         else if (k.isWord("END") && cases > 0)
             --cases;
@@ -329,6 +339,7 @@ Translation translateTokens(Tokens tokens, const Dictionary& dict, const Catalog
         return tr;
     // a parenthesis closed before it opened ends the statement there; one left open, wherever it
     // is, is missing its close: the passes read every range as balanced
+    tr.subqueryLevels = nesting.queries;
     if (nesting.closedFirst)
         throw notProperlyEnded();
     if (nesting.unclosed > 0)

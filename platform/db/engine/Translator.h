@@ -65,6 +65,7 @@ struct Translation {
     // session's own, a WITH query). DUAL is in neither.
     bool readsAutonomous = false, readsOther = false;
     std::int64_t fixedRows = 0;
+    int subqueryLevels = 0; // sub-queries nested in one another: 0 none, 1 a sub-query of the statement
     std::vector<std::string> returningInto;
     std::vector<ColumnType> hints; // inferred types of the select list
     Tokens tokens; // blocks and DDL

@@ -440,7 +440,8 @@ void TDBLookupComboBox::UserCloseUp()
 
 void TDBLookupComboBox::DefaultKeyDown(Key& key, ShiftState shift)
 {
-    if (key != VK_UP && key != VK_DOWN)
+    // Alt with an arrow drops the list, as F4 does: it steps nothing.
+    if ((key != VK_UP && key != VK_DOWN) || (shift & ssAlt))
         return;
     db::DataSet* ds = ListSet();
     int k = FieldIndex(keyField_);

@@ -7,12 +7,15 @@
 #include "module/purchase_orders/order/U_OrdemCompraEmail.h"
 #include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/data/Planner.h"
 #include "tests/module/MarcaCartao.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 #include "tests/platform/net/LoopbackServers.h"
 
+#include <QAbstractScrollArea>
 #include <QTabBar>
+#include <QTest>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -116,6 +119,42 @@ TEST_F(EnviaEPesquisaNaTela, PesquisaFicaAoLadoENarraALista)
     ASSERT_GT(m.RecordCount(), 0);
     for (m.First(); !m.Eof(); m.Next())
         EXPECT_EQ(m.FieldByName("Situação").AsString(), "PE");
+}
+
+// A search that finds nothing empties the calendar; with the search closed by its window's X,
+// Localiza brings the cards back and a card clicked is marked, its buttons enabled.
+TEST_F(EnviaEPesquisaNaTela, AfterAnEmptySearchLocalizaBringsBackCardsThatCanBeMarked)
+{
+    auto& tela = *F_OrdemCompra;
+    Clica(*tela.B_Pesquisa_Principal);
+    QCoreApplication::processEvents();
+    auto* p = zepta::purchase_orders::F_OrdemCompraPesquisa;
+    ASSERT_NE(p, nullptr);
+    Digita(*p->NumEdit6, "9999");
+    Clica(*p->SpeedButton1);
+    EXPECT_TRUE(tela.MainTable.IsEmpty());
+    EXPECT_EQ(tela.DBPlanner2->ItemCount(), 0);
+    EXPECT_FALSE(tela.B_Altera->Enabled());
+    WidgetQt(*p)->close(); // the window's X
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p->Visible());
+    Clica(*tela.B_Localiza);
+    ASSERT_GT(tela.DBPlanner2->ItemCount(), 0);
+    // a click on the first card of the first day in view, as a person clicks it
+    ui::TDBPlanner& calendario = *tela.DBPlanner2;
+    int posicao = -1;
+    for (int i = 0; i < calendario.ItemCount(); ++i)
+        if (calendario.ColumnOfDate(calendario.Items(i).ItemStartTime) == calendario.FirstVisibleColumn())
+            posicao = posicao < 0 ? calendario.Items(i).ItemPos : std::min(posicao, calendario.Items(i).ItemPos);
+    ASSERT_GE(posicao, 0) << "no card on the first day in view";
+    auto* area = qobject_cast<QAbstractScrollArea*>(WidgetQt(calendario));
+    ASSERT_NE(area, nullptr);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(12, 36 + posicao * 84 + 20));
+    QCoreApplication::processEvents();
+    ASSERT_NE(tela.DBPlanner2->SelectedItem(), nullptr);
+    EXPECT_EQ(tela.DBPlanner2->SelectedItem()->DBKey, tela.MainTable.FieldByName("Número Ordem Compra").AsString());
+    for (ui::TSpeedButton* b : {tela.B_Altera, tela.B_Exclui, tela.B_Print, tela.b_enviar, tela.btnReprogramar})
+        EXPECT_TRUE(b->Enabled()) << b->Name();
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -224,7 +226,10 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
          std::chrono::milliseconds(300)},
         {"2 MB answer", r(200, R"({"status":"OK","message":")" + std::string(2 * 1024 * 1024, 'x') + "\"}"), "",
          "passou do limite de 1048576 bytes e foi recusada.", true},
-        {"refused connection", r(200, ""), "http://127.0.0.1:" + std::to_string(recusa.port()), "", false},
+        {"refused connection", r(200, ""), "http://127.0.0.1:" + std::to_string(recusa.port()),
+         "Não foi possível conectar ao servidor 127.0.0.1:" + std::to_string(recusa.port()) +
+             ": o serviço não está no ar ou o endereço cadastrado para ele está errado. Verifique",
+         false},
         {"hang", r(200, ""), "http://127.0.0.1:" + std::to_string(mudo.port()), "", true,
          std::chrono::milliseconds(300)},
     };
@@ -245,6 +250,8 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
         driver.VerifyAllUsed();
         EXPECT_GT(mostrado.size(), std::string("Erro ao comunicar com o WebHooks \r").size()) << "a reason is given";
         EXPECT_NE(mostrado.find(c.motivo), std::string::npos) << mostrado;
+        for (const char* ingles : {"Failed to", "Couldn't", "after ", "timed out", "Connection"})
+            EXPECT_EQ(mostrado.find(ingles), std::string::npos) << "the network library's words: " << mostrado;
         EXPECT_EQ(gravada(id), "FE");
         EXPECT_EQ(aprovacoes(id), 0);
         EXPECT_EQ(tela->MainTable.FieldByName("Situação").AsString(), "FE");
@@ -533,6 +540,81 @@ TEST_F(AprovacaoWebhook, TwoProcessesWhoseClocksDifferNeverSettleAStepUnderWay)
     EXPECT_EQ(pendentes(id), 0);
     EXPECT_TRUE(servicoAprovou(id, false));
     EXPECT_EQ(enviados(), 1u);
+}
+
+// The lease file removed, or another renamed over it, while A's approval waits for the service:
+// B takes a lease of its own on the new file and settles A's live row as left over. B sends the
+// opposite only once it has taken the row over, and A's "OK" then finds its row gone: the order is
+// approved exactly when the service holds it approved, and nothing stays pending.
+TEST_F(AprovacaoWebhook, AReplacedLeaseFileNeverSplitsTheOrderFromTheService)
+{
+    TOrdemCompraCicloVida::PrazoAcertoAoAbrir = std::chrono::milliseconds(20'000);
+    const std::filesystem::path arquivo = folder() / (std::string(kArrendamento) + ".lease");
+    for (const bool renomeia : {true, false}) {
+        SCOPED_TRACE(renomeia ? "renamed over" : "removed");
+        ASSERT_TRUE(tela->MainTable.Locate("Situação", db::Variant("FE")));
+        const double id = tela->MainTable.FieldByName("Número Ordem Compra").AsFloat();
+        marca(id);
+        std::condition_variable cv;
+        bool chegou = false, liberado = false;
+        pid_t a = -1;
+        int statusA = -1;
+        Resposta espera; // A's document waits for B's settling
+        espera.durante = [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            chegou = true;
+            cv.notify_all();
+            cv.wait_for(lock, std::chrono::seconds(60), [&] { return liberado; });
+        };
+        Resposta contrarioDeB; // B's opposite lets A go on, and answers once A has ended
+        contrarioDeB.durante = [&] {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                liberado = true;
+            }
+            cv.notify_all();
+            waitpid(a, &statusA, 0);
+        };
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            roteiro = {espera, contrarioDeB};
+            corpos.clear();
+        }
+        a = fork();
+        ASSERT_NE(a, -1);
+        if (a == 0) {
+            setenv("ClientName", "ESTACAO-A", 1);
+            driver.OnModal("F_Erro", [](ui::TForm& e) { static_cast<zepta::frame::TF_Erro&>(e).B_OK->UserClick(); });
+            aprova("Deseja aprovar a ordem selecionada?");
+            _exit(0);
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(60), [&] { return chegou; }));
+        }
+        if (renomeia) {
+            const std::filesystem::path outro = folder() / "outro.lease";
+            std::ofstream(outro) << "";
+            std::filesystem::rename(outro, arquivo);
+        } else {
+            std::filesystem::remove(arquivo);
+        }
+        reabre(); // workstation B
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            liberado = true;
+        }
+        cv.notify_all();
+        if (statusA == -1) {
+            ASSERT_EQ(waitpid(a, &statusA, 0), a);
+        }
+        ASSERT_TRUE(WIFEXITED(statusA));
+        const std::string s = gravada(id);
+        EXPECT_EQ(s == "AP", servicoAprovou(id, false)) << s;
+        EXPECT_EQ(s, "FE") << "B's opposite went before A's OK came";
+        EXPECT_EQ(aprovacoes(id), 0);
+        EXPECT_EQ(pendentes(id), 0);
+    }
 }
 
 // Two approvals of one order clicked at once in two processes: one stores it, the other is told

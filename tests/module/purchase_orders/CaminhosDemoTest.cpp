@@ -12,6 +12,7 @@
 #include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "suitedb/SuiteDb.h"
 #include "tests/module/MarcaCartao.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
@@ -154,6 +155,37 @@ TEST_F(CaminhosDemoDetalhe, Lot603sReleaseForBillingIsUndone)
     driver.VerifyAllUsed();
     EXPECT_FALSE(liberado());
     EXPECT_TRUE(EstadoDe(d->Lotes).liberado_faturamento) << "the button releases again";
+}
+
+// Company 2 pays its settlements into payee accounts linked to the order: the detail of its order
+// 91 shows the "Contas Bancárias" tab, whose "Adicionar" opens the payee dialog with the seller's
+// registered accounts to pick from; company 1's orders keep the tab hidden.
+TEST_F(CaminhosDemoDetalhe, Company2sOrder91ReachesTheSettlementPayeeDialog)
+{
+    TF_OrdemCompraDetalhe* d = mostraOrdem(26);
+    EXPECT_FALSE(d->tabContaBancaria->TabVisible()) << "company 1";
+    d->Free();
+    zepta::test::EscolheLinha(*tela, "Abate Goiás");
+    ASSERT_EQ(tela->EmpresaSelecionada(), 2);
+    d = mostraOrdem(91);
+    ASSERT_TRUE(d->tabContaBancaria->TabVisible());
+    auto& novo = *ControlesDe(d->Contas).btn_NovoContaBancaria;
+    ASSERT_TRUE(novo.Enabled());
+    EXPECT_GT(db().queryValue("SELECT COUNT(*) FROM ZEPTA_FIN.CONTA_CORRENTE_ENTIDADE C, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                              " WHERE O.ID_ORDEM_COMPRA_GADO = 91 AND C.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO"
+                              " AND NVL(C.ATIVA, 1) = 1")
+                  .asInteger(),
+              0)
+        << "the seller has an account to pick";
+    bool aberto = false;
+    driver.OnModal("F_OrdemCompraContaFavorecido", [&](ui::TForm& f) {
+        aberto = true;
+        EXPECT_EQ(f.Caption(), "Contas Bancárias do Favorecido");
+        f.SetModalResult(ui::mrCancel);
+    });
+    novo.Click();
+    driver.VerifyAllUsed();
+    EXPECT_TRUE(aberto);
 }
 
 // Lot 601, released, its settlement opened by billing: the slips are there and the settlement

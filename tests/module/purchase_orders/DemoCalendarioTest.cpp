@@ -209,6 +209,39 @@ TEST_F(DemoDoPrograma, EveryOrdersTotalsAreTheTotalsStepsAndItsInstalmentsFollow
     EXPECT_GT(c.queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE VALOR_TOTAL > 0").asInteger(), 50);
 }
 
+// Every instalment follows the rules of the payment grid that edits it: a form of payment and a
+// species of title that exist, a payment kind, a percentage above 0 and at most 100 in all for its
+// order, and no due date before its order's slaughter; what the grid would refuse is listed.
+TEST_F(DemoDoPrograma, EveryInstalmentFollowsThePaymentGridsRules)
+{
+    EXPECT_GT(
+        c.queryValue("SELECT COUNT(*) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+                     " WHERE O.ID_ORDEM_COMPRA_GADO = F.ID_ORDEM_COMPRA_GADO AND O.SITUACAO = 'PE'")
+            .asInteger(),
+        3);
+    const auto recusadas =
+        linhas("SELECT F.ID_ORDEM_COMPRA_GADO, CASE"
+               " WHEN F.DATA IS NULL THEN 'sem data'"
+               " WHEN F.DATA < O.DATA_ABATE THEN 'vence ' || TO_CHAR(F.DATA, 'DD/MM/YYYY') || ' antes do abate ' ||"
+               "      TO_CHAR(O.DATA_ABATE, 'DD/MM/YYYY')"
+               " WHEN NVL(F.PORCENTAGEM, 0) <= 0 THEN 'percentual'"
+               " WHEN NVL(F.FORMA_PAGAMENTO, 'x') NOT IN ('VI', 'PR') THEN 'tipo de pagamento'"
+               " WHEN NOT EXISTS (SELECT 1 FROM ZEPTA_MAT.FORMA_PAGAMENTO P"
+               "                   WHERE P.CODIGO_FORMA_PAGAMENTO = F.CODIGO_FORMA_PAGAMENTO) THEN 'forma de pagamento'"
+               " WHEN NOT EXISTS (SELECT 1 FROM ZEPTA_FIN.ESPECIE_TITULO E"
+               "                   WHERE E.SEQUENCIAL_ESPECIE_TITULO = F.SEQUENCIAL_ESPECIE_TITULO) THEN 'espécie'"
+               " WHEN (SELECT SUM(G.PORCENTAGEM) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA G"
+               "        WHERE G.ID_ORDEM_COMPRA_GADO = F.ID_ORDEM_COMPRA_GADO) > 100 THEN 'soma acima de 100'"
+               " END"
+               "  FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F, ZEPTA_PEC.ORDEM_COMPRA_GADO O"
+               " WHERE O.ID_ORDEM_COMPRA_GADO = F.ID_ORDEM_COMPRA_GADO ORDER BY 1");
+    std::vector<std::vector<std::string>> foraDaRegra;
+    for (const auto& r : recusadas)
+        if (!r[1].empty())
+            foraDaRegra.push_back(r);
+    EXPECT_EQ(foraDaRegra, (std::vector<std::vector<std::string>> {}));
+}
+
 // An open settlement deducts the advances of its order that the final settlement deducts, which
 // the order's advances hold (lot 601's 20,000.00 among them).
 TEST_F(DemoDoPrograma, AnOpenSettlementDeductsItsOrdersAdvances)

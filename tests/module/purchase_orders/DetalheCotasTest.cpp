@@ -364,7 +364,7 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
         precos.ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
         precos.Open();
         ASSERT_EQ(precos.RecordCount(), 1);
-        const auto [aviso, abortou] = executa([&] { d->Cotas.ValidaPrecoLotesLiberacao(precos); });
+        const auto [aviso, abortou] = executa([&] { zepta::RecusaSe(d->Cotas.ValidaPrecoLotesLiberacao(precos)); });
         EXPECT_EQ(aviso, c.aviso);
         EXPECT_EQ(abortou, *c.aviso != '\0');
         EXPECT_EQ(situacoesGravadas(), std::set<std::string> {c.depois});

@@ -11,6 +11,7 @@
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/report/Printing.h"
 #include "platform/sys/Errors.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/ui/data/GridView.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
@@ -362,6 +363,51 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_TRUE(EstadoDe(d->Lotes).liberado_faturamento);
     EXPECT_TRUE(ControlesDe(PartesDe(d->Lotes).Precos).SpeedButton1->Enabled());
+}
+
+// A release refused by the quota check under quota control (no quota for the day) stamps every
+// item "A" awaiting release and shows its refusal once that is stored: while the message is up,
+// another workstation saves at once, and the lot is not released.
+TEST_F(DetalheLotes, AQuotaRefusalOfTheReleaseWaitsWithTheDatabaseFreeAndKeepsTheItemsAwaiting)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET VALIDAR_COTA_OC = 1, VALIDAR_COTA_METODO = 'F'");
+    db().execute("DELETE FROM ZEPTA_PEC.ITEM_COTA_COMPRA_GADO");
+    db().execute("DELETE FROM ZEPTA_PEC.COTA_COMPRA_GADO");
+    db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :o",
+                 {{"o", db::Value(ordem())}});
+    db().execute("INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+                 " ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, DATA, PORCENTAGEM) VALUES"
+                 " (ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL, :o, 1, 'VI', TRUNC(SYSDATE), 100)",
+                 {{"o", db::Value(ordem())}});
+    db().execute("UPDATE ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = 'O' WHERE ID_ORDEM_COMPRA_GADO = :o",
+                 {{"o", db::Value(ordem())}});
+    abreLotes();
+    if (d->DBE_Comissao->Visible())
+        d->MainTable->FieldByName("VALOR_COMISSAO").SetAsFloat(100);
+    bool gravouNaOutra = false;
+    driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
+    driver.Answer(ui::mrOk, "Não Existe Cota Cadastrada para esta Data!", [&] {
+        db::Connection::Options curto;
+        curto.busyTimeoutMs = 200;
+        auto outra = db::Connection::open(folder(), zepta::test::kDemoUser, zepta::test::kDemoPassword, curto);
+        db::Transaction t(outra);
+        outra.execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET OBSERVACAO = 'da outra estação'"
+                      " WHERE ID_ORDEM_COMPRA_GADO <> :o",
+                      {{"o", db::Value(ordem())}});
+        t.commit();
+        gravouNaOutra = true;
+    });
+    EXPECT_THROW(PartesDe(d->Lotes).Liberacao.b_LiberaFaturamentoClick(
+                     ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento),
+                 sys::SilentAbort);
+    driver.VerifyAllUsed();
+    EXPECT_TRUE(gravouNaOutra);
+    EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
+    EXPECT_EQ(db().queryValue("SELECT MIN(SITUACAO) || MAX(SITUACAO) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
+                              " WHERE ID_ORDEM_COMPRA_GADO = :o",
+                              {{"o", db::Value(ordem())}})
+                  .asText(),
+              "AA");
 }
 
 TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured)

@@ -256,8 +256,14 @@ TEST_F(GeraPesagem, ReplacesFromTheFirstPairUndoesOnlyTheAddedAndRefusesMoreHead
     EXPECT_THROW(g->B_SairClick(g->B_Sair), sys::SilentAbort);
     EXPECT_EQ(pesagens().size(), 2u);
     EXPECT_TRUE(g->SpeedButton2->Enabled());
-    // with nothing this dialog added, the undo asks, deletes nothing and says it is done
-    EXPECT_EQ(desfaz(*g).size(), 2u);
+    // with nothing this dialog added, the undo says there is nothing to undo, asks nothing and
+    // deletes nothing
+    const size_t vistas = driver.Messages().size();
+    driver.Answer(ui::mrOk, "Nenhuma pesagem foi gerada nesta tela: não há o que desfazer.");
+    g->SpeedButton2Click(g->SpeedButton2);
+    ASSERT_EQ(driver.Messages().size(), vistas + 1);
+    EXPECT_EQ(driver.Messages().back().request.text, "Nenhuma pesagem foi gerada nesta tela: não há o que desfazer.");
+    EXPECT_EQ(pesagens().size(), 2u);
     EXPECT_FALSE(g->SpeedButton2->Enabled());
     // a run answered No offers it too
     driver.Answer(ui::mrNo, "Deseja Gerar Pesagens");

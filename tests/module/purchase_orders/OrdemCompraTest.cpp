@@ -8,6 +8,7 @@
 #include "module/purchase_orders/order/SituacaoOrdemCompraCores.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/order/U_OrdemCompraRelatorio.h"
+#include "tests/module/MarcaCartao.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
@@ -374,7 +375,7 @@ TEST_F(Tela, LegendAndItemColoursBySituation)
     ui::Color intocada = ui::clNone;
     EXPECT_FALSE(CorSituacao("XX", intocada));
     EXPECT_EQ(intocada, ui::clNone);
-    EXPECT_EQ(tela->SpeedButton3->Caption(), "C&alcular");
+    EXPECT_EQ(tela->SpeedButton3->Caption(), "Calc&ular"); // Alt+A is Altera's
 }
 
 TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
@@ -391,12 +392,7 @@ TEST_F(Tela, EmptySituationMatchesNothingAndTheLineChangesTheCompany)
     EXPECT_FALSE(tela->Imprime1->Enabled());
 
     // Choosing the other company's line refreshes for that company.
-    for (int row = 0; row < tela->DBLookupComboBox1->ItemCount(); ++row)
-        if (tela->DBLookupComboBox1->ItemText(row) == "Abate Goiás") {
-            tela->DBLookupComboBox1->UserDropDown();
-            tela->DBLookupComboBox1->UserSelect(row);
-            tela->DBLookupComboBox1->UserCloseUp();
-        }
+    zepta::test::EscolheLinha(*tela, "Abate Goiás");
     EXPECT_EQ(tela->EmpresaSelecionada(), 2);
     EXPECT_EQ(tela->Q_Parametros.FieldByName("CODIGO_EMPRESA").AsInteger(), 2);
     EXPECT_EQ(tela->Q_Parametro_Compra.FieldByName("UNIDADE_COMPRA").AsString(), "K");
@@ -643,12 +639,7 @@ TEST_F(Tela, NewOrderDefaultsAndItsPlaceAmongEveryCompanysOrdersOfTheDay)
     m.Cancel();
 
     // On another company's line the new order takes that line and company.
-    for (int row = 0; row < tela->DBLookupComboBox1->ItemCount(); ++row)
-        if (tela->DBLookupComboBox1->ItemText(row) == "Abate Goiás") {
-            tela->DBLookupComboBox1->UserDropDown();
-            tela->DBLookupComboBox1->UserSelect(row);
-            tela->DBLookupComboBox1->UserCloseUp();
-        }
+    zepta::test::EscolheLinha(*tela, "Abate Goiás");
     m.Insert();
     EXPECT_EQ(m.FieldByName("Empresa").AsInteger(), 2);
     EXPECT_EQ(m.FieldByName("ID_LINHA_PRODUCAO").AsInteger(), tela->LinhaSelecionada());

@@ -271,7 +271,7 @@ TEST_F(Regras, EachRuleRefusesWithItsMessageOnceTheRulesBeforeItPass)
          W::Error},
     };
     // Each case runs in a transaction of the test's own, rolled back after it.
-    driver.TransacaoDoTeste = true;
+    driver.AllowWriteTransaction(true);
     // The validity date is checked only while the detail shows the order.
     auto* detalhe = ui::TForm::Create<ui::TForm>(nullptr);
     tela->AcompanhaDetalhe(*detalhe);

@@ -109,6 +109,7 @@ TEST_F(OcorrenciaAnexoVista, OcorrenciaAdicionadaPeloDialogoEExcluida)
     int linhas = -1, linhasDepois = -1;
     double guardadas = -1;
     std::string complemento;
+    bool porLetra = false;
     QTimer::singleShot(0, [&] {
         auto& detalhe = *F_Titulo_Pagar_Detalhe;
         abreAba("Ocorrências");
@@ -132,6 +133,14 @@ TEST_F(OcorrenciaAnexoVista, OcorrenciaAdicionadaPeloDialogoEExcluida)
         Clica(*detalhe.Ocorrencias.B_ExcluiOcorrencia);
         QCoreApplication::processEvents();
         linhasDepois = tabela(*detalhe.Ocorrencias.DBGridOcorrencia)->model()->rowCount();
+        // Alt+A is the tab's "&Adiciona": the occurrence dialog again, left with Esc and its new row dropped
+        QuandoModal([&](QWidget*) {
+            porLetra = F_Titulo_Pagar_Detalhe_Ocorrencia != nullptr && F_Titulo_Pagar_Detalhe_Ocorrencia->Visible();
+            zepta::test::RespondeMensagem("Dados alterados", 1); // the new row: Não
+            zepta::test::Tecla(Qt::Key_Escape);
+        });
+        zepta::test::Tecla(Qt::Key_A, Qt::AltModifier);
+        QCoreApplication::processEvents();
         detalhe.Close();
     });
     F_Titulo_Pagar_Detalhe->ShowModal();
@@ -141,6 +150,7 @@ TEST_F(OcorrenciaAnexoVista, OcorrenciaAdicionadaPeloDialogoEExcluida)
     EXPECT_EQ(complemento, "50");
     EXPECT_EQ(linhasDepois, 0);
     EXPECT_EQ(conta("ZEPTA_FIN.HISTORICO_OCORRENCIA"), 0);
+    EXPECT_TRUE(porLetra);
 }
 
 TEST_F(OcorrenciaAnexoVista, AnexoEscolhidoGuardadoEAbertoComUmClique)

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,65 @@ TEST_F(SairSemAlteracao, AnOrderTabbedThroughWithoutAChangeLeavesWithoutAsking)
     EXPECT_GT(vistos.size(), 10u);
     Tecla(Qt::Key_S, Qt::AltModifier);
     EXPECT_FALSE(d->Visible());
+}
+
+// A value its field refuses, left in its edit: each way out (Sair, Esc, the window's X) asks
+// "Dados alterados..." rather than repeating the refusal; "Não" drops the typed text, the detail
+// closes and nothing is stored.
+TEST_F(SairSemAlteracao, ARefusedValueLeftInItsEditAsksOnLeavingAndNoStoresNothing)
+{
+    zepta::test::VigiaModal vigia;
+    struct Campo {
+        const char* nome;
+        std::function<ui::TWinControl*(po::TF_OrdemCompraDetalhe&)> edit;
+        const char* digitado;
+        const char* coluna;
+    };
+    const Campo campos[] = {
+        {"Valor Comissão", [](po::TF_OrdemCompraDetalhe& d) -> ui::TWinControl* { return d.DBE_Comissao; }, "5x",
+         "VALOR_COMISSAO"},
+        {"Abate",
+         [](po::TF_OrdemCompraDetalhe& d) -> ui::TWinControl* {
+             return ControlesDe(d.Cabecalho.Termos).WimbelDBDateTimeEdit2;
+         },
+         "31022027", "DATA_ABATE"},
+    };
+    struct Saida {
+        const char* nome;
+        std::function<void(po::TF_OrdemCompraDetalhe&)> sai;
+    };
+    const Saida saidas[] = {
+        {"Sair", [](po::TF_OrdemCompraDetalhe&) { Tecla(Qt::Key_S, Qt::AltModifier); }},
+        {"Esc", [](po::TF_OrdemCompraDetalhe&) { Tecla(Qt::Key_Escape); }},
+        {"X", [](po::TF_OrdemCompraDetalhe& d) { zepta::test::WidgetQt(d)->close(); }},
+    };
+    const auto guardado = [this](const char* coluna) {
+        return db()
+            .queryValue(std::string("SELECT TO_CHAR(") + coluna +
+                        ") FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = 23")
+            .asText();
+    };
+    for (const Campo& campo : campos)
+        for (const Saida& saida : saidas) {
+            SCOPED_TRACE(std::string(campo.nome) + " left by " + saida.nome);
+            const std::string antes = guardado(campo.coluna);
+            po::TF_OrdemCompraDetalhe* d = abre(23);
+            ui::TWinControl* edit = campo.edit(*d);
+            zepta::test::DigitaSobre(*edit, campo.digitado);
+            QCoreApplication::processEvents();
+            zepta::test::RespondeMensagem("Dados alterados", 1); // Não
+            saida.sai(*d);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(d->Visible());
+            EXPECT_EQ(zepta::test::MensagensEsperadas(), 0) << "no question was asked";
+            EXPECT_EQ(guardado(campo.coluna), antes);
+            db::Query& lista = po::F_OrdemCompra->MainTable;
+            EXPECT_EQ(lista.State(), db::DataSetState::Browse);
+            EXPECT_FALSE(lista.UpdatesPending());
+            d->Free();
+            po::F_OrdemCompra->Free();
+            QCoreApplication::processEvents();
+        }
 }
 
 // On the demo as the programs make it, an order whose stored totals are the ones its totals step

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -198,6 +199,38 @@ std::vector<std::string> cadaLetraRodaSeuBotao(ui::TForm& tela)
 
 // The order detail with the buttons of its items, payment forms and advances, and the payable title's
 // detail with "A&diciona" of its costs.
+// Alt+A is "&Altera" alone on the workspace: on a received order it opens the order at once,
+// the lower "Calcular" underlining a letter of its own.
+TEST_F(TelasTeclado, AltAOpensTheMarkedReceivedOrder)
+{
+    zepta::test::VigiaModal vigia;
+    po::TF_OrdemCompra* tela = abreAreaDeTrabalho();
+    ASSERT_NE(tela, nullptr);
+    double recebida = 0;
+    for (int i = 0; i < tela->DBPlanner2->ItemCount() && recebida == 0; ++i) {
+        const double numero = tela->DBPlanner2->Items(i).KeyValue.asNumber();
+        ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", platform::db::Variant(numero)));
+        if (tela->MainTable.FieldByName("Situação").AsString() == "RE")
+            recebida = numero;
+    }
+    ASSERT_GT(recebida, 0) << "no received order on the calendar";
+    zepta::test::MarcaCartao(*tela, recebida);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tela->MainTable.FieldByName("Situação").AsString(), "RE");
+    ASSERT_TRUE(tela->B_Altera->Enabled());
+    bool abriu = false;
+    zepta::test::QuandoModal([&](QWidget*) {
+        abriu = po::F_OrdemCompraDetalhe != nullptr && po::F_OrdemCompraDetalhe->Visible() &&
+            po::F_OrdemCompraDetalhe->MainTable->FieldByName("Número Ordem Compra").AsFloat() == recebida;
+        tecla(Qt::Key_Escape);
+    });
+    tecla(Qt::Key_A, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(tela->AcceleratorMark(), nullptr);
+    EXPECT_NE(letraSublinhada(tela->SpeedButton3->Caption()), 'A');
+}
+
 TEST_F(TelasTeclado, EveryUnderlinedLetterOfTheOrderAndTitleDetailsRunsItsButton)
 {
     zepta::test::VigiaModal vigia;
@@ -280,14 +313,16 @@ namespace {
 // A letter in a number field and the detail closed by Esc, by the window's close button or by
 // "Sair": the message is answered, the detail stays with the focus in the field at fault; with a
 // number there, it closes.
-TEST_F(TelasTeclado, ALetterInANumberFieldKeepsTheDetailOpenOnEscTheCloseButtonAndSair)
+// A letter left in a number field is not refused again on leaving: Esc, the window's X and Sair
+// ask "Dados alterados..."; Cancelar keeps the detail open on the field with its text, Não drops
+// the text and leaves.
+TEST_F(TelasTeclado, ALetterInANumberFieldIsAskedAboutOnEscTheCloseButtonAndSair)
 {
     zepta::test::VigiaModal vigia;
     enum class Fecha { Esc, Janela, Sair };
     for (const Fecha como : {Fecha::Esc, Fecha::Janela, Fecha::Sair}) {
         SCOPED_TRACE(static_cast<int>(como));
         auto* detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
-        int erros = 0;
         bool ficou = false;
         zepta::test::QuandoModal([&](QWidget* janela) {
             const auto fecha = [&] {
@@ -301,21 +336,17 @@ TEST_F(TelasTeclado, ALetterInANumberFieldKeepsTheDetailOpenOnEscTheCloseButtonA
             };
             detalhe->pageControlItens->SetActivePage(detalhe->tabTransporte);
             QCoreApplication::processEvents();
-            zepta::test::DigitaSobre(*ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete, "abc");
-            std::string erro;
-            zepta::test::RespondeErro(erro);
+            ui::TWinControl* km = ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete;
+            zepta::test::DigitaSobre(*km, "abc");
+            zepta::test::RespondeMensagem(QString::fromUtf8("Dados alterados"), 2); // Cancelar: it stays
             fecha();
-            EXPECT_EQ(erro.rfind("Número inválido: abc", 0), 0u) << erro;
-            if (!erro.empty())
-                ++erros;
-            ficou = janela->isVisible() &&
-                QApplication::focusWidget() == WidgetQt(*ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete);
-            zepta::test::DigitaSobre(*ControlesDe(detalhe->Cabecalho.Termos).DBEditKmFrete, "12");
-            zepta::test::RespondeMensagem(QString::fromUtf8("Dados alterados"), 1); // No: nothing saved
+            ficou = janela->isVisible() && QApplication::focusWidget() == WidgetQt(*km) &&
+                qobject_cast<QLineEdit*>(WidgetQt(*km))->text() == "abc";
+            zepta::test::RespondeMensagem(QString::fromUtf8("Dados alterados"), 1); // Não: nothing saved
             fecha();
         });
         detalhe->ShowModal();
-        EXPECT_EQ(erros, 1);
+        EXPECT_EQ(zepta::test::MensagensEsperadas(), 0) << "a question was not asked";
         EXPECT_TRUE(ficou);
         EXPECT_FALSE(detalhe->Visible());
         detalhe->Free();

@@ -134,3 +134,60 @@ TEST(QtDataViews, AFormWithGridsFreedWhileShownClosesCleanly)
     QApplication::processEvents();
     EXPECT_EQ(pq::FrontEnd::Current(), &front);
 }
+
+// Alt+Down drops the list of whatever list box has the keyboard, and F4 as well, choosing nothing:
+// a lookup box, a list box of its own and a list cell of a grid (which opens its editor dropped).
+TEST(QtDataViews, AltDownAndF4OpenEveryDropDownListAndChooseNothing)
+{
+    pq::FrontEnd& front = DataFront();
+    auto* form = ui::TForm::Create<sample::TSampleDataForm>(&ui::Application());
+    auto* combo = ui::Make<ui::TComboBox>(form, "ComboBox1");
+    combo->SetParent(form->Panel_Dados);
+    combo->SetItems({"Boi", "Vaca", "Novilha"});
+    combo->SetItemIndex(0);
+    form->Show();
+    QWidget* window = front.WidgetOf(*form)->window();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    ui::TcxGridDBBandedTableView* view = form->cxGrid1DBBandedTableView1;
+    auto* table = qobject_cast<QTableView*>(front.WidgetOf(*form->cxGrid1));
+    ASSERT_NE(table, nullptr);
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* name;
+    };
+    for (const Key& k : {Key {Qt::Key_Down, Qt::AltModifier, "Alt+Down"}, Key {Qt::Key_F4, {}, "F4"}}) {
+        // The boxes: their own list, the choice as it was.
+        for (ui::TWinControl* c : std::initializer_list<ui::TWinControl*> {form->DBLookupComboBox1, combo}) {
+            const std::string before = c == combo ? combo->Text() : form->DBLookupComboBox1->Text();
+            const auto lineBefore = form->MainTable.FieldByName("ID_LINHA_PRODUCAO").Value();
+            form->FocusControl(c);
+            QApplication::processEvents();
+            auto* box = qobject_cast<QComboBox*>(front.WidgetOf(*c));
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, k.key, k.mods);
+            QApplication::processEvents();
+            EXPECT_TRUE(box->view()->isVisible()) << k.name << " on " << c->Name();
+            EXPECT_EQ(c == combo ? combo->Text() : form->DBLookupComboBox1->Text(), before) << k.name;
+            EXPECT_EQ(form->MainTable.FieldByName("ID_LINHA_PRODUCAO").Value(), lineBefore) << k.name;
+            box->hidePopup();
+            QApplication::processEvents();
+        }
+        // The grid's list cell: its editor opens with its list down, on the row it was on.
+        view->SetFocusedRowIndex(1);
+        view->SetFocusedColumn(form->colSituacao);
+        form->FocusControl(form->cxGrid1);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), k.key, k.mods);
+        QApplication::processEvents();
+        auto* cell = qobject_cast<QComboBox*>(table->indexWidget(table->model()->index(1, 4)));
+        ASSERT_NE(cell, nullptr) << k.name;
+        EXPECT_TRUE(cell->view()->isVisible()) << k.name;
+        EXPECT_EQ(view->FocusedRowIndex(), 1) << k.name;
+        cell->hidePopup();
+        view->HideEdit();
+        QApplication::processEvents();
+    }
+    form->Free();
+}

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,9 +67,56 @@ TEST_F(LeaseFile, AnotherProcessHoldsItUntilItEnds)
     EXPECT_TRUE(Lease::tryTake(path, 3).has_value());
 }
 
-TEST_F(LeaseFile, AFileThatCannotBeOpenedIsAnError)
+// A file that cannot be opened is an error that names the file and its folder (never the whole
+// path) and says in Portuguese what to do about it.
+TEST_F(LeaseFile, AFileThatCannotBeOpenedIsAnErrorSaidInPortuguese)
 {
-    EXPECT_THROW(Lease::tryTake(folder + "/no/such/folder.lease", 1), std::runtime_error);
+    std::filesystem::create_directory(folder + "/pasta.lease");
+    const std::string pasta = std::filesystem::path(folder).filename().string();
+    struct Caso {
+        std::string caminho, arquivo, pasta, motivo;
+    } casos[] = {
+        {folder + "/pasta.lease", "pasta.lease", pasta, "há uma pasta com esse nome no lugar do arquivo"},
+        {folder + "/no/such/folder.lease", "folder.lease", "such", "a pasta não existe mais"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        try {
+            Lease::tryTake(c.caminho, 1);
+            ADD_FAILURE() << "taken";
+        } catch (const std::runtime_error& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(
+                m.rfind("Não foi possível abrir o arquivo de controle " + c.arquivo + " da pasta " + c.pasta + ": ", 0),
+                0u)
+                << m;
+            EXPECT_NE(m.find(c.motivo), std::string::npos) << m;
+            EXPECT_EQ(m.find(folder), std::string::npos) << m;
+            for (const char* ingles : {"Is a directory", "No such file"})
+                EXPECT_EQ(m.find(ingles), std::string::npos) << m;
+        }
+    }
+}
+
+// The file removed, or another renamed over it, while a lease on it is held: a new taker gets the
+// lease on the file now at the path, and holds it against the takers after it.
+TEST_F(LeaseFile, AReplacedFileIsLeasedAgainOnTheFileAtItsPath)
+{
+    auto a = Lease::tryTake(path, 5);
+    ASSERT_TRUE(a.has_value());
+    for (const bool renomeia : {true, false}) {
+        SCOPED_TRACE(renomeia ? "renamed over" : "removed");
+        if (renomeia) {
+            const std::string outro = folder + "/outro";
+            std::ofstream(outro) << "x";
+            ASSERT_EQ(std::rename(outro.c_str(), path.c_str()), 0);
+        } else {
+            ASSERT_EQ(std::remove(path.c_str()), 0);
+        }
+        auto b = Lease::tryTake(path, 5);
+        ASSERT_TRUE(b.has_value());
+        EXPECT_FALSE(Lease::tryTake(path, 5).has_value()) << "held on the file at the path";
+    }
 }
 
 } // namespace

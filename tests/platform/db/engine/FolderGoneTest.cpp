@@ -72,8 +72,10 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
 }
 
 // The files are looked at once per transaction (at its first write) and at its commit, not at
-// each of its writes; every commit of its own (a write outside a transaction) looks.
-TEST_F(FolderGoneTest, ATransactionLooksAtTheFilesAtItsFirstWriteAndItsCommit)
+// each of its writes; every commit of its own (a write outside a transaction) looks. Each look
+// asks only the file that is written: the schemas file for the tables, the autonomous one for
+// the log and the sequences.
+TEST_F(FolderGoneTest, ATransactionLooksAtTheFileItWritesAtItsFirstWriteAndItsCommit)
 {
     db::Connection& c = db();
     const std::uint64_t& looks = c.impl().filesChecks;
@@ -91,10 +93,29 @@ TEST_F(FolderGoneTest, ATransactionLooksAtTheFilesAtItsFirstWriteAndItsCommit)
         c.commit();
         EXPECT_EQ(looks - escritas, 1u) << "the commit looks once";
     }
-    const std::uint64_t fora = looks;
+    const struct {
+        const char* escrita;
+        std::uint64_t olhadas;
+    } fora[] = {
+        {update, 1},
+        {"INSERT INTO ZEPTA.LOG_ZEPTA (USUARIO, FORM, ACTION) VALUES ('DEMO', 'T', 'FORA')", 1},
+        {"SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL", 1},
+    };
+    for (const auto& caso : fora) {
+        SCOPED_TRACE(caso.escrita);
+        const std::uint64_t antes = looks;
+        zepta::test::errorOf(c, caso.escrita);
+        EXPECT_EQ(looks - antes, caso.olhadas) << "a write outside a transaction is a commit of its own";
+    }
+    // a sequence's value inside a transaction commits the autonomous file alone: the transaction's
+    // next write does not look again
+    c.begin();
     c.execute(update);
+    const std::uint64_t antes = looks;
+    zepta::test::errorOf(c, "SELECT ZEPTA_VEN.SQ_ENTIDADE.NEXTVAL FROM DUAL");
     c.execute(update);
-    EXPECT_EQ(looks - fora, 2u) << "each write outside a transaction is a commit of its own";
+    EXPECT_EQ(looks - antes, 1u);
+    c.commit();
 }
 
 } // namespace

@@ -110,13 +110,18 @@ TEST_F(IndexPlanTest, NoScreenReadsAGrowingTableWhole)
 // A CHAR column's index (ESTADO.UF, its primary key) finds the rows of a join with a VARCHAR2
 // column (FORNECEDOR.UF) whichever side of the = each stands on, though the two compare without
 // blank padding.
+// So it does for the CHAR column IN (SELECT the VARCHAR2 column ...).
 TEST_F(IndexPlanTest, ACharColumnsIndexServesAJoinWithAVarchar2ColumnFromEitherSide)
 {
-    for (const char* condicao : {"F.UF = S.UF", "S.UF = F.UF"}) {
-        SCOPED_TRACE(condicao);
-        const auto plano = db().queryPlan(std::string("SELECT F.ID_ENTIDADE, S.DESCRICAO FROM ZEPTA_MAT.FORNECEDOR F,"
-                                                      " ZEPTA_MAT.ESTADO S WHERE F.ID_ENTIDADE = :E AND ") +
-                                          condicao);
+    for (const char* consulta :
+         {"SELECT F.ID_ENTIDADE, S.DESCRICAO FROM ZEPTA_MAT.FORNECEDOR F, ZEPTA_MAT.ESTADO S"
+          " WHERE F.ID_ENTIDADE = :E AND F.UF = S.UF",
+          "SELECT F.ID_ENTIDADE, S.DESCRICAO FROM ZEPTA_MAT.FORNECEDOR F, ZEPTA_MAT.ESTADO S"
+          " WHERE F.ID_ENTIDADE = :E AND S.UF = F.UF",
+          "SELECT S.DESCRICAO FROM ZEPTA_MAT.ESTADO S WHERE S.UF IN (SELECT F.UF FROM ZEPTA_MAT.FORNECEDOR F"
+          " WHERE F.ID_ENTIDADE = :E)"}) {
+        SCOPED_TRACE(consulta);
+        const auto plano = db().queryPlan(consulta);
         std::string todo;
         for (const auto& linha : plano)
             todo += linha + "\n";

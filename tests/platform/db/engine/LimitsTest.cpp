@@ -98,6 +98,58 @@ TEST_F(LimitsTest, AStatementPastALimitSaysWhichLimit)
     }
 }
 
+// Sub-queries nest as deep as SQLite's parser holds them: each form runs at the level it holds
+// and answers ORA-01778 one level past it (it once answered ORA-00935, which is about group
+// functions); the module's heaviest form holds the engine's figure.
+std::string nested(int levels, const std::string& base, const std::string& around)
+{
+    std::string s = base;
+    for (int i = 1; i < levels; ++i) {
+        const std::size_t at = around.find('@');
+        s = around.substr(0, at) + s + around.substr(at + 1);
+    }
+    return s;
+}
+
+TEST_F(LimitsTest, SubqueriesNestAsDeepAsTheParserHoldsThemAndPastItSayTheirLimit)
+{
+    const struct {
+        const char* form;
+        int held;
+        std::string (*statement)(int levels);
+    } forms[] = {
+        {"IN (SELECT ...)", 11,
+         [](int n) {
+             return "SELECT COUNT(*) FROM DUAL WHERE 1 IN " +
+                 nested(n, "(SELECT 1 FROM DUAL)", "(SELECT 1 FROM DUAL WHERE 1 IN @)");
+         }},
+        {"FROM (SELECT ...)", 15, [](int n) { return nested(n + 1, "SELECT 1 X FROM DUAL", "SELECT X FROM (@)"); }},
+        {"AND (... OR IN (SELECT ...))", db::limits::kSubqueryLevelsHeld,
+         [](int n) {
+             return "SELECT COUNT(*) FROM DUAL D WHERE D.DUMMY = 'X' AND (1 = 2 OR 1 IN " +
+                 nested(n, "(SELECT 1 FROM DUAL)", "(SELECT 1 FROM DUAL D WHERE D.DUMMY = 'X' AND (1 = 2 OR 1 IN @))") +
+                 ")";
+         }},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        EXPECT_EQ(db().queryValue(f.statement(f.held)).asInteger(), 1);
+        try {
+            db().queryValue(f.statement(f.held + 1));
+            ADD_FAILURE() << "ran one level past";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.code(), 1778) << e.what();
+        }
+    }
+    // expressions past the parser's room, with no sub-query, say so
+    try {
+        db().queryValue("SELECT " + nested(45, "1", "CASE WHEN 1 = 1 THEN @ END") + " FROM DUAL");
+        ADD_FAILURE() << "ran";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), 935) << e.what();
+    }
+}
+
 // || is no function call: thousands of operands run, whatever the limit of a function's arguments
 TEST_F(LimitsTest, AConcatenationOfThousandsOfOperandsRuns)
 {

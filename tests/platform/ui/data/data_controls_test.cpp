@@ -334,6 +334,35 @@ TEST_F(DataControlsTest, AnEditHoldsWhatItsFieldHoldsAndARefusalNamesTheField)
     driver.VerifyAllUsed();
 }
 
+// A number typed into a column with decimals is held as the column stores it (rounded to its
+// scale, halves away from zero) and shown in those decimals, never in exponent form.
+TEST_F(DataControlsTest, ANumberOfAScaledColumnShowsWhatTheColumnStores)
+{
+    orders.FieldByName("VALUE").SetPrecision(15, 6);
+    const struct {
+        const char* typed;
+        double held;
+        const char* shown;
+    } cases[] = {
+        {"0,0000005", 0.000001, "0,000001"},
+        {"0,0000004", 0, "0"},
+        {"-0,0000015", -0.000002, "-0,000002"},
+        {"12,5", 12.5, "12,5"},
+        {"1234567,1234564", 1234567.123456, "1234567,123456"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->UserFocus(edValue);
+        Type(edValue, c.typed);
+        ASSERT_TRUE(form->UserFocus(other));
+        EXPECT_DOUBLE_EQ(orders.FieldByName("VALUE").AsFloat(), c.held);
+        EXPECT_EQ(orders.FieldByName("VALUE").AsString(), c.shown);
+        EXPECT_EQ(edValue->DisplayText(), c.shown);
+        form->UserFocus(edValue);
+        EXPECT_EQ(edValue->Text(), c.shown);
+    }
+}
+
 } // namespace
 
 // A date edit takes a date with or without its separators; one that is no date is refused naming
