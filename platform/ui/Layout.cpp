@@ -2,6 +2,8 @@
 #include "platform/ui/Control.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 namespace platform::ui {
 
@@ -23,20 +25,44 @@ bool IsCaption(const LayoutItem& item)
         !item.control->Caption().empty();
 }
 
-const TControl* CaptionIn(const LayoutItem& item, const TControl& editor)
+bool HasLetter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80); });
+}
+
+// The caption before `editor` in `item`, searched depth first. A pair's caption names its editor;
+// an editor further along the pair's line ("Desconto" [..] "Desconto Diário" [..]) is named by the
+// caption right before it, and a caption that is only a sign ("%") by the one before that with it
+// ("Mora Diária %"). `before` is the caption of the pair that holds the item, if any.
+std::optional<std::string> CaptionIn(const LayoutItem& item, const TControl& editor, const std::string& before)
 {
     if (item.kind == LayoutItem::Kind::Fields)
         for (size_t i = 0; i + 1 < item.items.size(); i += 2)
-            if (item.items[i + 1].Names(&editor))
-                return item.items[i].control;
+            if (item.items[i + 1].Names(&editor)) {
+                const TControl* pair = item.items[i].control;
+                const std::string own = pair ? pair->Caption() : std::string();
+                if (std::optional<std::string> nearer = CaptionIn(item.items[i + 1], editor, own))
+                    return nearer;
+                if (own.empty())
+                    return std::nullopt;
+                return own;
+            }
     if (item.kind == LayoutItem::Kind::Row)
         for (size_t i = 1; i < item.items.size(); ++i)
-            if (item.items[i].control == &editor && IsCaption(item.items[i - 1]))
-                return item.items[i - 1].control;
+            if (item.items[i].control == &editor && IsCaption(item.items[i - 1])) {
+                const std::string& sign = item.items[i - 1].control->Caption();
+                if (HasLetter(sign))
+                    return sign;
+                for (size_t j = i - 1; j-- > 0;)
+                    if (IsCaption(item.items[j]))
+                        return item.items[j].control->Caption() + " " + sign;
+                return before.empty() ? sign : before + " " + sign;
+            }
     for (const LayoutItem& i : item.items)
-        if (const TControl* c = CaptionIn(i, editor))
+        if (std::optional<std::string> c = CaptionIn(i, editor, before))
             return c;
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace
@@ -47,12 +73,11 @@ std::string CaptionBeside(const TControl& editor)
         const auto& layout = c->Parent()->GetLayout();
         if (!layout)
             continue;
-        if (const TControl* caption = CaptionIn(*layout, *c)) {
+        if (std::optional<std::string> raw = CaptionIn(*layout, *c, {})) {
             std::string text;
-            const std::string& raw = caption->Caption();
-            for (size_t i = 0; i < raw.size(); ++i)
-                if (raw[i] != '&' || (i + 1 < raw.size() && raw[i + 1] == '&' && ++i))
-                    text += raw[i];
+            for (size_t i = 0; i < raw->size(); ++i)
+                if ((*raw)[i] != '&' || (i + 1 < raw->size() && (*raw)[i + 1] == '&' && ++i))
+                    text += (*raw)[i];
             return text;
         }
     }

@@ -1,3 +1,4 @@
+#include "module/common/U_DominioCampo.h"
 #include "module/common/U_Consulta.h"
 #include "module/payables/banks/U_Banco.h"
 
@@ -111,6 +112,12 @@ TF_Banco::TF_Banco(ui::Component* owner)
                                       "\n WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
     UPD_MainTable.DeleteSQL().SetText("DELETE FROM ZEPTA_FIN.BANCO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
     MainTable.BeforePost = [this](db::DataSet& d) { MainTableBeforePost(d); };
+    // The account shown is the bank's default account: a number that names none of the bank's
+    // accounts would be shown and never stored.
+    DominioCodigo(MainTable, "NUMERO_CONTA",
+                  "SELECT 1 FROM ZEPTA_FIN.CONTA_CORRENTE C, ZEPTA_FIN.AGENCIA A\n"
+                  " WHERE C.NUMERO_CONTA = :CODIGO AND A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA\n"
+                  "   AND A.CODIGO_BANCO = :CODIGO_BANCO");
 
     B_Filtro->SetVisible(false);
     Filtro1->SetVisible(false);

@@ -2,6 +2,7 @@
 // The copy of a bank's field layouts to another bank (TF_BancoCopiaConfigBoleto, "Copiar
 // Configuração do Boleto de um Banco para Outro"): the types chosen replace the destination's
 // rows of those types, in one transaction.
+#include "module/common/NumEdit.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/C_Global_Form5.h"
 
@@ -36,7 +37,7 @@ public:
     platform::ui::TCheckBox* chkLinhaDigitavel;
     platform::ui::TGroupBox* GroupBox3;
     platform::ui::TLabel* Label2;
-    platform::ui::TEdit* edtBancoDestino;
+    TNumEdit* edtBancoDestino; // a bank's code: a whole number
     platform::ui::TSpeedButton* SpeedButton1;
     platform::ui::TLabel* lblNomeBancoDestino;
 

@@ -1,5 +1,6 @@
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 
+#include "module/common/U_DominioCampo.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
@@ -242,6 +243,9 @@ TModalidadesTitulo::TModalidadesTitulo(ContextoModalidades contexto)
     Q_Titulo_Modalidade.AfterOpen = [this](db::DataSet& d) { Q_Titulo_ModalidadeAfterOpen(d); };
     Q_Titulo_Modalidade.AfterInsert = [this](db::DataSet& d) { Q_Titulo_ModalidadeAfterInsert(d); };
     Q_Titulo_Modalidade.BeforePost = [this](db::DataSet& d) { Q_Titulo_ModalidadeBeforePost(d); };
+    // Agency and account are numbers the row's columns hold, edited as text.
+    for (const char* c : {"CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR"})
+        DominioDigitos(Q_Titulo_Modalidade, c);
     DS_Titulo_Modalidade.SetDataSet(&Q_Titulo_Modalidade);
 }
 

@@ -1,5 +1,6 @@
 #include "module/payables/titles/TituloPagarAbaOcorrencias.h"
 #include "module/common/U_Dialogo.h"
+#include "module/common/U_DominioCampo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/payables/titles/TituloPagarControles.h"
@@ -111,6 +112,16 @@ void TituloPagarAbaOcorrencias::criaOcorrencias()
     Upd_HistoricoOcorrencia.DeleteSQL().Add("DELETE /*PRG #4044*/ FROM ZEPTA_FIN.HISTORICO_OCORRENCIA"
                                             " WHERE ID_HISTORICO_OCORRENCIA = :OLD_ID_HISTORICO_OCORRENCIA");
     Q_HistoricoOcorrencia.SetUpdateObject(&Upd_HistoricoOcorrencia);
+    // The complement holds what its type's kind says: a number the rebate sums, a date.
+    DominioPorTipo(
+        Q_HistoricoOcorrencia, "COMPLEMENTO",
+        [this] {
+            return ValorSQL("SELECT TIPO_COMPLEMENTO FROM ZEPTA_FIN.OCORRENCIA_PAGAR"
+                            " WHERE ID_OCORRENCIA_PAGAR = :ID AND COMPLEMENTO = 1",
+                            {{"ID", Q_HistoricoOcorrencia.FieldByName("ID_OCORRENCIA_PAGAR").AsVariant()}})
+                .asText();
+        },
+        "Complemento");
     Q_HistoricoOcorrencia.AfterOpen = [](db::DataSet& d) {
         d.FieldByName("DATA").SetDisplayFormat("dd/mm/yyyy");
         d.FieldByName("DATA_CRIACAO").SetDisplayFormat("dd/mm/yyyy hh:nn:ss");

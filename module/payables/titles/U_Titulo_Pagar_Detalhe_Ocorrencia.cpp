@@ -12,6 +12,7 @@
 #include "platform/sys/DateTime.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldValueError.h"
 
 namespace zepta::payables {
 
@@ -68,8 +69,13 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(ui::Compo
                "", Beside(36)},
               {Spring(), "", "grpOcorrencia", "", "", Beside()},
               {New(Label_Complemento), "Label_Complemento", "Corpo", "Complemento", "", ui::table::Caption()},
-              {New(WimbelMaskEdit1), "WimbelMaskEdit1", "Corpo", "", "", Editor(30),
-               When(&ui::TCustomEdit::OnChange, &F::WimbelMaskEdit1Change)},
+              {New(WimbelMaskEdit1),
+               "WimbelMaskEdit1",
+               "Corpo",
+               "",
+               "",
+               Editor(30),
+               {When(&ui::TCustomEdit::OnChange, &F::WimbelMaskEdit1Change), Exit(&F::WimbelMaskEdit1Exit)}},
               {New(Label_Observacao), "Label_Observacao", "Corpo", "Observação", "", Line()},
               {New(DBMemo1,
                    [](ui::TDBMemo& m) {
@@ -174,6 +180,16 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::WimbelMaskEdit1Change(ui::Component*)
     if (!q.InEditMode())
         q.Edit();
     q.FieldByName("COMPLEMENTO").SetAsString(WimbelMaskEdit1->Text());
+}
+
+// Leaving the complement judges what was typed by the kind of the occurrence (a number, a date).
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::WimbelMaskEdit1Exit(ui::Component*)
+{
+    db::Query& q = linha();
+    if (!q.Active() || !q.InEditMode())
+        return;
+    const db::Field& f = q.FieldByName("COMPLEMENTO");
+    ui::WriteNamingCaption(WimbelMaskEdit1->RefusalCaption(), [&] { f.CheckHolds(f.Value()); });
 }
 
 TF_Titulo_Pagar_Ocorrencia::TF_Titulo_Pagar_Ocorrencia(ui::Component* owner)

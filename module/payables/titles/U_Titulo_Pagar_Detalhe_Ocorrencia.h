@@ -42,6 +42,7 @@ public:
     void b_ocorrenciaClick(platform::ui::Component* Sender);
     void DBEdit1Exit(platform::ui::Component* Sender);
     void WimbelMaskEdit1Change(platform::ui::Component* Sender);
+    void WimbelMaskEdit1Exit(platform::ui::Component* Sender);
 
 private:
     platform::db::Query& linha() const { return *MainTable; }

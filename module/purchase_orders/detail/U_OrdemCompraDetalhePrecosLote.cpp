@@ -1,6 +1,7 @@
 // The lots tab's prices of the focused lot: the lot-price list and its save rule, the cells of the
 // lot-price grid with net weight, total and Funrural recomputed, the focused lot's value panel and
 // the supervised price-edit mode. The rules themselves are pure functions (U_OrdemCompraLotesRegras.h).
+#include "module/common/U_DominioCampo.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
@@ -299,6 +300,8 @@ void Precos::criaConsultas()
               "VALOR_BONUS", "VALOR_UNITARIO_ORIGINAL", "UNITARIO_CALCULADO", "DESCONTO_PESO"})
             d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
     };
+    // The row's net weight, total and Funrural are computed from its gross weight.
+    DominioPositivo(Q_LoteAbatePreco, "PESO");
     // The grid never adds a row.
     Q_LoteAbatePreco.BeforeInsert = [](db::DataSet&) { sys::Abort(); };
     Q_LoteAbatePreco.BeforePost = [this](db::DataSet&) { Q_LoteAbatePrecoBeforePost(); };

@@ -1,6 +1,7 @@
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 
 #include "module/common/U_Dialogo.h"
+#include "module/common/U_DominioCampo.h"
 #include "module/common/U_Formatos.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
@@ -366,6 +367,8 @@ void TF_OrdemCompra::criaConsultas()
     MainTable.AfterDelete = [this](db::DataSet&) { ativaBotoesLista(); };
     MainTable.AfterScroll = [this](db::DataSet& ds) { MainTableAfterScroll(ds); };
     MainTable.OnNewRecord = [this](db::DataSet& ds) { MainTableNewRecord(ds); };
+    // The list joins the order's currency: a code that names none would hide the order.
+    DominioCodigo(MainTable, "Código Moeda", "SELECT 1 FROM ZEPTA_FIN.INDICE WHERE CODIGO_INDICE = :CODIGO");
     PreparaConsulta(Q_VerificaSituacao, "Q_VerificaSituacao",
                     "SELECT H.TIPO \"Tipo\", H.SITUACAO_APROVACAO, H.MOTIVO \"Motivo\", H.DATA\n"
                     "  FROM ZEPTA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H\n"

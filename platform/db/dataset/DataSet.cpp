@@ -3,6 +3,8 @@
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Text.h"
 #include "platform/sys/Errors.h"
+#include "platform/sys/LocalFormat.h"
+#include "platform/sys/Text.h"
 #include <algorithm>
 
 namespace platform::db {
@@ -932,6 +934,7 @@ void DataSet::Post()
         if (f.Required() && !f.Calculated() && fieldValue(i).isNull())
             throw DataSetError("Field '" + f.DisplayName() + "' must have a value");
     }
+    checkHeldValues();
     bool inserting = state_ == DataSetState::Insert;
     if (hasCalculated())
         calculate(buffer_);
@@ -965,6 +968,50 @@ void DataSet::Post()
     setState(DataSetState::Browse);
     dataChanged(nullptr);
     doEvent(AfterPost);
+}
+
+void DataSet::SetFieldDomain(const std::string& field, FieldDomain domain, std::string caption)
+{
+    domains_[sys::upperCase(field)] = DomainOfField {std::move(domain), std::move(caption)};
+}
+
+const FieldDomain* DataSet::fieldDomain(const std::string& field) const
+{
+    if (domains_.empty())
+        return nullptr;
+    auto i = domains_.find(sys::upperCase(field));
+    return i == domains_.end() ? nullptr : &i->second.domain;
+}
+
+std::string DataSet::captionOf(const Field& f) const
+{
+    for (const DataSource* s : sources_)
+        if (std::string c = s->CaptionOf(f); !c.empty())
+            return c;
+    if (auto i = domains_.find(sys::upperCase(f.FieldName())); i != domains_.end() && !i->second.caption.empty())
+        return i->second.caption;
+    return f.DisplayLabel();
+}
+
+// A value set by code (a copied default, a computed total) is judged here, as the row is stored,
+// with the rules a typed value met: only the values this edit changed, so a row stored before a
+// rule existed can still be saved untouched.
+void DataSet::checkHeldValues()
+{
+    const bool inserting = state_ == DataSetState::Insert;
+    for (int i = 0; i < FieldCount(); ++i) {
+        Field& f = Fields(i);
+        if (f.Calculated())
+            continue;
+        const Variant v = fieldValue(i);
+        if (v.isNull() || (!inserting && v == fieldCurValue(i)))
+            continue;
+        try {
+            f.CheckHolds(v);
+        } catch (const sys::ConvertError& e) {
+            throw sys::ConvertError(std::string(e.what()) + " (campo \"" + captionOf(f) + "\")");
+        }
+    }
 }
 
 void DataSet::Cancel()

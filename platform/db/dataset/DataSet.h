@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -211,6 +212,16 @@ public:
     bool fieldIsNull(int index) const;
     Variant fieldOldValue(int index) const;
     Variant fieldCurValue(int index) const;
+    // What the field of that name may hold, kept while the dataset is closed and opened again: a
+    // value typed into it and a changed value posted are refused outside it (Field::CheckHolds).
+    // `caption` names the field in a refusal at the post when no control of a screen edits it.
+    void SetFieldDomain(const std::string& field, FieldDomain domain, std::string caption = {});
+    const FieldDomain* fieldDomain(const std::string& field) const;
+    // The caption a screen shows for the field (through the controls that edit it), else the
+    // caption given with its domain, else its display label.
+    std::string captionOf(const Field& f) const;
+    // Refuses a changed value the field cannot hold (Field::CheckHolds), naming the field.
+    void checkHeldValues();
     void setFieldValue(Field& f, const Variant& v);
     void noteFieldModified() { blobFlags_ = true; }
     // A field's way of showing its value changed: the controls that show it are told.
@@ -330,6 +341,11 @@ private:
     int disableCount_ = 0;
     bool stateChangedWhileDisabled_ = false;
     std::vector<DataSource*> sources_;
+    struct DomainOfField {
+        FieldDomain domain;
+        std::string caption;
+    };
+    std::map<std::string, DomainOfField> domains_; // by upper-case field name
 };
 
 } // namespace platform::db

@@ -64,6 +64,14 @@ void DataSource::notifyStateChange()
         OnStateChange(*this);
 }
 
+std::string DataSource::CaptionOf(const Field& f) const
+{
+    for (const DataLink* l : links_)
+        if (std::string c = l->CaptionOf(f); !c.empty())
+            return c;
+    return {};
+}
+
 void DataSource::notifyUpdateData()
 {
     if (!Enabled)

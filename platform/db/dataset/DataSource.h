@@ -25,6 +25,9 @@ public:
     virtual void DataChanged(Field* field) { }
     virtual void StateChanged() { }
     virtual void UpdateData() { }
+    // The caption the screen shows for a field this link edits (an editor's label, a grid
+    // column's title); empty when it edits none of that name.
+    virtual std::string CaptionOf(const Field&) const { return {}; }
 
 private:
     friend class DataSource;
@@ -53,6 +56,8 @@ public:
     void notifyDataChange(Field* field);
     void notifyStateChange();
     void notifyUpdateData();
+    // The first caption a link of this source gives the field; empty when none does.
+    std::string CaptionOf(const Field& f) const;
     void dataSetGone()
     {
         dataSet_ = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"
+#include "platform/sys/Text.h"
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -161,8 +162,26 @@ void Field::SetText(std::string_view s)
         OnSetText(*this, std::string(s));
         return;
     }
-    SetValue(ValueOfText(s));
+    const Variant v = ValueOfText(s);
+    CheckHolds(v);
+    SetValue(v);
 }
+
+void Field::CheckHolds(const Variant& v) const
+{
+    if (v.isNull())
+        return;
+    if (type_ == FieldType::String && size_ > 0 && v.kind() == Value::Kind::Text) {
+        const std::string& text = v.asTextRef();
+        if (sys::characterCount(text) > static_cast<size_t>(size_))
+            throw sys::ConvertError("O texto passa de " + std::to_string(size_) + " caracteres: " + text);
+    }
+    if (const FieldDomain* domain = Domain())
+        if (std::optional<std::string> refusal = (*domain)(*this, v))
+            throw sys::ConvertError(*refusal);
+}
+
+const FieldDomain* Field::Domain() const { return dataSet_->fieldDomain(name_); }
 
 Variant Field::ValueOfText(std::string_view s) const
 {

@@ -4,12 +4,20 @@
 #include "platform/db/dataset/Params.h"
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform::db {
 
 class DataSet;
+class Field;
+
+// What a field may hold beyond its column's type: a number above zero, a text that is a number or
+// a date, a code that names a row of its lookup. Gives the refusal's text for a value ("Informe um
+// valor maior que zero: -300"), or nothing when the field can hold it. It may read the row's other
+// fields (a complement follows the kind its row names).
+using FieldDomain = std::function<std::optional<std::string>(const Field&, const Variant&)>;
 
 enum class FieldKind { Data, Calculated, Lookup };
 
@@ -72,6 +80,12 @@ public:
     // it: a text that is not a number or a date of the field's type, a number past its precision.
     Variant ValueOfText(std::string_view s) const;
     std::string DisplayText() const;
+
+    // The domain its dataset keeps for the field's name (DataSet::SetFieldDomain); nullptr when none.
+    const FieldDomain* Domain() const;
+    // Refuses (sys::ConvertError, without the caption) a value the field cannot hold: a text past
+    // its column's size, a value outside its domain. NULL is always held (Required says otherwise).
+    void CheckHolds(const Variant& v) const;
 
     const std::string& DisplayLabel() const { return label_.empty() ? name_ : label_; }
     void SetDisplayLabel(std::string s) { label_ = std::move(s); }

@@ -59,6 +59,7 @@ public:
                 StoreChecked(*f);
         };
         link_.OnStateChange = [this] { this->Changed(Prop::ReadOnly); };
+        link_.Caption = [this](const db::Field& f) { return NameOfField(f); };
     }
     // True when a person can change the value now.
     bool CanEdit() const { return !Edit::ReadOnly() && (DataField().empty() || link_.CanModify()); }

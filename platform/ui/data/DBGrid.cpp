@@ -26,6 +26,14 @@ public:
             grid_.editor_.Hide();
         grid_.Changed(Prop::Other);
     }
+    // A column that edits the field names it by its title.
+    std::string CaptionOf(const db::Field& f) const override
+    {
+        for (int i = 0; i < grid_.ColumnCount(); ++i)
+            if (TColumn& c = grid_.Columns(i); c.Field() == &f && !c.Title.Caption.empty())
+                return c.Title.Caption;
+        return {};
+    }
     void StateChanged() override
     {
         grid_.defaultValid_ = false;

@@ -16,6 +16,7 @@ public:
     std::function<void()> OnDataChange; // show the field's value
     std::function<void()> OnUpdateData; // write the control's value into the field
     std::function<void()> OnStateChange; // the dataset's state changed (read-only look)
+    std::function<std::string(const db::Field&)> Caption; // the name the control's screen gives the field
 
     const std::string& FieldName() const { return fieldName_; }
     void SetFieldName(const std::string& name);
@@ -41,6 +42,10 @@ public:
     void DataChanged(db::Field* field) override;
     void StateChanged() override;
     void UpdateData() override;
+    std::string CaptionOf(const db::Field& f) const override
+    {
+        return Caption && GetField() == &f ? Caption(f) : std::string();
+    }
 
 private:
     void load();

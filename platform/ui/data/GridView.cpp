@@ -242,6 +242,14 @@ public:
             view_.rowsChanged();
     }
     void StateChanged() override { view_.rowsChanged(); }
+    // A column that edits the field names it by its title.
+    std::string CaptionOf(const db::Field& f) const override
+    {
+        for (int i = 0; i < view_.ColumnCount(); ++i)
+            if (TcxGridDBColumn* c = view_.Columns(i); c->Field() == &f && !c->Caption().empty())
+                return c->Caption();
+        return {};
+    }
 
 private:
     TcxGridDBTableView& view_;
@@ -893,6 +901,9 @@ bool TcxGridDBTableView::writeCell(int viewRow, TcxGridDBColumn& c, db::Variant 
         if (f && !f->OnSetText && value.kind() == db::Variant::Kind::Text &&
             (db::isNumericType(f->DataType()) || db::isDateType(f->DataType())))
             value = f->ValueOfText(value.asText());
+        // what the field cannot hold is refused before the column's validation writes it
+        if (f && !f->OnSetText)
+            f->CheckHolds(value);
         if (validate && c.Properties.OnValidate) {
             std::string errorText = "Invalid input value";
             bool error = false;

@@ -13,6 +13,8 @@
 #include "platform/ui/Application.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
+#include "module/frame/U_Erro.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -357,6 +359,47 @@ TEST(TituloPagarCabecalhoRecusas, TextosTiposEFoco)
     }
     EXPECT_FALSE(VerificaEspeciePermitida(true) || VerificaEntidadeAtiva(true) || VerificaContratoDoFornecedor(true) ||
                  VerificaVencimentoInformado(true));
+}
+
+} // namespace
+
+namespace {
+
+// A refusal of a value the field cannot hold, shown by the error dialog.
+void EsperaRecusaDoCampo(zepta::test::DriverDoModulo& driver, const std::string& texto)
+{
+    driver.OnModal("F_Erro", [texto](platform::ui::TForm& f) {
+        EXPECT_EQ(static_cast<zepta::frame::TF_Erro&>(f).Memo1->Text(), texto);
+        f.Close();
+    });
+}
+
+// Each field of the "Documento" page is named by the caption right before it on its line, a sign
+// ("%") with the caption before it: a refusal of "x" typed there names that field.
+TEST_F(TituloCabecalho, CadaCampoDoDocumentoRecusaComOSeuProprioNome)
+{
+    novoTitulo();
+    auto& doc = d().Documento;
+    const std::pair<ui::TCustomEdit*, const char*> casos[] = {
+        {doc.DBDateEdit1, "Emissão"},      {doc.DBDateEdit2, "Vencimento Original"},
+        {doc.DBDateEdit3, "Vencimento"},   {doc.WimbelDBCalcEdit4, "Desconto"},
+        {doc.DBEdit16, "Desconto Diário"}, {doc.DBEdit8, "Multa"},
+        {doc.dbMultaPerc, "Multa %"},      {doc.DBEdit9, "Mora Diária"},
+        {doc.dbMoraPerc, "Mora Diária %"}, {doc.DBEdit12, "Valor Juros"},
+        {doc.DBEdit14, "Despesas"},        {doc.dbEdtTaxaBoleto, "Taxa de Boleto"},
+    };
+    for (const auto& [edit, nome] : casos) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(edit->RefusalCaption(), nome);
+    }
+    // Typed: the refusal carries that name, and the field keeps its value.
+    const std::string antes = campo("MORA_DIARIA").AsString();
+    EsperaRecusaDoCampo(driver, "Número inválido: x (campo \"Mora Diária\")");
+    doc.DBEdit9->SetFocus();
+    doc.DBEdit9->UserSetText("x");
+    doc.DBEdit12->SetFocus();
+    driver.VerifyAllUsed();
+    EXPECT_EQ(campo("MORA_DIARIA").AsString(), antes);
 }
 
 } // namespace

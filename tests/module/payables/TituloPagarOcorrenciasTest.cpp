@@ -6,6 +6,8 @@
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
+#include "module/frame/U_Erro.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,15 @@ namespace db = platform::db;
 namespace sys = platform::sys;
 using platform::db::Value;
 using namespace zepta::payables;
+
+// A refusal of a value the field cannot hold, shown by the error dialog.
+void EsperaErro(zepta::test::DriverDoModulo& driver, const std::string& texto)
+{
+    driver.OnModal("F_Erro", [texto](platform::ui::TForm& f) {
+        EXPECT_EQ(static_cast<zepta::frame::TF_Erro&>(f).Memo1->Text(), texto);
+        f.Close();
+    });
+}
 
 TEST(ComplementoOcorrencia, PorTipoECampo)
 {
@@ -245,6 +256,50 @@ TEST_F(TituloOcorrencias, TipoSemPermissaoEComplementoVazioSaoRecusados)
     detalhe().Ocorrencias.B_AdicionaOcorrencia->UserClick();
     driver.VerifyAllUsed();
     EXPECT_EQ(detalhe().Ocorrencias.Q_HistoricoOcorrencia.RecordCount(), 0);
+}
+
+// The complement holds what its kind says: leaving it, and saving the row, refuse a number kind's
+// letters and a date kind's impossible date, naming "Complemento"; nothing is stored and the
+// title saves on.
+TEST_F(TituloOcorrencias, OComplementoSoGuardaONumeroOuADataDoSeuTipo)
+{
+    novoTitulo();
+    const struct {
+        const char *tipo, *texto, *recusa;
+    } casos[] = {
+        {"1", "5x0", "Número inválido: 5x0 (campo \"Complemento\")"},
+        {"4", "32012027", "Data inválida: 32012027 (campo \"Complemento\")"},
+        {"4", "29022027", "Data inválida: 29022027 (campo \"Complemento\")"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        driver.OnModal("F_Titulo_Pagar_Detalhe_Ocorrencia", [&](ui::TForm& f) {
+            auto& d = static_cast<TF_Titulo_Pagar_Detalhe_Ocorrencia&>(f);
+            tipo(d, c.tipo);
+            d.WimbelMaskEdit1->SetFocus();
+            d.WimbelMaskEdit1->UserSetText(c.texto);
+            EsperaErro(driver, c.recusa);
+            d.DBMemo1->SetFocus();
+            EsperaErro(driver, c.recusa);
+            d.B_Grava->UserClick();
+            EXPECT_TRUE(d.Visible()) << "the row stays in the dialog";
+            d.MainTable->Cancel();
+            d.Close();
+        });
+        detalhe().Ocorrencias.B_AdicionaOcorrencia->UserClick();
+        driver.VerifyAllUsed();
+    }
+    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_FIN.HISTORICO_OCORRENCIA").asNumber(), 0);
+    // A real number and a real date are taken.
+    for (const auto& [k, texto] : {std::pair {"1", "5"}, std::pair {"4", "28022027"}})
+        adiciona([k, texto](TF_Titulo_Pagar_Detalhe_Ocorrencia& d) {
+            tipo(d, k);
+            d.WimbelMaskEdit1->SetFocus();
+            d.WimbelMaskEdit1->UserSetText(texto);
+            d.DBMemo1->SetFocus();
+        });
+    driver.VerifyAllUsed();
+    EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_FIN.HISTORICO_OCORRENCIA").asNumber(), 2);
 }
 
 TEST_F(TituloOcorrencias, TiposQueAtualizamOTituloSaemDaUltimaParaAPrimeira)

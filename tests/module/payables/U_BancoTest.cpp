@@ -7,6 +7,7 @@
 #include "module/payables/banks/U_BancoDetalhe.h"
 #include "module/payables/banks/U_BancoDetalheCheque.h"
 #include "tests/module/forms/RegistroFixture.h"
+#include "platform/sys/LocalFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -90,11 +91,13 @@ TEST_F(Banco, DefaultAccountByNumberWithinTheBank)
     b.ApplyUpdates();
     b.CommitUpdates();
     EXPECT_EQ(valor("SELECT SEQUENCIAL_CONTA_CORRENTE FROM ZEPTA_FIN.BANCO WHERE CODIGO_BANCO = 237"), 20);
-    // An unknown number keeps the account.
+    // An unknown number is refused, and the row keeps its account: nothing shows an account the
+    // bank does not store.
     b.Edit();
     b.FieldByName("NUMERO_CONTA").SetAsString("99999");
-    b.Post();
-    b.ApplyUpdates();
+    EXPECT_THROW(b.Post(), platform::sys::ConvertError);
+    b.Cancel();
+    EXPECT_EQ(b.FieldByName("NUMERO_CONTA").AsString(), "12345");
     EXPECT_EQ(valor("SELECT SEQUENCIAL_CONTA_CORRENTE FROM ZEPTA_FIN.BANCO WHERE CODIGO_BANCO = 237"), 20);
 }
 

@@ -180,6 +180,38 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
     EXPECT_DOUBLE_EQ(gravado("VALOR_UNITARIO"), 260);
 }
 
+// A gross live weight at or below zero is refused where a grid types it and again when the row is
+// saved, naming the column "Peso Bruto"; the stored row keeps its weight and Funrural.
+TEST_F(DetalheLotes, AGrossWeightAtOrBelowZeroIsRefusedTypedAndSaved)
+{
+    db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0 WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(ordem())}});
+    db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
+    abreLotes();
+    ControlesDe(PartesDe(d->Lotes).Precos)
+        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
+    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
+    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
+    ASSERT_FALSE(p.IsEmpty());
+    const double peso = gravado("PESO"), funrural = gravado("VALOR_DESCONTO_FUNRURAL");
+    p.Edit();
+    for (const char* texto : {"-300", "-5", "0"}) {
+        SCOPED_TRACE(texto);
+        EXPECT_THROW(p.FieldByName("PESO").SetText(texto), sys::ConvertError);
+        EXPECT_DOUBLE_EQ(p.FieldByName("PESO").AsFloat(), peso);
+    }
+    p.FieldByName("PESO").SetAsFloat(-300); // a value a step set, not typed
+    try {
+        p.Post();
+        ADD_FAILURE() << "stored";
+    } catch (const sys::ConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "Valor deve ser maior que zero: -300 (campo \"Peso Bruto\")");
+    }
+    p.Cancel();
+    EXPECT_DOUBLE_EQ(gravado("PESO"), peso);
+    EXPECT_DOUBLE_EQ(gravado("VALOR_DESCONTO_FUNRURAL"), funrural);
+}
+
 // A price row is stored with the net weight, total and Funrural discount its inputs give, whichever
 // input changed and however it was changed: here straight on the row, as a step that passes no
 // cell does, after the cell had set a Funrural of its own.

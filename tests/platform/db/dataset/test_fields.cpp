@@ -270,3 +270,59 @@ TEST_F(Fixture, RowsKeepEveryValueAsReadAndAsWritten)
     EXPECT_TRUE(m.FieldByName("DIA").IsNull());
     EXPECT_EQ(m.FieldByName("INTEIRO").Value(), Value(-5));
 }
+
+// A field's domain is kept across openings; a value typed outside it, or a text past the column's
+// size, is refused and the field keeps its value; a value set by code outside it is refused when
+// the row is posted, naming the field by the caption given with the domain; an untouched value
+// stored before the rule passes.
+TEST_F(Fixture, DomainRefusesTypedAndPostedValuesOutsideIt)
+{
+    q.SetFieldDomain(
+        "valor",
+        [](const Field&, const Value& v) -> std::optional<std::string> {
+            if (v.asNumber() > 0)
+                return std::nullopt;
+            return "Valor deve ser maior que zero: " + v.asText();
+        },
+        "Peso Bruto");
+    q.Open();
+    q.Close();
+    q.Open(); // the second row's -0.5 was stored before the rule
+    Field& valor = q.FieldByName("VALOR");
+    ASSERT_NE(valor.Domain(), nullptr);
+    q.Last();
+    q.Edit();
+    q.FieldByName("OBS").SetAsString("y");
+    q.Post(); // untouched: passes
+    q.Edit();
+    const struct {
+        const char *campo, *texto, *recusa;
+    } casos[] = {
+        {"VALOR", "-300", "Valor deve ser maior que zero: -300"},
+        {"VALOR", "0", "Valor deve ser maior que zero: 0"},
+        {"Situação", "ABC", "O texto passa de 2 caracteres: ABC"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Field& f = q.FieldByName(c.campo);
+        const Value antes = f.Value();
+        try {
+            f.SetText(c.texto);
+            ADD_FAILURE() << "taken";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), c.recusa);
+        }
+        EXPECT_EQ(f.Value(), antes);
+    }
+    valor.SetAsFloat(-5); // by code: refused at the post, and nothing posted
+    try {
+        q.Post();
+        ADD_FAILURE() << "posted";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), "Valor deve ser maior que zero: -5 (campo \"Peso Bruto\")");
+    }
+    EXPECT_EQ(q.State(), DataSetState::Edit);
+    valor.SetText("12,5");
+    q.Post();
+    EXPECT_DOUBLE_EQ(valor.AsFloat(), 12.5);
+}
