@@ -45,12 +45,14 @@ set(_rules
 # and, from its own tab, the files other than the tab's header; tabs and parts tell one another
 # through the detail's callbacks.
 set(_pecas Adiantamento Botoes Cabecalho Contas Cotas Itens Lotes Monitoramento Negociacao Pagamento TabelaDesconto
-    Partes Termos VinculoRecebimento Acerto Liberacao Romaneio)
+    Partes Termos VinculoRecebimento Acerto Liberacao Pesagens PrecosLote Romaneio)
 set(_pai_Partes Cabecalho)
 set(_pai_Termos Cabecalho)
 set(_pai_VinculoRecebimento Cabecalho)
 set(_pai_Acerto Lotes)
 set(_pai_Liberacao Lotes)
+set(_pai_Pesagens Lotes)
+set(_pai_PrecosLote Lotes)
 set(_pai_Romaneio Lotes)
 # The tab or part of detail file `nome` (without its folder) in `saida`, empty for none.
 function(_peca_de nome saida)

@@ -14,6 +14,8 @@ set(_casos
   "Pagamento.h>Liberacao.h>refused"          # a tab includes a part of the lots tab
   "Romaneio.cpp>Termos.h>refused"            # a lots part includes a header part
   "Acerto.h>Liberacao.h>refused"             # two parts of one tab
+  "PrecosLote.cpp>Pesagens.h>refused"
+  "Negociacao.cpp>PrecosLote.h>refused"      # a tab includes a part of the lots tab
   "Termos.h>VinculoRecebimento.h>refused"
   "Itens.cpp>Pagamento.h>refused"            # two tabs
   "Liberacao.h>Lotes.h>refused"              # a part includes its own tab's header

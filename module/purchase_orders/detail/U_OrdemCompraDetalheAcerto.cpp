@@ -5,6 +5,7 @@
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/C_DetailGrid5.h"
+#include "module/purchase_orders/settlement/U_Acerto.h"
 #include "module/purchase_orders/settlement/U_OrdemCompraAcertoRegras.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAcerto.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
@@ -29,6 +30,8 @@ ui::table::Table Acerto::linhas()
     using namespace ui::table;
     using namespace controles;
     return {
+        {New(c_.btnAcerto, BotaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside(),
+         On(*this, &Acerto::btnAcertoClick)},
         {New(c_.SpeedButton5, BotaoDeLista), "SpeedButton5", "grpBotoesLote", "Imprimir Acerto", "Imprimir Acerto",
          Beside(), On(*this, &Acerto::SpeedButton5Click)},
         {New(c_.chkReciboUnico), "chkReciboUnico", "grpBotoesLote", "Imprimir recibo único", "", Beside()},
@@ -45,6 +48,15 @@ void Acerto::ligaAcerto()
                     "                         WHERE X.ID_ACERTO = A.ID_ACERTO AND X.ID_LOTE_ABATE = :ID_LOTE_ABATE"
                     "                           AND NVL(A.SITUACAO_ACERTO, ' ') <> 'C')"
                     " ORDER BY L.NUMERO_LOTE");
+}
+
+void Acerto::btnAcertoClick(ui::Component*)
+{
+    for (db::Query* q : {&lote_.Lotes, &lote_.Precos})
+        if (q->Active() && q->InEditMode())
+            q->Post();
+    MostraAcertos(lote_.Detalhe.IdOrdem());
+    lote_.ReleLotes(); // a settlement made or cancelled there changes what the lot's buttons allow
 }
 
 void Acerto::SpeedButton5Click(ui::Component*)

@@ -1,6 +1,6 @@
 #pragma once
-// The order detail's settlement report of the chosen lots (with the lots of every settlement that
-// includes one of them).
+// The order detail's settlements from the lots tab: the order's settlement list, and the settlement
+// report of the chosen lots (with the lots of every settlement that includes one of them).
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotesContexto.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
@@ -17,6 +17,7 @@ public:
     // The controls, made by the rows; private to the tab (tests reach them through AcessoAba).
     struct Controles {
         // ---- its controls (on the lots tab's bar), made by its rows ----
+        platform::ui::TSpeedButton* btnAcerto = nullptr; // the order's settlements
         platform::ui::TSpeedButton* SpeedButton5 = nullptr;
         platform::ui::TCheckBox* chkReciboUnico = nullptr; // "Imprimir recibo único"
     };
@@ -24,6 +25,8 @@ public:
     // The lots of every settlement, not calculated ("C"), that includes the lot (ID_LOTE_ABATE).
     platform::db::Query Q_AcertoLote;
     void ligaAcerto();
+    // The order's settlements, with the lot edits posted first so that the list reads them.
+    void btnAcertoClick(platform::ui::Component* Sender);
     void SpeedButton5Click(platform::ui::Component* Sender);
     // Its controls' rows, with their handlers, in the lots tab's bar.
     platform::ui::table::Table linhas();

@@ -1,45 +1,32 @@
-// The order detail's slaughter lots and lot prices: the lot list and the focused lot's price list,
-// their save rules, the cells of the lot-price grid with net weight, total and Funrural recomputed,
-// the lot buttons a focused lot leaves usable and the supervised price-edit mode. The rules
-// themselves are pure functions (U_OrdemCompraLotesRegras.h).
-#include "module/common/U_DominioCampo.h"
+// The order detail's slaughter lots: the lot list and its grid over the focused lot's prices, the
+// focused-lot step that the tab's parts follow, the lot buttons a focused lot leaves usable, the
+// slaughter schedule of the day and the purchase authority recomputed after a lot changes. The
+// rules themselves are pure functions (U_OrdemCompraLotesRegras.h).
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
-#include "module/common/U_Recusa.h"
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/forms/U_PesquisaGlobal5.h"
-#include "module/purchase_orders/settlement/U_Acerto.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/lots/U_OrdemCompraAlteraEscalaAbate.h"
-#include "module/purchase_orders/lots/U_ReclassificacaoPesagens.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/logins/U_LoginFaturamento.h"
-#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheJustificativa.h"
 #include "module/purchase_orders/lots/U_OrdemCompraLotesRegras.h"
 #include "platform/db/dataset/DatabaseComponent.h"
-#include "platform/sys/Errors.h"
-#include "platform/sys/Text.h"
 #include "platform/ui/ControlTable.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/data/GridView.h"
 
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace zepta::purchase_orders {
 
 namespace db = platform::db;
 namespace ui = platform::ui;
-namespace sys = platform::sys;
 
 namespace {
 
@@ -104,145 +91,6 @@ const char* const kLoteAbateModify[] = {
     " where id_lote_abate = :old_id_lote_abate",
 };
 
-// The rows of the lot and, repeated on each, the list's totals and the lot's settlement values:
-// expenses, Funrural (none on a Funrural-free order), withheld income tax (tax type 5) and CSLL
-// (tax type 11) credited on the settlements' entry invoices.
-const char* const kLoteAbatePreco[] = {
-    "select /*PRG# 3362*/ x.*, round(sum(x.total) over (), 2) total_geral, sum(x.quantidade) over () quantidade_total,",
-    "       decode(x.funrural, 0, sum(nvl(x.valor_desconto_funrural, 0)) over (), x.funrural) valor_funrural,",
-    "       round(sum(x.total) over (), 2) - x.despesas - x.valor_adiantamento",
-    "         - decode(x.funrural, 0, sum(nvl(x.valor_desconto_funrural, 0)) over (), x.funrural)",
-    "         - x.valor_irrf - x.valor_csll valor_total_geral,",
-    "       case when sum(x.total) over () = 0 then 0",
-    "            else round(sum(x.total) over (partition by x.id_especie_gado) * 100 / sum(x.total) over (), 2)",
-    "       end percentual_especie,",
-    "       case when sum(x.total) over () = 0 then 0",
-    "            else round(x.total * 100 / sum(x.total) over (), 2) end percentual_total",
-    "  from (",
-    "select p.id_lote_abate_preco, p.id_lote_abate, p.tipo_peso,",
-    "       decode(p.tipo_peso, 'M', 'Morto', 'Vivo') \"Tipo Peso\",",
-    "       p.id_classificacao_pesagem, c.descricao classificacao, p.id_especie_gado, e.descricao \"ESPECIE PESAGEM\",",
-    "       decode(c.tipo_desconto, 'P', c.valor_desconto,",
-    "              zepta_pec.pkg_classificacao_pesagem.valor_desconto_por_indice(c.id_classificacao_pesagem,",
-    "                                                                            o.codigo_indice)) "
-    "desconto_classificacao,",
-    "       case when c.tipo_desconto = 'P' then '%' when c.valor_desconto is not null",
-    "            then zepta_fin.pkg_indice.cifra_moeda(o.codigo_indice) end unidade_desconto,",
-    "       p.id_tipificacao_gado, substr(t.descricao, 1, 3) tipificacao, t.descricao tipificacao_normal,",
-    "       decode(p.tipo_peso, 'V', 0, nvl(t.desconto, 0)) desconto, nvl(p.desconto, 0) \"DESCONTO EFETUADO\",",
-    "       p.id_qualidade_carcaca, q.descricao, p.id_idade, p.id_idade faixa_idade, i.descricao desc_idade,",
-    "       p.quantidade, nvl(p.quantidade_acerto, p.quantidade) quantidade_acerto,",
-    "       p.peso, p.peso_liquido, p.desconto_peso, p.percentual_aproveitamento,",
-    "       p.valor_unitario_original, p.valor_unitario,",
-    "       nvl(p.valor_unitario_original, 0) - round(nvl(p.valor_unitario_original, 0) * nvl(p.desconto, 0) / 100, 2)",
-    "         + round(decode(p.tipo_bonus, 'V', nvl(p.valor_bonus, 0),",
-    "                        nvl(p.valor_unitario_original, 0) * nvl(p.valor_bonus, 0) / 100), 2) unitario_calculado,",
-    "       p.tipo_bonus, p.valor_bonus,",
-    "       decode(p.tipo_bonus, 'P', '%', zepta_fin.pkg_indice.cifra_moeda(o.codigo_indice)) unidade_bonus,",
-    "       round(nvl(p.peso_liquido, 0) * nvl(p.valor_unitario, 0)",
-    "         / decode(zepta_pec.pkg_param_ordem_compra_gado.unidade_compra(:codigo_empresa), '@', 15, 1), 4) total,",
-    "       p.id_especie_gado_nota, en.descricao especie_nota, p.especie_pauta, ep.descricao desc_especie_pauta,",
-    "       p.valor_desconto_funrural, decode(nvl(p.rastreado, 0), 0, 'N', 'S') rastreado,",
-    "       p.id_lote_abate_preco_condenacao, p.justificativa_alteracao_valor, p.situacao_aprovacao,",
-    "       p.id_motivo_reclassificacao, nvl(:adiantamento, 0) valor_adiantamento,",
-    "       nvl((select sum(nvl(a.despesas, 0)) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
-    "             where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
-    "               and nvl(a.cancelado, 0) = 0), 0) despesas,",
-    "       decode(nvl(o.funrural_livre, 0), 1, 0,",
-    "              nvl((select sum(nvl(a.funrural, 0)) from zepta_pec.acerto_lote al, zepta_pec.acerto a",
-    "                    where al.id_lote_abate = l.id_lote_abate and a.id_acerto = al.id_acerto",
-    "                      and nvl(a.cancelado, 0) = 0), 0)) funrural,",
-    "       nvl((select sum(nvl(te.imposto_creditado, 0))",
-    "              from zepta_pec.acerto_lote al, zepta_pec.acerto_nota_fiscal an, zepta_mat.tributacao_entrada te",
-    "             where al.id_lote_abate = l.id_lote_abate and an.id_acerto = al.id_acerto",
-    "               and nvl(an.tipo_nota, ' ') <> 'C' and te.sequencial_nota_entrada = an.sequencial_nota_entrada",
-    "               and te.tipo_imposto = 5 and te.tipo_tributacao = 1), 0) valor_irrf,",
-    "       nvl((select sum(nvl(te.imposto_creditado, 0))",
-    "              from zepta_pec.acerto_lote al, zepta_pec.acerto_nota_fiscal an, zepta_mat.tributacao_entrada te",
-    "             where al.id_lote_abate = l.id_lote_abate and an.id_acerto = al.id_acerto",
-    "               and nvl(an.tipo_nota, ' ') <> 'C' and te.sequencial_nota_entrada = an.sequencial_nota_entrada",
-    "               and te.tipo_imposto = 11 and te.tipo_tributacao = 1), 0) valor_csll",
-    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o,",
-    "       zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e, zepta_pec.tipificacao_gado t,",
-    "       zepta_pec.qualidade_carcaca q, zepta_pec.especie_gado en, zepta_pec.especie_gado ep, zepta_pec.idade i",
-    " where l.id_lote_abate = p.id_lote_abate",
-    "   and o.id_ordem_compra_gado = l.id_ordem_compra_gado",
-    "   and c.id_classificacao_pesagem(+) = p.id_classificacao_pesagem",
-    "   and e.id_especie_gado(+) = p.id_especie_gado",
-    "   and t.id_tipificacao_gado(+) = p.id_tipificacao_gado",
-    "   and q.id_qualidade_carcaca(+) = p.id_qualidade_carcaca",
-    "   and en.id_especie_gado(+) = p.id_especie_gado_nota",
-    "   and ep.id_especie_gado(+) = p.especie_pauta",
-    "   and i.id_idade(+) = p.id_idade",
-    "   and l.codigo_empresa = :codigo_empresa",
-    "   and l.id_ordem_compra_gado = :id_ordem_compra_gado",
-    "   and p.id_lote_abate = :id_lote_abate",
-    "   and p.quantidade > 0",
-    "   and p.tipo_peso = nvl(:tipo_peso, p.tipo_peso)",
-    "   and (p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V') or p.tipo_peso = 'M')",
-    "       ) x",
-    " order by x.tipo_peso, x.id_especie_gado, x.id_lote_abate_preco",
-};
-const char* const kLoteAbatePrecoModify[] = {
-    "update zepta_pec.lote_abate_preco set quantidade = :quantidade, desconto = :\"DESCONTO EFETUADO\",",
-    "  peso_liquido = :peso_liquido, id_especie_gado_nota = :id_especie_gado_nota, especie_pauta = :especie_pauta,",
-    "  valor_unitario = :valor_unitario, quantidade_acerto = :quantidade_acerto, peso = :peso,",
-    "  valor_desconto_funrural = nvl(:valor_desconto_funrural, 0),",
-    "  percentual_aproveitamento = :percentual_aproveitamento, id_classificacao_pesagem = :id_classificacao_pesagem,",
-    "  id_tipificacao_gado = :id_tipificacao_gado, id_qualidade_carcaca = :id_qualidade_carcaca,",
-    "  valor_unitario_original = :valor_unitario_original,",
-    "  justificativa_alteracao_valor = :justificativa_alteracao_valor,",
-    "  id_motivo_reclassificacao = :id_motivo_reclassificacao",
-    " where id_lote_abate_preco = :old_id_lote_abate_preco",
-};
-
-// The lot's prices of the order's weight type, the seller's and the lot's bonus percentages,
-// and the Funrural of the lot's settlements (each shared among the settlement's lots).
-const char* const kValorLotePrecos =
-    "select /*PRG# 3362*/ nvl(p.id_especie_gado_nota, 0) id_especie_gado_nota, nvl(p.peso_liquido, 0) peso_liquido,"
-    "       nvl(p.valor_unitario, 0) valor_unitario, nvl(p.quantidade_acerto, p.quantidade) quantidade_acerto"
-    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o"
-    " where l.id_lote_abate = p.id_lote_abate and o.id_ordem_compra_gado = l.id_ordem_compra_gado"
-    "   and p.id_lote_abate = :id_lote_abate and l.id_ordem_compra_gado = :id_ordem_compra_gado"
-    "   and p.quantidade > 0 and p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V')";
-const char* const kValorLoteBonus =
-    "select /*PRG# 3362*/ nvl((select b.percentual_fidelidade from zepta_pec.bonus_pecuarista b"
-    "                          where b.id_entidade = o.id_entidade_proprietario), 0) percentual_fidelidade,"
-    "       nvl((select b.percentual_ue from zepta_pec.bonus_pecuarista_lote b"
-    "             where b.id_lote_abate = l.id_lote_abate), 0) percentual_ue,"
-    "       nvl((select nvl(b.percentual_peso, 0) + nvl(b.percentual_acabamento, 0) + nvl(b.percentual_idade, 0)"
-    "              from zepta_pec.bonus_pecuarista_lote b where b.id_lote_abate = l.id_lote_abate), 0)"
-    "         percentual_qualidade"
-    "  from zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o"
-    " where o.id_ordem_compra_gado = l.id_ordem_compra_gado and l.id_lote_abate = :id_lote_abate";
-const char* const kValorLoteAcertos =
-    "select /*PRG# 3362*/ nvl(a.funrural, 0) funrural,"
-    "       (select count(1) from zepta_pec.acerto_lote x where x.id_acerto = a.id_acerto) lotes"
-    "  from zepta_pec.acerto a, zepta_pec.acerto_lote al"
-    " where al.id_lote_abate = :id_lote_abate and a.id_acerto = al.id_acerto and nvl(a.cancelado, 0) = 0";
-
-const char* const kTotalLoteAbatePreco =
-    "select /*PRG# 3362*/ nvl(sum(nvl(p.quantidade_acerto, p.quantidade)), 0) quantidade, nvl(sum(p.peso), 0) peso,"
-    "       nvl(sum(p.quantidade), 0) quantidade_total"
-    "  from zepta_pec.lote_abate_preco p, zepta_pec.lote_abate l, zepta_pec.ordem_compra_gado o"
-    " where l.id_lote_abate = p.id_lote_abate and o.id_ordem_compra_gado = l.id_ordem_compra_gado"
-    "   and p.id_lote_abate = :id_lote_abate and l.id_ordem_compra_gado = :id_ordem_compra_gado"
-    "   and nvl(p.peso, 0) <> 0 and p.tipo_peso = decode(nvl(o.peso_morto, 0), 1, 'M', 'V')";
-
-const char* const kAdiantamentoAcerto =
-    "select /*PRG# 3362*/ nvl(sum(a.valor_adiantamento), 0) valor_adiantamento, count(a.id_acerto) acertos"
-    "  from zepta_pec.acerto a, zepta_pec.acerto_lote al"
-    " where al.id_lote_abate = :id_lote_abate and a.id_acerto = al.id_acerto and nvl(a.cancelado, 0) = 0";
-
-const char* const kBuscaPeso =
-    "select /*PRG# 3362*/ nvl(sum(nvl(c.peso1, 0)), 0) + nvl(sum(nvl(c.peso2, 0)), 0) peso, count(1) carcacas"
-    "  from zepta_pec.carcaca_pesagem c"
-    " where c.id_lote_abate = :id_lote_abate and c.id_especie_gado = :id_especie_gado"
-    "   and nvl(c.id_classificacao_pesagem, 0) = nvl(:id_classificacao_pesagem, 0)"
-    "   and nvl(c.id_tipificacao_gado, 0) = nvl(:id_tipificacao_gado, 0)"
-    "   and nvl(c.id_qualidade_carcaca, 0) = nvl(:id_qualidade_carcaca, 0)"
-    "   and rownum <= :quantidade_acerto";
-
 // The lot grid's columns, in their order.
 struct ColunaLote {
     const char* campo;
@@ -263,71 +111,6 @@ constexpr ColunaLote kColunasLote[] = {
     {"SITUACAO_LOTE_DESCRICAO", "Cancelado", 70},
 };
 
-// The lot-price grid's columns, in their order, with the band they sit in (0 "Pesagem", 1 "Nota
-// Fiscal de Entrada").
-struct ColunaPreco {
-    const char* campo;
-    const char* titulo;
-    int banda;
-    int largura;
-};
-constexpr ColunaPreco kColunasPreco[] = {
-    {"ESPECIE PESAGEM", "Espécie", 0, 90},
-    {"CLASSIFICACAO", "Clas.", 0, 90},
-    {"DESCONTO_CLASSIFICACAO", "Desc", 0, 55},
-    {"UNIDADE_DESCONTO", "", 0, 30},
-    {"TIPIFICACAO", "Tipif.", 0, 50},
-    {"DESCONTO", "Desc(%)", 0, 55},
-    {"DESCRICAO", "Qualid", 0, 70},
-    {"DESC_IDADE", "Idade", 0, 70},
-    {"QUANTIDADE", "Qtde", 0, 55},
-    {"PESO", "Peso Bruto", 0, 80},
-    {"RASTREADO", "Ras.", 0, 40},
-    {"DESCONTO_PESO", "Desc(Kg)", 0, 70},
-    {"DESC_ESPECIE_PAUTA", "Espécie Pauta", 1, 90},
-    {"ESPECIE_NOTA", "Espécie Nota", 1, 90},
-    {"QUANTIDADE_ACERTO", "Qtde", 1, 55},
-    {"DESCONTO EFETUADO", "Desc(%)", 1, 55},
-    {"VALOR_BONUS", "Bônus", 1, 60},
-    {"UNIDADE_BONUS", "", 1, 30},
-    {"PESO_LIQUIDO", "Peso Líq.(Kg)", 1, 90},
-    {"VALOR_UNITARIO_ORIGINAL", "Unit. Negociado", 1, 90},
-    {"UNITARIO_CALCULADO", "Unit. Calculado", 1, 90},
-    {"VALOR_UNITARIO", "Unit. Ajustado", 1, 90},
-    {"TOTAL", "Total", 1, 100},
-    {"VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural", 1, 80},
-    {"PERCENTUAL_ESPECIE", "% Esp.", 1, 55},
-    {"PERCENTUAL_TOTAL", "% Total", 1, 55},
-};
-
-// The price-edit mode's fields as the grid shows them: the species columns show their
-// descriptions and are edited by their codes.
-std::string campoDaRegra(const std::string& campoDaGrade)
-{
-    if (campoDaGrade == "ESPECIE_NOTA")
-        return "ID_ESPECIE_GADO_NOTA";
-    if (campoDaGrade == "DESC_ESPECIE_PAUTA")
-        return "ESPECIE_PAUTA";
-    return campoDaGrade;
-}
-
-double numero(const db::Field& f) { return f.IsNull() ? 0 : f.AsFloat(); }
-
-// A species typed in a species cell: its code when it is a number of the species registry, the
-// code of the species of that description otherwise; Null when none matches.
-db::Variant especieDigitada(const db::Variant& texto)
-{
-    if (texto.isNull() || sys::trim(texto.asText()).empty())
-        return {};
-    db::Query q;
-    PreparaConsulta(q,
-                    "select id_especie_gado from zepta_pec.especie_gado"
-                    " where to_char(id_especie_gado) = :texto or upper(descricao) = upper(:texto)");
-    q.ParamByName("texto").SetAsString(sys::trim(texto.asText()));
-    q.Open();
-    return q.IsEmpty() ? db::Variant() : q.FieldByName("ID_ESPECIE_GADO").Value();
-}
-
 } // namespace
 
 using Lotes = OrdemCompraDetalheLotes;
@@ -335,17 +118,30 @@ using Lotes = OrdemCompraDetalheLotes;
 Lotes::OrdemCompraDetalheLotes(ContextoAbaLotes contexto)
     : contexto_(std::move(contexto))
     , botoes_ {.Detalhe = contexto_,
-               .Lotes = Q_LoteAbate,
-               .Precos = Q_LoteAbatePreco,
+               .Lotes = q_.Q_LoteAbate,
+               .Precos = partes_.Precos.Q_LoteAbatePreco,
                .GradeLotes = c_.cxGrid2DBTableView1,
-               .AlteraPrecos = c_.SpeedButton1,
+               .AlteraPrecos = partes_.Precos.c_.SpeedButton1,
                .Liberar = estado_.liberado_faturamento,
-               .LoginAlteracaoPrecos = estado_.login_alteracao_LoteAbatePreco,
+               .LoginAlteracaoPrecos = partes_.Precos.estado_.login_alteracao_LoteAbatePreco,
                .LoteClicado = estado_.id_lote_abate,
                .ReleLotes = [this] { ReleLotes(); },
                .ReprocessaAlcada = [this] { ReprocessaAlcada(); },
                .AgruparPorIdade = [this] { return AgruparPorIdade(); },
-               .BloqueiaGradeCarcaca = [this] { BloqueiaGradeCarcaca(); }}
+               .BloqueiaGradeCarcaca = [this] { partes_.Precos.BloqueiaGradeCarcaca(); },
+               .PesagensGeradas =
+                   [this](bool temLote) {
+                       ReleLotes(false);
+                       partes_.Precos.AbrePrecosLote();
+                       AplicaEstadoBotoesLote(false);
+                       if (temLote)
+                           partes_.Romaneio.c_.SpeedButton3->SetEnabled(true);
+                   }}
+    , partes_ {.Precos = OrdemCompraDetalhePrecosLote({.Detalhe = contexto_, .Lotes = q_.Q_LoteAbate}),
+               .Liberacao = OrdemCompraDetalheLiberacao(botoes_),
+               .Pesagens = OrdemCompraDetalhePesagens(botoes_),
+               .Romaneio = OrdemCompraDetalheRomaneio(botoes_),
+               .Acerto = OrdemCompraDetalheAcerto(botoes_)}
 {
 }
 
@@ -354,7 +150,7 @@ ui::table::Table Lotes::linhas()
 {
     using namespace ui::table;
     using namespace controles;
-    // The lots' grid with its view and menu; the prices' grid with its banded view.
+    // The lots' grid with its view and menu.
     const auto grade = [this](ui::TcxGrid& g) {
         c_.cxGrid2DBTableView1 = ui::Make<ui::TcxGridDBTableView>(&contexto_.Dono, "cxGrid2DBTableView1");
         g.SetActiveView(c_.cxGrid2DBTableView1);
@@ -366,12 +162,7 @@ ui::table::Table Lotes::linhas()
         c_.Visualizar1 = c_.PopupMenu6->AddItem("Visualizar1", "Visualizar Tudo");
         g.SetPopupMenu(c_.PopupMenu6);
     };
-    const auto precos = [this](ui::TcxGrid& g) {
-        c_.cxGrid1DBBandedTableView1 =
-            ui::Make<ui::TcxGridDBBandedTableView>(&contexto_.Dono, "cxGrid1DBBandedTableView1");
-        g.SetActiveView(c_.cxGrid1DBBandedTableView1);
-    };
-    // The rows of the button objects go in the bars' order.
+    // The rows of the parts go in the bars' order.
     return Join({
         Table {
             // The lots over their prices.
@@ -379,12 +170,8 @@ ui::table::Table Lotes::linhas()
             {New(c_.SpeedButton39, BotaoDeLista), "SpeedButton39", "grpBotoesLote", "Cadastrar Escala de Abate",
              "Cadastrar Escala de Abate", Beside(), On(*this, &Lotes::SpeedButton39Click)},
         },
-        Liberacao.linhas(),
-        Table {
-            {New(c_.btnAcerto, BotaoDeLista), "btnAcerto", "grpBotoesLote", "Acerto", "Acerto", Beside(),
-             On(*this, &Lotes::btnAcertoClick)},
-        },
-        Acerto.linhas(),
+        partes_.Liberacao.linhas(),
+        partes_.Acerto.linhas(),
         Table {
             {Spring(), "", "grpBotoesLote", "", "", Beside()},
             {New(c_.cxGrid2, grade), "cxGrid2", "TabSheet12", "", "", Fill(4, 80)},
@@ -392,163 +179,49 @@ ui::table::Table Lotes::linhas()
             {New(c_.DBMemoObsAcerto, [](ui::TDBMemo& m) { m.SetDataField("OBSERVACOES_ACERTO"); }), "DBMemoObsAcerto",
              "gbObsAcerto", "", "", Fill(1, 80)},
             {Group(), "grpBotoesPreco", "TabSheet12", "", "", Line()},
-            {New(c_.SpeedButton1, BotaoDeLista), "SpeedButton1", "grpBotoesPreco", "Altera Preços do Lote ",
-             "Altera Preços do Lote ", Beside(), On(*this, &Lotes::SpeedButton1Click)},
-            {New(c_.SpeedButton2, BotaoDeLista), "SpeedButton2", "grpBotoesPreco", "Gera Pesagem das Carcaças",
-             "Gera Pesagem das Carcaças", Beside(), On(*this, &Lotes::SpeedButton2Click)},
-            {New(c_.SpeedButton4, BotaoDeLista), "SpeedButton4", "grpBotoesPreco", "Alterar Classificação",
-             "Alterar Classificação", Beside(), On(*this, &Lotes::SpeedButton4Click)},
         },
-        Romaneio.linhas(),
+        partes_.Precos.linhasBotao(),
+        partes_.Pesagens.linhas(),
+        partes_.Romaneio.linhas(),
         Table {
             {Spring(), "", "grpBotoesPreco", "", "", Beside()},
-            {New(c_.PageControlPrecosLote), "PageControlPrecosLote", "TabSheet12", "", "", Fill(5)},
-            {New(c_.TabSheetPesoMorto), "TabSheetPesoMorto", "PageControlPrecosLote", "Carcaças Abatidas"},
-            {New(c_.TabSheetPesoVivo), "TabSheetPesoVivo", "PageControlPrecosLote", "Peso Vivo"},
-            {New(c_.cxGrid1, precos), "cxGrid1", "TabSheetPesoMorto", "", "", Fill(5, 80)},
+        },
+        partes_.Precos.linhasPaginas(),
+        Table {
             Bind("cxGrid2DBTableView1",
                  {When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid2DBTableView1CustomDrawCell),
                   When(&ui::TcxGridDBTableView::OnFocusedRecordChanged, *this,
                        &Lotes::cxGrid2DBTableView1FocusedRecordChanged),
                   When(&ui::TcxGridDBTableView::OnSelectionChanged, *this, &Lotes::cxGrid2DBTableView1SelectionChanged),
                   Clicks(&ui::TcxGridDBTableView::OnCellDblClick, "SpeedButton39")}),
-            Bind("Visualizar1", On(*this, &Lotes::Visualizar1Click)),
-            // Bound once its pages and the prices' view exist: a page change reshapes that view.
-            Bind("PageControlPrecosLote",
-                 When(&ui::TPageControl::OnChange, *this, &Lotes::PageControlPrecosLoteChange)),
+            Bind("Visualizar1", On(partes_.Pesagens, &OrdemCompraDetalhePesagens::Visualizar1Click)),
         },
     });
 }
 
-void Lotes::PageControlPrecosLoteChange(ui::Component*)
-{
-    if (Q_LoteAbatePreco.Active()) {
-        Q_LoteAbatePreco.Close();
-        Q_LoteAbatePreco.Open();
-    }
-    const bool vivo = c_.PageControlPrecosLote->ActivePage() == c_.TabSheetPesoVivo;
-    for (const char* campo : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCONTO", "DESCRICAO",
-                              "DESC_IDADE", "RASTREADO", "VALOR_BONUS", "UNIDADE_BONUS"})
-        if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName(campo))
-            col->SetVisible(!vivo);
-    if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESCONTO_PESO"))
-        col->SetVisible(vivo);
-    c_.cxGrid1DBBandedTableView1->SetBandWidth(0, vivo ? 397 : 696);
-    // The prices' grid sits on the page shown.
-    c_.cxGrid1->SetParent(vivo ? c_.TabSheetPesoVivo : c_.TabSheetPesoMorto);
-}
-
 void Lotes::criaConsultasLotes()
 {
-    PreparaConsulta(Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
-    Q_LoteAbate.SetCachedUpdates(true);
-    Upd_LoteAbate_obsAcerto.Name = "Upd_LoteAbate_obsAcerto";
-    Upd_LoteAbate_obsAcerto.ModifySQL().SetLines(kLoteAbateModify);
-    Q_LoteAbate.SetUpdateObject(&Upd_LoteAbate_obsAcerto);
-    DS_LoteAbate.SetDataSet(&Q_LoteAbate);
-    Q_LoteAbate.AfterPost = [this](db::DataSet&) { Q_LoteAbateAfterPost(); };
-    Q_LoteAbate.AfterInsert = [this](db::DataSet& l) {
+    PreparaConsulta(q_.Q_LoteAbate, "Q_LoteAbate", kLoteAbate);
+    q_.Q_LoteAbate.SetCachedUpdates(true);
+    q_.Upd_LoteAbate_obsAcerto.Name = "Upd_LoteAbate_obsAcerto";
+    q_.Upd_LoteAbate_obsAcerto.ModifySQL().SetLines(kLoteAbateModify);
+    q_.Q_LoteAbate.SetUpdateObject(&q_.Upd_LoteAbate_obsAcerto);
+    q_.DS_LoteAbate.SetDataSet(&q_.Q_LoteAbate);
+    q_.Q_LoteAbate.AfterPost = [this](db::DataSet&) { Q_LoteAbateAfterPost(); };
+    q_.Q_LoteAbate.AfterInsert = [this](db::DataSet& l) {
         l.FieldByName("ID_LOTE_ABATE").SetAsFloat(ProximoSequencial("ZEPTA_PEC.SQ_LOTE_ABATE"));
         l.FieldByName("DATA").SetValue(contexto_.Ordem().FieldByName("Data Abate").Value());
     };
-    Q_LoteAbate.AfterDelete = [this](db::DataSet&) { reprocessaAlcadaDosLotes(); };
+    q_.Q_LoteAbate.AfterDelete = [this](db::DataSet&) { reprocessaAlcadaDosLotes(); };
 
-    PreparaConsulta(Q_LoteAbatePreco, "Q_LoteAbatePreco", kLoteAbatePreco);
-    Q_LoteAbatePreco.SetCachedUpdates(true);
-    Upd_LoteAbatePreco.Name = "Upd_LoteAbatePreco";
-    Upd_LoteAbatePreco.ModifySQL().SetLines(kLoteAbatePrecoModify);
-    Q_LoteAbatePreco.SetUpdateObject(&Upd_LoteAbatePreco);
-    DS_LoteAbatePreco.SetDataSet(&Q_LoteAbatePreco);
-    Q_LoteAbatePreco.ParamByName("ADIANTAMENTO").SetAsFloat(0);
-    Q_LoteAbatePreco.BeforeOpen = [this](db::DataSet&) {
-        Q_LoteAbatePreco.ParamByName("TIPO_PESO")
-            .SetAsString(c_.PageControlPrecosLote->ActivePage() == c_.TabSheetPesoMorto ? "M" : "V");
-    };
-    Q_LoteAbatePreco.AfterOpen = [](db::DataSet& d) {
-        d.FieldByName("QUANTIDADE").SetDisplayFormat("##,###,##0.0");
-        d.FieldByName("VALOR_UNITARIO").SetDisplayFormat("##,########,##0.00######");
-        d.FieldByName("TOTAL").SetDisplayFormat("##,###,##0.0000");
-        for (const char* c :
-             {"PESO", "TOTAL_GERAL", "DESPESAS", "VALOR_TOTAL_GERAL", "DESCONTO", "DESCONTO_CLASSIFICACAO",
-              "PERCENTUAL_APROVEITAMENTO", "PESO_LIQUIDO", "DESCONTO EFETUADO", "VALOR_DESCONTO_FUNRURAL",
-              "VALOR_BONUS", "VALOR_UNITARIO_ORIGINAL", "UNITARIO_CALCULADO", "DESCONTO_PESO"})
-            d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
-    };
-    // The row's net weight, total and Funrural are computed from its gross weight.
-    DominioPositivo(Q_LoteAbatePreco, "PESO");
-    // The grid never adds a row.
-    Q_LoteAbatePreco.BeforeInsert = [](db::DataSet&) { sys::Abort(); };
-    Q_LoteAbatePreco.BeforePost = [this](db::DataSet&) { Q_LoteAbatePrecoBeforePost(); };
-    Q_LoteAbatePreco.AfterPost = [this](db::DataSet&) { Q_LoteAbatePrecoAfterPost(); };
-    Q_LoteAbatePreco.AfterScroll = [this](db::DataSet& d) {
-        estado_.quantidade_anterior = d.IsEmpty() ? 0 : numero(d.FieldByName("QUANTIDADE_ACERTO"));
-        if (estado_.login_alteracao_LoteAbatePreco)
-            AplicaRegrasColunasPreco(false);
-    };
-
-    Q_TotalLAPreco.Name = "Q_TotalLAPreco";
-    for (const char* c : {"TOTAL_CABECAS", "TOTAL_GERAL", "VALOR_FUNRURAL", "PERCENTUAL_FIDELIDADE", "BONUS_FIDELIDADE",
-                          "PERCENTUAL_UE", "BONUS_UE", "PERCENTUAL_QUALIDADE", "BONUS_QUALIDADE", "VALOR_LIQUIDO"})
-        Q_TotalLAPreco.AddFieldDef(c, db::FieldType::Float);
-    Q_TotalLAPreco.AfterOpen = [](db::DataSet& d) {
-        for (const char* c : {"TOTAL_GERAL", "VALOR_FUNRURAL", "PERCENTUAL_FIDELIDADE", "BONUS_FIDELIDADE",
-                              "PERCENTUAL_UE", "BONUS_UE", "PERCENTUAL_QUALIDADE", "BONUS_QUALIDADE", "VALOR_LIQUIDO"})
-            d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
-    };
-    Q_TotalLAPreco.CreateDataSet();
-    DS_TotalLAPreco.SetDataSet(&Q_TotalLAPreco);
-    PreparaConsulta(Q_TotalLoteAbatePreco, "Q_TotalLoteAbatePreco", kTotalLoteAbatePreco);
-    PreparaConsulta(Q_AdiantamentoAcerto, "Q_AdiantamentoAcerto", kAdiantamentoAcerto);
-    PreparaConsulta(Q_BuscaPeso, "Q_BuscaPeso", kBuscaPeso);
-    PreparaConsulta(Q_ConsultaTolerancia, "Q_ConsultaTolerancia",
-                    "select /*PRG# 3362*/ i.id_item_ordem_compra_gado, i.id_especie_gado, i.quantidade_tolerancia,"
-                    "       i.de_classificacao, i.para_classificacao"
-                    "  from zepta_pec.item_ordem_compra_gado i"
-                    " where i.id_ordem_compra_gado = :id_ordem_compra_gado and i.quantidade_tolerancia is not null"
-                    "   and i.de_classificacao is not null and i.para_classificacao is not null"
-                    "   and nvl(i.modificado, 0) <> 1"
-                    " order by i.id_item_ordem_compra_gado");
-}
-
-void Lotes::AtualizaCarcaca_Pesagem()
-{
-    db::Query& t = Q_ConsultaTolerancia;
-    if (!t.Active() || t.IsEmpty() || !Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
-        return;
-    db::Query carcacas;
-    PreparaConsulta(carcacas,
-                    "select id_carcaca_pesagem, nvl(peso1, 0) + nvl(peso2, 0) peso from zepta_pec.carcaca_pesagem"
-                    " where id_lote_abate = :lote and id_especie_gado = :especie"
-                    "   and id_classificacao_pesagem = :classificacao"
-                    " order by nvl(peso1, 0) + nvl(peso2, 0) desc, id_carcaca_pesagem");
-    carcacas.ParamByName("lote").SetValue(Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value());
-    carcacas.ParamByName("especie").SetValue(t.FieldByName("ID_ESPECIE_GADO").Value());
-    carcacas.ParamByName("classificacao").SetValue(t.FieldByName("DE_CLASSIFICACAO").Value());
-    carcacas.Open();
-    std::vector<CarcacaPeso> lidas;
-    for (carcacas.First(); !carcacas.Eof(); carcacas.Next())
-        lidas.push_back({carcacas.FieldByName("ID_CARCACA_PESAGEM").AsFloat(), carcacas.FieldByName("PESO").AsFloat()});
-    const std::vector<double> ids =
-        CarcacasDaTolerancia(std::move(lidas), int(t.FieldByName("QUANTIDADE_TOLERANCIA").AsInteger()));
-    // all of them or none
-    db::OwnTransaction transacao(BaseDados());
-    db::Query atualiza;
-    PreparaConsulta(atualiza,
-                    "update zepta_pec.carcaca_pesagem set id_classificacao_pesagem = :para, modificado = 1"
-                    " where id_carcaca_pesagem = :id");
-    for (double id : ids) {
-        atualiza.ParamByName("para").SetValue(t.FieldByName("PARA_CLASSIFICACAO").Value());
-        atualiza.ParamByName("id").SetAsFloat(id);
-        atualiza.ExecSQL();
-    }
-    transacao.commit();
+    partes_.Precos.criaConsultas();
+    partes_.Pesagens.criaConsultas();
 }
 
 void Lotes::ligaLotes()
 {
-    c_.DBMemoObsAcerto->SetDataSource(&DS_LoteAbate);
-    c_.cxGrid2DBTableView1->SetDataSource(&DS_LoteAbate);
-    c_.cxGrid1DBBandedTableView1->SetDataSource(&DS_LoteAbatePreco);
+    c_.DBMemoObsAcerto->SetDataSource(&q_.DS_LoteAbate);
+    c_.cxGrid2DBTableView1->SetDataSource(&q_.DS_LoteAbate);
     ui::TcxGridDBTableView& lotes = *c_.cxGrid2DBTableView1;
     for (const ColunaLote& c : kColunasLote) {
         ui::TcxGridDBColumn* col = lotes.CreateColumn(std::string("cxGrid2DBTableView1") + c.campo);
@@ -566,277 +239,32 @@ void Lotes::ligaLotes()
         ue->Properties.ValueChecked = "1";
         ue->Properties.ValueUnchecked = "0";
     }
-
-    ui::TcxGridDBBandedTableView& precos = *c_.cxGrid1DBBandedTableView1;
-    precos.AddBand("Pesagem", 696);
-    precos.AddBand("Nota Fiscal de Entrada", 700);
-    for (const ColunaPreco& c : kColunasPreco) {
-        ui::TcxGridDBBandedColumn* col =
-            precos.CreateBandedColumn(std::string("cxGrid1DBBandedTableView1") + c.campo, c.banda);
-        col->SetFieldName(c.campo);
-        col->SetCaption(c.titulo);
-        col->SetWidth(c.largura);
-        // nothing is editable until the price-edit mode opens
-        col->SetEditable(false);
-        col->SetFocusable(false);
-    }
-    // the weight discount shows on the live-weight page only
-    precos.GetColumnByFieldName("DESCONTO_PESO")->SetVisible(false);
-    precos.OptionsData.Inserting = false;
-    precos.OptionsData.Deleting = false;
-    precos.OptionsView.GroupByBox = false;
-    for (const char* c : {"PESO", "PESO_LIQUIDO", "TOTAL", "VALOR_DESCONTO_FUNRURAL", "QUANTIDADE_ACERTO"})
-        if (ui::TcxGridDBColumn* col = precos.GetColumnByFieldName(c)) {
-            col->Summary.FooterKind = ui::SummaryKind::Sum;
-            col->Summary.FooterFormat = "##,###,##0.00";
-        }
-    // the approval situation, not shown, colours the rows
-    ui::TcxGridDBColumn* aprovacao = precos.CreateColumn("cxGrid1DBBandedTableView1SITUACAO_APROVACAO");
-    aprovacao->SetFieldName("SITUACAO_APROVACAO");
-    aprovacao->SetVisible(false);
-    aprovacao->SetEditable(false);
-    aprovacao->SetFocusable(false);
-    ligaCelulasPreco();
-    Acerto.ligaAcerto();
+    partes_.Precos.ligaGrade();
+    partes_.Acerto.ligaAcerto();
 
     ui::table::Build(contexto_.Dono,
                      {ui::table::Bind("cxGrid2DBTableView1HABILITADO_UE",
                                       ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnChange,
                                                       *this, &Lotes::cxGrid2DBTableView1HABILITADO_UEChange))});
-    c_.SpeedButton2->SetVisible(false);
-    Romaneio.c_.SpeedButton3->SetHint("Imprime Romaneio de Abate");
-    Romaneio.c_.SpeedButton3->SetHint("Imprime Romaneio de Abate");
-    Liberacao.c_.btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
-    Liberacao.c_.btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
-    Liberacao.c_.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
-}
-
-// ---- the cells of the lot-price grid ----
-
-void Lotes::ligaCelulasPreco()
-{
-    ui::TcxGridDBBandedTableView& precos = *c_.cxGrid1DBBandedTableView1;
-    const auto coluna = [&precos](const char* campo) { return precos.GetColumnByFieldName(campo); };
-    const auto emEdicao = [this] { return Q_LoteAbatePreco.InEditMode(); };
-
-    // The pickers: classification, typing and quality of a live-weight order's row.
-    for (const char* c : {"CLASSIFICACAO", "TIPIFICACAO", "DESCRICAO"})
-        coluna(c)->Properties.Kind = ui::EditorKind::ButtonEdit;
-
-    // A validated cell puts its value in the row, then what follows from it.
-    std::vector<ui::table::Row> linhas;
-    // A value the cell refuses (its message) goes no further.
-    using RecusaValor = std::function<std::string(const db::Variant&)>;
-    const auto valida = [&](const char* campo, std::function<void(const db::Variant&)> passo, RecusaValor recusa = {}) {
-        linhas.push_back(ui::table::Bind(
-            coluna(campo)->Name(),
-            ui::table::When(
-                &ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate,
-                [this, passo, recusa](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro, bool& recusado) {
-                    if (const std::string m = recusa ? recusa(valor) : std::string(); !m.empty()) {
-                        erro = m;
-                        recusado = true;
-                        return;
-                    }
-                    if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
-                        passo(valor);
-                })));
-    };
-    const auto totalEFunrural = [this] {
-        if (!Q_LoteAbatePreco.InEditMode())
-            return;
-        db::Query& p = Q_LoteAbatePreco;
-        p.FieldByName("TOTAL").SetAsFloat(TotalLotePreco(numero(p.FieldByName("PESO_LIQUIDO")),
-                                                         numero(p.FieldByName("VALOR_UNITARIO")), porArroba()));
-        p.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(CalculaDescontoFunrural());
-    };
-    const auto totalDoLote = [this] {
-        abreTotalLote();
-        estado_.quantidade_inicial = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
-    };
-    valida("ESPECIE PESAGEM", [this](const db::Variant&) { AtualizaPesoLiquido(); });
-    valida("CLASSIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
-    valida("TIPIFICACAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
-    valida("DESCRICAO", [this](const db::Variant&) { AtualizaPesoLiquido(); });
-    valida("QUANTIDADE", [this, emEdicao, totalDoLote](const db::Variant& v) {
-        if (emEdicao())
-            Q_LoteAbatePreco.FieldByName("QUANTIDADE").SetValue(v);
-        totalDoLote();
-        if (emEdicao())
-            Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").SetValue(v);
-        AtualizaPesoLiquido();
-    });
-    const auto mudaQuantidadeBase = [this, emEdicao, totalDoLote, totalEFunrural](const char* campo,
-                                                                                  const db::Variant& v) {
-        db::Query& p = Q_LoteAbatePreco;
-        if (emEdicao() && !(p.FieldByName(campo).Value() == v)) {
-            p.FieldByName(campo).SetValue(v);
-            totalDoLote();
-            p.FieldByName("QUANTIDADE_ACERTO").SetValue(p.FieldByName("QUANTIDADE").Value());
-            AtualizaPesoLiquido();
-        }
-        totalEFunrural();
-    };
-    valida("PESO", [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("PESO", v); });
-    valida(
-        "DESCONTO EFETUADO", [mudaQuantidadeBase](const db::Variant& v) { mudaQuantidadeBase("DESCONTO EFETUADO", v); },
-        [](const db::Variant& v) {
-            // a percentage of the weight
-            return v.isNull() || (v.asNumber() >= 0 && v.asNumber() <= 100)
-                ? std::string()
-                : std::string("Desc(%): o desconto efetuado deve estar entre 0 e 100 por cento.");
-        });
-    valida("QUANTIDADE_ACERTO", [this, emEdicao, totalEFunrural](const db::Variant& v) {
-        if (emEdicao())
-            Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO").SetValue(v);
-        AtualizaPesoLiquido();
-        totalEFunrural();
-    });
-    valida("VALOR_UNITARIO", [this, emEdicao, totalEFunrural](const db::Variant& v) {
-        if (emEdicao())
-            Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO").SetValue(v);
-        totalEFunrural();
-    });
-    // the species cells show descriptions and store codes
-    for (const auto& [mostrado, codigo] :
-         {std::pair {"ESPECIE_NOTA", "ID_ESPECIE_GADO_NOTA"}, std::pair {"DESC_ESPECIE_PAUTA", "ESPECIE_PAUTA"}}) {
-        const std::string campoCodigo = codigo;
-        const auto especie = [this, campoCodigo](ui::TcxGridDBColumn&, db::Variant& valor, std::string& erro,
-                                                 bool& recusado) {
-            const db::Variant especie = especieDigitada(valor);
-            if (especie.isNull() && !valor.isNull() && !sys::trim(valor.asText()).empty()) {
-                erro = "Espécie não cadastrada: " + valor.asText();
-                recusado = true;
-                return;
-            }
-            db::Query& p = Q_LoteAbatePreco;
-            if (!p.InEditMode())
-                p.Edit();
-            p.FieldByName(campoCodigo).SetValue(especie);
-            valor = especie.isNull() ? db::Variant()
-                                     : BuscaCampo("ZEPTA_PEC.ESPECIE_GADO", "DESCRICAO", "ID_ESPECIE_GADO", especie);
-        };
-        linhas.push_back(ui::table::Bind(
-            coluna(mostrado)->Name(),
-            ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate, especie)));
-    }
-    using namespace ui::table;
-    for (auto [campo, passo] : {std::pair {"CLASSIFICACAO", &Lotes::EscolheClassificacao},
-                                {"TIPIFICACAO", &Lotes::EscolheTipificacao},
-                                {"DESCRICAO", &Lotes::EscolheQualidade}})
-        linhas.push_back(
-            Bind(coluna(campo)->Name(),
-                 When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnButtonClick, *this, passo)));
-    linhas.push_back(Bind(
-        "cxGrid1DBBandedTableView1",
-        {When(&ui::TcxGridDBTableView::OnFocusedItemChanged, *this,
-              &Lotes::cxGrid1DBBandedTableView1FocusedItemChanged),
-         When(&ui::TcxGridDBTableView::OnCustomDrawCell, *this, &Lotes::cxGrid1DBBandedTableView1CustomDrawCell)}));
-    Build(contexto_.Dono, linhas);
-}
-
-void Lotes::EscolheClassificacao()
-{
-    if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1)
-        return;
-    db::Query& p = Q_LoteAbatePreco;
-    const std::string sql = "SELECT ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
-                            " FROM ZEPTA_PEC.CLASSIFICACAO_PESAGEM WHERE ID_ESPECIE_GADO = :ESPECIE"
-                            " AND CODIGO_EMPRESA = :EMPRESA";
-    const ParametrosSQL valores {{"ESPECIE", db::Variant(p.FieldByName("ID_ESPECIE_GADO").AsInteger())},
-                                 {"EMPRESA", db::Variant(contexto_.Ordem().FieldByName("Empresa").AsInteger())}};
-    const db::Variant codigo = forms::PesquisaGlobal(sql, valores, 1, 2, 2, forms::pgWordSearch);
-    if (codigo.isNull())
-        return;
-    if (!p.InEditMode())
-        p.Edit();
-    p.FieldByName("ID_CLASSIFICACAO_PESAGEM").SetValue(codigo);
-    db::Query c;
-    PreparaConsulta(c,
-                    "select c.descricao, c.id_especie_gado, e.descricao especie"
-                    "  from zepta_pec.classificacao_pesagem c, zepta_pec.especie_gado e"
-                    " where e.id_especie_gado(+) = c.id_especie_gado and c.id_classificacao_pesagem = :id");
-    c.ParamByName("id").SetValue(codigo);
-    c.Open();
-    p.FieldByName("CLASSIFICACAO").SetValue(c.FieldByName("DESCRICAO").Value());
-    p.FieldByName("ID_ESPECIE_GADO").SetValue(c.FieldByName("ID_ESPECIE_GADO").Value());
-    p.FieldByName("ESPECIE PESAGEM").SetValue(c.FieldByName("ESPECIE").Value());
-}
-
-void Lotes::EscolheTipificacao()
-{
-    db::Query& p = Q_LoteAbatePreco;
-    if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() != 1) {
-        const db::Variant codigo = forms::PesquisaGlobal("SELECT ID_TIPIFICACAO_GADO \"Código\", DESCRICAO"
-                                                         " \"Descrição\" FROM ZEPTA_PEC.TIPIFICACAO_GADO",
-                                                         {}, 1, 2, 2, forms::pgWordSearch);
-        if (!codigo.isNull()) {
-            if (!p.InEditMode())
-                p.Edit();
-            db::Query t;
-            PreparaConsulta(t,
-                            "select descricao, desconto from zepta_pec.tipificacao_gado"
-                            " where id_tipificacao_gado = :id");
-            t.ParamByName("id").SetValue(codigo);
-            t.Open();
-            p.FieldByName("ID_TIPIFICACAO_GADO").SetValue(codigo);
-            p.FieldByName("TIPIFICACAO").SetAsString(t.FieldByName("DESCRICAO").AsString().substr(0, 3));
-            p.FieldByName("DESCONTO").SetValue(t.FieldByName("DESCONTO").Value());
-        }
-    }
-    AtualizaPesoLiquido();
-}
-
-void Lotes::EscolheQualidade()
-{
-    if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1)
-        return;
-    const db::Variant codigo = forms::PesquisaGlobal("SELECT ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\""
-                                                     " FROM ZEPTA_PEC.QUALIDADE_CARCACA",
-                                                     {}, 1, 2, 2, forms::pgWordSearch);
-    if (codigo.isNull())
-        return;
-    db::Query& p = Q_LoteAbatePreco;
-    if (!p.InEditMode())
-        p.Edit();
-    p.FieldByName("ID_QUALIDADE_CARCACA").SetValue(codigo);
-    p.FieldByName("DESCRICAO")
-        .SetAsString(
-            sys::trim(BuscaCampo("ZEPTA_PEC.QUALIDADE_CARCACA", "DESCRICAO", "ID_QUALIDADE_CARCACA", codigo).asText()));
-}
-
-// The settled heads before an edit are the base of the save's check.
-void Lotes::cxGrid1DBBandedTableView1FocusedItemChanged(ui::TcxGridDBColumn* Focada)
-{
-    if (Focada != nullptr && Focada == c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO") &&
-        Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty() && !Q_LoteAbatePreco.InEditMode())
-        estado_.quantidade_anterior = numero(Q_LoteAbatePreco.FieldByName("QUANTIDADE_ACERTO"));
-}
-
-// Refused lot prices in red; selected rows white on dark blue.
-void Lotes::cxGrid1DBBandedTableView1CustomDrawCell(ui::TcxGridDBTableView& View, int Linha, ui::TcxGridDBColumn&,
-                                                    ui::CellStyle& Estilo)
-{
-    if (Estilo.selected) {
-        Estilo.color = ui::RGB(10, 36, 106);
-        Estilo.fontColor = ui::clWhite;
-        return;
-    }
-    if (ui::TcxGridDBColumn* s = View.GetColumnByFieldName("SITUACAO_APROVACAO"))
-        Estilo.fontColor = View.Value(Linha, *s).asText() == "R" ? ui::clRed : ui::clBlack;
+    partes_.Pesagens.c_.SpeedButton2->SetVisible(false);
+    partes_.Romaneio.c_.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    partes_.Romaneio.c_.SpeedButton3->SetHint("Imprime Romaneio de Abate");
+    partes_.Liberacao.c_.btnCancelaLote->SetHint("Cancelar o Lote para o faturamento");
+    partes_.Liberacao.c_.btnRetornaLote->SetHint("Retornar o Lote para o faturamento");
+    partes_.Liberacao.c_.b_LiberaFaturamento->SetHint("Libera Ordem de Compra para o Faturamento.");
 }
 
 // The EU flag is posted at once, so the after-post step stores it.
 void Lotes::cxGrid2DBTableView1HABILITADO_UEChange()
 {
-    if (Q_LoteAbate.InEditMode())
-        Q_LoteAbate.Post();
+    if (q_.Q_LoteAbate.InEditMode())
+        q_.Q_LoteAbate.Post();
 }
 
 void Lotes::cxGrid2DBTableView1SelectionChanged(ui::TcxGridDBTableView& View)
 {
-    if (View.SelectedRowCount() == 1 && Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty())
-        estado_.id_lote_abate = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
+    if (View.SelectedRowCount() == 1 && q_.Q_LoteAbate.Active() && !q_.Q_LoteAbate.IsEmpty())
+        estado_.id_lote_abate = q_.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
 }
 
 // Lots whose situation column reads "Sim" in red.
@@ -862,247 +290,9 @@ bool Lotes::AgruparPorIdade()
         q.FieldByName("ACERTO_POR_IDADE_ANIMAL").AsInteger() == 1;
 }
 
-bool Lotes::porArroba()
-{
-    return contexto_.ParametroCompra().Active() && !contexto_.ParametroCompra().IsEmpty() &&
-        (contexto_.ParametroCompra().FieldByName("UNIDADE_COMPRA").AsString() == "@" ||
-         contexto_.ParametroCompra().FieldByName("UNIDADE_COMPRA").AsString() == "A");
-}
-
-void Lotes::abreTotalLote()
-{
-    db::Query& t = Q_TotalLoteAbatePreco;
-    t.Close();
-    // the focused lot's, also when the price list of the page shown is empty
-    t.ParamByName("ID_LOTE_ABATE").SetValue(LoteFocado());
-    t.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
-    t.Open();
-}
-
-void Lotes::AbreTotalLAPreco()
-{
-    db::MemoryDataSet& t = Q_TotalLAPreco;
-    t.EmptyDataSet();
-    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
-        return;
-    const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
-    auto& m = contexto_.Ordem();
-    EntradaValorLote e;
-    e.PorArroba = porArroba();
-    e.Aliquota = contexto_.AliquotaFunrural();
-    e.FunruralLivre = m.FieldByName("Funrural").AsInteger() == 1;
-    e.ProgramaBonus = parametro(contexto_.ParametroCompra(), "PROGRAMA_BONUS", 1);
-    e.ParticipaBonus = m.FieldByName("PARTICIPA_PROGRAMA_BONUS").AsInteger() == 1;
-    e.HabilitadoUE = Q_LoteAbate.FieldByName("HABILITADO_UE").AsInteger() == 1;
-
-    db::Query precos;
-    PreparaConsulta(precos, kValorLotePrecos);
-    precos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
-    precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
-    precos.Open();
-    for (precos.First(); !precos.Eof(); precos.Next())
-        e.Linhas.push_back({int(precos.FieldByName("ID_ESPECIE_GADO_NOTA").AsInteger()),
-                            numero(precos.FieldByName("PESO_LIQUIDO")), numero(precos.FieldByName("VALOR_UNITARIO")),
-                            numero(precos.FieldByName("QUANTIDADE_ACERTO"))});
-
-    db::Query bonus;
-    PreparaConsulta(bonus, kValorLoteBonus);
-    bonus.ParamByName("ID_LOTE_ABATE").SetValue(lote);
-    bonus.Open();
-    if (!bonus.IsEmpty()) {
-        e.PercentualFidelidade = numero(bonus.FieldByName("PERCENTUAL_FIDELIDADE"));
-        e.PercentualUE = numero(bonus.FieldByName("PERCENTUAL_UE"));
-        e.PercentualQualidade = numero(bonus.FieldByName("PERCENTUAL_QUALIDADE"));
-    }
-
-    // the settlements' Funrural counts only where the company prints the INSS
-    if (parametro(contexto_.Parametros, "IMPRIME_INSS", 1) && !e.FunruralLivre) {
-        db::Query acertos;
-        PreparaConsulta(acertos, kValorLoteAcertos);
-        acertos.ParamByName("ID_LOTE_ABATE").SetValue(lote);
-        acertos.Open();
-        for (acertos.First(); !acertos.Eof(); acertos.Next()) {
-            const double lotes = numero(acertos.FieldByName("LOTES"));
-            e.FunruralAcertos += numero(acertos.FieldByName("FUNRURAL")) / (lotes > 0 ? lotes : 1);
-        }
-    }
-
-    const ValorLote v = CalculaValorLote(e);
-    t.Append();
-    t.FieldByName("TOTAL_CABECAS").SetAsFloat(v.TotalCabecas);
-    t.FieldByName("TOTAL_GERAL").SetAsFloat(v.TotalGeral);
-    t.FieldByName("VALOR_FUNRURAL").SetAsFloat(v.ValorFunrural);
-    t.FieldByName("PERCENTUAL_FIDELIDADE").SetAsFloat(e.PercentualFidelidade);
-    t.FieldByName("BONUS_FIDELIDADE").SetAsFloat(v.BonusFidelidade);
-    t.FieldByName("PERCENTUAL_UE").SetAsFloat(e.PercentualUE);
-    t.FieldByName("BONUS_UE").SetAsFloat(v.BonusUE);
-    t.FieldByName("PERCENTUAL_QUALIDADE").SetAsFloat(e.PercentualQualidade);
-    t.FieldByName("BONUS_QUALIDADE").SetAsFloat(v.BonusQualidade);
-    t.FieldByName("VALOR_LIQUIDO").SetAsFloat(v.ValorLiquido);
-    t.Post();
-}
-
-void Lotes::AtualizaPesoLiquido()
-{
-    db::Query& p = Q_LoteAbatePreco;
-    if (!p.Active() || p.IsEmpty())
-        return;
-    std::optional<double> peso;
-    if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() != 1) {
-        // the weight the save stores, yield included
-        peso = PesoLiquidoVivo({numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")),
-                                numero(p.FieldByName("DESCONTO")),
-                                p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
-                                    ? std::nullopt
-                                    : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
-                                numero(p.FieldByName("DESCONTO_PESO"))});
-    } else {
-        db::Query& b = Q_BuscaPeso;
-        b.Close();
-        for (const char* c : {"ID_LOTE_ABATE", "ID_ESPECIE_GADO", "ID_CLASSIFICACAO_PESAGEM", "ID_TIPIFICACAO_GADO",
-                              "ID_QUALIDADE_CARCACA", "QUANTIDADE_ACERTO"})
-            b.ParamByName(c).SetValue(p.FieldByName(c).Value());
-        b.Open();
-        if (b.FieldByName("CARCACAS").AsInteger() > 0 && p.InEditMode()) {
-            const double bruto = b.FieldByName("PESO").AsFloat();
-            const double desconto = numero(p.FieldByName("DESCONTO EFETUADO"));
-            peso = (desconto == 0 ? bruto : bruto - bruto * desconto / 100) - numero(p.FieldByName("DESCONTO_PESO"));
-        }
-    }
-    if (!peso)
-        return;
-    if (!p.InEditMode())
-        p.Edit();
-    p.FieldByName("PESO_LIQUIDO").SetAsFloat(*peso);
-}
-
-FunruralLinha Lotes::funruralDaLinha()
-{
-    db::Query& p = Q_LoteAbatePreco;
-    const db::Variant digita = BuscaCampo("ZEPTA_PEC.PARAMETROS", "DIGITA_FUNRURAL_ORDEM_COMPRA", "CODIGO_EMPRESA",
-                                          contexto_.Ordem().FieldByName("Empresa").Value());
-    return {contexto_.AliquotaFunrural(), !digita.isNull() && digita.asInteger() == 1,
-            contexto_.Ordem().FieldByName("Funrural").AsInteger() != 0, numero(p.FieldByName("TOTAL")),
-            numero(p.FieldByName("VALOR_DESCONTO_FUNRURAL"))};
-}
-
-double Lotes::CalculaDescontoFunrural() { return DescontoFunrural(funruralDaLinha()); }
-
-// ---- save of a lot price ----
-
-void Lotes::Q_LoteAbatePrecoBeforePost()
-{
-    db::Query& p = Q_LoteAbatePreco;
-    db::Query& m = contexto_.Ordem();
-    auto& compra = contexto_.ParametroCompra();
-    const bool liberado =
-        Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
-    if (liberado) {
-        p.Cancel();
-        RecusaSe(RegraGravaLotePreco({.LoteLiberado = true}));
-    }
-    // The net weight, the total and the Funrural discount, from the row's inputs as they
-    // are stored, whichever cell or step changed them
-    const bool pesoMorto = m.FieldByName("Peso Morto").AsInteger() == 1;
-    const std::optional<DerivadosLotePreco> derivados = CalculaDerivadosLotePreco(
-        {.PesoMorto = pesoMorto,
-         .Vivo = {numero(p.FieldByName("PESO")), numero(p.FieldByName("DESCONTO EFETUADO")), 0,
-                  p.FieldByName("PERCENTUAL_APROVEITAMENTO").IsNull()
-                      ? std::nullopt
-                      : std::optional(numero(p.FieldByName("PERCENTUAL_APROVEITAMENTO"))),
-                  numero(p.FieldByName("DESCONTO_PESO"))},
-         .PesoLiquido = numero(p.FieldByName("PESO_LIQUIDO")),
-         .ValorUnitario = numero(p.FieldByName("VALOR_UNITARIO")),
-         .PorArroba = porArroba(),
-         .Funrural = funruralDaLinha()});
-    if (!derivados)
-        Recusar(kAproveitamentoVazio);
-    if (!pesoMorto)
-        p.FieldByName("PESO_LIQUIDO").SetAsFloat(derivados->PesoLiquido);
-    p.FieldByName("TOTAL").SetAsFloat(derivados->Total);
-    p.FieldByName("VALOR_DESCONTO_FUNRURAL").SetAsFloat(derivados->Funrural);
-    abreTotalLote();
-    const int validarCota = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger());
-    if (!RegrasDePrecoAplicam(p.Modified(), validarCota))
-        return;
-    const auto inteiro = [](const db::Variant& v) { return v.isNull() ? 0 : v.asInteger(); };
-    const db::Field& nota = p.FieldByName("ID_ESPECIE_GADO_NOTA");
-    const db::Field& pauta = p.FieldByName("ESPECIE_PAUTA");
-    const bool mudouNota = inteiro(nota.OldValue()) != inteiro(nota.Value());
-    // a changed species takes its item's price as the original unit price
-    if (mudouNota || inteiro(pauta.OldValue()) != inteiro(pauta.Value())) {
-        db::Query item;
-        PreparaConsulta(item,
-                        "select valor_arroba from zepta_pec.item_ordem_compra_gado"
-                        " where id_ordem_compra_gado = :ordem and id_especie_gado = :especie"
-                        " order by id_item_ordem_compra_gado");
-        item.ParamByName("ordem").SetAsFloat(contexto_.IdOrdem());
-        item.ParamByName("especie").SetValue(nota.IsNull() ? pauta.Value() : nota.Value());
-        item.Open();
-        if (!item.IsEmpty()) {
-            const double original = item.FieldByName("VALOR_ARROBA").AsFloat();
-            p.FieldByName("VALOR_UNITARIO_ORIGINAL").SetAsFloat(original);
-            const double calculado =
-                UnitarioCalculado(original, numero(p.FieldByName("DESCONTO")), p.FieldByName("TIPO_BONUS").AsString(),
-                                  numero(p.FieldByName("VALOR_BONUS")));
-            p.FieldByName("UNITARIO_CALCULADO").SetAsFloat(calculado);
-            if (mudouNota && numero(p.FieldByName("VALOR_UNITARIO")) == 0)
-                p.FieldByName("VALOR_UNITARIO").SetAsFloat(calculado);
-        }
-    }
-    { // a price off the quota marks the order's items as awaiting release
-        db::Query liberacao;
-        PreparaConsulta(liberacao,
-                        "select count(1) n from zepta_pec.lote_abate_preco_liberado"
-                        " where id_lote_abate_preco = :id");
-        liberacao.ParamByName("id").SetValue(p.FieldByName("ID_LOTE_ABATE_PRECO").Value());
-        liberacao.Open();
-        if (ItensAguardamLiberacao(
-                {validarCota, parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
-                 compra.FieldByName("VALIDAR_COTA_METODO").AsString(), numero(p.FieldByName("VALOR_UNITARIO")),
-                 numero(p.FieldByName("UNITARIO_CALCULADO")), liberacao.FieldByName("N").AsInteger() > 0})) {
-            contexto_.AtualizaItem.ParamByName("SITUACAO").SetAsString("A");
-            contexto_.AtualizaItem.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
-            contexto_.AtualizaItem.ExecSQL();
-        }
-    }
-    const std::optional<Recusa> cabecas =
-        RegraGravaLotePreco({.Alterada = true,
-                             .ValidarCotaOC = validarCota,
-                             .QuantidadeAcerto = numero(p.FieldByName("QUANTIDADE_ACERTO")),
-                             .AcertadasNoLote = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE")),
-                             .QuantidadeAnterior = estado_.quantidade_anterior,
-                             .QuantidadeInicial = estado_.quantidade_inicial});
-    if (cabecas) {
-        FocaSePuder(c_.cxGrid1);
-        c_.cxGrid1DBBandedTableView1->SetFocusedColumn(
-            c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("QUANTIDADE_ACERTO"));
-        RecusaSe(cabecas);
-    }
-    const db::Field& unitario = p.FieldByName("VALOR_UNITARIO");
-    const bool mudouUnitario = !(unitario.OldValue() == unitario.Value());
-    if (PedeJustificativa(pesoMorto, parametro(contexto_.Parametros, "UTILIZA_MOTIVO_RECLASSIFICACAO", 1),
-                          mudouUnitario)) {
-        const db::Variant motivo = MostraDialogo<TF_OrdemCompraDetalheJustificativa>(
-            &contexto_.Dono, [](TF_OrdemCompraDetalheJustificativa& d) {
-                return d.GetModalResult() == ui::mrOk ? d.Motivo() : db::Variant();
-            });
-        if (motivo.isNull())
-            Recusar(kJustificativaObrigatoria, ui::MsgDlgType::Error);
-        // the reason goes with the row, so a refused or abandoned save leaves none behind
-        p.FieldByName("ID_MOTIVO_RECLASSIFICACAO").SetValue(motivo);
-    }
-}
-
-void Lotes::Q_LoteAbatePrecoAfterPost()
-{
-    forms::AplicaNaTransacao(Q_LoteAbatePreco);
-    AbreTotalLAPreco();
-}
-
 void Lotes::Q_LoteAbateAfterPost()
 {
-    forms::AplicaNaTransacao(Q_LoteAbate);
+    forms::AplicaNaTransacao(q_.Q_LoteAbate);
     AbreTotalLAPreco();
     reprocessaAlcadaDosLotes();
 }
@@ -1130,37 +320,15 @@ void Lotes::ReprocessaAlcada()
 
 // ---- focusing a lot ----
 
-void Lotes::AbrePrecosLote()
-{
-    db::Query& p = Q_LoteAbatePreco;
-    p.Close();
-    if (!Q_LoteAbate.Active() || Q_LoteAbate.IsEmpty())
-        return;
-    const db::Variant lote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value();
-    Q_AdiantamentoAcerto.Close();
-    Q_AdiantamentoAcerto.ParamByName("ID_LOTE_ABATE").SetValue(lote);
-    Q_AdiantamentoAcerto.Open();
-    p.ParamByName("ID_LOTE_ABATE").SetValue(lote);
-    p.ParamByName("ADIANTAMENTO").SetValue(Q_AdiantamentoAcerto.FieldByName("VALOR_ADIANTAMENTO").Value());
-    p.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
-    p.ParamByName("CODIGO_EMPRESA").SetValue(contexto_.Ordem().FieldByName("Empresa").Value());
-    p.Open();
-}
+bool Lotes::temLote() const { return q_.Q_LoteAbate.Active() && !q_.Q_LoteAbate.IsEmpty(); }
 
 void Lotes::cxGrid2DBTableView1FocusedRecordChanged()
 {
-    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
-    AbrePrecosLote();
+    partes_.Precos.AbrePrecosLote();
     AplicaEstadoBotoesLote(true);
-    AbreTotalLAPreco();
-    if (temLote && Q_LoteAbatePreco.Active()) { // the lot's heads as first read, for the heads check at the save
-        abreTotalLote();
-        const double total = numero(Q_TotalLoteAbatePreco.FieldByName("QUANTIDADE_TOTAL"));
-        if (total > 0)
-            estado_.quantidade_inicial = total;
-    }
+    partes_.Precos.FocaLote(temLote());
     if (ui::TcxGridDBColumn* ue = c_.cxGrid2DBTableView1->GetColumnByFieldName("HABILITADO_UE"))
-        ue->SetEditable(temLote && Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
+        ue->SetEditable(temLote() && q_.Q_LoteAbate.FieldByName("PROPRIEDADE_HABILITADO_UE").AsInteger() != 0);
     HabilitaBotoesPorAlcada();
 }
 
@@ -1169,40 +337,39 @@ void Lotes::ReleLotes(bool botoes)
     const db::Variant lote = LoteFocado();
     ReabreLotes();
     if (!lote.isNull())
-        Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
+        q_.Q_LoteAbate.Locate("ID_LOTE_ABATE", lote);
     if (botoes)
         cxGrid2DBTableView1FocusedRecordChanged();
 }
 
 void Lotes::AplicaEstadoBotoesLote(bool negociacao)
 {
-    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
+    const bool temLote = this->temLote();
     const BotoesLote b =
         EstadoBotoesLote({.TemLote = temLote,
-                          .ExisteAcerto = temLote && Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1,
-                          .AcertoNaoCancelado = temLote && Q_AdiantamentoAcerto.Active() &&
-                              Q_AdiantamentoAcerto.FieldByName("ACERTOS").AsInteger() > 0,
-                          .Encerrado = temLote && !Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
+                          .ExisteAcerto = temLote && q_.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1,
+                          .AcertoNaoCancelado = temLote && partes_.Precos.AcertosDoLote() > 0,
+                          .Encerrado = temLote && !q_.Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull(),
                           .PesoMorto = contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1,
-                          .Liberado = temLote && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
-    c_.SpeedButton1->SetEnabled(b.AlteraPrecos);
-    Liberacao.c_.b_LiberaFaturamento->SetEnabled(b.Liberacao);
+                          .Liberado = temLote && !q_.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull()});
+    partes_.Precos.HabilitaAlteracao(b.AlteraPrecos);
+    partes_.Liberacao.c_.b_LiberaFaturamento->SetEnabled(b.Liberacao);
     if (b.Libera) {
         estado_.liberado_faturamento = *b.Libera;
-        Liberacao.c_.b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
-        Liberacao.c_.b_LiberaFaturamento->SetHint(*b.Libera
-                                                      ? "Libera Ordem de Compra para o Faturamento."
-                                                      : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
+        partes_.Liberacao.c_.b_LiberaFaturamento->SetGlyph(*b.Libera ? FiguraLiberacao(true) : FiguraLiberacao(false));
+        partes_.Liberacao.c_.b_LiberaFaturamento->SetHint(
+            *b.Libera ? "Libera Ordem de Compra para o Faturamento."
+                      : "Desfaz Liberação da Ordem de Compra para o Faturamento.");
     }
     contexto_.HabilitaValorComissao(b.Comissao);
     if (b.Negociacao && (negociacao || !*b.Negociacao))
         contexto_.LiberaDadosNegociacao(*b.Negociacao);
-    c_.SpeedButton2->SetEnabled(b.Pesagem);
-    Romaneio.c_.SpeedButton3->SetEnabled(b.Romaneio);
+    partes_.Pesagens.c_.SpeedButton2->SetEnabled(b.Pesagem);
+    partes_.Romaneio.c_.SpeedButton3->SetEnabled(b.Romaneio);
     if (b.Reclassificacao)
-        c_.SpeedButton4->SetEnabled(*b.Reclassificacao);
+        partes_.Pesagens.c_.SpeedButton4->SetEnabled(*b.Reclassificacao);
     if (b.RelatorioAcerto)
-        Acerto.c_.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
+        partes_.Acerto.c_.SpeedButton5->SetEnabled(*b.RelatorioAcerto);
 }
 
 void Lotes::AbaLotes()
@@ -1212,181 +379,10 @@ void Lotes::AbaLotes()
         contexto_.Ordem().Edit();
     }
     ReabreLotes();
-    if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("DESC_IDADE"))
-        col->SetVisible(AgruparPorIdade());
-    estado_.login_alteracao_LoteAbatePreco = false;
-    estado_.permite_alterar_precos_lote = false;
+    partes_.Precos.AbreAba(AgruparPorIdade());
     cxGrid2DBTableView1FocusedRecordChanged();
     contexto_.DigitaValorComissao();
-    BloqueiaGradeCarcaca();
-}
-
-// ---- the price-edit mode ----
-
-void Lotes::AplicaRegrasColunasPreco(bool inicio)
-{
-    db::Query& p = Q_LoteAbatePreco;
-    if (!p.Active() || p.IsEmpty())
-        return;
-    auto& compra = contexto_.ParametroCompra();
-    const ColunasPreco c {
-        .PesoMorto = contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1,
-        .LinhaVivo = p.FieldByName("TIPO_PESO").AsString() == "V",
-        .Condenacao = !p.FieldByName("ID_LOTE_ABATE_PRECO_CONDENACAO").IsNull(),
-        .ControleDesconto = parametro(compra, "CONTROLE_DESCONTO", 1),
-        .LoteLiberado =
-            Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull(),
-        .ValidarCotaOC = int(compra.FieldByName("VALIDAR_COTA_OC").AsInteger()),
-        .UtilizaLiberacaoPreco = parametro(compra, "UTILIZA_LIBERACAO_PRECO", 1),
-        .PermiteAlterarPrecos = estado_.permite_alterar_precos_lote,
-        .PesagemItemRecebimento = contexto_.Empresa().Active() && !contexto_.Empresa().IsEmpty()
-            ? int(contexto_.Empresa().FieldByName("PESAGEM_ITEM_RECEBIMENTO").AsInteger())
-            : 0,
-        .SegmentarAcertoVivo = parametro(compra, "SEGMENTAR_ACERTO_VIVO_DESTINO", 1),
-        .Inicio = inicio,
-    };
-    for (int i = 0; i < c_.cxGrid1DBBandedTableView1->ColumnCount(); ++i) {
-        ui::TcxGridDBColumn* col = c_.cxGrid1DBBandedTableView1->Columns(i);
-        const std::string campo = campoDaRegra(col->DataBinding.FieldName);
-        const auto& cobertos = CamposRegraPreco();
-        if (std::find(cobertos.begin(), cobertos.end(), campo) == cobertos.end()) {
-            col->SetEditable(false);
-            // the traceability column is where the mode puts the focus
-            col->SetFocusable(campo == "RASTREADO");
-            continue;
-        }
-        const EstadoColuna e = ColunaPrecoEditavel(campo, c);
-        col->SetEditable(e.Editavel);
-        col->SetFocusable(e.Focavel);
-    }
-}
-
-bool Lotes::SupervisorPodeAlterarPrecos(const char* acao)
-{
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginOrdemCompra>(&contexto_.Dono, [](TF_LoginOrdemCompra& d) {
-        return std::pair {d.conectou, d.current_user};
-    });
-    if (!conectou)
-        return false;
-    std::string log = "Lote " +
-        (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("Lote").AsString() : std::string()) +
-        " da ordem " + std::to_string(long(contexto_.IdOrdem())) + " liberado por " +
-        sys::upperCase(sys::trim(usuario));
-    RegistraLogAuditoria(log, acao, contexto_.Dono.Name());
-    return true;
-}
-
-void Lotes::SpeedButton1Click(ui::Component*)
-{
-    if (!c_.SpeedButton1->Enabled())
-        return;
-    // the prices are changed on the live-weight page
-    if (c_.TabSheetPesoVivo->TabVisible() && c_.PageControlPrecosLote->ActivePage() != c_.TabSheetPesoVivo) {
-        c_.PageControlPrecosLote->SetActivePage(c_.TabSheetPesoVivo);
-        PageControlPrecosLoteChange(c_.PageControlPrecosLote);
-    }
-    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
-        if (q->Active() && q->InEditMode())
-            q->Post();
-    AbrePrecosLote();
-    if (!SupervisorPodeAlterarPrecos("Altera Preços do Lote")) {
-        estado_.login_alteracao_LoteAbatePreco = false;
-    } else {
-        estado_.login_alteracao_LoteAbatePreco = true;
-        if (contexto_.Ordem().FieldByName("Peso Morto").AsInteger() == 1) {
-            reabre(contexto_.Funcionario, "USERNAME", db::Variant(UsuarioBanco()));
-            estado_.permite_alterar_precos_lote = !contexto_.Funcionario.IsEmpty() &&
-                contexto_.Funcionario.FieldByName("PERMITE_ALTERAR_PRECOS_LOTE").AsInteger() == 1 &&
-                !parametro(contexto_.ParametroCompra(), "CONTROLE_DESCONTO", 1);
-        }
-        if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
-            Q_LoteAbatePreco.Edit();
-        AplicaRegrasColunasPreco(true);
-    }
-    FocaSePuder(c_.cxGrid1);
-    if (estado_.login_alteracao_LoteAbatePreco)
-        if (ui::TcxGridDBColumn* r = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("RASTREADO"))
-            c_.cxGrid1DBBandedTableView1->SetFocusedColumn(r);
-}
-
-void Lotes::Visualizar1Click(ui::Component*)
-{
-    const auto [conectou, usuario] = MostraDialogo<TF_LoginFaturamento>(&contexto_.Dono, [](TF_LoginFaturamento& d) {
-        return std::pair {d.conectou, d.current_user};
-    });
-    if (!conectou)
-        return;
-    std::string log = "Visualizar Tudo por " + sys::upperCase(sys::trim(usuario));
-    RegistraLogAuditoria(log, "Visualizar Tudo", contexto_.Dono.Name());
-    c_.SpeedButton2->SetVisible(!c_.SpeedButton2->Visible());
-}
-
-void Lotes::SpeedButton2Click(ui::Component*)
-{
-    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
-        if (q->Active() && q->InEditMode())
-            q->Post();
-    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
-    if (temLote) {
-        const db::Query& l = Q_LoteAbate;
-        const LoteGeracao lote {.IdLote = l.FieldByName("ID_LOTE_ABATE").AsFloat(),
-                                .NumeroOrdem = contexto_.IdOrdem(),
-                                .DataAbate = DataOuNada(contexto_.Ordem().FieldByName("Data Abate")),
-                                .DataInicio = DataOuNada(l.FieldByName("DATA_INICIO")),
-                                .QuantidadePrevista = numero(l.FieldByName("QUANTIDADE_PREVISTA")),
-                                .Empresa = l.FieldByName("CODIGO_EMPRESA").AsFloat()};
-        ComDialogo<TF_GeraPesagemCarcaca>(&contexto_.Dono, [&lote](TF_GeraPesagemCarcaca& g) {
-            g.Prepara(lote);
-            g.ShowModal();
-        });
-    }
-    ReleLotes(false); // the lot's weighings make it "ABATIDO"
-    AbrePrecosLote();
-    AplicaEstadoBotoesLote(false);
-    if (temLote) {
-        c_.SpeedButton2->SetEnabled(true);
-        Romaneio.c_.SpeedButton3->SetEnabled(true);
-    }
-}
-
-void Lotes::SpeedButton4Click(ui::Component*)
-{
-    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
-        if (q->Active() && q->InEditMode())
-            q->Post();
-    const LoteReclassificacao lote = loteReclassificacao();
-    // the dialog may close the lot: its row and buttons follow what is stored, even after an error
-    try {
-        if (lote.IdLote != 0)
-            MostraReclassificacaoPesagens(&contexto_.Dono, lote);
-    } catch (...) {
-        ReleLotes();
-        throw;
-    }
-    ReleLotes();
-}
-
-LoteReclassificacao Lotes::loteReclassificacao() const
-{
-    LoteReclassificacao l;
-    if (Q_LoteAbatePreco.Active() && !Q_LoteAbatePreco.IsEmpty())
-        l.IdLote = Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE").AsFloat();
-    else if (Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty())
-        l.IdLote = Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat();
-    l.Empresa = contexto_.Ordem().FieldByName("Empresa").AsFloat();
-    const db::Query& p = contexto_.Parametros;
-    l.InformarAnimaisMortos = p.Active() && !p.IsEmpty() && p.FieldByName("INFORMAR_ANIMAIS_MORTOS").AsInteger() == 1;
-    return l;
-}
-
-// The order's settlements, with the lot edits posted first so that the list reads them.
-void Lotes::btnAcertoClick(ui::Component*)
-{
-    for (db::Query* q : {&Q_LoteAbate, &Q_LoteAbatePreco})
-        if (q->Active() && q->InEditMode())
-            q->Post();
-    MostraAcertos(contexto_.IdOrdem());
-    ReleLotes(); // a settlement made or cancelled there changes what the lot's buttons allow
+    partes_.Precos.BloqueiaGradeCarcaca();
 }
 
 void Lotes::SpeedButton39Click(ui::Component*)
@@ -1395,7 +391,7 @@ void Lotes::SpeedButton39Click(ui::Component*)
         contexto_.Grava();
         contexto_.Ordem().Edit();
     }
-    const db::Query& lote = Q_LoteAbate;
+    const db::Query& lote = q_.Q_LoteAbate;
     const bool comData = lote.Active() && !lote.IsEmpty() && !lote.FieldByName("DATA").IsNull();
     const EscalaDaOrdem ordem {.Ordem = contexto_.IdOrdem(),
                                .Pecuarista = contexto_.Ordem().FieldByName("Pecuarista").AsString(),
@@ -1418,74 +414,61 @@ void Lotes::SpeedButton39Click(ui::Component*)
     cxGrid2DBTableView1FocusedRecordChanged();
 }
 
-void OrdemCompraDetalheLotes::HabilitaBotoesPorAlcada()
+void Lotes::HabilitaBotoesPorAlcada()
 {
     if (!parametro(contexto_.Parametros, "ATIVA_ALCADA_COMPRA", 1)) {
-        Liberacao.c_.btnCancelaLote->SetVisible(false);
-        Liberacao.c_.btnRetornaLote->SetVisible(false);
+        partes_.Liberacao.c_.btnCancelaLote->SetVisible(false);
+        partes_.Liberacao.c_.btnRetornaLote->SetVisible(false);
         return;
     }
-    const bool temLote = Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty();
-    const bool livre = temLote && Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 &&
-        (!Q_LoteAbatePreco.Active() || Q_LoteAbatePreco.IsEmpty());
-    const std::string situacao = temLote ? Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
-    Liberacao.c_.btnCancelaLote->SetEnabled(livre);
-    Liberacao.c_.btnRetornaLote->SetEnabled(livre);
-    Liberacao.c_.btnCancelaLote->SetVisible(situacao == "A");
-    Liberacao.c_.btnRetornaLote->SetVisible(situacao == "C");
+    const bool livre =
+        temLote() && q_.Q_LoteAbate.FieldByName("Quantidade").AsFloat() == 0 && !partes_.Precos.TemPrecos();
+    const std::string situacao = temLote() ? q_.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString() : "";
+    partes_.Liberacao.c_.btnCancelaLote->SetEnabled(livre);
+    partes_.Liberacao.c_.btnRetornaLote->SetEnabled(livre);
+    partes_.Liberacao.c_.btnCancelaLote->SetVisible(situacao == "A");
+    partes_.Liberacao.c_.btnRetornaLote->SetVisible(situacao == "C");
 }
 
-void OrdemCompraDetalheLotes::AplicaEstado(const EstadoBotoesDetalhe& e)
+void Lotes::AplicaEstado(const EstadoBotoesDetalhe& e)
 {
-    HabilitaSe(e.Acerto, c_.btnAcerto);
+    HabilitaSe(e.Acerto, partes_.Acerto.c_.btnAcerto);
     if (e.AcertoEncerrado)
-        Habilita(false, Romaneio.c_.SpeedButton3, c_.Adiciona5, c_.Exclui5, c_.Detalhes1, c_.MenuItem12);
+        Habilita(false, partes_.Romaneio.c_.SpeedButton3, c_.Adiciona5, c_.Exclui5, c_.Detalhes1, c_.MenuItem12);
 }
 
-void OrdemCompraDetalheLotes::GravaEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbate); }
+void Lotes::GravaEmEdicao() { forms::GravaSeEmEdicao(q_.Q_LoteAbate); }
 
-void OrdemCompraDetalheLotes::ReabreLotes()
+void Lotes::ReabreLotes() { reabre(q_.Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(contexto_.IdOrdem())); }
+
+bool Lotes::FaturamentoLiberado() const
 {
-    reabre(Q_LoteAbate, "ID_ORDEM_COMPRA", db::Variant(contexto_.IdOrdem()));
+    return temLote() && !q_.Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
 }
 
-bool OrdemCompraDetalheLotes::FaturamentoLiberado() const
-{
-    return Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && !Q_LoteAbate.FieldByName("DATA_LIBERACAO_FAT").IsNull();
-}
-
-bool OrdemCompraDetalheLotes::LoteComAcerto() const
-{
-    return Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() && Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1;
-}
+bool Lotes::LoteComAcerto() const { return temLote() && q_.Q_LoteAbate.FieldByName("EXISTE_ACERTO").AsInteger() == 1; }
 
 db::Variant Lotes::LoteFocado() const
 {
-    return Q_LoteAbate.Active() && !Q_LoteAbate.IsEmpty() ? Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value()
-                                                          : db::Variant();
+    return temLote() ? q_.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").Value() : db::Variant();
 }
 
-void Lotes::MostraPesoVivo(bool mostra) { c_.TabSheetPesoVivo->SetTabVisible(mostra); }
+void Lotes::AbreTotalLAPreco() { partes_.Precos.AbreTotalLAPreco(); }
 
-void Lotes::MostraPrecosPesoMorto() { c_.PageControlPrecosLote->SetActivePage(c_.TabSheetPesoMorto); }
+void Lotes::MostraPesoVivo(bool mostra) { partes_.Precos.MostraPesoVivo(mostra); }
+
+void Lotes::MostraPrecosPesoMorto() { partes_.Precos.MostraPrecosPesoMorto(); }
 
 void Lotes::LigaPainelTotais(std::span<const std::pair<ui::TDBText*, const char*>> painel)
 {
-    for (const auto& [texto, campo] : painel) {
-        texto->SetDataSource(&DS_TotalLAPreco);
-        texto->SetDataField(campo);
-    }
+    partes_.Precos.LigaPainelTotais(painel);
 }
 
 bool Lotes::MostraListaDaAba(const ui::Component* controle) const { return controle == c_.DBMemoObsAcerto; }
 
 void Lotes::DefineAtalhoVisualizar(const std::string& tecla) { c_.Visualizar1->SetShortCut(ui::TextToShortCut(tecla)); }
 
-void Lotes::MostraDescontoFunrural(bool mostra)
-{
-    if (auto* col = c_.cxGrid1DBBandedTableView1->GetColumnByFieldName("VALOR_DESCONTO_FUNRURAL"))
-        col->SetVisible(mostra);
-}
+void Lotes::MostraDescontoFunrural(bool mostra) { partes_.Precos.MostraDescontoFunrural(mostra); }
 
 void Lotes::MostraProgramaBonus(bool bonus)
 {
@@ -1498,43 +481,33 @@ void Lotes::MostraProgramaBonus(bool bonus)
 void Lotes::HabilitaGrades()
 {
     c_.cxGrid2->SetEnabled(true);
-    c_.cxGrid1->SetEnabled(true);
+    partes_.Precos.HabilitaGrade();
 }
 
-void Lotes::ZeraQuantidadeInicial() { estado_.quantidade_inicial = 0; }
-
-void Lotes::BloqueiaGradeCarcaca()
-{
-    ui::TcxGridDBBandedTableView& grade = *c_.cxGrid1DBBandedTableView1;
-    for (int i = 0; i < grade.ColumnCount(); ++i) {
-        grade.Columns(i)->SetEditable(false);
-        grade.Columns(i)->SetFocusable(false);
-    }
-}
+void Lotes::ZeraQuantidadeInicial() { partes_.Precos.ZeraQuantidadeInicial(); }
 
 void Lotes::GravaPendentesNaTransacao()
 {
-    forms::GravaPendentesNaTransacao(Q_LoteAbate);
-    forms::GravaPendentesNaTransacao(Q_LoteAbatePreco);
+    forms::GravaPendentesNaTransacao(q_.Q_LoteAbate);
+    partes_.Precos.GravaPendentesNaTransacao();
 }
 
 void Lotes::PostaPendentes()
 {
-    if (Q_LoteAbatePreco.State() == db::DataSetState::Edit)
-        forms::PostaNaTransacao(Q_LoteAbatePreco);
-    if (Q_LoteAbate.InEditMode())
-        forms::PostaNaTransacao(Q_LoteAbate);
+    partes_.Precos.PostaPendentes();
+    if (q_.Q_LoteAbate.InEditMode())
+        forms::PostaNaTransacao(q_.Q_LoteAbate);
 }
 
-bool Lotes::NaoGravados() const { return forms::NaoGravados(Q_LoteAbate) || forms::NaoGravados(Q_LoteAbatePreco); }
+bool Lotes::NaoGravados() const { return forms::NaoGravados(q_.Q_LoteAbate) || partes_.Precos.NaoGravados(); }
 
 void Lotes::DescartaNaoGravados()
 {
-    Q_LoteAbatePreco.CancelUpdates();
-    Q_LoteAbate.CancelUpdates();
+    partes_.Precos.DescartaNaoGravados();
+    q_.Q_LoteAbate.CancelUpdates();
 }
 
-void Lotes::GravaPrecoEmEdicao() { forms::GravaSeEmEdicao(Q_LoteAbatePreco); }
+void Lotes::GravaPrecoEmEdicao() { partes_.Precos.GravaPrecoEmEdicao(); }
 
 void Lotes::FocaLotes() { FocaSePuder(c_.cxGrid2); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the lots tab is given by the detail, and what it gives the objects of its lot buttons (the
-// release for billing, the weighing slip, the settlement report).
+// What the lots tab is given by the detail, and what it gives its parts (the prices, the release
+// for billing, the weighings, the weighing slip, the settlements).
 #include "module/common/U_Recusa.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/Query.h"
@@ -46,6 +46,13 @@ struct ContextoAbaLotes {
     std::function<void()> AtivaVinculoRecebimento;
 };
 
+// What the lots tab gives its prices: the detail's context and the lot list, whose focused lot the
+// prices are of.
+struct ContextoPrecosLote {
+    const ContextoAbaLotes& Detalhe;
+    platform::db::Query& Lotes;
+};
+
 // What the lots tab gives the objects of its buttons: the detail's context, the lot list (its
 // focused lot is the one a button acts on) with its view and the focused lot's prices, the tab's
 // state they read or change, and its steps.
@@ -67,6 +74,9 @@ struct ContextoBotoesLote {
     std::function<bool()> AgruparPorIdade;
     // The lot-price grid locked after a release.
     std::function<void()> BloqueiaGradeCarcaca;
+    // After the weighings of the focused lot were generated (`temLote`): the lot list reread, the
+    // lot's prices and buttons following what is stored, its slip usable.
+    std::function<void(bool temLote)> PesagensGeradas;
 };
 
 } // namespace zepta::purchase_orders

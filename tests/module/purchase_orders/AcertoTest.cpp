@@ -246,7 +246,7 @@ TEST_F(Acertos, TheLotsTabButtonListsTheOrdersSettlements)
         EXPECT_EQ(l.MainTable.RecordCount(), 1);
         l.Close();
     });
-    d->Lotes.btnAcertoClick(ControlesDe(d->Lotes).btnAcerto);
+    PartesDe(d->Lotes).Acerto.btnAcertoClick(ControlesDe(PartesDe(d->Lotes).Acerto).btnAcerto);
     EXPECT_TRUE(listou);
     tela->MainTable.Cancel();
     d->Free();

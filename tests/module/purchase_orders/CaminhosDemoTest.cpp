@@ -150,7 +150,8 @@ TEST_F(CaminhosDemoDetalhe, Lot603sReleaseForBillingIsUndone)
     };
     ASSERT_TRUE(liberado());
     driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
-    d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
+    PartesDe(d->Lotes).Liberacao.b_LiberaFaturamentoClick(
+        ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento);
     driver.VerifyAllUsed();
     EXPECT_FALSE(liberado());
     EXPECT_TRUE(EstadoDe(d->Lotes).liberado_faturamento) << "the button releases again";
@@ -194,15 +195,15 @@ TEST_F(CaminhosDemoDetalhe, Lot601sSettlementReportDeductsItsAdvance)
     TF_OrdemCompraDetalhe* d = mostraOrdem(19);
     d->PageControl2->SetActivePage(d->TabSheet12);
     d->PageControl2Change(d->PageControl2);
-    ASSERT_TRUE(ControlesDe(d->Lotes.Acerto).SpeedButton5->Enabled());
-    EXPECT_TRUE(ControlesDe(d->Lotes.Romaneio).SpeedButton3->Enabled()) << "the slips";
+    ASSERT_TRUE(ControlesDe(PartesDe(d->Lotes).Acerto).SpeedButton5->Enabled());
+    EXPECT_TRUE(ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->Enabled()) << "the slips";
     double adiantamento = -1;
     driver.OnModal("F_OrdemCompraDetalheRelAdiantamento", [&](ui::TForm& f) {
         auto& r = static_cast<TF_OrdemCompraDetalheRelAdiantamento&>(f);
         adiantamento = r.edtValorAdiantamento->Value();
         r.B_Sair->UserClick();
     });
-    ControlesDe(d->Lotes.Acerto).SpeedButton5->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Acerto).SpeedButton5->UserClick();
     driver.VerifyAllUsed();
     EXPECT_DOUBLE_EQ(adiantamento, 20000);
 }

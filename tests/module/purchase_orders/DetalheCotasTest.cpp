@@ -357,7 +357,7 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
                 " PRECO_LIBERADO) VALUES (ZEPTA_PEC.SQ_LOTE_ABATE_PRECO_LIBERADO.NEXTVAL,"
                 " ZEPTA_PEC.SQ_LOTE_ABATE_PRECO.CURRVAL, :v)",
                 {{"v", db::Value(*c.liberado)}});
-        auto& precos = d->Lotes.Q_LoteAbatePreco;
+        auto& precos = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
         precos.Close();
         precos.ParamByName("ID_LOTE_ABATE").SetAsFloat(lote);
         precos.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(id);
@@ -374,9 +374,9 @@ TEST_F(DetalheCotas, LotPricesCheckedBeforeTheReleaseForBilling)
 TEST_F(DetalheCotas, ReleasedLotPricesCanNoLongerBeEditedOrFocused)
 {
     abre();
-    auto* grade = ControlesDe(d->Lotes).cxGrid1DBBandedTableView1;
+    auto* grade = ControlesDe(PartesDe(d->Lotes).Precos).cxGrid1DBBandedTableView1;
     ASSERT_GT(grade->ColumnCount(), 0);
-    d->Lotes.BloqueiaGradeCarcaca();
+    PartesDe(d->Lotes).Precos.BloqueiaGradeCarcaca();
     for (int i = 0; i < grade->ColumnCount(); ++i) {
         SCOPED_TRACE(grade->Columns(i)->DataBinding.FieldName);
         EXPECT_FALSE(grade->Columns(i)->Editable());

@@ -64,13 +64,15 @@ protected:
     }
     bool editavel(const char* campo)
     {
-        return ControlesDe(d->Lotes).cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)->Editable();
+        return ControlesDe(PartesDe(d->Lotes).Precos)
+            .cxGrid1DBBandedTableView1->GetColumnByFieldName(campo)
+            ->Editable();
     }
     // Posts the price row; the message the post showed, empty when it was stored.
     std::string posta()
     {
         try {
-            d->Lotes.Q_LoteAbatePreco.Post();
+            PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.Post();
         } catch (const sys::SilentAbort&) {
             return "abortado";
         }
@@ -81,7 +83,8 @@ protected:
         return db()
             .queryValue(std::string("SELECT ") + coluna +
                         " FROM ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = " +
-                        std::to_string(long(d->Lotes.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat())))
+                        std::to_string(long(
+                            PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat())))
             .asNumber();
     }
 };
@@ -89,37 +92,38 @@ protected:
 TEST_F(DetalheLotes, PriceEditModeOpensAfterASupervisorLoginAndTheRightGatesOnlyTheCarcassUnitValue)
 {
     abreLotes();
-    ASSERT_EQ(d->Lotes.Q_LoteAbate.RecordCount(), 1);
-    ASSERT_EQ(d->Lotes.Q_LoteAbatePreco.RecordCount(), 2);
-    EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled()) << "a closed lot not released";
-    EXPECT_TRUE(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Enabled());
+    ASSERT_EQ(ConsultasDe(d->Lotes).Q_LoteAbate.RecordCount(), 1);
+    ASSERT_EQ(PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.RecordCount(), 2);
+    EXPECT_TRUE(ControlesDe(PartesDe(d->Lotes).Precos).SpeedButton1->Enabled()) << "a closed lot not released";
+    EXPECT_TRUE(ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
 
     // a cancelled login opens nothing
     driver.OnModal("F_LoginOrdemCompra",
                    [](ui::TForm& f) { static_cast<TF_LoginOrdemCompra&>(f).B_Cancel->UserClick(); });
-    ControlesDe(d->Lotes).SpeedButton1->UserClick();
-    EXPECT_FALSE(EstadoDe(d->Lotes).login_alteracao_LoteAbatePreco);
+    ControlesDe(PartesDe(d->Lotes).Precos).SpeedButton1->UserClick();
+    EXPECT_FALSE(EstadoDe(PartesDe(d->Lotes).Precos).login_alteracao_LoteAbatePreco);
     EXPECT_FALSE(editavel("QUANTIDADE_ACERTO"));
 
     // a good login opens the mode; without the right the carcass unit value stays closed
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 0 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
-    ControlesDe(d->Lotes).SpeedButton1->UserClick();
-    EXPECT_TRUE(EstadoDe(d->Lotes).login_alteracao_LoteAbatePreco);
-    EXPECT_TRUE(d->Lotes.Q_LoteAbatePreco.InEditMode());
+    ControlesDe(PartesDe(d->Lotes).Precos).SpeedButton1->UserClick();
+    EXPECT_TRUE(EstadoDe(PartesDe(d->Lotes).Precos).login_alteracao_LoteAbatePreco);
+    EXPECT_TRUE(PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.InEditMode());
     EXPECT_FALSE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
-    ASSERT_NE(ControlesDe(d->Lotes).cxGrid1DBBandedTableView1->FocusedColumn(), nullptr);
-    EXPECT_EQ(ControlesDe(d->Lotes).cxGrid1DBBandedTableView1->FocusedColumn()->DataBinding.FieldName, "RASTREADO")
+    ASSERT_NE(ControlesDe(PartesDe(d->Lotes).Precos).cxGrid1DBBandedTableView1->FocusedColumn(), nullptr);
+    EXPECT_EQ(ControlesDe(PartesDe(d->Lotes).Precos).cxGrid1DBBandedTableView1->FocusedColumn()->DataBinding.FieldName,
+              "RASTREADO")
         << "the traceability column takes the focus";
 
     // with the right it opens too
-    d->Lotes.Q_LoteAbatePreco.Cancel();
+    PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.Cancel();
     db().execute("UPDATE ZEPTA_RH.FUNCIONARIO SET PERMITE_ALTERAR_PRECOS_LOTE = 1 WHERE USERNAME = 'DEMO'");
     loginComo("demo", "demo");
-    ControlesDe(d->Lotes).SpeedButton1->UserClick();
-    EXPECT_TRUE(EstadoDe(d->Lotes).login_alteracao_LoteAbatePreco);
+    ControlesDe(PartesDe(d->Lotes).Precos).SpeedButton1->UserClick();
+    EXPECT_TRUE(EstadoDe(PartesDe(d->Lotes).Precos).login_alteracao_LoteAbatePreco);
     EXPECT_TRUE(editavel("VALOR_UNITARIO"));
     EXPECT_TRUE(editavel("QUANTIDADE_ACERTO"));
     EXPECT_FALSE(editavel("TOTAL"));
@@ -132,9 +136,10 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
     abreLotes();
-    ControlesDe(d->Lotes).PageControlPrecosLote->SetActivePage(ControlesDe(d->Lotes).TabSheetPesoVivo);
-    d->Lotes.PageControlPrecosLoteChange(ControlesDe(d->Lotes).PageControlPrecosLote);
-    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    ControlesDe(PartesDe(d->Lotes).Precos)
+        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
+    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
+    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     // too many settled heads: refused, the row stays in edit
     p.Edit();
@@ -153,7 +158,7 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
     p.FieldByName("DESCONTO EFETUADO").SetAsFloat(10);
     p.FieldByName("PERCENTUAL_APROVEITAMENTO").SetAsFloat(50);
     p.FieldByName("DESCONTO_PESO").SetAsFloat(5);
-    d->Lotes.AtualizaPesoLiquido();
+    PartesDe(d->Lotes).Precos.AtualizaPesoLiquido();
     EXPECT_DOUBLE_EQ(p.FieldByName("PESO_LIQUIDO").AsFloat(), 4045);
     EXPECT_EQ(posta(), "");
     EXPECT_DOUBLE_EQ(gravado("PESO_LIQUIDO"), 4045);
@@ -183,9 +188,10 @@ TEST_F(DetalheLotes, AGrossWeightAtOrBelowZeroIsRefusedTypedAndSaved)
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
     abreLotes();
-    ControlesDe(d->Lotes).PageControlPrecosLote->SetActivePage(ControlesDe(d->Lotes).TabSheetPesoVivo);
-    d->Lotes.PageControlPrecosLoteChange(ControlesDe(d->Lotes).PageControlPrecosLote);
-    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    ControlesDe(PartesDe(d->Lotes).Precos)
+        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
+    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
+    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
     ASSERT_FALSE(p.IsEmpty());
     const double peso = gravado("PESO"), funrural = gravado("VALOR_DESCONTO_FUNRURAL");
     p.Edit();
@@ -218,9 +224,10 @@ TEST_F(DetalheLotes, AStoredPriceRowCarriesTheFunruralOfItsNewTotal)
                  " DESCONTO = 0, DESCONTO_PESO = 0");
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET DIGITA_FUNRURAL_ORDEM_COMPRA = 1");
     abreLotes();
-    ControlesDe(d->Lotes).PageControlPrecosLote->SetActivePage(ControlesDe(d->Lotes).TabSheetPesoVivo);
-    d->Lotes.PageControlPrecosLoteChange(ControlesDe(d->Lotes).PageControlPrecosLote);
-    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    ControlesDe(PartesDe(d->Lotes).Precos)
+        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
+    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
+    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
     ASSERT_FALSE(p.IsEmpty());
     const double taxa = d->Itens.AliquotaFunrural() > 0 ? d->Itens.AliquotaFunrural() / 100 : 0.023;
     struct Passo {
@@ -251,9 +258,10 @@ TEST_F(DetalheLotes, APriceSaveKeepsTheDiscountAndSettledHeadsAnotherWorkstation
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V', DESCONTO = NULL, QUANTIDADE_ACERTO = NULL");
     abreLotes();
-    ControlesDe(d->Lotes).PageControlPrecosLote->SetActivePage(ControlesDe(d->Lotes).TabSheetPesoVivo);
-    d->Lotes.PageControlPrecosLoteChange(ControlesDe(d->Lotes).PageControlPrecosLote);
-    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    ControlesDe(PartesDe(d->Lotes).Precos)
+        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
+    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
+    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     const db::Value linha(p.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat());
     EXPECT_EQ(p.FieldByName("DESCONTO EFETUADO").AsFloat(), 0) << "an empty discount shows 0";
@@ -292,7 +300,7 @@ TEST_F(DetalheLotes, AChangedCarcassUnitValueAsksItsReason)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'M'");
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET UTILIZA_MOTIVO_RECLASSIFICACAO = 1 WHERE CODIGO_EMPRESA = 1");
     abreLotes();
-    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     // OK without a reason keeps the dialog open; Cancel then refuses the save
     p.Edit();
@@ -324,15 +332,15 @@ TEST_F(DetalheLotes, ACancelledLotIsCancelledForTheDetailAndTheAuthorityAlike)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET QUANTIDADE = 0");
     abreLotes();
     driver.Answer(ui::mrYes, "Confirma o cancelamento do Lote 501?");
-    d->Lotes.Liberacao.btnCancelaLoteClick(ControlesDe(d->Lotes.Liberacao).btnCancelaLote);
+    PartesDe(d->Lotes).Liberacao.btnCancelaLoteClick(ControlesDe(PartesDe(d->Lotes).Liberacao).btnCancelaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
-    EXPECT_EQ(d->Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString(), "C");
-    EXPECT_EQ(d->Lotes.Q_LoteAbate.FieldByName("SITUACAO_LOTE_DESCRICAO").AsString(), "Sim");
+    EXPECT_EQ(ConsultasDe(d->Lotes).Q_LoteAbate.FieldByName("SITUACAO_LOTE").AsString(), "C");
+    EXPECT_EQ(ConsultasDe(d->Lotes).Q_LoteAbate.FieldByName("SITUACAO_LOTE_DESCRICAO").AsString(), "Sim");
     driver.Answer(ui::mrNo, "Confirma o retono do Lote 501?");
-    d->Lotes.Liberacao.btnRetornaLoteClick(ControlesDe(d->Lotes.Liberacao).btnRetornaLote);
+    PartesDe(d->Lotes).Liberacao.btnRetornaLoteClick(ControlesDe(PartesDe(d->Lotes).Liberacao).btnRetornaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
     driver.Answer(ui::mrYes, "Confirma o retono do Lote 501?");
-    d->Lotes.Liberacao.btnRetornaLoteClick(ControlesDe(d->Lotes.Liberacao).btnRetornaLote);
+    PartesDe(d->Lotes).Liberacao.btnRetornaLoteClick(ControlesDe(PartesDe(d->Lotes).Liberacao).btnRetornaLote);
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "A");
 }
 
@@ -350,38 +358,43 @@ TEST_F(DetalheLotes, ReleaseForBillingChecksThenReleasesAndIsUndone)
     driver.Answer(ui::mrOk,
                   "Atenção!\r\rExiste Curral não alocado para o Abate:\r12 - ( Boi gordo )\r\rVerifique a "
                   "Escala do Abate!");
-    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento),
+    EXPECT_THROW(PartesDe(d->Lotes).Liberacao.b_LiberaFaturamentoClick(
+                     ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento),
                  sys::SilentAbort);
     ASSERT_FALSE(driver.Messages().empty());
     EXPECT_EQ(driver.Messages().back().request.title, "Atenção");
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_CURRAL SET ID_LOTE_ABATE = :l", {{"l", db::Value(lote())}});
     // No at the confirmation changes nothing
     driver.Answer(ui::mrNo, "Deseja liberar a ordem de compra para o faturamento?");
-    d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
+    PartesDe(d->Lotes).Liberacao.b_LiberaFaturamentoClick(
+        ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     // a price row without a price-table species is refused
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = NULL WHERE ID_ESPECIE_GADO = 2");
     driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
     driver.Answer(ui::mrOk, "Existe Classificação sem Espécie Pauta Preenchida.\rProcesso Interrompido");
-    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento),
+    EXPECT_THROW(PartesDe(d->Lotes).Liberacao.b_LiberaFaturamentoClick(
+                     ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento),
                  sys::SilentAbort);
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET ESPECIE_PAUTA = 2 WHERE ID_ESPECIE_GADO = 2");
     // released: the grid locked, the button undoes
     if (d->DBE_Comissao->Visible())
         d->MainTable->FieldByName("VALOR_COMISSAO").SetAsFloat(100);
     driver.Answer(ui::mrYes, "Deseja liberar a ordem de compra para o faturamento?");
-    d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
+    PartesDe(d->Lotes).Liberacao.b_LiberaFaturamentoClick(
+        ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento);
     EXPECT_FALSE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_FALSE(EstadoDe(d->Lotes).liberado_faturamento);
-    EXPECT_EQ(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Hint(),
+    EXPECT_EQ(ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento->Hint(),
               "Desfaz Liberação da Ordem de Compra para o Faturamento.");
-    EXPECT_FALSE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
+    EXPECT_FALSE(ControlesDe(PartesDe(d->Lotes).Precos).SpeedButton1->Enabled());
     // undone
     driver.Answer(ui::mrYes, "Deseja desfazer a liberação da ordem de compra para o faturamento?");
-    d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento);
+    PartesDe(d->Lotes).Liberacao.b_LiberaFaturamentoClick(
+        ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento);
     EXPECT_TRUE(db().queryValue("SELECT DATA_LIBERACAO_FAT FROM ZEPTA_PEC.LOTE_ABATE").isNull());
     EXPECT_TRUE(EstadoDe(d->Lotes).liberado_faturamento);
-    EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
+    EXPECT_TRUE(ControlesDe(PartesDe(d->Lotes).Precos).SpeedButton1->Enabled());
 }
 
 // A release refused by the quota check under quota control (no quota for the day) stamps every
@@ -416,7 +429,8 @@ TEST_F(DetalheLotes, AQuotaRefusalOfTheReleaseWaitsWithTheDatabaseFreeAndKeepsTh
         t.commit();
         gravouNaOutra = true;
     });
-    EXPECT_THROW(d->Lotes.Liberacao.b_LiberaFaturamentoClick(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento),
+    EXPECT_THROW(PartesDe(d->Lotes).Liberacao.b_LiberaFaturamentoClick(
+                     ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento),
                  sys::SilentAbort);
     driver.VerifyAllUsed();
     EXPECT_TRUE(gravouNaOutra);
@@ -433,10 +447,10 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     abreLotes();
     platform::report::MemoryPrintQueue fila({"Matricial"}, "Matricial");
     platform::report::ScopedPrintQueue usa(fila);
-    ASSERT_TRUE(ControlesDe(d->Lotes.Romaneio).SpeedButton3->Enabled());
+    ASSERT_TRUE(ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->Enabled());
     // no weighings: the message and nothing printed
     driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     EXPECT_TRUE(fila.sent.empty());
 
     db().execute("INSERT INTO ZEPTA_PEC.CARCACA_PESAGEM (ID_CARCACA_PESAGEM, ID_LOTE_ABATE, ID_ESPECIE_GADO,"
@@ -446,23 +460,24 @@ TEST_F(DetalheLotes, TheSlipButtonPostsAPendingPriceAndPrintsTheLayoutConfigured
     // a page-report layout is previewed, not sent to the text printer
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'layout_h'");
     driver.OnModal("F_Preview", [](ui::TForm& f) { static_cast<zepta::forms::TF_Preview&>(f).B_Sair->UserClick(); });
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     driver.VerifyAllUsed();
     EXPECT_TRUE(fila.sent.empty());
 
     // an unknown layout prints the default slip; a lot price left in edit is stored first
     db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET LAYOUT_ROMANEIO_ORDEM_COMPRA = 'LAYOUT_Z',"
                  " LAYOUT_PESAGEM_CARCACA = 'LAYOUT_A'");
-    d->Lotes.Q_LoteAbatePreco.Edit();
+    PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.Edit();
     // (a value the row does not derive from its other cells)
-    d->Lotes.Q_LoteAbatePreco.FieldByName("JUSTIFICATIVA_ALTERACAO_VALOR").SetAsString("conferido");
+    PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.FieldByName("JUSTIFICATIVA_ALTERACAO_VALOR").SetAsString("conferido");
     driver.AnswerPrint(true);
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
-    EXPECT_FALSE(d->Lotes.Q_LoteAbatePreco.InEditMode());
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
+    EXPECT_FALSE(PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.InEditMode());
     EXPECT_EQ(
         db().queryValue("SELECT JUSTIFICATIVA_ALTERACAO_VALOR FROM ZEPTA_PEC.LOTE_ABATE_PRECO"
                         " WHERE ID_LOTE_ABATE_PRECO = " +
-                        std::to_string(long(d->Lotes.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat())))
+                        std::to_string(long(
+                            PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat())))
             .asText(),
         "conferido");
     ASSERT_EQ(fila.sent.size(), 1u);
@@ -488,7 +503,7 @@ TEST_F(DetalheLotes, ValuePanelShowsTheLotsValueWithItsBonuses)
                  lt + ", 1, 0.25, 0.25, NULL)");
     abreLotes();
     // 9,000 kg at 250.00 and 5,400 kg at 230.00 the arroba; a Funrural-free order
-    db::DataSet& t = d->Lotes.Q_TotalLAPreco;
+    db::DataSet& t = PartesDe(d->Lotes).Precos.Q_TotalLAPreco;
     ASSERT_EQ(t.RecordCount(), 1);
     EXPECT_DOUBLE_EQ(t.FieldByName("TOTAL_CABECAS").AsFloat(), 30);
     EXPECT_DOUBLE_EQ(t.FieldByName("TOTAL_GERAL").AsFloat(), 232800);
@@ -501,7 +516,7 @@ TEST_F(DetalheLotes, ValuePanelShowsTheLotsValueWithItsBonuses)
     EXPECT_EQ(d->DBText21->Caption(), "2,00");
 
     // ticking the EU box posts the lot and the EU bonus follows
-    db::Query& l = d->Lotes.Q_LoteAbate;
+    db::Query& l = ConsultasDe(d->Lotes).Q_LoteAbate;
     l.Edit();
     l.FieldByName("HABILITADO_UE").SetAsInteger(1);
     l.Post();
@@ -529,7 +544,7 @@ TEST_F(DetalheLotes, ValuePanelTakesTheSettlementsFunruralSharedAmongTheirLots)
     db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9001, 999999)");
     db().execute("INSERT INTO ZEPTA_PEC.ACERTO_LOTE (ID_ACERTO, ID_LOTE_ABATE) VALUES (9002, " + lt + ")");
     abreLotes();
-    db::DataSet& t = d->Lotes.Q_TotalLAPreco;
+    db::DataSet& t = PartesDe(d->Lotes).Precos.Q_TotalLAPreco;
     ASSERT_EQ(t.RecordCount(), 1);
     EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_FUNRURAL").AsFloat(), 500);
     EXPECT_DOUBLE_EQ(t.FieldByName("VALOR_LIQUIDO").AsFloat(), 232300);
@@ -552,7 +567,7 @@ TEST_F(DetalheLotes, AClosedSettlementOfTheLotLocksEveryTabButLeave)
     d->ShowForm();
     EXPECT_TRUE(d->B_Sair->Enabled());
     for (ui::TControl* c : std::initializer_list<ui::TControl*> {
-             ControlesDe(d->Lotes.Romaneio).SpeedButton3, ControlesDe(d->Cabecalho.Termos).DBCheckBox2,
+             ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3, ControlesDe(d->Cabecalho.Termos).DBCheckBox2,
              ControlesDe(d->Cabecalho.Termos).DBCheckBox4, ControlesDe(d->Cabecalho.Termos).cxDBRadioGroupNegociacao})
         EXPECT_FALSE(c->Enabled()) << c->Name();
     for (const char* menu : {"Detalhe1", "Adiciona5", "Exclui5", "Detalhes1", "MenuItem12", "Adiciona4", "Modifica4",
@@ -608,7 +623,7 @@ TEST_F(DetalheLotes, LotPriceListShowsDiscountsAgeAndTheLotsSettlementValues)
                       {"t", db::Value(t[3])},
                       {"v", db::Value(t[4])}});
     abreLotes();
-    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
     ASSERT_EQ(p.RecordCount(), 2);
     p.First();
     EXPECT_DOUBLE_EQ(p.FieldByName("DESCONTO_CLASSIFICACAO").AsFloat(), 2);
@@ -641,7 +656,7 @@ TEST_F(DetalheLotes, LotPriceListShowsDiscountsAgeAndTheLotsSettlementValues)
     // a Funrural-free order withholds no settlement Funrural: the rows' discounts count instead
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET FUNRURAL_LIVRE = 1 WHERE ID_ORDEM_COMPRA_GADO = :oc",
                  {{"oc", oc}});
-    d->Lotes.AbrePrecosLote();
+    PartesDe(d->Lotes).Precos.AbrePrecosLote();
     EXPECT_DOUBLE_EQ(p.FieldByName("FUNRURAL").AsFloat(), 0);
     EXPECT_DOUBLE_EQ(p.FieldByName("VALOR_FUNRURAL").AsFloat(), 30);
     EXPECT_DOUBLE_EQ(p.FieldByName("VALOR_TOTAL_GERAL").AsFloat(), 232800 - 100 - 1000 - 30 - 40 - 25);
@@ -726,7 +741,7 @@ TEST_F(DetalheLotes, LotListColumnsFollowTheStoredLot)
         for (const std::string& sql : c.sql)
             db().execute(sql, {{"oc", oc}, {"lt", lt}, {"pr", db::Value(propriedade.asInteger())}});
         d->Lotes.ReleLotes();
-        const db::Field& f = d->Lotes.Q_LoteAbate.FieldByName(c.campo);
+        const db::Field& f = ConsultasDe(d->Lotes).Q_LoteAbate.FieldByName(c.campo);
         if (c.esperado == "<null>")
             EXPECT_TRUE(f.IsNull()) << f.AsString();
         else if (c.esperado == "!<null>")
@@ -743,7 +758,7 @@ TEST_F(DetalheLotes, LotListInsertAndDeleteSteps)
 {
     const db::Value oc(ordem());
     abreLotes();
-    db::Query& l = d->Lotes.Q_LoteAbate;
+    db::Query& l = ConsultasDe(d->Lotes).Q_LoteAbate;
     const double proximo =
         db().queryValue("SELECT NVL(MAX(ID_LOTE_ABATE), 0) + 1 FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
     l.Append();
@@ -794,8 +809,8 @@ TEST_F(DetalheLotes, SettlementRemarkIsStoredWithTheLot)
     ControlesDe(d->Lotes).DBMemoObsAcerto->SetFocus();
     ControlesDe(d->Lotes).DBMemoObsAcerto->UserSetText("Descontar o frete\r\ndo acerto");
     ControlesDe(d->Lotes).cxGrid2->SetFocus();
-    if (d->Lotes.Q_LoteAbate.InEditMode())
-        d->Lotes.Q_LoteAbate.Post();
+    if (ConsultasDe(d->Lotes).Q_LoteAbate.InEditMode())
+        ConsultasDe(d->Lotes).Q_LoteAbate.Post();
     EXPECT_EQ(db().queryValue("SELECT OBSERVACOES_ACERTO FROM ZEPTA_PEC.LOTE_ABATE").asText(),
               "Descontar o frete\r\ndo acerto");
     EXPECT_EQ(db().queryValue("SELECT SITUACAO FROM ZEPTA_PEC.LOTE_ABATE").asText(), "C");
@@ -811,9 +826,9 @@ TEST_F(DetalheLotes, AChangedWeighedSpeciesRecomputesTheNetWeight)
     db().execute(
         "UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET PESO = 500, DESCONTO = 10, DESCONTO_PESO = 5, PESO_LIQUIDO = 1");
     abreLotes();
-    db::Query& p = d->Lotes.Q_LoteAbatePreco;
+    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
     ASSERT_FALSE(p.IsEmpty());
-    ui::TcxGridDBBandedTableView& v = *ControlesDe(d->Lotes).cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(PartesDe(d->Lotes).Precos).cxGrid1DBBandedTableView1;
     ui::TcxGridDBColumn* especie = v.GetColumnByFieldName("ESPECIE PESAGEM");
     especie->SetEditable(true);
     especie->SetFocusable(true);
@@ -830,7 +845,7 @@ TEST_F(DetalheLotes, RowColoursOfBothGrids)
 {
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET SITUACAO_APROVACAO = 'R' WHERE ID_ESPECIE_GADO = 2");
     abreLotes();
-    ui::TcxGridDBBandedTableView& v = *ControlesDe(d->Lotes).cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(PartesDe(d->Lotes).Precos).cxGrid1DBBandedTableView1;
     ASSERT_EQ(v.RowCount(), 2);
     ui::TcxGridDBColumn& coluna = *v.GetColumnByFieldName("TOTAL");
     const int refused = v.Value(0, *v.GetColumnByFieldName("SITUACAO_APROVACAO")).asText() == "R" ? 0 : 1;
@@ -861,16 +876,16 @@ TEST_F(DetalheLotes, TheLotRowAndButtonsFollowWhatTheReclassificationStored)
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 1 WHERE ID_ORDEM_COMPRA_GADO = :oc",
                  {{"oc", db::Value(ordem())}});
     abreLotes();
-    ASSERT_FALSE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
-    ASSERT_FALSE(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Enabled());
+    ASSERT_FALSE(ControlesDe(PartesDe(d->Lotes).Precos).SpeedButton1->Enabled());
+    ASSERT_FALSE(ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento->Enabled());
     driver.OnModal("F_ReclassificacaoPesagens", [this](ui::TForm& f) {
         db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE SET DATA_ENCERRAMENTO = SYSDATE, USUARIO_ENCERRAMENTO = USER");
         f.Close();
     });
-    d->Lotes.SpeedButton4Click(ControlesDe(d->Lotes).SpeedButton4);
-    EXPECT_FALSE(d->Lotes.Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull());
-    EXPECT_TRUE(ControlesDe(d->Lotes).SpeedButton1->Enabled());
-    EXPECT_TRUE(ControlesDe(d->Lotes.Liberacao).b_LiberaFaturamento->Enabled());
+    PartesDe(d->Lotes).Pesagens.SpeedButton4Click(ControlesDe(PartesDe(d->Lotes).Pesagens).SpeedButton4);
+    EXPECT_FALSE(ConsultasDe(d->Lotes).Q_LoteAbate.FieldByName("DATA_ENCERRAMENTO").IsNull());
+    EXPECT_TRUE(ControlesDe(PartesDe(d->Lotes).Precos).SpeedButton1->Enabled());
+    EXPECT_TRUE(ControlesDe(PartesDe(d->Lotes).Liberacao).b_LiberaFaturamento->Enabled());
     EXPECT_TRUE(EstadoDe(d->Lotes).liberado_faturamento);
 }
 
@@ -902,10 +917,10 @@ TEST_F(DetalheLotes, ToleranceMovesTheHeaviestWeighingsOfTheClass)
                       {"p1", db::Value(c.peso1)},
                       {"p2", db::Value(c.peso2)}});
     abreLotes();
-    d->Lotes.Q_ConsultaTolerancia.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(oc);
-    d->Lotes.Q_ConsultaTolerancia.Open();
-    ASSERT_EQ(d->Lotes.Q_ConsultaTolerancia.RecordCount(), 1);
-    d->Lotes.AtualizaCarcaca_Pesagem();
+    PartesDe(d->Lotes).Pesagens.Q_ConsultaTolerancia.ParamByName("ID_ORDEM_COMPRA_GADO").SetValue(oc);
+    PartesDe(d->Lotes).Pesagens.Q_ConsultaTolerancia.Open();
+    ASSERT_EQ(PartesDe(d->Lotes).Pesagens.Q_ConsultaTolerancia.RecordCount(), 1);
+    PartesDe(d->Lotes).Pesagens.AtualizaCarcaca_Pesagem();
     for (const auto& c : carcacas) {
         const db::Binds id {{"i", db::Value(c.id)}};
         EXPECT_EQ(db().queryValue("SELECT ID_CLASSIFICACAO_PESAGEM FROM ZEPTA_PEC.CARCACA_PESAGEM"

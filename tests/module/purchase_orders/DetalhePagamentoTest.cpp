@@ -510,8 +510,8 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
             EXPECT_EQ(ControlesDe(d->Pagamento).SpeedButton16->Enabled(), antes[1]);
             EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing, antes[2]);
             EXPECT_EQ(ControlesDe(d->Itens).DBGrid13->ReadOnly(), antes[3]);
-            EXPECT_FALSE(ControlesDe(d->Lotes.Liberacao).btnCancelaLote->Visible() ||
-                         ControlesDe(d->Lotes.Liberacao).btnRetornaLote->Visible());
+            EXPECT_FALSE(ControlesDe(PartesDe(d->Lotes).Liberacao).btnCancelaLote->Visible() ||
+                         ControlesDe(PartesDe(d->Lotes).Liberacao).btnRetornaLote->Visible());
             fecha(true);
             continue;
         }
@@ -520,9 +520,9 @@ TEST_F(DetalhePagamento, AuthorityLocksItemsAndPaymentFormsOutsideThePendingSitu
         EXPECT_EQ(ControlesDe(d->Pagamento).view_FormaPagamento->OptionsData.Editing, c.liberado);
         // items change in their dialog: the grid stays read-only in every situation
         EXPECT_TRUE(ControlesDe(d->Itens).DBGrid13->ReadOnly());
-        EXPECT_EQ(ControlesDe(d->Lotes.Liberacao).btnCancelaLote->Visible() ||
-                      ControlesDe(d->Lotes.Liberacao).btnRetornaLote->Visible(),
-                  c.ativa == 1 && !d->Lotes.Q_LoteAbate.IsEmpty());
+        EXPECT_EQ(ControlesDe(PartesDe(d->Lotes).Liberacao).btnCancelaLote->Visible() ||
+                      ControlesDe(PartesDe(d->Lotes).Liberacao).btnRetornaLote->Visible(),
+                  c.ativa == 1 && !ConsultasDe(d->Lotes).Q_LoteAbate.IsEmpty());
         fecha(true);
     }
 }

@@ -83,7 +83,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
     // layout I lists only recorded weighings: none yet
     layout("layout_i");
     driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     EXPECT_TRUE(fila.sent.empty());
     EXPECT_TRUE(driver.PrintDialogs().empty());
 
@@ -95,7 +95,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
         r.printer = "Matricial";
         r.copies = 2;
     });
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     ASSERT_EQ(driver.PrintDialogs().size(), 1u);
     EXPECT_EQ(driver.PrintDialogs()[0].printers, (std::vector<std::string> {"Laser", "Matricial"}));
     EXPECT_EQ(driver.PrintDialogs()[0].printer, "Laser");
@@ -108,7 +108,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
 
     layout("LAYOUT_J");
     driver.AnswerPrint(true);
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 2u);
     EXPECT_EQ(fila.sent[1].job.printer, "Laser");
     EXPECT_EQ(fila.sent[1].job.copies, 1);
@@ -122,14 +122,14 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
 
     layout("LAYOUT_K");
     driver.AnswerPrint(true);
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 3u);
     EXPECT_EQ(fila.sent[2].bytes.find("SEQUENCIA:"), std::string::npos);
     EXPECT_NE(fila.sent[2].bytes.find("PECUARISTA:"), std::string::npos);
 
     layout("LAYOUT_L");
     driver.AnswerPrint(true);
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 4u);
     EXPECT_NE(fila.sent[3].bytes.find("Total(KG)"), std::string::npos);
     EXPECT_NE(fila.sent[3].bytes.find("15,87 @"), std::string::npos) << "238 kg in arrobas";
@@ -139,7 +139,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
         SCOPED_TRACE(valor);
         layout(valor);
         driver.AnswerPrint(false);
-        ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+        ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(fila.sent.size(), 4u);
     }
@@ -152,7 +152,7 @@ TEST_F(DetalheRomaneio, LayoutsIJKAndLPrintFromTheButtonThroughThePrintDialog)
         SCOPED_TRACE(valor);
         layout(valor);
         driver.Answer(ui::mrOk, "Nenhuma impressora está configurada neste computador.");
-        ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+        ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
         driver.VerifyAllUsed();
     }
     EXPECT_EQ(driver.PrintDialogs().size(), dialogos);
@@ -169,7 +169,7 @@ TEST_F(DetalheRomaneio, LayoutGPrintsALotNotYetStartedAndWritesItsTextFile)
                  {{"l", db::Value(lote())}});
     layout("layout_g");
     driver.AnswerPrint(true);
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     ASSERT_EQ(fila.sent.size(), 1u);
     const std::string& g = fila.sent[0].bytes;
     EXPECT_NE(g.find("RELATORIO DE PESAGENS"), std::string::npos);
@@ -194,7 +194,7 @@ TEST_F(DetalheRomaneio, LayoutNPreviewsTheSlaughterSlipAndReleasesItsForm)
         EXPECT_GE(p.ppViewer1.pageCount(), 1);
         p.B_Sair->UserClick();
     });
-    ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
     EXPECT_EQ(d->ComponentCount(), antes) << "the slip's form is released";
 }
 

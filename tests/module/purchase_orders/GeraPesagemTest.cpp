@@ -338,8 +338,8 @@ TEST_F(GeraPesagem, TheLotButtonOpensTheDialogOnTheFocusedLot)
     d->ShowForm();
     d->PageControl2->SetActivePage(d->TabSheet12);
     d->PageControl2Change(d->PageControl2);
-    ControlesDe(d->Lotes).SpeedButton2->SetVisible(true);
-    ASSERT_TRUE(ControlesDe(d->Lotes).SpeedButton2->Enabled());
+    ControlesDe(PartesDe(d->Lotes).Pesagens).SpeedButton2->SetVisible(true);
+    ASSERT_TRUE(ControlesDe(PartesDe(d->Lotes).Pesagens).SpeedButton2->Enabled());
     double cabecas = -1;
     std::string loteMostrado;
     driver.OnModal("F_GeraPesagemCarcaca", [&](ui::TForm& f) {
@@ -348,7 +348,7 @@ TEST_F(GeraPesagem, TheLotButtonOpensTheDialogOnTheFocusedLot)
         loteMostrado = g.lblLote->Caption();
         g.SpeedButton1->UserClick();
     });
-    ControlesDe(d->Lotes).SpeedButton2->UserClick();
+    ControlesDe(PartesDe(d->Lotes).Pesagens).SpeedButton2->UserClick();
     EXPECT_EQ(loteMostrado, std::to_string(long(lote)));
     EXPECT_EQ(cabecas,
               db().queryValue("SELECT NVL(SUM(QUANTIDADE), 0) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO"
@@ -356,7 +356,7 @@ TEST_F(GeraPesagem, TheLotButtonOpensTheDialogOnTheFocusedLot)
                               " FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :l)",
                               {{"l", db::Value(lote)}})
                   .asNumber());
-    EXPECT_TRUE(d->Lotes.Q_LoteAbatePreco.Active()) << "the prices are read again";
+    EXPECT_TRUE(PartesDe(d->Lotes).Precos.Q_LoteAbatePreco.Active()) << "the prices are read again";
 }
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(Detalhe, AlterOpensTheOrderWithEveryTabsQueryBoundToIt)
         const std::pair<db::Query*, const char*> porOrdem[] = {
             {&d.Itens.Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO"},
             {&d.Pagamento.Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO"},
-            {&d.Lotes.Q_LoteAbate, "ID_ORDEM_COMPRA"},
+            {&ConsultasDe(d.Lotes).Q_LoteAbate, "ID_ORDEM_COMPRA"},
             {&d.Q_EspecieGado, "ID_ORDEM_COMPRA_GADO"},
             {&d.Q_EspecieGadoPauta, "ID_ORDEM_COMPRA_GADO"},
             {&d.Q_ContratoVenda, "ID_ORDEM_COMPRA_GADO"},
@@ -160,7 +160,9 @@ TEST_F(Detalhe, TabsAndControlsFollowTheParameters)
     auto controle = [](auto* TCF_OrdemCompraDetalhe::*c) {
         return [c](TF_OrdemCompraDetalhe& d) { return (d.*c)->Visible(); };
     };
-    const auto pesoVivo = [](TF_OrdemCompraDetalhe& d) { return ControlesDe(d.Lotes).TabSheetPesoVivo->TabVisible(); };
+    const auto pesoVivo = [](TF_OrdemCompraDetalhe& d) {
+        return ControlesDe(PartesDe(d.Lotes).Precos).TabSheetPesoVivo->TabVisible();
+    };
     auto doCabecalho = [](auto OrdemCompraDetalheCabecalho::*parte, auto c) {
         return [parte, c](TF_OrdemCompraDetalhe& d) { return (ControlesDe(d.Cabecalho.*parte).*c)->Visible(); };
     };

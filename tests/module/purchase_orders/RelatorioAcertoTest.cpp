@@ -97,7 +97,7 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
     auto* d = mostra();
     d->PageControl2->SetActivePage(d->TabSheet12);
     d->PageControl2Change(d->PageControl2);
-    ASSERT_TRUE(ControlesDe(d->Lotes.Acerto).SpeedButton5->Enabled());
+    ASSERT_TRUE(ControlesDe(PartesDe(d->Lotes).Acerto).SpeedButton5->Enabled());
     struct Caso {
         bool unico;
         double focado;
@@ -110,8 +110,8 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.focado);
-        ControlesDe(d->Lotes.Acerto).chkReciboUnico->SetChecked(c.unico);
-        ASSERT_TRUE(d->Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(c.focado)));
+        ControlesDe(PartesDe(d->Lotes).Acerto).chkReciboUnico->SetChecked(c.unico);
+        ASSERT_TRUE(ConsultasDe(d->Lotes).Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(c.focado)));
         std::set<double> chave;
         double unico = -1;
         driver.OnModal("F_OrdemCompraDetalheRelAdiantamento", [&](ui::TForm& f) {
@@ -124,7 +124,7 @@ TEST_F(RelatorioAcerto, ImprimirAcertoPutsTheChosenLotsAndTheirSettlementPartner
                 chave.insert(r.QLotes.FieldByName("ID_LOTE_ABATE").AsFloat());
             r.B_Sair->UserClick();
         });
-        ControlesDe(d->Lotes.Acerto).SpeedButton5->UserClick();
+        ControlesDe(PartesDe(d->Lotes).Acerto).SpeedButton5->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(chave, c.chave);
         EXPECT_EQ(unico, c.unico ? 1 : 0);

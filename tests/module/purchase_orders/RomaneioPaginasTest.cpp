@@ -186,13 +186,13 @@ TEST_F(RomaneioPaginas, TheSlipButtonPreviewsLayoutsHAndMAndRefusesALotWithoutWe
     auto* d = mostra();
     d->PageControl2->SetActivePage(d->TabSheet12);
     d->PageControl2Change(d->PageControl2);
-    ASSERT_TRUE(d->Lotes.Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(lote)));
+    ASSERT_TRUE(ConsultasDe(d->Lotes).Q_LoteAbate.Locate("ID_LOTE_ABATE", db::Variant(lote)));
     for (const char* valor : {"layout_h", "LAYOUT_M"}) {
         SCOPED_TRACE(valor);
         layout(valor);
         db().execute("DELETE FROM ZEPTA_PEC.CARCACA_PESAGEM");
         driver.Answer(ui::mrOk, "Não há dados para impressão do relatório!");
-        ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+        ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(zepta::forms::F_Preview, nullptr);
 
@@ -204,7 +204,7 @@ TEST_F(RomaneioPaginas, TheSlipButtonPreviewsLayoutsHAndMAndRefusesALotWithoutWe
             t = textosDocumento(p.ppViewer1.document());
             p.B_Sair->UserClick();
         });
-        ControlesDe(d->Lotes.Romaneio).SpeedButton3->UserClick();
+        ControlesDe(PartesDe(d->Lotes).Romaneio).SpeedButton3->UserClick();
         driver.VerifyAllUsed();
         EXPECT_EQ(zepta::forms::F_Preview, nullptr) << "released after the preview";
         EXPECT_TRUE(contem(t, "Romaneio de Abate")) << t;

@@ -45,6 +45,13 @@ namespace po = zepta::purchase_orders;
 namespace fs = std::filesystem;
 using zepta::test::WidgetQt;
 
+// The lots grid's focused-lot step run on the row it focuses, as a focus change runs it.
+void focaLoteDaLista(po::TF_OrdemCompraDetalhe& d)
+{
+    ui::TcxGridDBTableView& lotes = *po::ControlesDe(d.Lotes).cxGrid2DBTableView1;
+    lotes.OnFocusedRecordChanged(lotes, lotes.FocusedRowIndex(), lotes.FocusedRowIndex());
+}
+
 class EstradaAbateVista : public zepta::test::TelaQt {
 protected:
     // The stand-in host's demo database.
@@ -121,8 +128,8 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
             .asNumber();
     ASSERT_GT(ordem, 0);
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
-    ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 0);
-    EXPECT_FALSE(ControlesDe(d.Lotes.Romaneio).SpeedButton3->Enabled());
+    ASSERT_EQ(ConsultasDe(d.Lotes).Q_LoteAbate.RecordCount(), 0);
+    EXPECT_FALSE(ControlesDe(PartesDe(d.Lotes).Romaneio).SpeedButton3->Enabled());
 
     zepta::test::VigiaModal vigia;
     bool viu = false;
@@ -142,10 +149,10 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
                             .asNumber();
     ASSERT_GT(novo, 0);
     EXPECT_EQ(lote(novo, "SITUACAO || '/' || ID_LINHA_PRODUCAO || '/' || SEQUENCIA").asText(), "A/1/1");
-    ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1);
-    EXPECT_TRUE(ControlesDe(d.Lotes.Romaneio).SpeedButton3->Enabled())
+    ASSERT_EQ(ConsultasDe(d.Lotes).Q_LoteAbate.RecordCount(), 1);
+    EXPECT_TRUE(ControlesDe(PartesDe(d.Lotes).Romaneio).SpeedButton3->Enabled())
         << "the lot buttons follow the reopened list at once";
-    EXPECT_TRUE(WidgetQt(*ControlesDe(d.Lotes.Liberacao).btnCancelaLote)->isVisible());
+    EXPECT_TRUE(WidgetQt(*ControlesDe(PartesDe(d.Lotes).Liberacao).btnCancelaLote)->isVisible());
 
     // the lot is named by the number the schedule gave it, which the list's "Lote" shows
     const std::string nome = lote(novo, "NUMERO_LOTE").asText();
@@ -153,13 +160,13 @@ TEST_F(EstradaAbateVista, ALotAddedInTheScheduleIsActiveInItsLineAndCanBeCancell
     EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "Lote").toStdString(),
               nome);
     zepta::test::RespondeMensagem(QString::fromStdString("Confirma o cancelamento do Lote " + nome + "?"));
-    clica(*ControlesDe(d.Lotes.Liberacao).btnCancelaLote);
+    clica(*ControlesDe(PartesDe(d.Lotes).Liberacao).btnCancelaLote);
     EXPECT_EQ(lote(novo, "SITUACAO").asText(), "C");
     EXPECT_EQ(
         celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"),
         "Sim");
     zepta::test::RespondeMensagem(QString::fromStdString("Confirma o retono do Lote " + nome + "?"));
-    clica(*ControlesDe(d.Lotes.Liberacao).btnRetornaLote);
+    clica(*ControlesDe(PartesDe(d.Lotes).Liberacao).btnRetornaLote);
     EXPECT_EQ(lote(novo, "SITUACAO").asText(), "A");
 }
 
@@ -169,10 +176,10 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
         db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 601").asNumber();
     const double ordem = lote(l, "ID_ORDEM_COMPRA_GADO").asNumber();
     po::TF_OrdemCompraDetalhe& d = abre(ordem);
-    ASSERT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1);
+    ASSERT_EQ(ConsultasDe(d.Lotes).Q_LoteAbate.RecordCount(), 1);
     EXPECT_EQ(celula(ControlesDe(d.Lotes).cxGrid2, *ControlesDe(d.Lotes).cxGrid2DBTableView1, 0, "Quantidade"), "80")
         << "the corrals' heads";
-    EXPECT_FALSE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
+    EXPECT_FALSE(ControlesDe(PartesDe(d.Lotes).Liberacao).b_LiberaFaturamento->Enabled()) << "a carcass lot not closed";
     zepta::test::VigiaModal vigia;
 
     // the weighings generated as the plant does, the lot being in its corrals: the lots' hidden menu
@@ -183,7 +190,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
                               {{"l", db::Value(l)}})
                   .asInteger(),
               0);
-    EXPECT_FALSE(ControlesDe(d.Lotes).SpeedButton2->Visible());
+    EXPECT_FALSE(ControlesDe(PartesDe(d.Lotes).Pesagens).SpeedButton2->Visible());
     zepta::test::QuandoModal([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Login"));
         zepta::test::Teclas("demo");
@@ -196,7 +203,8 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     QCoreApplication::processEvents();
     ASSERT_TRUE(grade->hasFocus()) << "the lots grid takes the keyboard";
     zepta::test::Tecla(Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_TRUE(ControlesDe(d.Lotes).SpeedButton2->Visible()) << "the password shows the weighing generation";
+    ASSERT_TRUE(ControlesDe(PartesDe(d.Lotes).Pesagens).SpeedButton2->Visible())
+        << "the password shows the weighing generation";
     const auto digita = [](ui::TControl& c, const char* texto) {
         zepta::test::DigitaSobre(c, texto);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -219,15 +227,15 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
         gerou = true;
         clica(*g->SpeedButton1);
     });
-    clica(*ControlesDe(d.Lotes).SpeedButton2);
+    clica(*ControlesDe(PartesDe(d.Lotes).Pesagens).SpeedButton2);
     EXPECT_TRUE(gerou);
     EXPECT_EQ(db().queryValue("SELECT COUNT(1) FROM ZEPTA_PEC.CARCACA_PESAGEM WHERE ID_LOTE_ABATE = :l"
                               " AND ID_TIPIFICACAO_GADO = 54",
                               {{"l", db::Value(l)}})
                   .asInteger(),
               80);
-    d.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
-    EXPECT_EQ(d.Lotes.Q_LoteAbate.RecordCount(), 1) << "a weighed lot stays listed";
+    focaLoteDaLista(d);
+    EXPECT_EQ(ConsultasDe(d.Lotes).Q_LoteAbate.RecordCount(), 1) << "a weighed lot stays listed";
 
     // reclassified: the first weighing's typing typed by its name into the grid's cell and left
     // with Tab, the head that died in transit
@@ -290,28 +298,29 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     // the lot list read again: closed, so it can be priced and released
     d.Lotes.AbaLotes();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled());
-    ASSERT_TRUE(ControlesDe(d.Lotes).SpeedButton1->Enabled());
+    ASSERT_TRUE(ControlesDe(PartesDe(d.Lotes).Liberacao).b_LiberaFaturamento->Enabled());
+    ASSERT_TRUE(ControlesDe(PartesDe(d.Lotes).Precos).SpeedButton1->Enabled());
 
     // a unit value changed in the price-edit mode asks its reason (the re-login is driven in the
     // module's tests)
-    EstadoDe(d.Lotes).permite_alterar_precos_lote = true;
-    EstadoDe(d.Lotes).login_alteracao_LoteAbatePreco = true;
-    d.Lotes.Q_LoteAbatePreco.First();
-    d.Lotes.Q_LoteAbatePreco.Edit();
-    d.Lotes.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO").SetAsFloat(300);
+    EstadoDe(PartesDe(d.Lotes).Precos).permite_alterar_precos_lote = true;
+    EstadoDe(PartesDe(d.Lotes).Precos).login_alteracao_LoteAbatePreco = true;
+    PartesDe(d.Lotes).Precos.Q_LoteAbatePreco.First();
+    PartesDe(d.Lotes).Precos.Q_LoteAbatePreco.Edit();
+    PartesDe(d.Lotes).Precos.Q_LoteAbatePreco.FieldByName("VALOR_UNITARIO").SetAsFloat(300);
     zepta::test::QuandoModal([&](QWidget*) {
         auto* j = d.FindComponent<po::TF_OrdemCompraDetalheJustificativa>("F_OrdemCompraDetalheJustificativa");
         ASSERT_NE(j, nullptr);
         j->DBLookupComboBox1->SetKeyValue(db::Variant(1.0));
         clica(*j->B_OK);
     });
-    d.Lotes.Q_LoteAbatePreco.Post();
-    EXPECT_EQ(db().queryValue("SELECT VALOR_UNITARIO || '/' || ID_MOTIVO_RECLASSIFICACAO FROM"
-                              " ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = :p",
-                              {{"p", d.Lotes.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value()}})
-                  .asText(),
-              "300/1");
+    PartesDe(d.Lotes).Precos.Q_LoteAbatePreco.Post();
+    EXPECT_EQ(
+        db().queryValue("SELECT VALOR_UNITARIO || '/' || ID_MOTIVO_RECLASSIFICACAO FROM"
+                        " ZEPTA_PEC.LOTE_ABATE_PRECO WHERE ID_LOTE_ABATE_PRECO = :p",
+                        {{"p", PartesDe(d.Lotes).Precos.Q_LoteAbatePreco.FieldByName("ID_LOTE_ABATE_PRECO").Value()}})
+            .asText(),
+        "300/1");
 
     // released for billing, with the discount control on: the demo links the lot's carcass
     // combinations to the order's discount tables; the settlement billing opened for the lot keeps
@@ -320,17 +329,17 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
     d.Contexto().ParametroCompra.Close();
     d.Contexto().ParametroCompra.Open();
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja liberar a ordem de compra para o faturamento?"));
-    clica(*ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento);
+    clica(*ControlesDe(PartesDe(d.Lotes).Liberacao).b_LiberaFaturamento);
     EXPECT_FALSE(lote(l, "DATA_LIBERACAO_FAT").isNull());
-    EXPECT_FALSE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled()) << "the lot has a settlement";
+    EXPECT_FALSE(ControlesDe(PartesDe(d.Lotes).Liberacao).b_LiberaFaturamento->Enabled()) << "the lot has a settlement";
     db().execute("UPDATE ZEPTA_PEC.ACERTO SET CANCELADO = 1 WHERE ID_ACERTO IN"
                  " (SELECT ID_ACERTO FROM ZEPTA_PEC.ACERTO_LOTE WHERE ID_LOTE_ABATE = :l)",
                  {{"l", db::Value(l)}});
-    d.Lotes.cxGrid2DBTableView1FocusedRecordChanged();
-    EXPECT_TRUE(ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento->Enabled());
+    focaLoteDaLista(d);
+    EXPECT_TRUE(ControlesDe(PartesDe(d.Lotes).Liberacao).b_LiberaFaturamento->Enabled());
     EXPECT_FALSE(EstadoDe(d.Lotes).liberado_faturamento) << "the button now undoes";
     zepta::test::RespondeMensagem(QString::fromUtf8("Deseja desfazer a liberação"));
-    clica(*ControlesDe(d.Lotes.Liberacao).b_LiberaFaturamento);
+    clica(*ControlesDe(PartesDe(d.Lotes).Liberacao).b_LiberaFaturamento);
     EXPECT_TRUE(lote(l, "DATA_LIBERACAO_FAT").isNull());
     EXPECT_TRUE(EstadoDe(d.Lotes).liberado_faturamento);
 
@@ -340,7 +349,7 @@ TEST_F(EstradaAbateVista, TheReceivedLotIsWeighedReclassifiedClosedPricedAndRele
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Imprimir"));
         QTest::keyClick(w, Qt::Key_Return);
     });
-    clica(*ControlesDe(d.Lotes.Romaneio).SpeedButton3);
+    clica(*ControlesDe(PartesDe(d.Lotes).Romaneio).SpeedButton3);
     const auto trabalhos = lp.Trabalhos();
     ASSERT_EQ(trabalhos.size(), 1u);
     EXPECT_NE(trabalhos[0].argumentos.find("-d\nMatricial\n"), std::string::npos) << trabalhos[0].argumentos;
@@ -398,7 +407,7 @@ TEST_F(EstradaAbateVista, TheSettlementReportOfTheSettledLot)
     const double l =
         db().queryValue("SELECT ID_LOTE_ABATE FROM ZEPTA_PEC.LOTE_ABATE WHERE NUMERO_LOTE = 601").asNumber();
     po::TF_OrdemCompraDetalhe& d = abre(lote(l, "ID_ORDEM_COMPRA_GADO").asNumber());
-    ASSERT_EQ(d.Lotes.Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), l);
+    ASSERT_EQ(ConsultasDe(d.Lotes).Q_LoteAbate.FieldByName("ID_LOTE_ABATE").AsFloat(), l);
     zepta::test::VigiaModal vigia;
     double adiantamento = -1;
     int paginas = 0;
@@ -419,7 +428,7 @@ TEST_F(EstradaAbateVista, TheSettlementReportOfTheSettledLot)
         QCoreApplication::processEvents();
         zepta::test::Clica(*r->B_Sair);
     });
-    clica(*ControlesDe(d.Lotes.Acerto).SpeedButton5);
+    clica(*ControlesDe(PartesDe(d.Lotes).Acerto).SpeedButton5);
     EXPECT_EQ(adiantamento, 20000) << "the settlement's advance is proposed";
     EXPECT_EQ(paginas, 1);
     // 40 heads of each item at 10,400 kg, at 295 and 310 an arroba; the 2.05 % Funrural of a

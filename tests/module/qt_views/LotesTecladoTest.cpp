@@ -71,11 +71,11 @@ protected:
     // driven in the module's tests).
     void modoDePrecos()
     {
-        EstadoDe(detalhe->Lotes).permite_alterar_precos_lote = true;
-        EstadoDe(detalhe->Lotes).login_alteracao_LoteAbatePreco = true;
-        detalhe->Lotes.Q_LoteAbatePreco.Edit();
-        detalhe->Lotes.AplicaRegrasColunasPreco(true);
-        grade(ControlesDe(detalhe->Lotes).cxGrid1)->window()->activateWindow();
+        EstadoDe(PartesDe(detalhe->Lotes).Precos).permite_alterar_precos_lote = true;
+        EstadoDe(PartesDe(detalhe->Lotes).Precos).login_alteracao_LoteAbatePreco = true;
+        PartesDe(detalhe->Lotes).Precos.Q_LoteAbatePreco.Edit();
+        PartesDe(detalhe->Lotes).Precos.AplicaRegrasColunasPreco(true);
+        grade(ControlesDe(PartesDe(detalhe->Lotes).Precos).cxGrid1)->window()->activateWindow();
     }
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
@@ -111,20 +111,20 @@ TEST_F(LotesTeclado, TheLotAndItsPricesAreDrawnAndATypedUnitValueGivesTheTotalAn
 {
     abreNaAbaLotes();
     QTableView* lotes = grade(ControlesDe(detalhe->Lotes).cxGrid2);
-    QTableView* precos = grade(ControlesDe(detalhe->Lotes).cxGrid1);
+    QTableView* precos = grade(ControlesDe(PartesDe(detalhe->Lotes).Precos).cxGrid1);
     ASSERT_NE(lotes, nullptr);
     ASSERT_NE(precos, nullptr);
     ASSERT_EQ(lotes->model()->rowCount(), 1);
     EXPECT_EQ(celula(lotes, *ControlesDe(detalhe->Lotes).cxGrid2DBTableView1, 0, "Lote"), "501");
     EXPECT_EQ(celula(lotes, *ControlesDe(detalhe->Lotes).cxGrid2DBTableView1, 0, "SITUACAO_LOTE_DESCRICAO"), "Não");
     ASSERT_EQ(precos->model()->rowCount(), 2);
-    ui::TcxGridDBBandedTableView& v = *ControlesDe(detalhe->Lotes).cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(PartesDe(detalhe->Lotes).Precos).cxGrid1DBBandedTableView1;
     EXPECT_EQ(celula(precos, v, 0, "ESPECIE PESAGEM"), "Boi gordo");
     EXPECT_EQ(celula(precos, v, 1, "TIPIFICACAO"), "CON");
-    EXPECT_TRUE(ControlesDe(detalhe->Lotes).SpeedButton1->Enabled());
+    EXPECT_TRUE(ControlesDe(PartesDe(detalhe->Lotes).Precos).SpeedButton1->Enabled());
 
     modoDePrecos();
-    detalhe->FocusControl(ControlesDe(detalhe->Lotes).cxGrid1);
+    detalhe->FocusControl(ControlesDe(PartesDe(detalhe->Lotes).Precos).cxGrid1);
     v.SetFocusedRowIndex(0);
     v.SetFocusedColumn(v.GetColumnByFieldName("VALOR_UNITARIO"));
     QCoreApplication::processEvents();
@@ -149,9 +149,9 @@ TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
 {
     zepta::test::VigiaModal vigia;
     abreNaAbaLotes();
-    QTableView* precos = grade(ControlesDe(detalhe->Lotes).cxGrid1);
+    QTableView* precos = grade(ControlesDe(PartesDe(detalhe->Lotes).Precos).cxGrid1);
     ASSERT_NE(precos, nullptr);
-    ui::TcxGridDBBandedTableView& v = *ControlesDe(detalhe->Lotes).cxGrid1DBBandedTableView1;
+    ui::TcxGridDBBandedTableView& v = *ControlesDe(PartesDe(detalhe->Lotes).Precos).cxGrid1DBBandedTableView1;
     modoDePrecos();
     const auto guardado = [&] {
         return db()
@@ -169,7 +169,7 @@ TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.campo);
-        detalhe->FocusControl(ControlesDe(detalhe->Lotes).cxGrid1);
+        detalhe->FocusControl(ControlesDe(PartesDe(detalhe->Lotes).Precos).cxGrid1);
         v.SetFocusedRowIndex(0);
         v.SetFocusedColumn(v.GetColumnByFieldName(caso.campo));
         QCoreApplication::processEvents();
@@ -181,7 +181,7 @@ TEST_F(LotesTeclado, ALetterInAPriceCellIsRefusedNamingItsColumn)
         EXPECT_EQ(mensagem, caso.refusal);
         tecla(Qt::Key_Escape);
     }
-    detalhe->Lotes.Q_LoteAbatePreco.Cancel();
+    PartesDe(detalhe->Lotes).Precos.Q_LoteAbatePreco.Cancel();
     EXPECT_EQ(guardado(), antes);
 }
 

@@ -65,7 +65,7 @@ TEST_F(RomaneioTeclado, TheDrawnSlipButtonPrintsLayoutJThroughThePrintDialog)
     detalhe->PageControl2Change(detalhe->PageControl2);
     QCoreApplication::processEvents();
     auto* botao = qobject_cast<QAbstractButton*>(
-        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Lotes.Romaneio).SpeedButton3));
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(PartesDe(detalhe->Lotes).Romaneio).SpeedButton3));
     ASSERT_NE(botao, nullptr);
     ASSERT_TRUE(botao->isVisible());
     ASSERT_TRUE(botao->isEnabled());
@@ -133,7 +133,7 @@ TEST_F(RomaneioTeclado, TheDrawnSlipButtonPreviewsLayoutN)
     detalhe->PageControl2Change(detalhe->PageControl2);
     QCoreApplication::processEvents();
     auto* botao = qobject_cast<QAbstractButton*>(
-        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Lotes.Romaneio).SpeedButton3));
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(PartesDe(detalhe->Lotes).Romaneio).SpeedButton3));
     ASSERT_NE(botao, nullptr);
     zepta::test::VigiaModal vigia;
     bool visto = false;
