@@ -78,16 +78,4 @@ std::string MensagemValorNaoPositivo(const std::string& valor, const std::string
     return valor.empty() ? "Informe um valor maior que zero" + nome : "Valor deve ser maior que zero: " + valor + nome;
 }
 
-void RecusaNaoPositivo(const platform::db::Value& valor, const std::string& campo)
-{
-    using Kind = platform::db::Value::Kind;
-    std::optional<double> numero;
-    if (valor.kind() == Kind::Text)
-        numero = platform::sys::tryStrToFloat(valor.asText());
-    else if (valor.kind() == Kind::Integer || valor.kind() == Kind::Number)
-        numero = valor.asNumber();
-    if (numero && *numero <= 0)
-        Recusar(MensagemValorNaoPositivo(valor.asText(), campo));
-}
-
 } // namespace zepta

@@ -46,8 +46,5 @@ void RecusaSe(const std::optional<Recusa>& recusa, platform::ui::Component* tela
 // its field as the refusals of a number at entry do: "Valor deve ser maior que zero: -500 (campo
 // "Fazenda")"; an empty value asks for one.
 std::string MensagemValorNaoPositivo(const std::string& valor, const std::string& campo);
-// The refusal of a typed number at zero or below in a grid column's validation (a text that is no
-// number is left to the field's own check).
-void RecusaNaoPositivo(const platform::db::Value& valor, const std::string& campo);
 
 } // namespace zepta

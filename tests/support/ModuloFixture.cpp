@@ -1,4 +1,5 @@
 #include "tests/support/ModuloFixture.h"
+#include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -10,6 +11,14 @@ namespace zepta::test {
 DriverDoModulo::DriverDoModulo()
     : ScriptedDriver([](const std::string& what) { ADD_FAILURE() << what; })
 {
+}
+
+void DriverDoModulo::EsperaErro(const std::string& texto)
+{
+    OnModal("F_Erro", [texto](platform::ui::TForm& f) {
+        EXPECT_EQ(static_cast<zepta::frame::TF_Erro&>(f).Memo1->Text(), texto);
+        f.Close();
+    });
 }
 
 void ModuloTest::SetUp()

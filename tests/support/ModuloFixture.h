@@ -13,6 +13,9 @@ namespace zepta::test {
 class DriverDoModulo : public platform::ui::ScriptedDriver {
 public:
     DriverDoModulo();
+    // The next modal is the error dialog showing `texto` (a value its field cannot hold); it is
+    // closed.
+    void EsperaErro(const std::string& texto);
 };
 
 class ModuloTest : public DbTest {

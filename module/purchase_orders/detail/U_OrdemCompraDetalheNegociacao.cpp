@@ -7,6 +7,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/common/U_Consulta.h"
+#include "module/common/U_DominioCampo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/purchase_orders/lots/U_OrdemCompraNegociacaoRegras.h"
@@ -91,6 +92,9 @@ void Negociacao::ligaNegociacao()
                               "PESO_FAZENDA_LIQUIDO", "RENDIMENTO"})
             d.FieldByName(c).SetDisplayFormat("##,###,##0.00");
     };
+    // the lot's prices multiply by the farm weight and the yield: neither is taken at 0 or below
+    DominioPositivo(Q_LoteAbateNegociacao, "PESO_FAZENDA");
+    DominioPositivo(Q_LoteAbateNegociacao, "RENDIMENTO_NEGOCIADO");
     Q_LoteAbateNegociacao.BeforePost = [this](db::DataSet& d) { Q_LoteAbateNegociacaoBeforePost(d); };
     Q_LoteAbateNegociacao.AfterPost = [this](db::DataSet& d) { Q_LoteAbateNegociacaoAfterPost(d); };
     PreparaConsulta(Q_TotaisNegociacaoPesoVivo, "Q_TotaisNegociacaoPesoVivo", kTotaisNegociacaoPesoVivo);
@@ -115,11 +119,6 @@ void Negociacao::ligaNegociacao()
         {"RENDIMENTO_NEGOCIADO", "Negociado", 3, true},
         {"RENDIMENTO", "Real", 3, false},
     };
-    // the lot's prices multiply by the farm weight and the yield: neither is taken at 0 or below
-    const auto positivo = [](ui::TcxGridDBColumn& coluna, db::Variant& valor, std::string&, bool&) {
-        RecusaNaoPositivo(valor, coluna.Caption());
-    };
-    ui::table::Table celulas;
     for (const auto& c : colunas) {
         ui::TcxGridDBBandedColumn* col =
             g.CreateBandedColumn(std::string("cxGrid6DBBandedTableView1") + c.campo, c.banda);
@@ -127,12 +126,7 @@ void Negociacao::ligaNegociacao()
         col->SetCaption(c.titulo);
         col->SetEditable(c.editavel);
         col->SetWidth(std::string(c.campo) == "ESPECIE" ? 160 : 80);
-        if (c.editavel)
-            celulas.push_back(ui::table::Bind(
-                col->Name(),
-                ui::table::When(&ui::TcxGridDBColumn::Properties, &ui::ColumnProperties::OnValidate, positivo)));
     }
-    ui::table::Build(contexto_.Dono, celulas);
     g.OptionsData.Inserting = false;
     g.OptionsData.Deleting = false;
     g.OptionsView.GroupByBox = false;
@@ -214,10 +208,8 @@ void Negociacao::Q_LoteAbateNegociacaoBeforePost(db::DataSet& d)
     const auto titulo = [this](const char* campo) {
         return c_.cxGrid6DBBandedTableView1->GetColumnByFieldName(campo)->Caption();
     };
-    if (fazenda.IsNull() || fazenda.AsFloat() <= 0)
-        Recusar(MensagemValorNaoPositivo(fazenda.AsString(), titulo("PESO_FAZENDA")));
-    if (!negociado.IsNull() && negociado.AsFloat() <= 0)
-        Recusar(MensagemValorNaoPositivo(negociado.AsString(), titulo("RENDIMENTO_NEGOCIADO")));
+    if (fazenda.IsNull())
+        Recusar(MensagemValorNaoPositivo("", titulo("PESO_FAZENDA")));
     const ResultadoNegociacaoLote r = CalculaNegociacaoLote({
         .PesoFazenda = fazenda.AsFloat(),
         .DescontoQuilos = d.FieldByName("DESCONTO_QUILOS").AsFloat(),

@@ -13,8 +13,6 @@
 #include "platform/ui/Application.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
-#include "module/frame/U_Erro.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -365,15 +363,6 @@ TEST(TituloPagarCabecalhoRecusas, TextosTiposEFoco)
 
 namespace {
 
-// A refusal of a value the field cannot hold, shown by the error dialog.
-void EsperaRecusaDoCampo(zepta::test::DriverDoModulo& driver, const std::string& texto)
-{
-    driver.OnModal("F_Erro", [texto](platform::ui::TForm& f) {
-        EXPECT_EQ(static_cast<zepta::frame::TF_Erro&>(f).Memo1->Text(), texto);
-        f.Close();
-    });
-}
-
 // Each field of the "Documento" page is named by the caption right before it on its line, a sign
 // ("%") with the caption before it: a refusal of "x" typed there names that field.
 TEST_F(TituloCabecalho, CadaCampoDoDocumentoRecusaComOSeuProprioNome)
@@ -394,7 +383,7 @@ TEST_F(TituloCabecalho, CadaCampoDoDocumentoRecusaComOSeuProprioNome)
     }
     // Typed: the refusal carries that name, and the field keeps its value.
     const std::string antes = campo("MORA_DIARIA").AsString();
-    EsperaRecusaDoCampo(driver, "Número inválido: x (campo \"Mora Diária\")");
+    driver.EsperaErro("Número inválido: x (campo \"Mora Diária\")");
     doc.DBEdit9->SetFocus();
     doc.DBEdit9->UserSetText("x");
     doc.DBEdit12->SetFocus();

@@ -6,8 +6,6 @@
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 
-#include "module/frame/U_Erro.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,15 +19,6 @@ namespace db = platform::db;
 namespace sys = platform::sys;
 using platform::db::Value;
 using namespace zepta::payables;
-
-// A refusal of a value the field cannot hold, shown by the error dialog.
-void EsperaErro(zepta::test::DriverDoModulo& driver, const std::string& texto)
-{
-    driver.OnModal("F_Erro", [texto](platform::ui::TForm& f) {
-        EXPECT_EQ(static_cast<zepta::frame::TF_Erro&>(f).Memo1->Text(), texto);
-        f.Close();
-    });
-}
 
 TEST(ComplementoOcorrencia, PorTipoECampo)
 {
@@ -278,9 +267,9 @@ TEST_F(TituloOcorrencias, OComplementoSoGuardaONumeroOuADataDoSeuTipo)
             tipo(d, c.tipo);
             d.WimbelMaskEdit1->SetFocus();
             d.WimbelMaskEdit1->UserSetText(c.texto);
-            EsperaErro(driver, c.recusa);
+            driver.EsperaErro(c.recusa);
             d.DBMemo1->SetFocus();
-            EsperaErro(driver, c.recusa);
+            driver.EsperaErro(c.recusa);
             d.B_Grava->UserClick();
             EXPECT_TRUE(d.Visible()) << "the row stays in the dialog";
             d.MainTable->Cancel();

@@ -178,7 +178,7 @@ TEST_F(DetalheNegociacao, AFarmWeightOrYieldAtZeroOrBelowIsRefusedAndTheLotKeeps
     };
     for (const auto& c : celulas) {
         SCOPED_TRACE(c.digitado);
-        driver.Answer(ui::mrOk, c.mensagem);
+        driver.EsperaErro(c.mensagem);
         EXPECT_FALSE(v.UserEditCell(v.FocusedRowIndex(), v.GetColumnByFieldName(c.campo), c.digitado));
         EXPECT_NE(n.FieldByName(c.campo).AsFloat(), std::stod(c.digitado)) << "the cell keeps its value";
     }
@@ -198,8 +198,17 @@ TEST_F(DetalheNegociacao, AFarmWeightOrYieldAtZeroOrBelowIsRefusedAndTheLotKeeps
         n.Cancel();
         ControlesDe(d->Negociacao).bNegociacaoPesoVivoLote->Click();
         n.FieldByName(g.campo).SetValue(g.valor);
-        driver.Answer(ui::mrOk, g.mensagem);
-        EXPECT_THROW(n.Post(), platform::sys::SilentAbort);
+        if (g.valor.isNull()) {
+            driver.Answer(ui::mrOk, g.mensagem); // a rule of the save: its warning
+            EXPECT_THROW(n.Post(), platform::sys::SilentAbort);
+        } else {
+            try { // the field's own rule, as when it is typed
+                n.Post();
+                ADD_FAILURE() << "stored";
+            } catch (const platform::sys::ConvertError& e) {
+                EXPECT_EQ(std::string(e.what()), g.mensagem);
+            }
+        }
         driver.VerifyAllUsed();
         EXPECT_EQ(n.State(), db::DataSetState::Edit);
     }

@@ -136,8 +136,8 @@ TEST_F(NegociacaoVista, TheBandsAreDrawnAndTheFarmWeightAndYieldAreTypedAndStore
     EXPECT_DOUBLE_EQ(doLote("RENDIMENTO_NEGOCIADO"), 54);
 }
 
-// A negative farm weight typed in its cell and left with Enter: a message names the column and
-// the value, the editor stays, and the lot and its prices are as they were.
+// A negative farm weight typed in its cell and left with Enter: the error dialog names the column
+// and the value, the editor stays, and the lot and its prices are as they were.
 TEST_F(NegociacaoVista, ANegativeFarmWeightIsRefusedOnLeavingItsCellNamingTheColumn)
 {
     ASSERT_NE(grade, nullptr);
@@ -156,8 +156,10 @@ TEST_F(NegociacaoVista, ANegativeFarmWeightIsRefusedOnLeavingItsCellNamingTheCol
     QCoreApplication::processEvents();
     zepta::test::Teclas("-500");
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "\"Fazenda\" opens an editor";
-    zepta::test::RespondeMensagem(QString::fromUtf8("Valor deve ser maior que zero: -500 (campo \"Fazenda\")"));
+    std::string mensagem;
+    zepta::test::RespondeErro(mensagem);
     zepta::test::Tecla(Qt::Key_Return);
+    EXPECT_EQ(mensagem, "Valor deve ser maior que zero: -500 (campo \"Fazenda\")");
     EXPECT_TRUE(v.Editing()) << "the editor stays with what was typed";
     zepta::test::Tecla(Qt::Key_Escape);
     detalhe->Negociacao.Q_LoteAbateNegociacao.Cancel();

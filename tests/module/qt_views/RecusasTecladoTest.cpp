@@ -1,7 +1,9 @@
 // Values typed and left with Tab on real Qt widgets: a date, a date and time or a number that its
 // field refuses is refused at once naming the caption beside the edit (the focus stays), the
-// only stop of a dialog included; a date typed as its digits alone is taken.
+// only stop of a dialog included; a date typed as its digits alone is taken; a letter in a whole
+// number is not taken.
 #include "tests/module/AcessoAba.h"
+#include "module/payables/banks/U_BancoCopiaConfigBoleto.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
@@ -60,6 +62,13 @@ TEST_F(RecusasTeclado, AValueItsFieldRefusesIsRefusedOnTabNamingItsCaption)
         {"dead", [] { return po::MortosLoteDemonstracao(&ui::Application()); },
          [](ui::TForm& f) -> ui::TWinControl* { return static_cast<po::TF_LoteAbateQuantidadeMortos&>(f).DBEdit9; },
          "a", "Número inválido: a (campo \"Mortos Sequestro\")"},
+        // a bank number takes digits alone: a letter typed among them never reaches the edit
+        {"layout copy",
+         [] { return ui::TForm::Create<zepta::payables::TF_BancoCopiaConfigBoleto>(&ui::Application()); },
+         [](ui::TForm& f) -> ui::TWinControl* {
+             return static_cast<zepta::payables::TF_BancoCopiaConfigBoleto&>(f).edtBancoDestino;
+         },
+         "34z1", "", "341"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.tela) + " " + caso.digitado);
