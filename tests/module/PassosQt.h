@@ -19,12 +19,14 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zepta::test {
 
@@ -48,6 +50,38 @@ inline void Clica(platform::ui::TControl& c)
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
     else
         QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// A person's click at a point of a widget as the window system delivers it: to the topmost native
+// window under the point, which covers the plain widgets of its parent whatever they ask, and
+// there to the widget Qt finds at the point.
+inline void ClicaComoOSistema(QWidget& w, QPoint p)
+{
+    QWidget* janela = w.window();
+    const QPoint ponto = w.mapTo(janela, p);
+    QWidget* alvo = janela;
+    for (bool desceu = true; desceu;) {
+        desceu = false;
+        // the native windows under this one: later ones in the tree stand above earlier ones
+        std::vector<QWidget*> nativas;
+        std::function<void(QWidget*)> junta = [&](QWidget* pai) {
+            for (QObject* o : pai->children())
+                if (auto* f = qobject_cast<QWidget*>(o); f && !f->isWindow() && f->isVisible()) {
+                    if (f->internalWinId() != 0)
+                        nativas.push_back(f);
+                    else
+                        junta(f);
+                }
+        };
+        junta(alvo);
+        for (auto it = nativas.rbegin(); it != nativas.rend() && !desceu; ++it)
+            if (QRect((*it)->mapTo(janela, QPoint(0, 0)), (*it)->size()).contains(ponto)) {
+                alvo = *it;
+                desceu = true;
+            }
+    }
+    QTest::mouseClick(alvo->windowHandle(), Qt::LeftButton, {}, ponto - alvo->mapTo(janela, QPoint(0, 0)));
+    QCoreApplication::processEvents();
 }
 
 // Keys to whatever widget has the focus now (a grid, its open cell editor): each character goes
