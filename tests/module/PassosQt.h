@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTableView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -82,6 +84,34 @@ inline void ClicaComoOSistema(QWidget& w, QPoint p)
     }
     QTest::mouseClick(alvo->windowHandle(), Qt::LeftButton, {}, ponto - alvo->mapTo(janela, QPoint(0, 0)));
     QCoreApplication::processEvents();
+}
+
+// The cells of a grid whose text the grid draws cut: "row r, column c: text" for each one whose
+// text, in its font, needs more than its column's width.
+inline std::vector<std::string> CelulasCortadas(const QTableView& t)
+{
+    std::vector<std::string> cortadas;
+    const QAbstractItemModel* m = t.model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex i = m->index(r, c);
+            const QString texto = m->data(i).toString();
+            if (t.isColumnHidden(c) || texto.isEmpty())
+                continue;
+            QStyleOptionViewItem celula;
+            celula.initFrom(t.viewport());
+            const QVariant letra = m->data(i, Qt::FontRole);
+            celula.font = letra.isValid() ? letra.value<QFont>() : t.font();
+            celula.fontMetrics = QFontMetrics(celula.font);
+            celula.features = QStyleOptionViewItem::HasDisplay;
+            celula.text = texto;
+            const int precisa = t.style()->sizeFromContents(QStyle::CT_ItemViewItem, &celula, QSize(), &t).width();
+            if (t.columnWidth(c) < precisa)
+                cortadas.push_back("row " + std::to_string(r) + ", column " + std::to_string(c) + ": " +
+                                   texto.toStdString() + " (" + std::to_string(t.columnWidth(c)) + " px for " +
+                                   std::to_string(precisa) + ")");
+        }
+    return cortadas;
 }
 
 // Keys to whatever widget has the focus now (a grid, its open cell editor): each character goes
