@@ -319,9 +319,10 @@ private:
     bool dropOnRelease_ = false; // the model's list waits for the mouse button to come up
 };
 
-// A column's width: the one asked for, widened where its header caption needs more, so that no
-// caption shows cut.
-void SetColumnWidth(QTableView* t, int section, int width)
+// A column's width: the one asked for, widened where its header caption or the longest text its
+// cells show in their format (a date and time, a number, a list's item) needs more, so that
+// neither shows cut.
+void SetColumnWidth(QTableView* t, int section, int width, const std::vector<std::string>& longest = {})
 {
     QHeaderView* h = t->horizontalHeader();
     QStyleOptionHeader opt;
@@ -330,7 +331,20 @@ void SetColumnWidth(QTableView* t, int section, int width)
     opt.text = t->model() ? t->model()->headerData(section, Qt::Horizontal).toString() : QString();
     // room for the sort mark a title click may show
     opt.sortIndicator = QStyleOptionHeader::SortDown;
-    const int need = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
+    int need = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
+    for (const std::string& text : longest) {
+        if (text.empty())
+            continue;
+        QStyleOptionViewItem cell;
+        cell.initFrom(t->viewport());
+        cell.font = t->font();
+        cell.fontMetrics = QFontMetrics(cell.font);
+        cell.features = QStyleOptionViewItem::HasDisplay;
+        cell.text = ToQt(text);
+        need = std::max(need,
+                        t->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), t).width() +
+                            (t->showGrid() ? 1 : 0));
+    }
     t->setColumnWidth(section, std::max(width > 0 ? width : h->sectionSize(section), need));
 }
 
@@ -516,7 +530,7 @@ struct CxGridView : GridViewBase {
         t->verticalHeader()->setVisible(v && v->OptionsView.Indicator);
         const auto cols = Columns();
         for (size_t i = 0; i < cols.size(); ++i)
-            SetColumnWidth(t, static_cast<int>(i), cols[i]->Width());
+            SetColumnWidth(t, static_cast<int>(i), cols[i]->Width(), v->LongestTexts(*cols[i]));
         if (v && v->OptionsView.ColumnAutoWidth)
             t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         // Bands over the header and the footer summaries under the rows.
@@ -592,7 +606,7 @@ struct DBGridView : GridViewBase {
         t->verticalHeader()->setVisible(Grid().Options & ui::dgIndicator);
         t->setShowGrid(Grid().Options & (ui::dgColLines | ui::dgRowLines));
         for (int i = 0; i < Grid().ColumnCount(); ++i)
-            SetColumnWidth(t, i, Grid().Columns(i).Width);
+            SetColumnWidth(t, i, Grid().Columns(i).Width, {Grid().LongestText(i)});
         ShowCell(Grid().CurrentRow(), Grid().SelectedIndex(), Grid().Editor());
     }
 };

@@ -55,6 +55,11 @@ void EnsureApplication(bool offscreen)
     } else if (auto why = NoDisplayReason()) {
         throw NoDisplay(*why);
     }
+    // A window shown over a modal one becomes its child window (FormView::ShowWindow); its own
+    // native window must not turn the modal window's controls into native ones: a native window
+    // is stacked by the window system above the plain widgets it covers, so the focus mark would
+    // come up over the control it surrounds and take the clicks meant for it.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     new QApplication(gArgc, gArgv); // lives until the process ends
 }
 

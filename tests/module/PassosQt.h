@@ -12,19 +12,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTableView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zepta::test {
 
@@ -48,6 +52,66 @@ inline void Clica(platform::ui::TControl& c)
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
     else
         QTest::mouseClick(w, Qt::LeftButton);
+}
+
+// A person's click at a point of a widget as the window system delivers it: to the topmost native
+// window under the point, which covers the plain widgets of its parent whatever they ask, and
+// there to the widget Qt finds at the point.
+inline void ClicaComoOSistema(QWidget& w, QPoint p)
+{
+    QWidget* janela = w.window();
+    const QPoint ponto = w.mapTo(janela, p);
+    QWidget* alvo = janela;
+    for (bool desceu = true; desceu;) {
+        desceu = false;
+        // the native windows under this one: later ones in the tree stand above earlier ones
+        std::vector<QWidget*> nativas;
+        std::function<void(QWidget*)> junta = [&](QWidget* pai) {
+            for (QObject* o : pai->children())
+                if (auto* f = qobject_cast<QWidget*>(o); f && !f->isWindow() && f->isVisible()) {
+                    if (f->internalWinId() != 0)
+                        nativas.push_back(f);
+                    else
+                        junta(f);
+                }
+        };
+        junta(alvo);
+        for (auto it = nativas.rbegin(); it != nativas.rend() && !desceu; ++it)
+            if (QRect((*it)->mapTo(janela, QPoint(0, 0)), (*it)->size()).contains(ponto)) {
+                alvo = *it;
+                desceu = true;
+            }
+    }
+    QTest::mouseClick(alvo->windowHandle(), Qt::LeftButton, {}, ponto - alvo->mapTo(janela, QPoint(0, 0)));
+    QCoreApplication::processEvents();
+}
+
+// The cells of a grid whose text the grid draws cut: "row r, column c: text" for each one whose
+// text, in its font, needs more than its column's width.
+inline std::vector<std::string> CelulasCortadas(const QTableView& t)
+{
+    std::vector<std::string> cortadas;
+    const QAbstractItemModel* m = t.model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex i = m->index(r, c);
+            const QString texto = m->data(i).toString();
+            if (t.isColumnHidden(c) || texto.isEmpty())
+                continue;
+            QStyleOptionViewItem celula;
+            celula.initFrom(t.viewport());
+            const QVariant letra = m->data(i, Qt::FontRole);
+            celula.font = letra.isValid() ? letra.value<QFont>() : t.font();
+            celula.fontMetrics = QFontMetrics(celula.font);
+            celula.features = QStyleOptionViewItem::HasDisplay;
+            celula.text = texto;
+            const int precisa = t.style()->sizeFromContents(QStyle::CT_ItemViewItem, &celula, QSize(), &t).width();
+            if (t.columnWidth(c) < precisa)
+                cortadas.push_back("row " + std::to_string(r) + ", column " + std::to_string(c) + ": " +
+                                   texto.toStdString() + " (" + std::to_string(t.columnWidth(c)) + " px for " +
+                                   std::to_string(precisa) + ")");
+        }
+    return cortadas;
 }
 
 // Keys to whatever widget has the focus now (a grid, its open cell editor): each character goes

@@ -218,6 +218,11 @@ std::string TDBGrid::DisplayText(int row, int column) const
     return rows::DisplayText(Value(row, column), f);
 }
 
+std::string TDBGrid::LongestText(int column) const
+{
+    return column >= 0 && column < ColumnCount() ? rows::LongestText(Columns(column).Field()) : std::string();
+}
+
 CellStyle TDBGrid::CellStyleAt(int row, int column) const
 {
     CellStyle s;

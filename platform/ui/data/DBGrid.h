@@ -106,6 +106,8 @@ public:
     int CurrentRow() const;
     db::Variant Value(int row, int column) const;
     std::string DisplayText(int row, int column) const;
+    // The longest text a column's cells show in their field's format, for its width (RowAccess.h).
+    std::string LongestText(int column) const;
     CellStyle CellStyleAt(int row, int column) const;
 
     // A person's actions.

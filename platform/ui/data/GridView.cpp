@@ -778,6 +778,16 @@ std::vector<std::string> TcxGridDBTableView::ListTexts(const TcxGridDBColumn& c)
     return texts;
 }
 
+std::vector<std::string> TcxGridDBTableView::LongestTexts(const TcxGridDBColumn& c) const
+{
+    if (c.Properties.HasList())
+        return ListTexts(c);
+    if (c.Properties.Kind == EditorKind::CheckBox)
+        return {};
+    std::string longest = rows::LongestText(c.Field(), c.Properties.DisplayFormat);
+    return longest.empty() ? std::vector<std::string> {} : std::vector<std::string> {std::move(longest)};
+}
+
 bool TcxGridDBTableView::ShowEdit(std::optional<std::string> start, bool dropDown)
 {
     if (!focusedColumn_ || FocusedRowIndex() < 0 || !CanEditCell(*focusedColumn_))

@@ -271,6 +271,9 @@ public:
 
     // The descriptions a lookup cell's list offers, in the list's order (a combo cell: its items).
     std::vector<std::string> ListTexts(const TcxGridDBColumn& c) const;
+    // The texts a column is wide enough to show whole: its list's (a combo or lookup cell), else
+    // the longest its format shows (RowAccess.h); none where nothing bounds its values.
+    std::vector<std::string> LongestTexts(const TcxGridDBColumn& c) const;
 
     // ---- the cell editor: open over the focused cell while a person types into it ----
     // F2, Enter, a double click or a typed character opens it; Alt+Down or F4 opens a list

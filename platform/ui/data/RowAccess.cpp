@@ -2,6 +2,8 @@
 // filter lets through; without a filter they are the stored rows themselves.
 #include "platform/ui/data/RowAccess.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/ui/Controls.h"
+#include "platform/sys/DateTime.h"
 
 namespace platform::ui::rows {
 
@@ -64,6 +66,22 @@ std::string DisplayText(const Variant& v, const db::Field* f, const std::string&
     if (date && f && f->DataType() == db::FieldType::Date)
         return sys::dateToStr(v.asDate());
     return Text(v);
+}
+
+std::string LongestText(const db::Field* f, const std::string& format)
+{
+    if (!f)
+        return {};
+    if (db::isDateType(f->DataType())) {
+        // 28/12/2088 23:58:58: wide digits in every place
+        const double hora = (23 * 3600 + 58 * 60 + 58) / 86400.0;
+        const double data = f->DataType() == db::FieldType::Time ? hora : sys::encodeDate(2088, 12, 28) + hora;
+        return DisplayText(Variant::date(data), f, format);
+    }
+    const std::string& fmt = format.empty() ? f->DisplayFormat() : format;
+    if (db::isNumericType(f->DataType()) && !fmt.empty())
+        return LongestNumber(fmt);
+    return {};
 }
 
 int Count(db::DataSet& ds)

@@ -62,6 +62,10 @@ std::string Text(const Variant& v);
 // A row's value as a grid cell shows it: through `format` (or the field's display format) for
 // numbers and dates, else as Text.
 std::string DisplayText(const Variant& v, const db::Field* f, const std::string& format = {});
+// The longest text a value of the field shows as a grid cell shows it: a date (and time) of wide
+// digits, a number through `format` (or the field's display format); empty where no format bounds
+// its values (a name, a number shown as stored).
+std::string LongestText(const db::Field* f, const std::string& format = {});
 
 // True while rows are being walked (a filter handler may look at the dataset).
 bool Reading();

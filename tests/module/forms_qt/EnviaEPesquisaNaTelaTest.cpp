@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include "tests/support/CaminhosTeste.h"
 
 namespace {
@@ -121,40 +122,64 @@ TEST_F(EnviaEPesquisaNaTela, PesquisaFicaAoLadoENarraALista)
         EXPECT_EQ(m.FieldByName("Situação").AsString(), "PE");
 }
 
+// The workspace as the host shows it, modal, each test's steps run inside its loop; the
+// workspace is closed after them, whatever they found.
+class PesquisaSobreAreaModal : public zepta::test::TelaQt {
+protected:
+    void NaAreaDeTrabalho(const std::function<void(zepta::purchase_orders::TF_OrdemCompra&)>& passos)
+    {
+        bool rodou = false;
+        zepta::test::QuandoModal([&](QWidget* janela) {
+            rodou = true;
+            struct Fecha {
+                QWidget* janela;
+                ~Fecha() { janela->close(); }
+            } fecha {janela};
+            ASSERT_NE(F_OrdemCompra, nullptr);
+            ASSERT_EQ(janela, WidgetQt(*F_OrdemCompra));
+            passos(*F_OrdemCompra);
+        });
+        zepta::frame::Ex_F_OrdemCompra(true);
+        EXPECT_TRUE(rodou);
+    }
+    zepta::test::VigiaModal vigia;
+};
+
 // A search that finds nothing empties the calendar; with the search closed by its window's X,
-// Localiza brings the cards back and a card clicked is marked, its buttons enabled.
-TEST_F(EnviaEPesquisaNaTela, AfterAnEmptySearchLocalizaBringsBackCardsThatCanBeMarked)
+// Localiza brings the cards back and a card clicked where it is drawn is marked, its buttons
+// enabled.
+TEST_F(PesquisaSobreAreaModal, AfterAnEmptySearchLocalizaBringsBackCardsThatCanBeMarked)
 {
-    auto& tela = *F_OrdemCompra;
-    Clica(*tela.B_Pesquisa_Principal);
-    QCoreApplication::processEvents();
-    auto* p = zepta::purchase_orders::F_OrdemCompraPesquisa;
-    ASSERT_NE(p, nullptr);
-    Digita(*p->NumEdit6, "9999");
-    Clica(*p->SpeedButton1);
-    EXPECT_TRUE(tela.MainTable.IsEmpty());
-    EXPECT_EQ(tela.DBPlanner2->ItemCount(), 0);
-    EXPECT_FALSE(tela.B_Altera->Enabled());
-    WidgetQt(*p)->close(); // the window's X
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(p->Visible());
-    Clica(*tela.B_Localiza);
-    ASSERT_GT(tela.DBPlanner2->ItemCount(), 0);
-    // a click on the first card of the first day in view, as a person clicks it
-    ui::TDBPlanner& calendario = *tela.DBPlanner2;
-    int posicao = -1;
-    for (int i = 0; i < calendario.ItemCount(); ++i)
-        if (calendario.ColumnOfDate(calendario.Items(i).ItemStartTime) == calendario.FirstVisibleColumn())
-            posicao = posicao < 0 ? calendario.Items(i).ItemPos : std::min(posicao, calendario.Items(i).ItemPos);
-    ASSERT_GE(posicao, 0) << "no card on the first day in view";
-    auto* area = qobject_cast<QAbstractScrollArea*>(WidgetQt(calendario));
-    ASSERT_NE(area, nullptr);
-    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(12, 36 + posicao * 84 + 20));
-    QCoreApplication::processEvents();
-    ASSERT_NE(tela.DBPlanner2->SelectedItem(), nullptr);
-    EXPECT_EQ(tela.DBPlanner2->SelectedItem()->DBKey, tela.MainTable.FieldByName("Número Ordem Compra").AsString());
-    for (ui::TSpeedButton* b : {tela.B_Altera, tela.B_Exclui, tela.B_Print, tela.b_enviar, tela.btnReprogramar})
-        EXPECT_TRUE(b->Enabled()) << b->Name();
+    NaAreaDeTrabalho([](zepta::purchase_orders::TF_OrdemCompra& tela) {
+        Clica(*tela.B_Pesquisa_Principal);
+        QCoreApplication::processEvents();
+        auto* p = zepta::purchase_orders::F_OrdemCompraPesquisa;
+        ASSERT_NE(p, nullptr);
+        Digita(*p->NumEdit6, "9999");
+        Clica(*p->SpeedButton1);
+        EXPECT_TRUE(tela.MainTable.IsEmpty());
+        EXPECT_EQ(tela.DBPlanner2->ItemCount(), 0);
+        EXPECT_FALSE(tela.B_Altera->Enabled());
+        WidgetQt(*p)->close(); // the window's X
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(p->Visible());
+        Clica(*tela.B_Localiza);
+        ASSERT_GT(tela.DBPlanner2->ItemCount(), 0);
+        // a click on the first card of the first day in view, where the calendar draws it
+        ui::TDBPlanner& calendario = *tela.DBPlanner2;
+        int posicao = -1;
+        for (int i = 0; i < calendario.ItemCount(); ++i)
+            if (calendario.ColumnOfDate(calendario.Items(i).ItemStartTime) == calendario.FirstVisibleColumn())
+                posicao = posicao < 0 ? calendario.Items(i).ItemPos : std::min(posicao, calendario.Items(i).ItemPos);
+        ASSERT_GE(posicao, 0) << "no card on the first day in view";
+        auto* area = qobject_cast<QAbstractScrollArea*>(WidgetQt(calendario));
+        ASSERT_NE(area, nullptr);
+        zepta::test::ClicaComoOSistema(*area->viewport(), QPoint(12, 36 + posicao * 84 + 20));
+        ASSERT_NE(tela.DBPlanner2->SelectedItem(), nullptr);
+        EXPECT_EQ(tela.DBPlanner2->SelectedItem()->DBKey, tela.MainTable.FieldByName("Número Ordem Compra").AsString());
+        for (ui::TSpeedButton* b : {tela.B_Altera, tela.B_Exclui, tela.B_Print, tela.b_enviar, tela.btnReprogramar})
+            EXPECT_TRUE(b->Enabled()) << b->Name();
+    });
 }
 
 } // namespace

@@ -126,6 +126,22 @@ TEST_F(DescontosVista, LinkedBySpeciesThenPercentageChanged)
     EXPECT_EQ(vinculos(" AND PERCENTUAL_DESCONTO = 1.75 AND USUARIO_ALTERACAO = USER"), 1);
 }
 
+// A discount changed today shows its date and time whole in the tab's grid, as every other cell.
+TEST_F(DescontosVista, TheGridShowsEachCellWhole)
+{
+    db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_TABELA_DESCONTO (ID_OC_TABELA_DESCONTO, ID_ORDEM_COMPRA_GADO,"
+                 " ID_TABELA_DESCONTO, PERCENTUAL_DESCONTO, DATA_CRIACAO, USUARIO_CRIACAO, DATA_ALTERACAO,"
+                 " USUARIO_ALTERACAO) VALUES (ZEPTA_PEC.SQ_ORDEM_COMPRA_TABELA_DESCONT.NEXTVAL,"
+                 " (SELECT MIN(ID_ORDEM_COMPRA_GADO) FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE SITUACAO = 'PE'"
+                 " AND CODIGO_EMPRESA = 1), 2, 12.5, TRUNC(SYSDATE) + 0.9, 'DEMO', TRUNC(SYSDATE) + 0.9, 'DEMO')");
+    abreNaAbaDescontos();
+    auto* grade = qobject_cast<QTableView*>(WidgetQt(*ControlesDe(detalhe->TabelaDesconto).DBGridTabelaDesconto));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    const auto cortadas = zepta::test::CelulasCortadas(*grade);
+    EXPECT_TRUE(cortadas.empty()) << ::testing::PrintToString(cortadas);
+}
+
 // A letter in "% Desconto" and the dialog left by Esc, by the window's close button or by Sair
 // (Alt+S): the refusal is not repeated; the question is, and "Não" drops the typed value and
 // closes, storing nothing.

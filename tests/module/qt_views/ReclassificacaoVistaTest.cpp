@@ -182,6 +182,25 @@ TEST_F(ReclassificacaoVista, ALookupCellsListDroppedByADoubleClickShowsEachItemW
     zepta::test::Tecla(Qt::Key_Escape);
 }
 
+// Two typings that differ only past their first word each show whole in their column, told apart.
+TEST_F(ReclassificacaoVista, EachTypingShowsWholeInItsColumn)
+{
+    db().execute("INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, ATIVO)"
+                 " VALUES (301, 'MORTO VIAGEM', 1)");
+    db().execute("INSERT INTO ZEPTA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, DESCRICAO, ATIVO)"
+                 " VALUES (302, 'MORTO SEQUESTRO', 1)");
+    duasPesagens(0);
+    db().execute("UPDATE ZEPTA_PEC.CARCACA_PESAGEM SET ID_TIPIFICACAO_GADO = 301 + ID_CARCACA_PESAGEM -"
+                 " (SELECT MIN(ID_CARCACA_PESAGEM) FROM ZEPTA_PEC.CARCACA_PESAGEM)");
+    auto* grade = abreDemonstracao();
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(celula(grade, 0, "TIPIFICACAO_A"), "MORTO VIAGEM");
+    EXPECT_EQ(celula(grade, 1, "TIPIFICACAO_A"), "MORTO SEQUESTRO");
+    const auto cortadas = zepta::test::CelulasCortadas(*grade);
+    EXPECT_TRUE(cortadas.empty()) << ::testing::PrintToString(cortadas);
+}
+
 TEST_F(ReclassificacaoVista, ClosingTheLotTakesTheTypedDeadCounts)
 {
     const double lote = db().queryValue("SELECT MIN(ID_LOTE_ABATE) FROM ZEPTA_PEC.LOTE_ABATE").asNumber();
