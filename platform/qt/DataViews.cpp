@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QStyleOptionHeader>
@@ -319,9 +320,14 @@ private:
     bool dropOnRelease_ = false; // the model's list waits for the mouse button to come up
 };
 
-// A column's width: the one asked for, widened where its header caption or the longest text its
-// cells show in their format (a date and time, a number, a list's item) needs more, so that
-// neither shows cut.
+// The rows a column's width is measured over: enough for a search's or a tab's rows, bounded so
+// that a long listing keeps each refresh cheap.
+constexpr int kMeasuredRows = 200;
+
+// A column's width: the one asked for, widened where its header caption, the longest text its
+// cells show in their format (a date and time, a number, a list's item) or the longest text its
+// rows show now needs more, so that none shows cut; the rows' texts widen it to half the screen at
+// most (a longer one, a memo's, is read in its row).
 void SetColumnWidth(QTableView* t, int section, int width, const std::vector<std::string>& longest = {})
 {
     QHeaderView* h = t->horizontalHeader();
@@ -332,18 +338,41 @@ void SetColumnWidth(QTableView* t, int section, int width, const std::vector<std
     // room for the sort mark a title click may show
     opt.sortIndicator = QStyleOptionHeader::SortDown;
     int need = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), h).width();
-    for (const std::string& text : longest) {
-        if (text.empty())
-            continue;
+    const auto cellNeed = [t](const QString& text, const QFont& font) {
         QStyleOptionViewItem cell;
         cell.initFrom(t->viewport());
-        cell.font = t->font();
-        cell.fontMetrics = QFontMetrics(cell.font);
+        cell.font = font;
+        cell.fontMetrics = QFontMetrics(font);
         cell.features = QStyleOptionViewItem::HasDisplay;
-        cell.text = ToQt(text);
-        need = std::max(need,
-                        t->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), t).width() +
-                            (t->showGrid() ? 1 : 0));
+        cell.text = text;
+        return t->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), t).width() +
+            (t->showGrid() ? 1 : 0);
+    };
+    for (const std::string& text : longest)
+        if (!text.empty())
+            need = std::max(need, cellNeed(ToQt(text), t->font()));
+    if (const QAbstractItemModel* m = t->model()) {
+        // the widest of the rows' texts, each in its own font, measured once
+        QString widest;
+        QFont widestFont = t->font();
+        int widestAdvance = 0;
+        for (int r = 0, n = std::min(m->rowCount(), kMeasuredRows); r < n; ++r) {
+            const QModelIndex i = m->index(r, section);
+            const QString text = m->data(i).toString();
+            if (text.isEmpty())
+                continue;
+            const QVariant f = m->data(i, Qt::FontRole);
+            const QFont font = f.isValid() ? f.value<QFont>() : t->font();
+            if (const int a = QFontMetrics(font).horizontalAdvance(text); a > widestAdvance) {
+                widestAdvance = a;
+                widest = text;
+                widestFont = font;
+            }
+        }
+        if (!widest.isEmpty()) {
+            const int room = t->screen() ? t->screen()->availableGeometry().width() / 2 : INT_MAX;
+            need = std::max(need, std::min(cellNeed(widest, widestFont), room));
+        }
     }
     t->setColumnWidth(section, std::max(width > 0 ? width : h->sectionSize(section), need));
 }

@@ -271,11 +271,10 @@ void Monitoramento::ligaMonitoramento()
         const char* campo;
         const char* titulo;
     };
-    // Wide enough for the title, a date with its time, or a message.
+    // A message or an opinion starts wider; the grid widens each column to its title and texts.
     const auto largura = [](ui::TColumn& c) {
         const std::string f = c.FieldName;
-        c.Width = f.rfind("DATA_", 0) == 0 ? 150 : f == "MENSAGEM" || f == "PARECER" ? 260 : 90;
-        c.Width = std::max<int>(c.Width, 8 * int(c.Title.Caption.size()) + 12);
+        c.Width = f == "MENSAGEM" || f == "PARECER" ? 260 : 90;
     };
     for (const Coluna& c : {Coluna {"ID_SOLICITACAO", "ID"},
                             {"DATA_SOLICITACAO", "Data"},

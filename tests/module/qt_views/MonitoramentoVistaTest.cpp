@@ -20,6 +20,7 @@
 namespace {
 
 namespace ui = platform::ui;
+namespace db = platform::db;
 namespace po = zepta::purchase_orders;
 using namespace monitoramentotest;
 
@@ -37,6 +38,15 @@ protected:
     {
         return qobject_cast<QAbstractButton*>(zepta::test::FrontEndQt().WidgetOf(c));
     }
+    // The detail shown on its monitoring tab; the grid of its requests.
+    QTableView* MostraSolicitacoes()
+    {
+        detalhe->Show();
+        detalhe->PageControl2->SetActivePage(detalhe->tabMonitoramento);
+        QCoreApplication::processEvents();
+        return qobject_cast<QTableView*>(
+            zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Monitoramento).grdSolicitacao));
+    }
     std::unique_ptr<ServicoMonitoramento> servico = std::make_unique<ServicoMonitoramento>();
     po::TF_OrdemCompraDetalhe* detalhe = nullptr;
 };
@@ -49,11 +59,7 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
                       R"({"error":false,"insert_id":345,"status_solicitacao":"1","status":"Recebida"})");
     detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
     CadastraIds(db(), std::to_string(static_cast<long long>(detalhe->IdOrdem())));
-    detalhe->Show();
-    detalhe->PageControl2->SetActivePage(detalhe->tabMonitoramento);
-    QCoreApplication::processEvents();
-    auto* grade = qobject_cast<QTableView*>(
-        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Monitoramento).grdSolicitacao));
+    QTableView* grade = MostraSolicitacoes();
     ASSERT_NE(grade, nullptr);
     const int antes = grade->model()->rowCount();
     EXPECT_EQ(botao(*ControlesDe(detalhe->Cabecalho.Termos).btnIntegracaoNicePlanet)->text(),
@@ -89,6 +95,30 @@ TEST_F(MonitoramentoVista, NovaSolicitacaoPeloDialogoDePrioridadeApareceNaGrade)
     EXPECT_TRUE(linha.contains(QString::fromUtf8("Em Análise"))) << linha.join("|").toStdString();
     EXPECT_EQ(botao(*ControlesDe(detalhe->Cabecalho.Termos).btnIntegracaoNicePlanet)->text(),
               QString::fromUtf8("Consultar Monitoramento"));
+}
+
+// A request refused for want of data, with the service's long reason, shows both whole.
+TEST_F(MonitoramentoVista, TheMonitoringRequestsShowTheirSituationAndMessageWhole)
+{
+    db().execute("UPDATE ZEPTA_PEC.PARAMETRO_ORDEM_COMPRA_GADO SET UTILIZA_INTEGRACAO_NICEPLANET = 1");
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    const db::Value ordem(static_cast<double>(detalhe->IdOrdem()));
+    db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_MONITORAMENTO (ID_ORDEM_COMPRA_MONITORAMENTO,"
+                 " ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL, ID_SOLICITACAO, DATA_SOLICITACAO,"
+                 " USUARIO_SOLICITACAO, SITUACAO_SOLICITACAO, MENSAGEM)"
+                 " SELECT 880001, ID_ORDEM_COMPRA_GADO, ID_PROPRIEDADE_RURAL, '345', SYSDATE, 'DEMO', '3',"
+                 " 'Autenticação SMGEO - Recurso autenticacao não parametrizado na QuorvantAPI!'"
+                 " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", ordem}});
+    QTableView* grade = MostraSolicitacoes();
+    ASSERT_NE(grade, nullptr);
+    QStringList linha;
+    for (int r = 0; r < grade->model()->rowCount(); ++r)
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            linha << grade->model()->data(grade->model()->index(r, c)).toString();
+    EXPECT_TRUE(linha.contains("Dados Insuficientes")) << linha.join("|").toStdString();
+    const auto cortadas = zepta::test::CelulasCortadas(*grade);
+    EXPECT_TRUE(cortadas.empty()) << ::testing::PrintToString(cortadas);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -131,6 +132,32 @@ TEST_F(RecebimentoTeclado, ANumberThatIsNoReceiptOrderLinksNothing)
                         .isNull());
     }
     po::F_OrdemCompra->MainTable.Cancel();
+}
+
+// The receipt search lists each receipt order's origin whole.
+TEST_F(RecebimentoTeclado, TheReceiptSearchShowsEachOriginWhole)
+{
+    db().execute("UPDATE ZEPTA.CONFIG_ZEPTA SET UTILIZA_ORDEM_RECEBIMENTO = 1");
+    db().execute("INSERT INTO ZEPTA_PEC.ORDEM_COMPRA_GADO (ID_ORDEM_COMPRA_GADO, CODIGO_EMPRESA, TIPO_REGISTRO,"
+                 " PROCEDENCIA, SITUACAO) VALUES (880001, 1, 'R', 'Fazenda São José da Boa Esperança', 'PE')");
+    detalhe = static_cast<po::TF_OrdemCompraDetalhe*>(po::DetalheDemonstracao(&ui::Application()));
+    detalhe->Show();
+    QCoreApplication::processEvents();
+    std::vector<std::string> cortadas;
+    int linhas = 0;
+    zepta::test::QuandoModal([&](QWidget* pesquisa) {
+        auto grades = pesquisa->findChildren<QTableView*>();
+        ASSERT_EQ(grades.size(), 1);
+        linhas = grades.front()->model()->rowCount();
+        cortadas = zepta::test::CelulasCortadas(*grades.front());
+        pesquisa->close();
+    });
+    qobject_cast<QAbstractButton*>(
+        zepta::test::FrontEndQt().WidgetOf(*ControlesDe(detalhe->Cabecalho.Recebimento).bPesquisaOrdemRecebimento))
+        ->click();
+    QCoreApplication::processEvents();
+    EXPECT_GE(linhas, 1);
+    EXPECT_TRUE(cortadas.empty()) << ::testing::PrintToString(cortadas);
 }
 
 } // namespace
