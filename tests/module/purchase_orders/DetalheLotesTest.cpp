@@ -52,6 +52,15 @@ protected:
         d->PageControl2->SetActivePage(d->TabSheet12);
         d->PageControl2Change(d->PageControl2);
     }
+    // The lots tab on its live-weight price page; the page's price rows.
+    db::Query& abrePesoVivo()
+    {
+        abreLotes();
+        auto& precos = PartesDe(d->Lotes).Precos;
+        ControlesDe(precos).PageControlPrecosLote->SetActivePage(ControlesDe(precos).TabSheetPesoVivo);
+        precos.PageControlPrecosLoteChange(ControlesDe(precos).PageControlPrecosLote);
+        return precos.Q_LoteAbatePreco;
+    }
     void loginComo(const char* usuario, const char* senha)
     {
         driver.OnModal("F_LoginOrdemCompra", [usuario, senha](ui::TForm& f) {
@@ -135,11 +144,7 @@ TEST_F(DetalheLotes, LotPriceSaveRecomputesAndRefusesBadRows)
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0 WHERE ID_ORDEM_COMPRA_GADO = :id",
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
-    abreLotes();
-    ControlesDe(PartesDe(d->Lotes).Precos)
-        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
-    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
-    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
+    db::Query& p = abrePesoVivo();
     ASSERT_EQ(p.RecordCount(), 2);
     // too many settled heads: refused, the row stays in edit
     p.Edit();
@@ -187,11 +192,7 @@ TEST_F(DetalheLotes, AGrossWeightAtOrBelowZeroIsRefusedTypedAndSaved)
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0 WHERE ID_ORDEM_COMPRA_GADO = :id",
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V'");
-    abreLotes();
-    ControlesDe(PartesDe(d->Lotes).Precos)
-        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
-    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
-    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
+    db::Query& p = abrePesoVivo();
     ASSERT_FALSE(p.IsEmpty());
     const double peso = gravado("PESO"), funrural = gravado("VALOR_DESCONTO_FUNRURAL");
     p.Edit();
@@ -223,11 +224,7 @@ TEST_F(DetalheLotes, AStoredPriceRowCarriesTheFunruralOfItsNewTotal)
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V', PERCENTUAL_APROVEITAMENTO = 53,"
                  " DESCONTO = 0, DESCONTO_PESO = 0");
     db().execute("UPDATE ZEPTA_PEC.PARAMETROS SET DIGITA_FUNRURAL_ORDEM_COMPRA = 1");
-    abreLotes();
-    ControlesDe(PartesDe(d->Lotes).Precos)
-        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
-    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
-    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
+    db::Query& p = abrePesoVivo();
     ASSERT_FALSE(p.IsEmpty());
     const double taxa = d->Itens.AliquotaFunrural() > 0 ? d->Itens.AliquotaFunrural() / 100 : 0.023;
     struct Passo {
@@ -257,11 +254,7 @@ TEST_F(DetalheLotes, APriceSaveKeepsTheDiscountAndSettledHeadsAnotherWorkstation
     db().execute("UPDATE ZEPTA_PEC.ORDEM_COMPRA_GADO SET PESO_MORTO = 0 WHERE ID_ORDEM_COMPRA_GADO = :id",
                  {{"id", db::Value(ordem())}});
     db().execute("UPDATE ZEPTA_PEC.LOTE_ABATE_PRECO SET TIPO_PESO = 'V', DESCONTO = NULL, QUANTIDADE_ACERTO = NULL");
-    abreLotes();
-    ControlesDe(PartesDe(d->Lotes).Precos)
-        .PageControlPrecosLote->SetActivePage(ControlesDe(PartesDe(d->Lotes).Precos).TabSheetPesoVivo);
-    PartesDe(d->Lotes).Precos.PageControlPrecosLoteChange(ControlesDe(PartesDe(d->Lotes).Precos).PageControlPrecosLote);
-    db::Query& p = PartesDe(d->Lotes).Precos.Q_LoteAbatePreco;
+    db::Query& p = abrePesoVivo();
     ASSERT_EQ(p.RecordCount(), 2);
     const db::Value linha(p.FieldByName("ID_LOTE_ABATE_PRECO").AsFloat());
     EXPECT_EQ(p.FieldByName("DESCONTO EFETUADO").AsFloat(), 0) << "an empty discount shows 0";
