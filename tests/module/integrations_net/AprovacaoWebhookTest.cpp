@@ -280,8 +280,9 @@ TEST_F(AprovacaoWebhook, EveryFailureOfTheServiceLeavesTheOrderAsItWasWithItsRea
             std::lock_guard<std::mutex> lock(mutex);
             ASSERT_EQ(corpos.size(), c.contrarioEnviado ? 2u : 1u);
             EXPECT_NE(corpos[0].find(R"("operacao":"insert")"), std::string::npos);
-            if (c.contrarioEnviado)
+            if (c.contrarioEnviado) {
                 EXPECT_NE(corpos[1].find(R"("operacao":"delete")"), std::string::npos);
+            }
         }
     }
 }

@@ -252,8 +252,9 @@ TEST(ModalidadePaginas, AtualizacaoDoFornecedor)
         const auto d = DecideAtualizaFornecedor(c.e);
         EXPECT_EQ(d.Atualiza, c.atualiza) << c.e.Banco.value_or(0) << " " << c.e.Forma;
         EXPECT_NE(d.Recusa.has_value(), c.atualiza.has_value());
-        if (d.Recusa)
+        if (d.Recusa) {
             EXPECT_EQ(d.Recusa->Tipo, platform::ui::MsgDlgType::Warning);
+        }
     }
 }
 

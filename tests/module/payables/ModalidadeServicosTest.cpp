@@ -184,8 +184,9 @@ TEST_F(ServicosNaTela, EscolhasNasPaginasComOsItensEOsEstadosDaForma)
                         ASSERT_NE(r, nullptr) << e.Controle;
                         EXPECT_LT(e.Item, r->ItemCount()) << e.Controle;
                     }
-                    if (e.Estado == Est::SomenteLeitura)
+                    if (e.Estado == Est::SomenteLeitura) {
                         EXPECT_NE(dynamic_cast<ui::TDBRadioGroup*>(c), nullptr) << e.Controle;
+                    }
                 }
 }
 

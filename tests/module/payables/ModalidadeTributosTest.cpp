@@ -225,8 +225,9 @@ TEST(ModalidadeTributos, PaineisPorBancoEGuia)
         EXPECT_EQ(p->RotuloExercicio, c.rotulo) << onde;
         EXPECT_EQ(p->TamanhoExercicio, c.tamanho) << onde;
         EXPECT_EQ(p->ReferenciaHabilitada, c.referencia) << onde;
-        if (c.oculta)
+        if (c.oculta) {
             EXPECT_EQ(p->OcultaFavorecido, *c.oculta) << onde;
+        }
     }
 }
 

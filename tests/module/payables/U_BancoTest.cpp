@@ -178,8 +178,9 @@ TEST(BancoCopia, BanksAndTypesRefusedWithTheFocusWhereTheFaultIs)
     for (const auto& c : casos) {
         const std::optional<zepta::Recusa> r = RecusaBancosDaCopia(c.origem, c.destino);
         EXPECT_EQ(r ? r->Mensagem : "", c.mensagem) << c.origem << " -> " << c.destino;
-        if (r)
+        if (r) {
             EXPECT_EQ(r->Foco, "edtBancoDestino");
+        }
     }
     EXPECT_FALSE(RecusaTiposDaCopia(false, true));
     const std::optional<zepta::Recusa> nenhum = RecusaTiposDaCopia(false, false);

@@ -92,8 +92,9 @@ TEST(CodigoBarrasBoleto, ChecksBarCodesAndTypeableLinesOfSeveralBanks)
         // Any one digit changed is caught, by the general digit or by a field digit. The general
         // digit 1 stands for three remainders, so one change of the Bradesco code slips through.
         for (std::size_t i = 0; i < 44; ++i)
-            if (std::string(b.banco) != "237" || i != 32)
+            if (std::string(b.banco) != "237" || i != 32) {
                 EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.barra, i), CodigoBarra), erro(kMsgBarra)) << i;
+            }
         for (std::size_t i = 0; i < 47; ++i)
             EXPECT_EQ(ConfereCodigoBoleto(trocaDigito(b.linha, i), LinhaDigitavel), erro(kMsgLinha)) << i;
         // The bar code is no typeable line and the other way round.

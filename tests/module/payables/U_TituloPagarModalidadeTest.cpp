@@ -1280,10 +1280,12 @@ TEST_F(TelaModalidade, NomesDaLinhaNovaSeguemSeusCodigos)
         EXPECT_TRUE(q.FieldByName("ID_TIPO_CODBAR").IsNull());
         for (AbaControles& a : t.Abas)
             for (PaginaControles& p : a.Lista) {
-                if (p.RotuloBanco)
+                if (p.RotuloBanco) {
                     EXPECT_EQ(p.RotuloBanco->Caption(), "BANCO DO BRASIL") << p.Pagina->Name();
-                if (p.RotuloTipoCodBar)
+                }
+                if (p.RotuloTipoCodBar) {
                     EXPECT_EQ(p.RotuloTipoCodBar->Caption(), "") << p.Pagina->Name();
+                }
             }
     });
 }
@@ -1606,8 +1608,9 @@ TEST_F(ModalidadeDeCadaBanco, LinhaDeCadaListaGravadaDuasVezesSemMudar)
                 m.Reabre();
                 gravaSemMudar(m, id, [&](TF_Titulo_Pagar_Detalhe_Modalidade& t) {
                     for (const auto& [coluna, valor] : guardada)
-                        if (const db::Field* f = q.FindField(coluna))
+                        if (const db::Field* f = q.FindField(coluna)) {
                             EXPECT_EQ(sys::trim(f->AsString()), sys::trim(valor)) << "shown: " << coluna;
+                        }
                     forma = formaMostrada(t, aba);
                 });
                 EXPECT_EQ(LinhaGuardada(id), guardada) << "save " << vez << " with nothing typed";
@@ -1724,8 +1727,9 @@ TEST_F(ModalidadeDeCadaBanco, TipoPessoaSegueODocumentoEmCadaPagina)
                     fixa->UserSelect(0);
                 else if (auto* listada = t.FindComponent<ui::TDBLookupComboBox>(aba.FormaLancamento))
                     listada->UserSelect(0);
-                if (q.FieldByName("CNPJ_CPF_FAVORECIDO").AsString() == d.documento)
+                if (q.FieldByName("CNPJ_CPF_FAVORECIDO").AsString() == d.documento) {
                     EXPECT_EQ(q.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), d.tipo) << "form chosen";
+                }
             }
             q.Cancel();
             t.B_Sair->Click();

@@ -303,10 +303,11 @@ TEST_F(CaminhosDemoDetalhe, TheScheduleCountsItsDaysBySexAndNumbersANewLotAfterT
         ControlesDe(d->Lotes).SpeedButton39->UserClick();
         driver.VerifyAllUsed();
         EXPECT_TRUE(viu);
-        if (c.novo)
+        if (c.novo) {
             EXPECT_EQ(db().queryValue("SELECT NUMERO_LOTE FROM ZEPTA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = 35")
                           .asNumber(),
                       maior + 1);
+        }
         d->Free();
         F_OrdemCompraDetalhe = nullptr;
     }

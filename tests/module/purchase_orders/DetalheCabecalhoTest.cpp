@@ -74,8 +74,9 @@ TEST_F(Cabecalho, AssessorExitFillsTheNameOrRefusesByTheEntitysStateAndRole)
             digitaESai(ControlesDe(d->Cabecalho.Partes).DBEdit1, c.codigo, ControlesDe(d->Cabecalho.Termos).DBEdit4),
             c.sai);
         EXPECT_EQ(campo("Código Assessor").AsString(), c.codigoDepois);
-        if (c.nome != nullptr)
+        if (c.nome != nullptr) {
             EXPECT_EQ(campo("Assessor Pecuário").AsString(), c.nome);
+        }
         EXPECT_EQ(driver.Messages().size(), *c.mensagem ? 1u : 0u);
         driver.VerifyAllUsed();
         if (!c.sai)
@@ -321,8 +322,9 @@ TEST_F(Cabecalho, SlaughterForOtherOwnersDefaultsTheResponsibleOnlyWhileInsertin
         ControlesDe(d->Cabecalho.Termos).cxDBRadioGroup1->UserSelect(0);
         EXPECT_EQ(campo("TIPO_ABATE").AsString(), "P");
         EXPECT_FALSE(ControlesDe(d->Cabecalho.Partes).PNL_ResponsavelAbate->Visible());
-        if (insere)
+        if (insere) {
             EXPECT_TRUE(campo("CODIGO_RESPONSAVEL_ABATE").IsNull()) << "cleared with its panel";
+        }
     }
 }
 

@@ -107,8 +107,9 @@ TEST_F(DetalheItens, TotalsGroupTheItemsByTheirRates)
         EXPECT_DOUBLE_EQ(m.FieldByName("CABECA").AsFloat(), c.cabecas);
         EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_ICMS").AsFloat(), c.icms);
         EXPECT_EQ(m.FieldByName("VALOR_FUNRURAL").IsNull(), !c.funrural.has_value());
-        if (c.funrural)
+        if (c.funrural) {
             EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_FUNRURAL").AsFloat(), *c.funrural);
+        }
         EXPECT_DOUBLE_EQ(m.FieldByName("ALIQUOTA_FUNRURAL").AsFloat(), 0);
         EXPECT_DOUBLE_EQ(m.FieldByName("ALIQUOTA_ICMS").AsFloat(), 0);
         fecha(d);

@@ -149,8 +149,9 @@ TEST(EscalaRegras, FechamentoDaPrevisaoPorSituacaoDosPedidos)
             EXPECT_FALSE(r.has_value());
         else
             ASSERT_TRUE(r.has_value()) << c.recusa;
-        if (r)
+        if (r) {
             EXPECT_NE(r->Mensagem.find(c.recusa), std::string::npos) << r->Mensagem;
+        }
     }
 }
 

@@ -276,8 +276,9 @@ TEST(LotesRegras, ReleaseChecksInTheirOrder)
         LiberacaoDepois l = completo;
         muda(l);
         const auto r = RegraLiberacaoDepoisDaConfirmacao(l);
-        if (r)
+        if (r) {
             EXPECT_TRUE(emCaixa(r)) << r->Mensagem;
+        }
         return r ? r->Mensagem : std::string();
     };
     const std::string fim = "\rProcesso Interrompido";

@@ -139,8 +139,9 @@ protected:
         EXPECT_EQ(r.text, mensagem);
         EXPECT_EQ(r.type, tipo);
         EXPECT_EQ(r.style == ui::MessageRequest::Style::Box, caixa);
-        if (caixa)
+        if (caixa) {
             EXPECT_EQ(r.title, "Atenção");
+        }
         driver.VerifyAllUsed();
     }
 };

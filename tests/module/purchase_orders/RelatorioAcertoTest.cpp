@@ -201,8 +201,9 @@ TEST_F(RelatorioAcerto, EveryTextIsDrawnWholeAndUfShowsTheTownsState)
                 for (const rpt::DrawOp& op : p.ops)
                     if (auto* o = std::get_if<rpt::TextOp>(&op)) {
                         textos.insert(o->text);
-                        if (o->w > 0)
+                        if (o->w > 0) {
                             EXPECT_LE(m->width(o->font, o->text), o->w + 1e-6) << o->text;
+                        }
                     }
             EXPECT_TRUE(textos.count(c.total)) << "the grand total, whole";
             EXPECT_TRUE(textos.count("UF:"));

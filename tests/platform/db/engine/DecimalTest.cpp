@@ -119,9 +119,10 @@ TEST(DecimalTranslation, IntegerAndDateArithmeticAndPlainComparisonsStaySQLitesO
     for (const Case& c : cases) {
         const std::string out = sqlite(c.sql);
         EXPECT_NE(out.find(c.written), std::string::npos) << c.sql << "\n" << out;
-        if (c.native)
+        if (c.native) {
             for (const char* f : {"ZADD", "ZSUB", "ZMUL", "ZDIV", "ZSUM"})
                 EXPECT_EQ(out.find(f), std::string::npos) << out;
+        }
     }
 }
 

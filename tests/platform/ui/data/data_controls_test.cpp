@@ -395,8 +395,9 @@ TEST_F(DataControlsTest, ADateEditTakesItsDigitsAloneAndARefusalNamesItsCaption)
         if (*c.shown) {
             EXPECT_TRUE(form->UserFocus(other));
             EXPECT_EQ(c.edit->Text(), c.shown);
-            if (c.edit == date)
+            if (c.edit == date) {
                 EXPECT_EQ(orders.FieldByName("DAY").AsDateTime(), platform::sys::encodeDate(2027, 1, 15));
+            }
         } else {
             driver.Answer(mrOk, c.refusal);
             EXPECT_FALSE(form->UserFocus(other));
