@@ -431,7 +431,6 @@ ContextoAbaItens TF_OrdemCompraDetalhe::contextoItens(const ContextoDetalhe& con
             [this](db::DataSet& item) { Cotas.StatusPrecoItem(item); },
             [this] { Grava(); },
             [this] { Pagamento.ReabreFormas(); },
-            [this] { Pagamento.AtualizaParcelasFormaPagamento(); },
             [this] { return Botoes.habilitaBotaoInclui(); },
             [this] { return Botoes.AutorizaAlteracaoNegociacao(); }};
 }

@@ -168,7 +168,6 @@ void Itens::ligaItens()
     };
     for (const ColunaItem& c : kColunasItens)
         c_.DBGrid13->AddColumn(c.campo, c.titulo).Width = c.largura;
-    PreparaConsulta(Q_Totais, "Q_Totais", kTotaisOrdemCompra);
 }
 
 // ---- commission ----
@@ -284,24 +283,31 @@ void Itens::AtualizaComissaoItens()
 
 // ---- totals ----
 
+// The totals step, in the transaction open (an item's save) or in one of its own; the row then
+// shows what is stored, and its save does not write it again.
 void Itens::CalculaTotais()
 {
-    Q_Totais.Close();
-    Q_Totais.ParamByName("ID_ORDEM_COMPRA_GADO").SetAsFloat(contexto_.IdOrdem());
-    Q_Totais.Open();
     db::Query& m = contexto_.Ordem();
+    TotaisOrdemCompra t;
+    {
+        db::OwnTransaction transacao(*m.GetDatabase());
+        t = GravaTotaisOrdemCompra(*m.GetDatabase()->session().connection(), db::Variant(contexto_.IdOrdem()),
+                                   m.FieldByName("Empresa").Value());
+        transacao.commit();
+    }
     if (!m.InEditMode())
         m.Edit();
-    m.FieldByName("ALIQUOTA_FUNRURAL").SetAsFloat(0);
-    m.FieldByName("VALOR_FUNRURAL").SetValue(Q_Totais.FieldByName("VALOR_FUNRURAL").Value());
-    m.FieldByName("ALIQUOTA_ICMS").SetAsFloat(0);
-    m.FieldByName("REDUCAO_ICMS").SetAsFloat(0);
-    m.FieldByName("VALOR_ICMS").SetValue(Q_Totais.FieldByName("VALOR_ICMS").Value());
-    m.FieldByName("Valor Total").SetValue(Q_Totais.FieldByName("VALOR_TOTAL").Value());
-    m.FieldByName("CABECA").SetValue(Q_Totais.FieldByName("CABECAS").Value());
-    m.FieldByName("TOTAL_PAUTA").SetValue(Q_Totais.FieldByName("VALOR_PAUTA").Value());
-    // The instalments follow the new value.
-    contexto_.AtualizaParcelas();
+    m.TakeStoredValues({{"ALIQUOTA_FUNRURAL", db::Variant(0)},
+                        {"VALOR_FUNRURAL", t.ValorFunrural},
+                        {"ALIQUOTA_ICMS", db::Variant(0)},
+                        {"REDUCAO_ICMS", db::Variant(0)},
+                        {"VALOR_ICMS", t.ValorIcms},
+                        {"Valor Total", t.ValorTotal},
+                        {"VALOR_TOTAL", t.ValorTotal},
+                        {"CABECA", t.Cabecas},
+                        {"TOTAL_PAUTA", t.ValorPauta}});
+    // The instalments as the step stored them.
+    contexto_.ReabreFormasPagamento();
 }
 
 // ---- Funrural ----
@@ -387,6 +393,8 @@ template <class Acao> void Itens::usaDialogo(Acao acao)
 {
     ComDialogo(F_OrdemCompraItens, &contexto_.Dono, std::tuple {ContextoDoDialogo()}, [&](TF_OrdemCompraItens& d) {
         dialogo_ = &d;
+        // An item stored or deleted stores the order's totals in its own transaction.
+        d.OnCommit = [this](int) { CalculaTotais(); };
         try {
             acao(d);
         } catch (...) {
@@ -436,7 +444,6 @@ void Itens::SpeedButton6Click(ui::Component*)
     usaDialogo([this](TF_OrdemCompraItens& d) { d.NovoRegistro(Q_Item_Ordem_Compra_Gado); });
     contexto_.VinculaDescontoDoItem();
     contexto_.AtualizaAdiantamentos();
-    CalculaTotais();
 }
 
 // The audit row of a change is written once the action is allowed, as the action done.
@@ -458,7 +465,6 @@ void Itens::SpeedButton11Click(ui::Component*)
     });
     contexto_.VinculaDescontoDoItem();
     contexto_.AtualizaAdiantamentos();
-    CalculaTotais();
 }
 
 void Itens::SpeedButton13Click(ui::Component*)
@@ -483,7 +489,6 @@ void Itens::SpeedButton13Click(ui::Component*)
     contexto_.RemoveDescontoDaEspecie(contexto_.Ordem().FieldByName("Empresa").AsFloat(), especie, contexto_.IdOrdem(),
                                       chave);
     contexto_.AtualizaAdiantamentos();
-    CalculaTotais();
 }
 
 void Itens::Q_Item_Ordem_Compra_GadoAfterInsert(db::DataSet& d)

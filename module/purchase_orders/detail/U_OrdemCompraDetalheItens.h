@@ -44,11 +44,9 @@ struct ContextoAbaItens {
     std::function<void(double empresa, double especie, double ordem, double item)> RemoveDescontoDaEspecie;
     std::function<void()> AtualizaAdiantamentos;
     std::function<void(platform::db::DataSet&)> StatusPrecoItem;
-    // Steps of the detail: saves the order row; reopens the payment forms; stores the payment forms'
-    // instalments of the order's new value.
+    // Steps of the detail: saves the order row; reopens the payment forms.
     std::function<void()> GravaOrdem;
     std::function<void()> ReabreFormasPagamento;
-    std::function<void()> AtualizaParcelas;
     // The buttons' rules: items may still be added under supervision; the negotiated value may
     // change (false after a message).
     std::function<bool()> IncluiSupervisionado;
@@ -91,14 +89,15 @@ public:
     platform::db::UpdateSQL Upd_Item_Ordem_Compra;
     platform::db::DataSource DS_Item_Ordem_Compra_Gado;
     using TComissaoEspecie = purchase_orders::TComissaoEspecie;
-    platform::db::Query Q_Totais;
     // The assessor's commission type and whether it is a percentage per species.
     TComissaoEspecie ComissaoEspecie(const std::string& codigoAssessor);
     // The species' rate under the commission type; an error naming the type when it has none.
     double aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado);
     // False, after a warning, when the company validates negotiated species and a lot is closed.
     bool validarLoteEncerradoComNegociacaoOC();
-    // Recomputes the order's value, heads, tax-table value, ICMS and Funrural from its items.
+    // Stores the order's value, heads, tax-table value, ICMS and Funrural, and its instalments,
+    // from its stored items (the order's totals step), and shows them on the order row. Runs in
+    // the save of every item change.
     void CalculaTotais();
     void atualizaAliquotaFunrural();
     void DigitaValorComissao();

@@ -385,14 +385,9 @@ void Pagamento::AtualizaParcelasFormaPagamento()
     db::Query& f = Q_Forma_Pagamento;
     if (!f.Active())
         return;
-    ParcelaOrdemCompra parcela {.Empresa = contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value(),
-                                .ValorTotal = contexto_.Ordem().FieldByName("Valor Total").AsFloat()};
-    db::Connection& conexao = *f.GetDatabase()->session().connection();
-    for (f.First(); !f.Eof(); f.Next()) {
-        parcela.Id = f.FieldByName("ID_FORMA_PAGAMEN_ORDEM_COMPRA").Value();
-        parcela.Ordem = f.FieldByName("ID_ORDEM_COMPRA_GADO").Value();
-        GravaParcelaOrdemCompra(conexao, parcela);
-    }
+    GravaParcelasOrdemCompra(*f.GetDatabase()->session().connection(), db::Variant(contexto_.IdOrdem()),
+                             contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value(),
+                             contexto_.Ordem().FieldByName("Valor Total").AsFloat());
     f.Close();
     f.Open();
 }

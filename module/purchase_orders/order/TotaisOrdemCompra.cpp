@@ -3,9 +3,51 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/sys/Rounding.h"
 
+#include <string>
+#include <vector>
+
 namespace zepta::purchase_orders {
 
 namespace db = platform::db;
+
+TotaisOrdemCompra GravaTotaisOrdemCompra(db::Connection& c, const db::Value& ordem, const db::Value& empresa)
+{
+    std::string totais;
+    for (const char* linha : kTotaisOrdemCompra)
+        totais.append(linha).append("\n");
+    db::Statement st = c.prepare(totais);
+    st.bind("id_ordem_compra_gado", ordem);
+    st.step();
+    const TotaisOrdemCompra t {.ValorTotal = st.value(0),
+                               .ValorPauta = st.value(1),
+                               .Cabecas = st.value(2),
+                               .ValorIcms = st.value(3),
+                               .ValorFunrural = st.value(4)};
+    c.execute("UPDATE /*PRG# 3362*/ ZEPTA_PEC.ORDEM_COMPRA_GADO SET ALIQUOTA_FUNRURAL = 0, VALOR_FUNRURAL = :FUNRURAL,"
+              " ALIQUOTA_ICMS = 0, REDUCAO_ICMS = 0, VALOR_ICMS = :ICMS, VALOR_TOTAL = :TOTAL, CABECA = :CABECAS,"
+              " TOTAL_PAUTA = :PAUTA WHERE ID_ORDEM_COMPRA_GADO = :ID",
+              {{"FUNRURAL", t.ValorFunrural},
+               {"ICMS", t.ValorIcms},
+               {"TOTAL", t.ValorTotal},
+               {"CABECAS", t.Cabecas},
+               {"PAUTA", t.ValorPauta},
+               {"ID", ordem}});
+    GravaParcelasOrdemCompra(c, ordem, empresa, t.ValorTotal.asNumber());
+    return t;
+}
+
+void GravaParcelasOrdemCompra(db::Connection& c, const db::Value& ordem, const db::Value& empresa, double valorTotal)
+{
+    std::vector<db::Value> parcelas;
+    db::Statement f = c.prepare("SELECT /*PRG# 3362*/ ID_FORMA_PAGAMEN_ORDEM_COMPRA"
+                                " FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :ID"
+                                " ORDER BY ID_FORMA_PAGAMEN_ORDEM_COMPRA");
+    f.bind("ID", ordem);
+    while (f.step())
+        parcelas.push_back(f.value(0));
+    for (const db::Value& id : parcelas)
+        GravaParcelaOrdemCompra(c, {.Id = id, .Ordem = ordem, .Empresa = empresa, .ValorTotal = valorTotal});
+}
 
 double ValorParcela(double percentual, double valorTotal)
 {

@@ -6,6 +6,7 @@
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
+#include "module/purchase_orders/order/TotaisOrdemCompra.h"
 #include "module/purchase_orders/order/U_ColunasRelatorio.h"
 #include "platform/report/Render.h"
 #include "platform/sys/Documents.h"
@@ -55,8 +56,11 @@ const char* const kRelatorio =
     "       DECODE(C.TIPO_FRETE, 'C', 'A Cargo do Comprador', 'A Cargo do Produtor') FRETE,\n"
     "       I.ID_ITEM_ORDEM_COMPRA_GADO, I.ID_ESPECIE_GADO, EG.DESCRICAO ESPECIE_GADO, I.QUANTIDADE, I.PESO_MEDIO,\n"
     "       I.VALOR_PAUTA, I.VALOR_ARROBA, I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE VALOR_ITEM,\n"
-    "       NVL((SELECT SUM(IT.PESO_MEDIO * IT.VALOR_ARROBA * IT.QUANTIDADE) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO IT\n"
-    "             WHERE IT.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) TOTAL_ORDEM,\n"
+    "       (SELECT";
+// The order's total, then the rest of the statement.
+const char* const kRelatorioDepoisDoTotal =
+    "          FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO)"
+    " TOTAL_ORDEM,\n"
     "       NVL((SELECT SUM(IT.QUANTIDADE) FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO IT\n"
     "             WHERE IT.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) TOTAL_CABECAS,\n"
     "       PA.APROVACAO_ORDEM_COMPRA, POI.VALOR_BASE, POI.VALOR_MARGEM_NEGOCIACAO, PC.TERMO_DE_ACEITE,\n"
@@ -154,7 +158,7 @@ const ColunaRelatorio kColunasAdiantamentos[] = {
 TRelatorioOrdemCompra::TRelatorioOrdemCompra()
     : impl_(std::make_unique<Impl>(*this))
 {
-    PreparaConsulta(Q_Relatorio, "Q_Relatorio", kRelatorio);
+    PreparaConsulta(Q_Relatorio, "Q_Relatorio", {kRelatorio, kValorTotalOrdemCompra, kRelatorioDepoisDoTotal});
     PreparaConsulta(Q_RelatorioAdiantamento, "Q_RelatorioAdiantamento", kRelatorioAdiantamento);
 
     rpt::Report& r = ppReport1;

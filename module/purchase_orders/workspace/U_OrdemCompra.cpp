@@ -8,6 +8,7 @@
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompraCores.h"
+#include "module/purchase_orders/order/TotaisOrdemCompra.h"
 #include "module/purchase_orders/order/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/order/U_OrdemCompraEmail.h"
 #include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
@@ -86,11 +87,12 @@ const char* const kMainTable[] = {
     "C.CODIGO_EMPRESA, 'T') \"Distância Terra\",",
     "       ZEPTA_PEC.PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, "
     "C.CODIGO_EMPRESA, 'A') \"Distância Asfalto\",",
-    // "Valor Total" shows the items' total; the stored VALOR_TOTAL read beside it has a save write
-    // the total where the two differ.
-    "       NVL((SELECT ROUND(SUM(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE), 2) FROM "
-    "ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I",
-    "             WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO), 0) \"Valor Total\", C.VALOR_TOTAL,",
+    // "Valor Total" shows the order's total over its items; the stored VALOR_TOTAL read beside it
+    // has a save write the total where the two differ.
+    "       (SELECT",
+    kValorTotalOrdemCompra,
+    "          FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO I WHERE I.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO)",
+    "         \"Valor Total\", C.VALOR_TOTAL,",
     "       SUBSTR(ZEPTA_PEC.PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(C.SITUACAO), 1, 10) \"Descrição Situação\",",
     "       R.DESCRICAO \"Propriedade Rural\", CI.DESCRICAO \"Cidade\", CI.UF,",
     "       NVL(PG.VIAGENS, 0) \"Viagens\", NVL(C.KM_FRETE, 0) * NVL(PG.VIAGENS, 0) \"Total Km\",",

@@ -5,7 +5,9 @@
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/order/TotaisOrdemCompra.h"
 #include "module/purchase_orders/order/U_OrdemCompraItens.h"
+#include "platform/sys/Rounding.h"
 #include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
@@ -123,6 +125,80 @@ TEST_F(DetalheItensDialogo, AddChangeAndDeleteThroughTheDialogRecomputeTheTotals
     ControlesDe(d->Itens).SpeedButton13->Click();
     EXPECT_EQ(itens(), antes);
     EXPECT_DOUBLE_EQ(tela->MainTable.FieldByName("Valor Total").AsFloat(), total - 10 * 18 * 300);
+}
+
+// The order's total has one figure, to the cent, wherever it shows or is stored: an item whose
+// value has fractions of a cent, stored through the dialog, stores the order's rounded total and
+// its instalments in the item's own save, the order row shows that figure (as stored, nothing
+// left to write), and after the order's save the list read again, the items tab's strip and the
+// instalments all show it. A change of the item's heads moves them all together.
+TEST_F(DetalheItensDialogo, TheOrdersTotalIsOneFigureToTheCentStoredWithTheItemsSave)
+{
+    classifica(kEspecieNova);
+    db().execute("DELETE FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = :id",
+                 {{"id", db::Value(id)}});
+    for (int p : {30, 70})
+        db().execute(
+            "INSERT INTO ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+            " ID_ORDEM_COMPRA_GADO, CODIGO_FORMA_PAGAMENTO, FORMA_PAGAMENTO, SEQUENCIAL_ESPECIE_TITULO, DATA,"
+            " PORCENTAGEM, VALOR_PARCELA, CAIXA_DISPONIVEL) SELECT ZEPTA_PEC.SQ_FORMA_PAGAMENTO_COMPRA.NEXTVAL,"
+            " O.ID_ORDEM_COMPRA_GADO, 1, 'VI', 1, TRUNC(O.DATA_ABATE), :p, 0, 0"
+            " FROM ZEPTA_PEC.ORDEM_COMPRA_GADO O WHERE O.ID_ORDEM_COMPRA_GADO = :id",
+            {{"id", db::Value(id)}, {"p", db::Value(p)}});
+    const double outros = valor("SELECT NVL(SUM(QUANTIDADE * PESO_MEDIO * VALOR_ARROBA), 0)"
+                                " FROM ZEPTA_PEC.ITEM_ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id");
+    const auto confere = [&](double esperado, const char* quando) {
+        SCOPED_TRACE(quando);
+        db::Query& m = tela->MainTable;
+        EXPECT_DOUBLE_EQ(valor("SELECT VALOR_TOTAL FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"),
+                         esperado);
+        EXPECT_DOUBLE_EQ(m.FieldByName("Valor Total").AsFloat(), esperado);
+        EXPECT_DOUBLE_EQ(m.FieldByName("VALOR_TOTAL").AsFloat(), esperado);
+        EXPECT_EQ(ControlesDe(F_OrdemCompraDetalhe->Itens).DBTextTotalCompra->Caption(),
+                  m.FieldByName("Valor Total").DisplayText());
+        EXPECT_DOUBLE_EQ(valor("SELECT SUM(VALOR_PARCELA) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
+                               " WHERE ID_ORDEM_COMPRA_GADO = :id"),
+                         ValorParcela(30, esperado) + ValorParcela(70, esperado));
+        EXPECT_DOUBLE_EQ(valor("SELECT VALOR_PARCELA FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
+                               " WHERE ID_ORDEM_COMPRA_GADO = :id AND PORCENTAGEM = 30"),
+                         ValorParcela(30, esperado));
+    };
+
+    // 7 x 17.333 x 301.17 = 36,541.25727: the total has fractions of a cent.
+    driver.OnModal("F_OrdemCompraItens", [this](ui::TForm& t) {
+        auto& f = static_cast<TF_OrdemCompraItens&>(t);
+        preenche(f, "NEL", db::Variant(kEspecieNova), 7, 17.333, 301.17);
+        f.B_Grava->Click();
+        EXPECT_EQ(tela->MainTable.FieldByName("Valor Total").AsFloat(),
+                  valor("SELECT VALOR_TOTAL FROM ZEPTA_PEC.ORDEM_COMPRA_GADO WHERE ID_ORDEM_COMPRA_GADO = :id"))
+            << "stored by the item's own save";
+    });
+    ControlesDe(d->Itens).SpeedButton6->Click();
+    const double primeiro = platform::sys::roundToCents(outros + 7 * 17.333 * 301.17);
+    ASSERT_NE(primeiro, outros + 7 * 17.333 * 301.17);
+    confere(primeiro, "the item stored");
+    EXPECT_DOUBLE_EQ(tela->MainTable.FieldByName("Valor Total").OldValue().asNumber(), primeiro)
+        << "the row holds what is stored";
+
+    ASSERT_TRUE(d->Itens.Q_Item_Ordem_Compra_Gado.Locate("Código", db::Variant(kEspecieNova)));
+    driver.OnModal("F_OrdemCompraItens", [](ui::TForm& t) {
+        auto& f = static_cast<TF_OrdemCompraItens&>(t);
+        F_OrdemCompraDetalhe->Itens.Q_Item_Ordem_Compra_Gado.FieldByName("Quantidade").SetAsInteger(9);
+        f.B_Grava->Click();
+    });
+    ControlesDe(d->Itens).SpeedButton11->Click();
+    const double segundo = platform::sys::roundToCents(outros + 9 * 17.333 * 301.17);
+    confere(segundo, "the item changed");
+
+    // The order's save, then the list read again and the detail opened on it.
+    d->B_GravaClick(nullptr);
+    d->Free();
+    d = nullptr;
+    tela->MainTable.Close();
+    tela->MainTable.Open();
+    ASSERT_TRUE(tela->MainTable.Locate("Número Ordem Compra", db::Variant(id)));
+    d = mostra();
+    confere(segundo, "saved and read again");
 }
 
 // While the items dialog the tab opened shows the justification, a new item is not saved without
