@@ -129,8 +129,9 @@ TEST_F(NegociacaoVista, TheBandsAreDrawnAndTheFarmWeightAndYieldAreTypedAndStore
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr) << "\"Negociado\" opens an editor";
     zepta::test::Teclas("54");
     zepta::test::Tecla(Qt::Key_Down);
-    if (grade->model()->rowCount() > 1)
+    if (grade->model()->rowCount() > 1) {
         EXPECT_EQ(v.FocusedRowIndex(), 1);
+    }
     EXPECT_EQ(detalhe->Negociacao.Q_LoteAbateNegociacao.State(), db::DataSetState::Browse);
     EXPECT_DOUBLE_EQ(doLote("PESO_FAZENDA"), 10000);
     EXPECT_DOUBLE_EQ(doLote("RENDIMENTO_NEGOCIADO"), 54);
