@@ -505,6 +505,10 @@ void FormView::ShowWindow(bool modal)
         w->windowHandle()->setTransientParent(over_ ? over_->windowHandle() : nullptr);
     }
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (!w->isVisible())
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (auto* text = dynamic_cast<FittingLabel*>(l); text && l->window() == w)
+                text->FitText();
     SyncForm(ui::Prop::Bounds);
     LayoutAll();
     PlaceWindow();
@@ -938,6 +942,9 @@ private:
         if (!w)
             return nullptr;
         widgets.push_back(w);
+        auto* text = dynamic_cast<FittingLabel*>(w);
+        if (text)
+            text->SetLeast(item.stretch > 0 ? (item.chars > 0 ? CharsWidth(w, item.chars) : 0) : -1);
         if (item.chars > 0) {
             // The same count of characters gives the same width whatever the control, so a row of
             // titles lines up with the row of editors under it.
@@ -954,7 +961,8 @@ private:
                 list->setMinimumWidth(width);
                 list->setSizePolicy(QSizePolicy::Fixed, list->sizePolicy().verticalPolicy());
             } else if (item.stretch > 0) {
-                w->setMinimumWidth(width);
+                if (!text)
+                    w->setMinimumWidth(width);
             } else {
                 w->setFixedWidth(width);
             }
@@ -976,12 +984,16 @@ private:
             QWidget* w = Widget(*item.control, item);
             if (!w)
                 return;
-            // What fills takes the room it is given, whatever its content would like.
-            // (a container laid out in turn still needs the room its own content asks for, and
-            // so does a page control that fits its largest page).
+            // What fills takes the room it is given, whatever its content would like (a
+            // container laid out in turn still needs the room its own content asks for, and so
+            // does a page control that fits its largest page). A text keeps its whole width (see
+            // FittingLabel), and a page control whose pages scroll asks for its widest page's
+            // width, so that a window opens as wide as its pages ask; both take the height given.
             const auto* inner = dynamic_cast<const ui::TWinControl*>(item.control);
-            if (item.stretch > 0 && !(inner && (inner->GetLayout() || PagesLaidOut(*inner))))
-                w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+            if (item.stretch > 0 && !(inner && (inner->GetLayout() || PagesLaidOut(*inner)))) {
+                const bool asksWidth = dynamic_cast<FittingLabel*>(w) || item.control->InheritsFrom("TPageControl");
+                w->setSizePolicy(asksWidth ? QSizePolicy::Preferred : QSizePolicy::Ignored, QSizePolicy::Ignored);
+            }
             // Side by side, controls of their natural height sit on the row's middle line.
             const bool middle = horizontal && item.stretch == 0 && item.lines == 0 &&
                 !(view_.ViewOf(*item.control) && view_.ViewOf(*item.control)->FillsHeight());
@@ -1137,10 +1149,21 @@ void FormView::SizeWindow()
     layout->activate();
     if (w->isVisible())
         return;
-    // A sizeable window opens at the form's size, never below what its content needs.
+    // A sizeable window opens at the form's size, as wide as its content asks where the form
+    // sets less, and never below what its content needs; within the screen all the same. Until
+    // a window shows, Qt passes no change of its content's size up its layouts (a hidden widget's
+    // layout request waits): what they keep is asked again.
+    LayoutAll();
+    layout = w->layout();
+    if (!layout)
+        return;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        c->updateGeometry();
+    for (QLayout* l : w->findChildren<QLayout*>())
+        l->invalidate();
     QSize size = layout->totalSizeHint();
     if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0)
-        size = QSize(form_.Width(), form_.Height());
+        size = QSize(std::max(form_.Width(), size.width()), form_.Height());
     w->resize(WithinScreen(size.expandedTo(layout->totalMinimumSize()), layout->totalMinimumSize()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shared inside the Qt front end.
 #include "platform/qt/ControlView.h"
+#include <QLabel>
 #include <QPixmap>
 #include <QString>
 #include <functional>
@@ -35,6 +36,24 @@ bool TakesInputUnder(const QWidget* w, const QWidget* modal);
 bool StaysOnTopOver(const QWidget* below, bool blocking);
 
 void RegisterStandardWidget(const std::string& className, WidgetFactory factory);
+
+// A label's widget. Laid out to take the room left over (SetLeast), it keeps at least that width
+// and the width its text needed when its window opened, up to half the screen (FitText): the
+// window opens with its names whole, a page too narrow for one scrolls rather than cut it, and a
+// value that comes later (a lookup filling a name) moves nothing while the window is open.
+class FittingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    // The least width it keeps in pixels; negative: it is not laid out to fill (Qt's own least).
+    void SetLeast(int pixels);
+    // Its window is about to open: the width its text needs now is kept.
+    void FitText();
+    QSize minimumSizeHint() const override;
+
+private:
+    int least_ = -1;
+    int text_ = 0;
+};
 
 // Caret positions: the model counts characters with a line break as CR LF; Qt counts UTF-16
 // units with a line break as one.

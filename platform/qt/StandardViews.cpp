@@ -31,11 +31,39 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
 namespace platform::qt {
+
+void FittingLabel::SetLeast(int pixels)
+{
+    if (least_ == pixels)
+        return;
+    least_ = pixels;
+    updateGeometry();
+}
+
+void FittingLabel::FitText()
+{
+    const int room = screen() ? screen()->availableGeometry().width() / 2 : 0;
+    const int need = std::min(QLabel::minimumSizeHint().width(), room);
+    if (need == text_)
+        return;
+    text_ = need;
+    if (least_ >= 0)
+        updateGeometry();
+}
+
+QSize FittingLabel::minimumSizeHint() const
+{
+    QSize least = QLabel::minimumSizeHint();
+    if (least_ >= 0)
+        least.setWidth(std::max(least_, text_));
+    return least;
+}
 
 namespace {
 
@@ -1001,7 +1029,7 @@ void RegisterStandardWidgets()
                                    return std::make_unique<PlainView>(c, new PlainArea(parent), f);
                                return std::make_unique<GraphicView>(c, new QWidget(parent), f);
                            });
-    RegisterStandardWidget("TLabel", Make<LabelView, QLabel>());
+    RegisterStandardWidget("TLabel", Make<LabelView, FittingLabel>());
     RegisterStandardWidget("TBevel", Make<BevelView, QFrame>());
     RegisterStandardWidget("TImage", Make<ImageView, QLabel>());
     RegisterStandardWidget("TSpeedButton", Make<SpeedButtonView, QToolButton>());

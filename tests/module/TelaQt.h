@@ -3,6 +3,7 @@
 // the whole process, and a fixture with the library loaded and bound to a fresh demo database that
 // holds the calendar's demo month.
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
@@ -10,8 +11,10 @@
 #include "tests/support/DbFixture.h"
 #include "tests/support/TelaOffscreen.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,6 +67,37 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         DbTest::TearDown();
+    }
+};
+
+// The order detail on real widgets over the demo month with its orders' items, freed at the end.
+class DetalheDaOrdemQt : public TelaQt {
+protected:
+    std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "ordem_compra_detalhe.sql"}; }
+    void TearDown() override
+    {
+        if (purchase_orders::F_OrdemCompraDetalhe)
+            purchase_orders::F_OrdemCompraDetalhe->Free();
+        TelaQt::TearDown();
+    }
+    // The detail of order `numero` opened from the workspace's list as Altera opens it, its window
+    // active.
+    purchase_orders::TF_OrdemCompraDetalhe* abre(double numero)
+    {
+        namespace po = purchase_orders;
+        zepta::frame::Ex_F_OrdemCompra(false);
+        po::TF_OrdemCompra* lista = po::F_OrdemCompra;
+        EXPECT_TRUE(lista->MainTable.Locate("Número Ordem Compra", platform::db::Variant(numero)));
+        platform::ui::Application().CreateForm(po::F_OrdemCompraDetalhe, po::ContextoDaLista(*lista));
+        po::TF_OrdemCompraDetalhe* d = po::F_OrdemCompraDetalhe;
+        d->PreparaAlteracao(lista->MainTable);
+        d->Show();
+        QCoreApplication::processEvents();
+        QWidget* janela = platform::qt::FrontEnd::Current()->WidgetOf(*d);
+        janela->activateWindow();
+        QApplication::setActiveWindow(janela);
+        QCoreApplication::processEvents();
+        return d;
     }
 };
 

@@ -23,16 +23,7 @@ namespace ui = platform::ui;
 namespace db = platform::db;
 namespace po = zepta::purchase_orders;
 
-class ModificacaoTeclado : public zepta::test::TelaQt {
-protected:
-    std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "ordem_compra_detalhe.sql"}; }
-    void TearDown() override
-    {
-        if (po::F_OrdemCompraDetalhe)
-            po::F_OrdemCompraDetalhe->Free();
-        TelaQt::TearDown();
-    }
-};
+using ModificacaoTeclado = zepta::test::DetalheDaOrdemQt;
 
 TEST_F(ModificacaoTeclado, TheDrawnButtonReopensTheApprovedOrderAfterTheLogin)
 {

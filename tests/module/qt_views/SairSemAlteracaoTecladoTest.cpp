@@ -25,33 +25,7 @@ namespace ui = platform::ui;
 namespace po = zepta::purchase_orders;
 using zepta::test::Tecla;
 
-class SairSemAlteracao : public zepta::test::TelaQt {
-protected:
-    std::vector<std::string> ArquivosDemo() const override { return {"ordem_compra.sql", "ordem_compra_detalhe.sql"}; }
-    void TearDown() override
-    {
-        if (po::F_OrdemCompraDetalhe)
-            po::F_OrdemCompraDetalhe->Free();
-        TelaQt::TearDown();
-    }
-    // The detail of order `numero` opened as Altera opens it, its window active.
-    po::TF_OrdemCompraDetalhe* abre(double numero)
-    {
-        zepta::frame::Ex_F_OrdemCompra(false);
-        po::TF_OrdemCompra* lista = po::F_OrdemCompra;
-        EXPECT_TRUE(lista->MainTable.Locate("Número Ordem Compra", db::Variant(numero)));
-        ui::Application().CreateForm(po::F_OrdemCompraDetalhe, po::ContextoDaLista(*lista));
-        po::TF_OrdemCompraDetalhe* d = po::F_OrdemCompraDetalhe;
-        d->PreparaAlteracao(lista->MainTable);
-        d->Show();
-        QCoreApplication::processEvents();
-        QWidget* janela = zepta::test::WidgetQt(*d);
-        janela->activateWindow();
-        QApplication::setActiveWindow(janela);
-        QCoreApplication::processEvents();
-        return d;
-    }
-};
+using SairSemAlteracao = zepta::test::DetalheDaOrdemQt;
 
 TEST_F(SairSemAlteracao, EscOnAPaymentFormBeingAddedCancelsItAndTheNextEscLeaves)
 {
