@@ -11,7 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <sqlite3.h>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace db = platform::db;
 namespace fs = std::filesystem;
@@ -256,9 +258,13 @@ BENCHMARK(BM_FilesGoneCheck);
 // 10,000 INSERTs in one transaction, each in a transaction of its own (begin, insert, commit) and
 // each committing as it runs; beside each, the same with the look at the folder's files turned
 // off (as a folder opened for reading skips it): the look is paid once per transaction and commit,
-// not per write. Each run is checked to have stored its rows, which are removed outside the
-// timing.
+// not per write. Every run writes the same rows into the emptied table on a connection of its
+// own, and is checked to have stored them all; the emptying is outside the timing. Each pair is
+// compared by its medians over repetitions run in random order among the others (the main below
+// turns that on), so that a change of the machine's load falls on both sides alike:
+//   bench_engine --benchmark_filter=inserts
 constexpr int kWrites = 10000;
+constexpr int kWriteRepetitions = 15;
 
 enum class Writes { OneTransaction, TransactionEach, Autocommit };
 
@@ -268,7 +274,11 @@ void inserts(benchmark::State& state, Writes how, bool look)
     c.impl().readOnlyMedia = !look;
     db::Statement ins = c.prepare("INSERT INTO ZEPTA.BENCH_ESCRITA (ID, NOME, VALOR) VALUES (:id, :nome, :valor)");
     const std::string nome = "Pecuarista da escrita";
+    c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
+    std::uint64_t looks = 0, asked = 0;
+    std::int64_t stored = 0;
     for (auto _ : state) {
+        const std::uint64_t looksBefore = c.impl().filesChecks, askedBefore = c.impl().filesAsked;
         if (how == Writes::OneTransaction)
             c.begin();
         for (int i = 1; i <= kWrites; ++i) {
@@ -284,20 +294,34 @@ void inserts(benchmark::State& state, Writes how, bool look)
         if (how == Writes::OneTransaction)
             c.commit();
         state.PauseTiming();
-        if (c.queryValue("SELECT COUNT(*) FROM ZEPTA.BENCH_ESCRITA").asInteger() != kWrites)
+        looks += c.impl().filesChecks - looksBefore;
+        asked += c.impl().filesAsked - askedBefore;
+        const std::int64_t rows = c.queryValue("SELECT COUNT(*) FROM ZEPTA.BENCH_ESCRITA").asInteger();
+        if (rows != kWrites)
             state.SkipWithError("the writes did not store every row");
+        stored += rows;
         c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
         state.ResumeTiming();
     }
-    state.counters["rows"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kWrites), benchmark::Counter::kIsRate);
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
+    // the looks taken per row written (2 for a transaction each, 1 for autocommit, ~0 for one
+    // transaction; 0 without the look): the pair differs by the look and nothing else; and those
+    // that asked the file system (~0 with the folder watched)
+    const double perRow = 1.0 / static_cast<double>(std::max<std::int64_t>(stored, 1));
+    state.counters["looks_per_row"] = static_cast<double>(looks) * perRow;
+    state.counters["asked_per_row"] = static_cast<double>(asked) * perRow;
 }
-BENCHMARK_CAPTURE(inserts, OneTransaction, Writes::OneTransaction, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, OneTransactionNoLook, Writes::OneTransaction, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, TransactionEach, Writes::TransactionEach, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, TransactionEachNoLook, Writes::TransactionEach, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, Autocommit, Writes::Autocommit, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, AutocommitNoLook, Writes::Autocommit, false)->Unit(benchmark::kMillisecond);
+#define ZEPTA_INSERTS(name, how, look)                                                                                 \
+    BENCHMARK_CAPTURE(inserts, name, how, look)                                                                        \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Repetitions(kWriteRepetitions)                                                                               \
+        ->ReportAggregatesOnly(true)
+ZEPTA_INSERTS(OneTransaction, Writes::OneTransaction, true);
+ZEPTA_INSERTS(OneTransactionNoLook, Writes::OneTransaction, false);
+ZEPTA_INSERTS(TransactionEach, Writes::TransactionEach, true);
+ZEPTA_INSERTS(TransactionEachNoLook, Writes::TransactionEach, false);
+ZEPTA_INSERTS(Autocommit, Writes::Autocommit, true);
+ZEPTA_INSERTS(AutocommitNoLook, Writes::Autocommit, false);
 
 const char* kDialect =
     "select /*PRG #4044*/ e.codigo_entidade \"Entidade\", e.nome \"Nome\", NVL(e.ativa, 0) ativa, "
@@ -324,4 +348,21 @@ BENCHMARK(BM_Translation);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The benchmarks' repetitions run in random order among each other unless the command line says
+// otherwise: a pair compared by its medians then shares the machine's changes of load.
+int main(int argc, char** argv)
+{
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+        }))
+        args.insert(args.begin() + 1, interleave.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,8 +2,10 @@
 // commit of that session fails with ORA-01116 instead of answering success into files nobody
 // will see again; its reads go on.
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/FolderWatch.h"
 #include "platform/db/engine/Session.h"
 #include "tests/support/DbFixture.h"
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace db = platform::db;
@@ -22,6 +24,11 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
         void (*apaga)(const fs::path& pasta, const fs::path& copia);
     } casos[] = {
         {"folder removed", [](const fs::path& pasta, const fs::path&) { fs::remove_all(pasta); }},
+        {"files removed, the folder kept",
+         [](const fs::path& pasta, const fs::path&) {
+             for (const char* f : {"schemas.db", "autonomous.db"})
+                 fs::remove(pasta / f);
+         }},
         {"files replaced",
          [](const fs::path& pasta, const fs::path& copia) {
              for (const char* f : {"schemas.db", "autonomous.db"}) {
@@ -29,11 +36,25 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
                  fs::rename(pasta / (std::string(f) + ".novo"), pasta / f);
              }
          }},
+        {"folder moved away and a copy put in its place",
+         [](const fs::path& pasta, const fs::path& copia) {
+             fs::rename(pasta, pasta.string() + "-movida");
+             fs::copy(copia, pasta);
+         }},
+        {"the folder above moved away and a copy put in its place",
+         [](const fs::path& pasta, const fs::path& copia) {
+             fs::rename(pasta.parent_path(), pasta.parent_path().string() + "-movida");
+             fs::create_directory(pasta.parent_path());
+             fs::copy(copia, pasta);
+         }},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        const fs::path pasta = folder().string() + "-sessao";
-        fs::remove_all(pasta);
+        // the session's folder inside one of its own, which a case moves
+        const fs::path acima = folder().string() + "-sessao", pasta = acima / "dados";
+        for (const fs::path& p : {acima, fs::path(acima.string() + "-movida")})
+            fs::remove_all(p);
+        fs::create_directory(acima);
         fs::copy(copia, pasta);
         db::Connection c = zepta::test::openAsDemo(pasta);
         const std::int64_t entidades = c.queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE").asInteger();
@@ -66,7 +87,8 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
         // the session's own rows are in memory: they still work
         c.execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, N_VALUE) VALUES ('EMPRESA', 1)");
         EXPECT_EQ(c.queryValue("SELECT N_VALUE FROM ZEPTA.ZEPTA_SESSION WHERE NAME = 'EMPRESA'").asInteger(), 1);
-        fs::remove_all(pasta);
+        for (const fs::path& p : {acima, fs::path(acima.string() + "-movida")})
+            fs::remove_all(p);
     }
     fs::remove_all(copia);
 }
@@ -116,6 +138,50 @@ TEST_F(FolderGoneTest, ATransactionLooksAtTheFileItWritesAtItsFirstWriteAndItsCo
     c.execute(update);
     EXPECT_EQ(looks - antes, 1u);
     c.commit();
+}
+
+// With the folder watched, a look asks the file system only after an event that may concern the
+// file it looks at: other files made, renamed and removed in the folder and above it, and another
+// session on the folder, ask nothing; a file renamed away and back is asked once, then is quiet.
+TEST_F(FolderGoneTest, ALookAsksTheFileSystemOnlyAfterAChangeThatMayConcernItsFile)
+{
+    db::Connection& c = db();
+    if (!c.impl().watch || !c.impl().watch->active())
+        GTEST_SKIP() << "the folder's file system is not watched";
+    const std::uint64_t& looks = c.impl().filesChecks;
+    const std::uint64_t& asked = c.impl().filesAsked;
+    const char* update = "UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Antes' WHERE CODIGO_ENTIDADE = 1001";
+    const char* log = "INSERT INTO ZEPTA.LOG_ZEPTA (USUARIO, FORM, ACTION) VALUES ('DEMO', 'T', 'VIGIA')";
+    c.execute(update);
+    c.execute(log);
+    const std::uint64_t olhadas = looks, perguntas = asked;
+    for (const fs::path& lugar : {folder(), folder().parent_path()}) {
+        const fs::path outro = lugar / ("vigia-" + folder().filename().string());
+        for (int i = 0; i < 5; ++i) {
+            {
+                db::Connection outra = zepta::test::openAsDemo(folder());
+            }
+            std::FILE* f = std::fopen(outro.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fclose(f);
+            fs::rename(outro, outro.string() + ".2");
+            fs::remove(outro.string() + ".2");
+            c.begin();
+            c.execute(update);
+            c.commit();
+            c.execute(log);
+        }
+    }
+    EXPECT_EQ(looks - olhadas, 30u);
+    EXPECT_EQ(asked - perguntas, 0u) << "nothing happened to the session's files";
+    const fs::path autonomo = folder() / "autonomous.db", longe = folder() / "autonomous.db.longe";
+    fs::rename(autonomo, longe);
+    fs::rename(longe, autonomo);
+    c.execute(update);
+    EXPECT_EQ(asked - perguntas, 0u) << "the schemas file was not touched";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(zepta::test::errorOf(c, log), 0) << "the same file is back in its place";
+    EXPECT_EQ(asked - perguntas, 1u) << "asked once after the rename, then quiet";
 }
 
 } // namespace
