@@ -18,8 +18,8 @@ namespace {
 
 // What may change a path's way to its file: an entry removed or renamed (from or onto), a
 // folder's rights changed, the folder itself removed or moved.
-constexpr std::uint32_t kWatched = IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF |
-    IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+constexpr std::uint32_t kWatched =
+    IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
 // After these a watch is gone or no longer on the path: the look asks the file system from then on.
 constexpr std::uint32_t kWatchLost = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
 

@@ -9,6 +9,8 @@
 #include "tests/bench/PeakMemory.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <sqlite3.h>
 #include <string_view>
@@ -322,6 +324,81 @@ ZEPTA_INSERTS(TransactionEach, Writes::TransactionEach, true);
 ZEPTA_INSERTS(TransactionEachNoLook, Writes::TransactionEach, false);
 ZEPTA_INSERTS(Autocommit, Writes::Autocommit, true);
 ZEPTA_INSERTS(AutocommitNoLook, Writes::Autocommit, false);
+
+// The same two loops with the look on and off in alternate blocks of rows on one connection
+// (on, off, off, on, ...), each side timed apart: a change of the machine's load within a run falls
+// on both sides alike. Each run writes the same 10,000 rows (half of them looked at); the counters
+// are the medians over the runs of the look's side against the other, wall and thread CPU time.
+constexpr int kPairedBlock = 250;
+constexpr int kPairedRuns = 9;
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void insertsPaired(benchmark::State& state, Writes how)
+{
+    db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
+    db::Statement ins = c.prepare("INSERT INTO ZEPTA.BENCH_ESCRITA (ID, NOME, VALOR) VALUES (:id, :nome, :valor)");
+    const std::string nome = "Pecuarista da escrita";
+    c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
+    std::vector<double> wall, cpu;
+    std::uint64_t looks = 0;
+    std::int64_t stored = 0;
+    for (auto _ : state) {
+        double wallOf[2] = {0, 0}, cpuOf[2] = {0, 0};
+        for (int block = 0; block < kWrites / kPairedBlock; ++block) {
+            const int look = block % 4 == 0 || block % 4 == 3 ? 1 : 0;
+            c.impl().readOnlyMedia = look == 0;
+            const std::uint64_t looksBefore = c.impl().filesChecks;
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuSeconds();
+            for (int i = block * kPairedBlock + 1; i <= (block + 1) * kPairedBlock; ++i) {
+                if (how == Writes::TransactionEach)
+                    c.begin();
+                ins.bind("id", db::Value(i));
+                ins.bind("nome", db::Value(nome));
+                ins.bind("valor", db::Value(i * 1.25));
+                ins.execute();
+                if (how == Writes::TransactionEach)
+                    c.commit();
+            }
+            cpuOf[look] += threadCpuSeconds() - cpuStart;
+            wallOf[look] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            looks += c.impl().filesChecks - looksBefore;
+        }
+        wall.push_back(wallOf[1] / wallOf[0]);
+        cpu.push_back(cpuOf[1] / cpuOf[0]);
+        state.PauseTiming();
+        c.impl().readOnlyMedia = false;
+        const std::int64_t rows = c.queryValue("SELECT COUNT(*) FROM ZEPTA.BENCH_ESCRITA").asInteger();
+        if (rows != kWrites)
+            state.SkipWithError("the writes did not store every row");
+        stored += rows;
+        c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
+    state.counters["looks_per_looked_row"] =
+        static_cast<double>(looks) / static_cast<double>(std::max<std::int64_t>(stored / 2, 1));
+    state.counters["look_vs_none_wall"] = median(wall);
+    state.counters["look_vs_none_cpu"] = median(cpu);
+}
+BENCHMARK_CAPTURE(insertsPaired, TransactionEach, Writes::TransactionEach)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairedRuns);
+BENCHMARK_CAPTURE(insertsPaired, Autocommit, Writes::Autocommit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairedRuns);
 
 const char* kDialect =
     "select /*PRG #4044*/ e.codigo_entidade \"Entidade\", e.nome \"Nome\", NVL(e.ativa, 0) ativa, "

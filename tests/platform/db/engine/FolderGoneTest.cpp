@@ -7,6 +7,7 @@
 #include "tests/support/DbFixture.h"
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 namespace db = platform::db;
 namespace fs = std::filesystem;
@@ -21,13 +22,15 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
     fs::copy(folder(), copia);
     const struct {
         const char* nome;
-        void (*apaga)(const fs::path& pasta, const fs::path& copia);
+        // false where this machine does not let the test do it (a mount needs its rights)
+        bool (*apaga)(const fs::path& pasta, const fs::path& copia);
     } casos[] = {
-        {"folder removed", [](const fs::path& pasta, const fs::path&) { fs::remove_all(pasta); }},
+        {"folder removed", [](const fs::path& pasta, const fs::path&) { return fs::remove_all(pasta) > 0; }},
         {"files removed, the folder kept",
          [](const fs::path& pasta, const fs::path&) {
              for (const char* f : {"schemas.db", "autonomous.db"})
                  fs::remove(pasta / f);
+             return true;
          }},
         {"files replaced",
          [](const fs::path& pasta, const fs::path& copia) {
@@ -35,17 +38,24 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
                  fs::copy_file(copia / f, pasta / (std::string(f) + ".novo"));
                  fs::rename(pasta / (std::string(f) + ".novo"), pasta / f);
              }
+             return true;
          }},
         {"folder moved away and a copy put in its place",
          [](const fs::path& pasta, const fs::path& copia) {
              fs::rename(pasta, pasta.string() + "-movida");
              fs::copy(copia, pasta);
+             return true;
          }},
         {"the folder above moved away and a copy put in its place",
          [](const fs::path& pasta, const fs::path& copia) {
              fs::rename(pasta.parent_path(), pasta.parent_path().string() + "-movida");
              fs::create_directory(pasta.parent_path());
              fs::copy(copia, pasta);
+             return true;
+         }},
+        {"a copy mounted over the folder",
+         [](const fs::path& pasta, const fs::path& copia) {
+             return ::mount(copia.c_str(), pasta.c_str(), nullptr, MS_BIND, nullptr) == 0;
          }},
     };
     for (const auto& caso : casos) {
@@ -60,7 +70,11 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
         const std::int64_t entidades = c.queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE").asInteger();
         c.begin();
         c.execute("UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Antes' WHERE CODIGO_ENTIDADE = 1001");
-        caso.apaga(pasta, copia);
+        if (!caso.apaga(pasta, copia)) {
+            c.rollback();
+            fs::remove_all(acima);
+            continue;
+        }
         // the transaction open before: its commit fails, and nothing of it is taken for stored
         try {
             c.commit();
@@ -87,6 +101,7 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
         // the session's own rows are in memory: they still work
         c.execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, N_VALUE) VALUES ('EMPRESA', 1)");
         EXPECT_EQ(c.queryValue("SELECT N_VALUE FROM ZEPTA.ZEPTA_SESSION WHERE NAME = 'EMPRESA'").asInteger(), 1);
+        ::umount2(pasta.c_str(), MNT_DETACH); // the mounted copy first: its files are the test's
         for (const fs::path& p : {acima, fs::path(acima.string() + "-movida")})
             fs::remove_all(p);
     }
