@@ -3,7 +3,8 @@
 // mutex, as the engine opens its own), both copying every text, both checked to have read every
 // row and every column (a checksum of what was read against what was written). The memory counter is the growth of
 // resident memory over one fetch alone (its peak is started afresh before each), the largest of the iterations. And a
-// cached translation, and a transaction of writes with and without the look at the folder's files.
+// cached translation, and writes (one transaction, a transaction each, autocommit) with and without the look at the
+// folder's files, compared fairly: repeated in random order by medians, and in alternate blocks on one connection.
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Session.h"
 #include "tests/bench/PeakMemory.h"
