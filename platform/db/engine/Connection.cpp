@@ -1,5 +1,6 @@
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Session.h"
+#include "platform/db/engine/FolderWatch.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/ScopedFlag.h"
 #include <algorithm>
@@ -302,7 +303,14 @@ bool Connection::Impl::fileGone(sqlite3* h)
     if (readOnlyMedia)
         return false;
     ++filesChecks;
-    return fileMoved(h);
+    const std::size_t file = h == db ? 0 : 1;
+    if (watch && !watch->mayHaveChanged(file))
+        return false;
+    ++filesAsked;
+    const bool moved = fileMoved(h);
+    if (!moved && watch)
+        watch->settled(file);
+    return moved;
 }
 
 bool Connection::Impl::filesGone()
@@ -808,6 +816,9 @@ std::unique_ptr<Connection::Impl> openHandles(const fs::path& folder, const Conn
         if (!detail::upgradeCatalog(h, impl->readOnlyMedia))
             throw DatabaseError(16000, "database open for read-only access");
     impl->loadDictionary();
+    if (!impl->readOnlyMedia)
+        impl->watch = std::make_unique<detail::FolderWatch>(
+            std::vector<std::string> {sqlite3_db_filename(impl->db, "main"), sqlite3_db_filename(impl->adb, "main")});
     return impl;
 }
 

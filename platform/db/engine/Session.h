@@ -11,6 +11,10 @@
 
 namespace platform::db {
 
+namespace detail {
+class FolderWatch;
+}
+
 struct Connection::Impl {
     std::filesystem::path folder;
     std::string user;
@@ -53,6 +57,10 @@ struct Connection::Impl {
     bool filesSeenInTransaction = false;
     bool filesSeenForCommit = false; // looked at just before this COMMIT: its hook does not look again
     std::uint64_t filesChecks = 0; // files looked at, counted for the tests
+    // What tells a look that nothing happened to the files' paths since the last one found them
+    // (no watch on a folder opened for reading): a look asks the file system only after an event.
+    std::unique_ptr<detail::FolderWatch> watch;
+    std::uint64_t filesAsked = 0; // looks that asked the file system, counted for the tests
     bool transactionLost = false; // SQLite took back the explicit transaction (a stopped write)
     std::uint64_t statementsRun = 0; // runs of statements, blocks and what they run included
     bool expired()

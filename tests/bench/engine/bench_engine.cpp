@@ -3,15 +3,20 @@
 // mutex, as the engine opens its own), both copying every text, both checked to have read every
 // row and every column (a checksum of what was read against what was written). The memory counter is the growth of
 // resident memory over one fetch alone (its peak is started afresh before each), the largest of the iterations. And a
-// cached translation, and a transaction of writes with and without the look at the folder's files.
+// cached translation, and writes (one transaction, a transaction each, autocommit) with and without the look at the
+// folder's files, compared fairly: repeated in random order by medians, and in alternate blocks on one connection.
 #include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Session.h"
 #include "tests/bench/PeakMemory.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <sqlite3.h>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace db = platform::db;
 namespace fs = std::filesystem;
@@ -256,9 +261,13 @@ BENCHMARK(BM_FilesGoneCheck);
 // 10,000 INSERTs in one transaction, each in a transaction of its own (begin, insert, commit) and
 // each committing as it runs; beside each, the same with the look at the folder's files turned
 // off (as a folder opened for reading skips it): the look is paid once per transaction and commit,
-// not per write. Each run is checked to have stored its rows, which are removed outside the
-// timing.
+// not per write. Every run writes the same rows into the emptied table on a connection of its
+// own, and is checked to have stored them all; the emptying is outside the timing. Each pair is
+// compared by its medians over repetitions run in random order among the others (the main below
+// turns that on), so that a change of the machine's load falls on both sides alike:
+//   bench_engine --benchmark_filter=inserts
 constexpr int kWrites = 10000;
+constexpr int kWriteRepetitions = 15;
 
 enum class Writes { OneTransaction, TransactionEach, Autocommit };
 
@@ -268,7 +277,11 @@ void inserts(benchmark::State& state, Writes how, bool look)
     c.impl().readOnlyMedia = !look;
     db::Statement ins = c.prepare("INSERT INTO ZEPTA.BENCH_ESCRITA (ID, NOME, VALOR) VALUES (:id, :nome, :valor)");
     const std::string nome = "Pecuarista da escrita";
+    c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
+    std::uint64_t looks = 0, asked = 0;
+    std::int64_t stored = 0;
     for (auto _ : state) {
+        const std::uint64_t looksBefore = c.impl().filesChecks, askedBefore = c.impl().filesAsked;
         if (how == Writes::OneTransaction)
             c.begin();
         for (int i = 1; i <= kWrites; ++i) {
@@ -284,20 +297,109 @@ void inserts(benchmark::State& state, Writes how, bool look)
         if (how == Writes::OneTransaction)
             c.commit();
         state.PauseTiming();
-        if (c.queryValue("SELECT COUNT(*) FROM ZEPTA.BENCH_ESCRITA").asInteger() != kWrites)
+        looks += c.impl().filesChecks - looksBefore;
+        asked += c.impl().filesAsked - askedBefore;
+        const std::int64_t rows = c.queryValue("SELECT COUNT(*) FROM ZEPTA.BENCH_ESCRITA").asInteger();
+        if (rows != kWrites)
             state.SkipWithError("the writes did not store every row");
+        stored += rows;
         c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
         state.ResumeTiming();
     }
-    state.counters["rows"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kWrites), benchmark::Counter::kIsRate);
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
+    // the looks taken per row written (2 for a transaction each, 1 for autocommit, ~0 for one
+    // transaction; 0 without the look): the pair differs by the look and nothing else; and those
+    // that asked the file system (~0 with the folder watched)
+    const double perRow = 1.0 / static_cast<double>(std::max<std::int64_t>(stored, 1));
+    state.counters["looks_per_row"] = static_cast<double>(looks) * perRow;
+    state.counters["asked_per_row"] = static_cast<double>(asked) * perRow;
 }
-BENCHMARK_CAPTURE(inserts, OneTransaction, Writes::OneTransaction, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, OneTransactionNoLook, Writes::OneTransaction, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, TransactionEach, Writes::TransactionEach, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, TransactionEachNoLook, Writes::TransactionEach, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, Autocommit, Writes::Autocommit, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(inserts, AutocommitNoLook, Writes::Autocommit, false)->Unit(benchmark::kMillisecond);
+#define ZEPTA_INSERTS(name, how, look)                                                                                 \
+    BENCHMARK_CAPTURE(inserts, name, how, look)                                                                        \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Repetitions(kWriteRepetitions)                                                                               \
+        ->ReportAggregatesOnly(true)
+ZEPTA_INSERTS(OneTransaction, Writes::OneTransaction, true);
+ZEPTA_INSERTS(OneTransactionNoLook, Writes::OneTransaction, false);
+ZEPTA_INSERTS(TransactionEach, Writes::TransactionEach, true);
+ZEPTA_INSERTS(TransactionEachNoLook, Writes::TransactionEach, false);
+ZEPTA_INSERTS(Autocommit, Writes::Autocommit, true);
+ZEPTA_INSERTS(AutocommitNoLook, Writes::Autocommit, false);
+
+// The same two loops with the look on and off in alternate blocks of rows on one connection
+// (on, off, off, on, ...), each side timed apart: a change of the machine's load within a run falls
+// on both sides alike. Each run writes the same 10,000 rows (half of them looked at); the counters
+// are the medians over the runs of the look's side against the other, wall and thread CPU time.
+constexpr int kPairedBlock = 250;
+constexpr int kPairedRuns = 9;
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void insertsPaired(benchmark::State& state, Writes how)
+{
+    db::Connection c = db::Connection::open(fixture().folder, "BENCH", "bench");
+    db::Statement ins = c.prepare("INSERT INTO ZEPTA.BENCH_ESCRITA (ID, NOME, VALOR) VALUES (:id, :nome, :valor)");
+    const std::string nome = "Pecuarista da escrita";
+    c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
+    std::vector<double> wall, cpu;
+    std::uint64_t looks = 0;
+    std::int64_t stored = 0;
+    for (auto _ : state) {
+        double wallOf[2] = {0, 0}, cpuOf[2] = {0, 0};
+        for (int block = 0; block < kWrites / kPairedBlock; ++block) {
+            const int look = block % 4 == 0 || block % 4 == 3 ? 1 : 0;
+            c.impl().readOnlyMedia = look == 0;
+            const std::uint64_t looksBefore = c.impl().filesChecks;
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = threadCpuSeconds();
+            for (int i = block * kPairedBlock + 1; i <= (block + 1) * kPairedBlock; ++i) {
+                if (how == Writes::TransactionEach)
+                    c.begin();
+                ins.bind("id", db::Value(i));
+                ins.bind("nome", db::Value(nome));
+                ins.bind("valor", db::Value(i * 1.25));
+                ins.execute();
+                if (how == Writes::TransactionEach)
+                    c.commit();
+            }
+            cpuOf[look] += threadCpuSeconds() - cpuStart;
+            wallOf[look] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            looks += c.impl().filesChecks - looksBefore;
+        }
+        wall.push_back(wallOf[1] / wallOf[0]);
+        cpu.push_back(cpuOf[1] / cpuOf[0]);
+        state.PauseTiming();
+        c.impl().readOnlyMedia = false;
+        const std::int64_t rows = c.queryValue("SELECT COUNT(*) FROM ZEPTA.BENCH_ESCRITA").asInteger();
+        if (rows != kWrites)
+            state.SkipWithError("the writes did not store every row");
+        stored += rows;
+        c.execute("DELETE FROM ZEPTA.BENCH_ESCRITA");
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
+    state.counters["looks_per_looked_row"] =
+        static_cast<double>(looks) / static_cast<double>(std::max<std::int64_t>(stored / 2, 1));
+    state.counters["look_vs_none_wall"] = median(wall);
+    state.counters["look_vs_none_cpu"] = median(cpu);
+}
+BENCHMARK_CAPTURE(insertsPaired, TransactionEach, Writes::TransactionEach)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairedRuns);
+BENCHMARK_CAPTURE(insertsPaired, Autocommit, Writes::Autocommit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kPairedRuns);
 
 const char* kDialect =
     "select /*PRG #4044*/ e.codigo_entidade \"Entidade\", e.nome \"Nome\", NVL(e.ativa, 0) ativa, "
@@ -324,4 +426,21 @@ BENCHMARK(BM_Translation);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The benchmarks' repetitions run in random order among each other unless the command line says
+// otherwise: a pair compared by its medians then shares the machine's changes of load.
+int main(int argc, char** argv)
+{
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+        }))
+        args.insert(args.begin() + 1, interleave.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

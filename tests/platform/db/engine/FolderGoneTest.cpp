@@ -2,9 +2,12 @@
 // commit of that session fails with ORA-01116 instead of answering success into files nobody
 // will see again; its reads go on.
 #include "platform/db/engine/Connection.h"
+#include "platform/db/engine/FolderWatch.h"
 #include "platform/db/engine/Session.h"
 #include "tests/support/DbFixture.h"
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 namespace db = platform::db;
 namespace fs = std::filesystem;
@@ -19,27 +22,59 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
     fs::copy(folder(), copia);
     const struct {
         const char* nome;
-        void (*apaga)(const fs::path& pasta, const fs::path& copia);
+        // false where this machine does not let the test do it (a mount needs its rights)
+        bool (*apaga)(const fs::path& pasta, const fs::path& copia);
     } casos[] = {
-        {"folder removed", [](const fs::path& pasta, const fs::path&) { fs::remove_all(pasta); }},
+        {"folder removed", [](const fs::path& pasta, const fs::path&) { return fs::remove_all(pasta) > 0; }},
+        {"files removed, the folder kept",
+         [](const fs::path& pasta, const fs::path&) {
+             for (const char* f : {"schemas.db", "autonomous.db"})
+                 fs::remove(pasta / f);
+             return true;
+         }},
         {"files replaced",
          [](const fs::path& pasta, const fs::path& copia) {
              for (const char* f : {"schemas.db", "autonomous.db"}) {
                  fs::copy_file(copia / f, pasta / (std::string(f) + ".novo"));
                  fs::rename(pasta / (std::string(f) + ".novo"), pasta / f);
              }
+             return true;
+         }},
+        {"folder moved away and a copy put in its place",
+         [](const fs::path& pasta, const fs::path& copia) {
+             fs::rename(pasta, pasta.string() + "-movida");
+             fs::copy(copia, pasta);
+             return true;
+         }},
+        {"the folder above moved away and a copy put in its place",
+         [](const fs::path& pasta, const fs::path& copia) {
+             fs::rename(pasta.parent_path(), pasta.parent_path().string() + "-movida");
+             fs::create_directory(pasta.parent_path());
+             fs::copy(copia, pasta);
+             return true;
+         }},
+        {"a copy mounted over the folder",
+         [](const fs::path& pasta, const fs::path& copia) {
+             return ::mount(copia.c_str(), pasta.c_str(), nullptr, MS_BIND, nullptr) == 0;
          }},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        const fs::path pasta = folder().string() + "-sessao";
-        fs::remove_all(pasta);
+        // the session's folder inside one of its own, which a case moves
+        const fs::path acima = folder().string() + "-sessao", pasta = acima / "dados";
+        for (const fs::path& p : {acima, fs::path(acima.string() + "-movida")})
+            fs::remove_all(p);
+        fs::create_directory(acima);
         fs::copy(copia, pasta);
         db::Connection c = zepta::test::openAsDemo(pasta);
         const std::int64_t entidades = c.queryValue("SELECT COUNT(*) FROM ZEPTA_VEN.ENTIDADE").asInteger();
         c.begin();
         c.execute("UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Antes' WHERE CODIGO_ENTIDADE = 1001");
-        caso.apaga(pasta, copia);
+        if (!caso.apaga(pasta, copia)) {
+            c.rollback();
+            fs::remove_all(acima);
+            continue;
+        }
         // the transaction open before: its commit fails, and nothing of it is taken for stored
         try {
             c.commit();
@@ -66,7 +101,9 @@ TEST_F(FolderGoneTest, WritesAndCommitsOnRemovedOrReplacedFilesFailAndReadsGoOn)
         // the session's own rows are in memory: they still work
         c.execute("INSERT INTO ZEPTA.ZEPTA_SESSION (NAME, N_VALUE) VALUES ('EMPRESA', 1)");
         EXPECT_EQ(c.queryValue("SELECT N_VALUE FROM ZEPTA.ZEPTA_SESSION WHERE NAME = 'EMPRESA'").asInteger(), 1);
-        fs::remove_all(pasta);
+        ::umount2(pasta.c_str(), MNT_DETACH); // the mounted copy first: its files are the test's
+        for (const fs::path& p : {acima, fs::path(acima.string() + "-movida")})
+            fs::remove_all(p);
     }
     fs::remove_all(copia);
 }
@@ -116,6 +153,50 @@ TEST_F(FolderGoneTest, ATransactionLooksAtTheFileItWritesAtItsFirstWriteAndItsCo
     c.execute(update);
     EXPECT_EQ(looks - antes, 1u);
     c.commit();
+}
+
+// With the folder watched, a look asks the file system only after an event that may concern the
+// file it looks at: other files made, renamed and removed in the folder and above it, and another
+// session on the folder, ask nothing; a file renamed away and back is asked once, then is quiet.
+TEST_F(FolderGoneTest, ALookAsksTheFileSystemOnlyAfterAChangeThatMayConcernItsFile)
+{
+    db::Connection& c = db();
+    if (!c.impl().watch || !c.impl().watch->active())
+        GTEST_SKIP() << "the folder's file system is not watched";
+    const std::uint64_t& looks = c.impl().filesChecks;
+    const std::uint64_t& asked = c.impl().filesAsked;
+    const char* update = "UPDATE ZEPTA_VEN.ENTIDADE SET NOME = 'Antes' WHERE CODIGO_ENTIDADE = 1001";
+    const char* log = "INSERT INTO ZEPTA.LOG_ZEPTA (USUARIO, FORM, ACTION) VALUES ('DEMO', 'T', 'VIGIA')";
+    c.execute(update);
+    c.execute(log);
+    const std::uint64_t olhadas = looks, perguntas = asked;
+    for (const fs::path& lugar : {folder(), folder().parent_path()}) {
+        const fs::path outro = lugar / ("vigia-" + folder().filename().string());
+        for (int i = 0; i < 5; ++i) {
+            {
+                db::Connection outra = zepta::test::openAsDemo(folder());
+            }
+            std::FILE* f = std::fopen(outro.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fclose(f);
+            fs::rename(outro, outro.string() + ".2");
+            fs::remove(outro.string() + ".2");
+            c.begin();
+            c.execute(update);
+            c.commit();
+            c.execute(log);
+        }
+    }
+    EXPECT_EQ(looks - olhadas, 30u);
+    EXPECT_EQ(asked - perguntas, 0u) << "nothing happened to the session's files";
+    const fs::path autonomo = folder() / "autonomous.db", longe = folder() / "autonomous.db.longe";
+    fs::rename(autonomo, longe);
+    fs::rename(longe, autonomo);
+    c.execute(update);
+    EXPECT_EQ(asked - perguntas, 0u) << "the schemas file was not touched";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(zepta::test::errorOf(c, log), 0) << "the same file is back in its place";
+    EXPECT_EQ(asked - perguntas, 1u) << "asked once after the rename, then quiet";
 }
 
 } // namespace
