@@ -1,6 +1,6 @@
 #include "suitedb/SuiteDb.h"
-#include "platform/db/engine/Connection.h"
 #include "module/purchase_orders/order/TotaisOrdemCompra.h"
+#include "platform/db/engine/Connection.h"
 #include "suitedb/Scripts.h"
 #include "suitedb/routines/Rotinas.h"
 

@@ -2,11 +2,11 @@
 
 #include "module/common/U_Consulta.h"
 
+#include "platform/db/dataset/Query.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/OracleFormat.h"
 #include "platform/sys/Text.h"
-#include "platform/db/dataset/Query.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,9 +2,9 @@
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 
+#include "module/base/U_Datamodule_Library.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_EntryGrid5.h"
-#include "module/base/U_Datamodule_Library.h"
 #include "module/forms/TeclaEnter.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Query.h"

@@ -2,6 +2,7 @@
 #include "module/common/U_Dialogo.h"
 #include "module/forms/BarrasFerramentas.h"
 
+#include "module/base/U_Datamodule_Library.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_HabilitaControles.h"
@@ -9,7 +10,6 @@
 #include "module/forms/TeclaEnter.h"
 #include "module/forms/U_FiltroGlobal2.h"
 #include "module/forms/U_Listagem5.h"
-#include "module/base/U_Datamodule_Library.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/DBGrid.h"

@@ -2,8 +2,8 @@
 
 #include "module/forms/C_Print_Form5.h"
 #include "platform/sys/Text.h"
-#include "platform/ui/ControlTable.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 namespace zepta::forms {

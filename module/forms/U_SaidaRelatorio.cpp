@@ -5,10 +5,10 @@
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_Preview.h"
+#include "platform/report/Picture.h"
 #include "platform/report/Printing.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
-#include "platform/report/Picture.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/TextPrinter.h"
 #include "platform/ui/Application.h"

@@ -1,8 +1,8 @@
 #include "module/frame/U_Erro.h"
 
 #include "module/base/U_Datamodule_Library.h"
-#include "module/common/U_Dialogo.h"
 #include "module/common/U_Consulta.h"
+#include "module/common/U_Dialogo.h"
 #include "module/frame/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Errors.h"

@@ -1,8 +1,8 @@
 #include "module/integrations/U_SEFAZ.h"
 #include "module/common/U_Recusa.h"
 
-#include "module/common/U_FuncoesTexto.h"
 #include "module/base/U_Datamodule_Library.h"
+#include "module/common/U_FuncoesTexto.h"
 #include "module/integrations/U_CEP.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/engine/Connection.h"

@@ -3,8 +3,8 @@
 // webhook service through TConexao when an order is approved or its approval undone.
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::db {

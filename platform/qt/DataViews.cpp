@@ -1,8 +1,8 @@
 // Views of the data-aware grids and the planner calendar: grids read their cells through the
 // table model as Qt paints them; the planner paints its day columns and items itself.
 #include "platform/qt/Convert.h"
-#include "platform/qt/FormView.h"
 #include "platform/qt/DropDown.h"
+#include "platform/qt/FormView.h"
 #include "platform/qt/Internal.h"
 #include "platform/qt/TableModel.h"
 #include "platform/ui/data/DBControls.h"
@@ -14,17 +14,17 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
-#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <climits>
 #include <utility>

@@ -7,12 +7,12 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QRegion>
 #include <QScreen>
 #include <QScrollArea>

@@ -12,9 +12,9 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOption>

@@ -1,7 +1,7 @@
 // The views of the model's standard control kinds.
 #include "platform/qt/Convert.h"
-#include "platform/qt/FormView.h"
 #include "platform/qt/DropDown.h"
+#include "platform/qt/FormView.h"
 #include "platform/qt/Internal.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
@@ -10,11 +10,10 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCalendarWidget>
-#include <QStyle>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -28,10 +27,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>

@@ -2,15 +2,15 @@
 #include "platform/report/Picture.h"
 #include "platform/sys/Files.h"
 
-#include <cairo.h>
 #include <cairo-pdf.h>
+#include <cairo.h>
 
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <jpeglib.h>
 #include <filesystem>
+#include <jpeglib.h>
 #include <map>
 #include <tuple>
 #include <unordered_map>

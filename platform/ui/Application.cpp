@@ -1,7 +1,7 @@
 #include "platform/ui/Application.h"
+#include "platform/sys/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
-#include "platform/sys/Errors.h"
 #include <algorithm>
 #include <stdexcept>
 

@@ -2,9 +2,9 @@
 // The application object: owns forms and dialogs, holds the driver and the one exception
 // handler, runs every event through its boundary, and keeps the process-wide formats and the
 // screen cursor.
+#include "platform/sys/LocalFormat.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Driver.h"
-#include "platform/sys/LocalFormat.h"
 #include <exception>
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 // Buttons and choices: speed and tool buttons, push buttons, check boxes and radio buttons.
-#include "platform/ui/Controls.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
 namespace platform::ui {

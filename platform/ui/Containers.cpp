@@ -1,6 +1,6 @@
 // Containers: panels, group boxes, tool bars, tab sheets and page controls.
-#include "platform/ui/Controls.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The standard control kinds. Programmatic changes of a value (Checked, ItemIndex, ActivePage)
 // do not run click or change-of-page handlers; the User* entry points do, as a person's action.
 // Setting an edit's text in code runs OnChange when the text differs, as typing does.
-#include "platform/ui/Control.h"
 #include "platform/sys/DateTime.h"
+#include "platform/ui/Control.h"
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 // Edits: the plain edit, the masked edit, the memo, the spin edit and the date edits.
-#include "platform/ui/Controls.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/FieldValueError.h"
-#include "platform/ui/Layout.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Text.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldValueError.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Text.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>

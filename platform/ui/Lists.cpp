@@ -1,6 +1,6 @@
 // List-like controls: the shared items, radio groups, combo boxes and list boxes.
-#include "platform/ui/Controls.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Components without a window: the timer and the file and print dialogs.
-#include "platform/ui/Controls.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
 
 namespace platform::ui {
 

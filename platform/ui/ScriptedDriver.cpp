@@ -1,7 +1,7 @@
 #include "platform/ui/ScriptedDriver.h"
+#include "platform/sys/WriteTransaction.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
-#include "platform/sys/WriteTransaction.h"
 #include <algorithm>
 #include <iostream>
 

@@ -1,7 +1,7 @@
 // Controls that show without being typed into: labels, bevels, pictures, the scrolled picture
 // of a page and the progress bar.
-#include "platform/ui/Controls.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Controls.h"
 #include <algorithm>
 
 namespace platform::ui {

@@ -4,13 +4,13 @@
 // and the choices kept in corpus_outer_joins/, answer alike in each of their written forms.
 #include "tests/fuzz/FuzzEntry.h"
 #include "tests/fuzz/OuterJoinForms.h"
+#include "tests/support/CaminhosTeste.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
-#include "tests/support/CaminhosTeste.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,7 @@
 #include "tests/support/DbFixture.h"
 #include "platform/sys/Clock.h"
 #include "suitedb/SuiteDb.h"
+#include "tests/support/CaminhosTeste.h"
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,6 @@
 #include <tuple>
 #include <unistd.h>
 #include <vector>
-#include "tests/support/CaminhosTeste.h"
 
 namespace zepta::test {
 

@@ -1,6 +1,6 @@
-#include "module/common/U_DominioCampo.h"
-#include "module/common/U_Consulta.h"
 #include "module/payables/banks/U_Banco.h"
+#include "module/common/U_Consulta.h"
+#include "module/common/U_DominioCampo.h"
 
 #include "module/common/U_Dialogo.h"
 #include "module/payables/banks/U_BancoConfigBoleto.h"

@@ -1,5 +1,5 @@
-#include "module/common/U_Consulta.h"
 #include "module/payables/banks/U_BancoCopiaConfigBoleto.h"
+#include "module/common/U_Consulta.h"
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/BarrasFerramentas.h"

@@ -1,5 +1,5 @@
-#include "module/common/U_Consulta.h"
 #include "module/payables/banks/U_BancoDetalhe.h"
+#include "module/common/U_Consulta.h"
 
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"

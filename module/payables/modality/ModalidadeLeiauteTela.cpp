@@ -1,14 +1,14 @@
 #include "module/payables/modality/ModalidadeLeiauteTela.h"
 
-#include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
+#include "module/common/U_Recusa.h"
 
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/BarrasFerramentas.h"
-#include "module/payables/modality/ModalidadeLeiaute.h"
-#include "module/payables/modality/ModalidadePaginasFormas.h"
 #include "module/payables/banks/U_Banco.h"
 #include "module/payables/banks/U_CodigoBarrasBoleto.h"
+#include "module/payables/modality/ModalidadeLeiaute.h"
+#include "module/payables/modality/ModalidadePaginasFormas.h"
 #include "module/payables/modality/U_TituloPagarModalidadeRegras.h"
 
 #include "platform/db/dataset/Field.h"

@@ -1,8 +1,8 @@
 #include "module/payables/modality/ModalidadeListasTela.h"
 
-#include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Dialogs.h"

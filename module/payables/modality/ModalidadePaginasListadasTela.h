@@ -2,9 +2,9 @@
 // The pages of the banks whose forms the database lists (41, 422, 637, 756) on the modality screen:
 // their clearing-house, document-type and occurrence choices and the service-type, complement and
 // TED-purpose lookups over the bank's lists, and what a page's and a new row's routines say of them.
-#include "module/payables/modality/ModalidadeTelaContexto.h"
 #include "module/payables/modality/ModalidadeLeiauteTela.h"
 #include "module/payables/modality/ModalidadePaginasListadas.h"
+#include "module/payables/modality/ModalidadeTelaContexto.h"
 
 #include "platform/db/dataset/DataSource.h"
 

@@ -3,8 +3,8 @@
 // and drawer on its boleto page; the Banco do Brasil list's values for the chosen item (nothing
 // unless the modality bank is 1); Santander's page by the form chosen; the show steps of the older
 // Bradesco credit page's payee bank and of the layout choices on the bar code.
-#include "module/payables/modality/ModalidadeTelaContexto.h"
 #include "module/payables/modality/ModalidadePaginas.h"
+#include "module/payables/modality/ModalidadeTelaContexto.h"
 
 #include "platform/ui/ControlTable.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Service types on the modality screen: the service-type and purpose choices of a page, and the
 // controls and items the row's form of payment opens or shows on its bank's tab.
-#include "module/payables/modality/ModalidadeTelaContexto.h"
 #include "module/payables/modality/ModalidadePaginasListadasTela.h"
+#include "module/payables/modality/ModalidadeTelaContexto.h"
 
 #include "platform/ui/ControlTable.h"
 

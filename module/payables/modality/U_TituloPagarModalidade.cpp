@@ -1,7 +1,7 @@
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 
-#include "module/common/U_DominioCampo.h"
 #include "module/common/U_Consulta.h"
+#include "module/common/U_DominioCampo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/payables/modality/ModalidadePaginas.h"
@@ -11,9 +11,9 @@
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
+#include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 #include <set>

@@ -4,19 +4,19 @@
 // payment. The title detail's modality rows (TModalidadesTitulo) make it once and open it for a
 // new row, an alteration or a deletion; its save runs the rows' before-post rules.
 #include "module/forms/C_DetailGrid2.h"
+#include "module/payables/banks/U_CodigoBarrasBoleto.h"
 #include "module/payables/modality/ModalidadeLeiaute.h"
 #include "module/payables/modality/ModalidadeLeiauteTela.h"
 #include "module/payables/modality/ModalidadeListasTela.h"
-#include "module/payables/modality/ModalidadePaineisTela.h"
-#include "module/payables/modality/ModalidadePaginasListadasTela.h"
-#include "module/payables/modality/ModalidadeServicosTela.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/ModalidadePaginasFormas.h"
 #include "module/payables/modality/ModalidadePaginasListadas.h"
+#include "module/payables/modality/ModalidadePaginasListadasTela.h"
+#include "module/payables/modality/ModalidadePaineisTela.h"
+#include "module/payables/modality/ModalidadeServicosTela.h"
 #include "module/payables/modality/ModalidadeTelaContexto.h"
 #include "module/payables/modality/ModalidadeTributos.h"
 #include "module/payables/modality/ModalidadeTributosTela.h"
-#include "module/payables/banks/U_CodigoBarrasBoleto.h"
 
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/MemoryDataSet.h"

@@ -8,10 +8,10 @@
 
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/Query.h"
-#include "platform/ui/Form.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 #include <utility>
 

@@ -2,9 +2,9 @@
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/TituloPagarSql.h"
-#include "module/payables/modality/U_TituloPagarModalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Errors.h"

@@ -8,8 +8,8 @@
 #include "platform/db/dataset/UpdateSQL.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/data/DBGrid.h"
 #include "platform/ui/data/DBControls.h"
+#include "platform/ui/data/DBGrid.h"
 
 #include <functional>
 #include <string>

@@ -8,10 +8,10 @@
 #include "module/payables/titles/TituloPagarSql.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 
-#include "platform/sys/ScopedFlag.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"
+#include "platform/sys/ScopedFlag.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"

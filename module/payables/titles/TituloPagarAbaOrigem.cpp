@@ -7,8 +7,8 @@
 
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/Query.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 namespace zepta::payables {
 

@@ -1,7 +1,7 @@
 #include "module/payables/titles/TituloPagarAbaPartes.h"
-#include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/payables/titles/TituloPagarCabecalhoRegras.h"
 #include "module/payables/titles/TituloPagarCampos.h"
@@ -9,10 +9,10 @@
 
 #include "platform/db/dataset/Field.h"
 #include "platform/db/dataset/Query.h"
-#include "platform/ui/Form.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,13 +1,13 @@
-#include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/payables/titles/TituloPagarControles.h"
 
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
-#include "module/payables/titles/TituloPagarSql.h"
 #include "module/forms/BarrasFerramentas.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/payables/titles/U_GerarParcelasContasPagar.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/titles/TituloPagarSql.h"
+#include "module/payables/titles/U_GerarParcelasContasPagar.h"
 
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/db/dataset/Field.h"

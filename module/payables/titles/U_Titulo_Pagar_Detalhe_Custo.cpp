@@ -1,5 +1,5 @@
-#include "module/payables/titles/TituloPagarControles.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "module/payables/titles/TituloPagarControles.h"
 
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"

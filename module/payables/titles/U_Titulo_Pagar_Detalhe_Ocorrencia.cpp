@@ -2,8 +2,8 @@
 
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
-#include "module/forms/BarrasFerramentas.h"
 #include "module/common/U_Recusa.h"
+#include "module/forms/BarrasFerramentas.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/titles/TituloPagarOcorrenciaRegras.h"
 #include "module/payables/titles/TituloPagarSql.h"

@@ -4,8 +4,8 @@
 // ledger account, paying company, the payee with its document, bank, branch and account, the
 // pick of a registered account, the option to write the payee's bank data to the seller's
 // supplier record, and the printed advance sheet.
-#include "module/forms/C_DetailGrid5.h"
 #include "module/common/U_LinhasRelatorio.h"
+#include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/advances/U_PainelContaFavorecido.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/MemoryDataSet.h"

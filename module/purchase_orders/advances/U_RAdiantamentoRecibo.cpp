@@ -1,8 +1,8 @@
 #include "module/purchase_orders/advances/U_RAdiantamentoRecibo.h"
 
 #include "module/common/U_Dialogo.h"
-#include "module/common/U_LinhasRelatorio.h"
 #include "module/common/U_Formatos.h"
+#include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_SaidaRelatorio.h"
 #include "platform/db/dataset/Query.h"

@@ -10,12 +10,12 @@
 #include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "module/purchase_orders/order/U_TipoComissaoAssessor.h"
-#include "platform/sys/Errors.h"
 #include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/sys/Errors.h"
+#include "platform/sys/LocalFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/sys/LocalFormat.h"
 
 #include <string>
 

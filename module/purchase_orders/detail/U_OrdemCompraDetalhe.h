@@ -5,7 +5,6 @@
 // Delete; both screens run the order's life-cycle steps (U_OrdemCompraCicloVida.h) on the order
 // service.
 #include "module/purchase_orders/detail/C_OrdemCompraDetalhe.h"
-#include "module/purchase_orders/order/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalho.h"
@@ -17,11 +16,12 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheNegociacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheTabelaDesconto.h"
+#include "module/purchase_orders/order/U_OrdemCompraCicloVida.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
 #include <chrono>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>

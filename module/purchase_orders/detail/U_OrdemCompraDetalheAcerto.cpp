@@ -1,15 +1,15 @@
 // The settlement report of the lots tab ("Imprimir Acerto"): the chosen lots, with the other lots
 // of their settlements, go under key 1 of the IN-list table for the report.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAcerto.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_LinhasRelatorio.h"
 #include "module/forms/C_DetailGrid5.h"
-#include "module/purchase_orders/settlement/U_Acerto.h"
-#include "module/purchase_orders/settlement/U_OrdemCompraAcertoRegras.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAcerto.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "module/purchase_orders/settlement/U_Acerto.h"
+#include "module/purchase_orders/settlement/U_OrdemCompraAcertoRegras.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/ControlTable.h"
 

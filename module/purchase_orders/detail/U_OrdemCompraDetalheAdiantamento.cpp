@@ -2,6 +2,7 @@
 // delete of an advance through the advance dialog, the defaults, save rules and delete guard of an
 // advance, the registering of its payee account, the payable title of an advance (made or opened
 // through the title's own service), and the check that refuses accounts registered as inactive.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
@@ -11,12 +12,11 @@
 #include "module/payables/banks/ContaFornecedor.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/titles/TituloPagarAdiantamento.h"
-#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamentoRegras.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheAdiantamento.h"
 #include "module/purchase_orders/advances/U_RAdiantamentoRecibo.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
+#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"

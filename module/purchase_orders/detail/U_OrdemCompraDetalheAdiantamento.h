@@ -3,8 +3,8 @@
 // and delete of an advance through the advance dialog, the defaults, save rules and delete guard
 // of an advance, the registering of its payee account, the payable title of an advance (made or
 // opened through the title's own service) and the advance receipt.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 

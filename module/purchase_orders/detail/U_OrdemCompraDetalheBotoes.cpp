@@ -2,11 +2,11 @@
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
 
 #include "module/common/U_Consulta.h"
-#include "module/common/U_Recusa.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
-#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
+#include "module/common/U_Recusa.h"
 #include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/order/U_OrdemCompraCicloVida.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/sys/Errors.h"
@@ -15,12 +15,12 @@
 #include "platform/ui/Dialogs.h"
 
 #include <algorithm>
-#include <optional>
-#include <string>
 #include <cctype>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace zepta::purchase_orders {

@@ -4,11 +4,11 @@
 // situation and the user's rights (kept as data: the life-cycle buttons, the item, payment-form,
 // discount-table and futures controls), the locks of an approved order, the supervised change of
 // the negotiated value, the futures-market flag and the seller's signature card.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_ArquivoSeguro.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
-#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "module/common/U_Consulta.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
+#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 

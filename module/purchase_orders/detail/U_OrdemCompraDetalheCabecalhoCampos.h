@@ -3,8 +3,8 @@
 // read and the detail's steps they run) and the steps on the order row's fields: the field by
 // name, the row put in edit, the entity of a code, an entity's relationship and the global
 // search that fills a field and runs its exit step.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Consulta.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/DatasetLayer.h"
 
 #include <functional>

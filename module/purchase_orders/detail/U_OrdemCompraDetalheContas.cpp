@@ -1,12 +1,12 @@
 // The order detail's payee bank accounts of the settlement: the links of the order to registered
 // accounts of the seller ("Contas Bancárias"), a new link entered in the payee-account dialog and
 // the delete of a link (the registered account stays).
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheContas.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheContas.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/ControlTable.h"

@@ -2,8 +2,8 @@
 // The order detail's "Contas Bancárias" tab: the links of the order to registered accounts of the
 // seller (the payee accounts of its settlement), a new link entered in the payee-account dialog and
 // the delete of a link (the registered account stays).
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Consulta.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 

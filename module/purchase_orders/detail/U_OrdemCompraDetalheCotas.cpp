@@ -2,9 +2,9 @@
 // and its releases or against the order's origination price table, and the check of the lot
 // prices before the lots are released for billing.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCotas.h"
-#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
+#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Rounding.h"

@@ -3,8 +3,8 @@
 // change and delete through the items dialog) with the item row's defaults and save rule; the
 // order totals computed from the items, the seller's Funrural rate and its display, and the
 // assessor's commission on the order and on each item.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/purchase_orders/order/U_OrdemCompraItens.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"

@@ -1,18 +1,18 @@
 // The focused lot released for billing after its checks, the release undone, and a lot
 // cancelled for billing or returned. The checks are pure rules (U_OrdemCompraLotesRegras.h); this
 // unit reads their inputs and runs the lot package's procedures.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
-#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheLiberacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
-#include "module/purchase_orders/order/U_OrdemCompraServico.h"
-#include "platform/ui/ControlTable.h"
 #include "module/purchase_orders/lots/U_OrdemCompraLotesRegras.h"
+#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/db/dataset/DatabaseComponent.h"
-#include "platform/sys/ScopedFlag.h"
 #include "platform/sys/Errors.h"
+#include "platform/sys/ScopedFlag.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/data/GridView.h"
 

@@ -2,19 +2,19 @@
 // focused-lot step that the tab's parts follow, the lot buttons a focused lot leaves usable, the
 // slaughter schedule of the day and the purchase authority recomputed after a lot changes. The
 // rules themselves are pure functions (U_OrdemCompraLotesRegras.h).
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_HabilitaControles.h"
 #include "module/forms/C_DetailGrid5.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/lots/U_OrdemCompraAlteraEscalaAbate.h"
-#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheLotes.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
-#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "module/purchase_orders/lots/U_OrdemCompraLotesRegras.h"
+#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Menus.h"

@@ -4,8 +4,8 @@
 // property, and the closing check on the TAC number; with the rules of the requests as pure
 // functions: whether a request button refreshes the pending request of its property or opens a new
 // one, what refuses a new request, and the request button's caption.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Recusa.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 

@@ -3,8 +3,8 @@
 // weight and negotiated yield, the lot's prices regenerated from them) and for the whole order
 // (origin weight and negotiated yield, the real yield and the losses per head computed into the
 // order row).
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 

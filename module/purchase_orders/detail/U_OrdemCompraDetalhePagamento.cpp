@@ -2,19 +2,19 @@
 // delete, the payment form and title kind lookups, the due date, the save rules of a row (each row
 // is stored when it is posted), and the daily purchase authority: instalment values against the
 // day's available cash, the locks outside the pending situation and the cash availability dialog.
-#include "module/common/U_FuncoesBanco.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_Formatos.h"
-#include "module/common/U_Recusa.h"
+#include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_HabilitaControles.h"
+#include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/order/TotaisOrdemCompra.h"
 #include "module/purchase_orders/order/U_DisponibilidadeCaixaDetalhe.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhePagamento.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Rounding.h"
 #include "platform/ui/ControlTable.h"

@@ -3,9 +3,9 @@
 // date, percentage) typed in the grid, their instalment value against the day's available cash
 // under the daily purchase authority, and the authority's locks on the items, the payment forms
 // and the lot buttons.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Consulta.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/purchase_orders/order/U_EscopoGravacao.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"

@@ -1,11 +1,11 @@
 // The carcass weighings of the lots tab's focused lot: the generation and reclassification dialogs
 // opened on it, its list and buttons following what they stored, and the tolerance items'
 // reclassification.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhePesagens.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhePesagens.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/logins/U_LoginFaturamento.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"

@@ -1,18 +1,18 @@
 // The lots tab's prices of the focused lot: the lot-price list and its save rule, the cells of the
 // lot-price grid with net weight, total and Funrural recomputed, the focused lot's value panel and
 // the supervised price-edit mode. The rules themselves are pure functions (U_OrdemCompraLotesRegras.h).
-#include "module/common/U_DominioCampo.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhePrecosLote.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_Dialogo.h"
+#include "module/common/U_DominioCampo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/C_DetailGrid5.h"
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhePrecosLote.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheJustificativa.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/lots/U_OrdemCompraLotesRegras.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"

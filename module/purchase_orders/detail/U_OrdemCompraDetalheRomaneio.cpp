@@ -1,12 +1,11 @@
 // The weighing slip of the focused lot (SpeedButton3): the layout the installation chose, the
 // lot's header, carcass weighings and sanitary slaughters read, the slip composed and printed.
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheRomaneio.h"
 #include "module/common/U_Consulta.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/forms/U_SaidaRelatorio.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheRomaneio.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheControles.h"
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
-#include "platform/ui/ControlTable.h"
 #include "module/purchase_orders/slips/U_OrdemCompraRomaneio.h"
 #include "module/purchase_orders/slips/U_OrdemCompraRomaneioDados.h"
 #include "module/purchase_orders/slips/U_OrdemCompraRomaneioG.h"
@@ -14,6 +13,7 @@
 #include "module/purchase_orders/slips/U_OrdemCompraRomaneioIJ.h"
 #include "module/purchase_orders/slips/U_OrdemCompraRomaneioN.h"
 #include "platform/report/TextPrinter.h"
+#include "platform/ui/ControlTable.h"
 #include "platform/ui/Dialogs.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 // The order detail's "Tabela de Descontos" tab: the company's discount rows linked to the order
 // for the species of its items (linked when an item is stored, unlinked when its species leaves the
 // order), the insert dialog of the company's rows and the change of a row's percentage.
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "module/common/U_Consulta.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheOrdem.h"
 #include "platform/db/dataset/DatasetLayer.h"
 #include "platform/ui/ControlTable.h"
 #include "platform/ui/Controls.h"

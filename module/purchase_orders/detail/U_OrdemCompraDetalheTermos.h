@@ -5,8 +5,8 @@
 // controls, lookups and clicks. The slaughter type shows the parties' responsible for slaughter.
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheCabecalhoCampos.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheEstado.h"
-#include "platform/ui/Events.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/Events.h"
 
 #include <functional>
 #include <optional>

@@ -8,9 +8,9 @@
 #include "module/purchase_orders/order/U_OrdemCompraServico.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/DateTime.h"
-#include "platform/sys/Text.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,7 +1,7 @@
 #include "module/purchase_orders/settlement/U_Acerto.h"
 
-#include "module/common/U_Dialogo.h"
 #include "module/common/U_Consulta.h"
+#include "module/common/U_Dialogo.h"
 #include "module/purchase_orders/settlement/U_AcertoDetalhe.h"
 #include "module/purchase_orders/settlement/U_AcertoDetalheItem.h"
 #include "platform/ui/Application.h"

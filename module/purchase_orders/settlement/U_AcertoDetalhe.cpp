@@ -1,7 +1,7 @@
 #include "module/purchase_orders/settlement/U_AcertoDetalhe.h"
 
-#include "module/common/U_Dialogo.h"
 #include "module/common/U_Consulta.h"
+#include "module/common/U_Dialogo.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_Recusa.h"
 #include "module/forms/BarrasFerramentas.h"

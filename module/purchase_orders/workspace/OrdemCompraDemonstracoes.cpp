@@ -3,14 +3,14 @@
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 
 #include "module/common/U_Consulta.h"
-#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
-#include "module/purchase_orders/order/U_OrdemCompraItens.h"
-#include "module/purchase_orders/order/U_TabelaDescontoDetalhe.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheInsereTabelaDesconto.h"
+#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
+#include "module/purchase_orders/order/U_OrdemCompraItens.h"
+#include "module/purchase_orders/order/U_TabelaDescontoDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 
 namespace zepta::purchase_orders {
 

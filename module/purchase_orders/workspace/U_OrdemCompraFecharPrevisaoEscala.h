@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <string>
-#include <string>
 #include <vector>
 
 namespace platform::ui {

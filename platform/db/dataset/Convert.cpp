@@ -4,9 +4,9 @@
 #include "platform/db/engine/Errors.h"
 #include "platform/db/engine/Limits.h"
 #include "platform/sys/Rounding.h"
+#include <cmath>
 #include <fstream>
 #include <iterator>
-#include <cmath>
 
 namespace platform::db::detail {
 

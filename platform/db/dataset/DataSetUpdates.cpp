@@ -1,7 +1,7 @@
 // Writing the dataset's changes: a change kept at once goes through the update object; with
 // cached updates on, changes wait beside their rows until applied, committed or cancelled.
-#include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Convert.h"
+#include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/db/dataset/UpdateSQL.h"
 #include "platform/sys/Errors.h"

@@ -1,6 +1,5 @@
 #include "platform/db/dataset/DatabaseComponent.h"
 
-#include <exception>
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/db/dataset/Text.h"

@@ -1,8 +1,8 @@
 // The dataset layer's session on the engine. Kept in its own file so that programs using
 // only scripted sessions do not pull the engine in.
-#include "platform/db/dataset/Session.h"
 #include "platform/db/dataset/DataSetErrors.h"
 #include "platform/db/dataset/DatabaseComponent.h"
+#include "platform/db/dataset/Session.h"
 
 namespace platform::db {
 

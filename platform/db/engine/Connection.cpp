@@ -1,11 +1,11 @@
 #include "platform/db/engine/Connection.h"
-#include "platform/db/engine/Session.h"
 #include "platform/db/engine/FolderWatch.h"
+#include "platform/db/engine/Session.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/ScopedFlag.h"
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

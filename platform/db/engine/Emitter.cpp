@@ -1,5 +1,5 @@
-#include "platform/db/engine/TranslatorPasses.h"
 #include "platform/db/engine/Errors.h"
+#include "platform/db/engine/TranslatorPasses.h"
 #include <algorithm>
 #include <map>
 #include <set>

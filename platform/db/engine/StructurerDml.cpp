@@ -1,7 +1,7 @@
 // The clause pass over INSERT, UPDATE and DELETE: the table written, its values converted to
 // the column types, RETURNING ... INTO.
-#include "platform/db/engine/Structurer.h"
 #include "platform/db/engine/Errors.h"
+#include "platform/db/engine/Structurer.h"
 #include <algorithm>
 
 namespace platform::db::detail {

@@ -3,8 +3,8 @@
 // grid are bound to the dataset and edit the current record, which sits in one of the panels;
 // the front end paints the other panels with the same controls over their rows. The navigator
 // moves through, inserts into and deletes from a dataset with its buttons.
-#include "platform/ui/Control.h"
 #include "platform/db/dataset/DataSource.h"
+#include "platform/ui/Control.h"
 #include <functional>
 #include <memory>
 

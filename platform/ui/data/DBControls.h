@@ -4,9 +4,9 @@
 // field when the edit finishes (leaving the control, clearing the form's active control) or when
 // the dataset posts. A read-only field, a calculated one, or a dataset that cannot be modified
 // refuses every change: keys and choices are ignored and the field keeps its value.
+#include "platform/sys/LocalFormat.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/FieldLink.h"
-#include "platform/sys/LocalFormat.h"
 #include <optional>
 #include <stdexcept>
 #include <string>

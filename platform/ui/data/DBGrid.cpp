@@ -1,9 +1,9 @@
 #include "platform/ui/data/DBGrid.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/data/FieldLink.h"
 #include "platform/ui/data/RowAccess.h"
-#include "platform/ui/Text.h"
 #include <algorithm>
 
 namespace platform::ui {

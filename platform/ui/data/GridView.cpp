@@ -1,11 +1,11 @@
 #include "platform/ui/data/GridView.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/data/FieldLink.h"
-#include "platform/ui/data/RowAccess.h"
-#include "platform/ui/Text.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/data/FieldLink.h"
+#include "platform/ui/data/RowAccess.h"
 #include <algorithm>
 #include <cmath>
 

@@ -9,9 +9,9 @@
 // raising), editing a cell (validation can refuse the value with an error text), clicking a
 // cell's button, a header, a row. The front end paints rows in view order with the style that
 // CellStyleAt gives (style sheet, alternating rows, custom-draw handlers).
+#include "platform/db/dataset/DataSource.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/data/CellEditor.h"
-#include "platform/db/dataset/DataSource.h"
 #include <functional>
 #include <memory>
 #include <optional>

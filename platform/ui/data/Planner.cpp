@@ -1,7 +1,7 @@
 #include "platform/ui/data/Planner.h"
+#include "platform/sys/LocalFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/RowAccess.h"
-#include "platform/sys/LocalFormat.h"
 #include <algorithm>
 #include <cmath>
 

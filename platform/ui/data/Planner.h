@@ -4,10 +4,10 @@
 // in a small HTML subset (NoteText.h), with its own background and font colours. TDBPlanner
 // takes its items from a dataset through a period source; the fields-to-item event sets each
 // item's colours, and selecting or double-clicking an item moves the dataset to its row.
-#include "platform/ui/Control.h"
-#include "platform/ui/data/NoteText.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/sys/DateTime.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/data/NoteText.h"
 #include <algorithm>
 #include <array>
 #include <functional>

@@ -1,9 +1,9 @@
 // Rows are read where the dataset keeps them, without moving it. Row numbers count the rows the
 // filter lets through; without a filter they are the stored rows themselves.
 #include "platform/ui/data/RowAccess.h"
+#include "platform/sys/DateTime.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/ui/Controls.h"
-#include "platform/sys/DateTime.h"
 
 namespace platform::ui::rows {
 

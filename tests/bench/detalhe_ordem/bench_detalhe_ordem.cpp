@@ -6,8 +6,8 @@
 // engine's own count), which must not change with N. A database without the demo month or an
 // order that does not open is an error, not a figure.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScriptedDriver.h"
 #include "tests/support/DbFixture.h"

@@ -8,9 +8,9 @@
 // time is the counter first_ms. Counters: the statements the session ran for one round (the engine's own
 // count), which must not change with N. The tests' fixtures make the databases; a step that fails is an
 // error, not a figure. Compare CPU times: on a loaded machine the wall time holds other processes' turns.
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/report/Layout.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"

@@ -12,6 +12,7 @@
 #include "tests/bench/PeakMemory.h"
 #include "tests/support/DbFixture.h"
 
+#include "tests/support/CaminhosTeste.h"
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +20,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include "tests/support/CaminhosTeste.h"
 
 namespace db = platform::db;
 namespace ui = platform::ui;

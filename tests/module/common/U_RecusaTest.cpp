@@ -1,8 +1,8 @@
 // A save refused inside its transaction holds no lock while the refusal is on screen: the
 // transaction is rolled back before the message is shown, so another workstation writes at once
 // (it once got ORA-00054 until the box was closed).
-#include "module/common/U_Consulta.h"
 #include "module/common/U_Recusa.h"
+#include "module/common/U_Consulta.h"
 
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"

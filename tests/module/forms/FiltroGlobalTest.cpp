@@ -1,9 +1,9 @@
 // The expression-builder filter dialog: the statement it composes (from literal tables), the
 // memo buttons and their literals, the sort tab, and the dry run that refuses a condition the
 // database does not accept or that would write; through the older browse list's filter action.
+#include "module/common/U_TextoSQL.h"
 #include "module/forms/C_EntryGrid2.h"
 #include "module/forms/U_FiltroGlobal.h"
-#include "module/common/U_TextoSQL.h"
 #include "platform/sys/Errors.h"
 #include "tests/module/forms/RegistroFixture.h"
 

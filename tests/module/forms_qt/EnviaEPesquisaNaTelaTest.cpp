@@ -3,8 +3,8 @@
 // workspace, a situation ticked and the list narrowed with "&Localizar".
 #include "module/frame/U_Library.h"
 #include "module/integrations/U_AutenticaSenha.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/order/U_OrdemCompraEmail.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/data/Planner.h"
@@ -15,13 +15,13 @@
 
 #include <QAbstractScrollArea>
 #include <QTabBar>
-#include <QTest>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <cstdlib>
 #include <functional>
-#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

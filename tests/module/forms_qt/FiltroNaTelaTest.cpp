@@ -28,10 +28,10 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <type_traits>
-#include <string>
 #include "tests/support/CaminhosTeste.h"
+#include <functional>
+#include <string>
+#include <type_traits>
 
 namespace {
 

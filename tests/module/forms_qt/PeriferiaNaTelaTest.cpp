@@ -3,12 +3,12 @@
 // expression filter's buttons and a bad one refused, the print form's guard around a preview, a
 // spreadsheet written by the export dialog, and the taxpayer dialog through to its postal-code
 // check against a loopback service. A watch closes any window a failed step leaves open.
+#include "module/common/U_Consulta.h"
 #include "module/forms/C_Print_Form5.h"
 #include "module/forms/U_FiltroGlobal.h"
 #include "module/forms/U_PesquisaGlobal5Report.h"
 #include "module/forms/U_Preview.h"
 #include "module/forms/U_RelatorioExportar.h"
-#include "module/common/U_Consulta.h"
 #include "module/integrations/U_SEFAZ.h"
 #include "module/integrations/WS_CEP.h"
 #include "platform/db/dataset/Field.h"
@@ -31,9 +31,9 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <cstdlib>
 #include <filesystem>
-#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include "tests/support/CaminhosTeste.h"
+#include <dlfcn.h>
 
 namespace {
 

@@ -7,9 +7,9 @@
 // agreeing once the workspace opens again.
 #include "module/frame/U_Erro.h"
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/LocalFormat.h"

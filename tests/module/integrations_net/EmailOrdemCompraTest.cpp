@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <cstdlib>
 #include <optional>
-#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // panel and tabs by the purchase parameters, a new request through the priority dialog, the
 // pending-request refusal, the refresh from the header button that fills the TAC number, a
 // refused request that does not block the next one, and the closing check.
-#include "tests/module/AcessoAba.h"
 #include "module/integrations/U_NicePlanetAPI.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheMonitoramento.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/integrations_net/MonitoramentoSupport.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

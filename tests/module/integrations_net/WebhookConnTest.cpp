@@ -11,8 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include "tests/support/CaminhosTeste.h"
+#include <cstdlib>
 
 using platform::db::Value;
 using platform::net::Json;

@@ -3,24 +3,24 @@
 // visible sibling controls overlap, nothing sticks out of its parent, no caption or button text
 // is cut, the form fits a 1366 x 768 screen; a picture of each form is written to the build tree and shows its captions
 // drawn. Opened as the active window, each form marks the control that has the keyboard.
-#include "module/frame/Formularios.h"
 #include "module/forms/C_EntryGrid5.h"
 #include "module/forms/U_Listagem5.h"
-#include "platform/report/Layout.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
+#include "module/frame/Formularios.h"
 #include "module/frame/U_Library.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/db/engine/Connection.h"
 #include "platform/qt/FormView.h"
 #include "platform/qt/FrontEnd.h"
+#include "platform/report/Layout.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/data/DBControls.h"
 #include "platform/ui/ControlTable.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/StandardPictures.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/data/DBControls.h"
 #include "platform/ui/data/DBGrid.h"
 #include "tests/support/DbFixture.h"
 #include "tests/support/TelaOffscreen.h"
@@ -45,18 +45,18 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "tests/support/CaminhosTeste.h"
 
 namespace ui = platform::ui;
 namespace pq = platform::qt;

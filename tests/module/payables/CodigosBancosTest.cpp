@@ -2,13 +2,13 @@
 // their digits and refused with one digit changed or one leading zero too many, pasted and sent
 // by the reader; the payee-bank rule of every bank tab; the PIX key types, Banrisul's PIX panel
 // with its account lock, and Itaú's key emptied when its type changes.
+#include "module/common/U_FuncoesBanco.h"
 #include "module/common/U_FuncoesTexto.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
-#include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/banks/U_CodigoBarrasBoleto.h"
+#include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "module/common/U_FuncoesBanco.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 
 #include "platform/sys/Errors.h"
 #include "platform/sys/Text.h"

@@ -4,10 +4,10 @@
 // the modality bank found or not, the clear buttons, the lists that take no typing and the
 // PagFor and HSBC defaults; first as tables over the pure rules, then on the screen.
 #include "module/payables/modality/ModalidadeLeiaute.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/banks/U_CodigoBarrasBoleto.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"

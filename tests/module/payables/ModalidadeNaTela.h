@@ -2,8 +2,8 @@
 // The payment-modality screen on a row of one bank, kept in the dataset only (the demonstration
 // title), for the tests that drive its page set-up and handlers directly.
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 
 #include "platform/db/dataset/Field.h"
 #include "tests/support/ModuloFixture.h"

@@ -4,8 +4,8 @@
 // Sofisa's PIX page, the boleto labels of a new row; the PagFor credit page's account type and
 // the HSBC credit page's bank name.
 #include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Errors.h"

@@ -1,7 +1,7 @@
 // The banks whose forms of payment the database lists: the page of each code with what the page
 // writes, and the values a new row takes, folded over a starting row.
-#include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/ModalidadePaginasListadas.h"
+#include "module/payables/modality/ModalidadePaginas.h"
 
 #include <gtest/gtest.h>
 

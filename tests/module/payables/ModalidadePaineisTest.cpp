@@ -2,14 +2,14 @@
 // per position, the Santander, PIX and Itaú payer rules of the form of payment, the pages that
 // leave a tab they do not name, and the screen that applies them as it is shown and as the form
 // of payment changes.
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/ModalidadeLeiaute.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/ModalidadePaginasFormas.h"
 #include "module/payables/modality/ModalidadeServicos.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "tests/support/ModuloFixture.h"

@@ -2,10 +2,10 @@
 // (items enabled exactly for their codes, controls closed "unless" a code, items no rule names
 // left alone), the HSBC purpose values, and the screen that carries the choices and applies the
 // rules as the form of payment changes, with the title's own payee and the Banrisul payee bank.
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/modality/ModalidadeServicos.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/dataset/Field.h"
 #include "tests/module/payables/ModalidadeNaTela.h"

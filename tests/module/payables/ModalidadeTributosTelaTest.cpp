@@ -3,11 +3,11 @@
 // HSBC's silent lookup, the Unibanco social-security searches over the 74 codes and the FGTS box
 // of a new Banco Real row.
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"

@@ -2,10 +2,10 @@
 // settlements in the grid, the payments no modality carries, the settled totals per currency in
 // the panels, and the printed history.
 #include "module/forms/U_Preview.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
-#include "module/payables/titles/TituloPagarHistoricoRegras.h"
-#include "module/payables/titles/U_TituloPagarHistoricoRelatorio.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/titles/TituloPagarHistoricoRegras.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
+#include "module/payables/titles/U_TituloPagarHistoricoRelatorio.h"
 #include "platform/report/Render.h"
 #include "tests/module/payables/TituloPagarFixture.h"
 

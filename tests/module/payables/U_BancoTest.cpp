@@ -6,8 +6,8 @@
 #include "module/payables/banks/U_BancoCopiaConfigBoleto.h"
 #include "module/payables/banks/U_BancoDetalhe.h"
 #include "module/payables/banks/U_BancoDetalheCheque.h"
-#include "tests/module/forms/RegistroFixture.h"
 #include "platform/sys/LocalFormat.h"
+#include "tests/module/forms/RegistroFixture.h"
 
 #include <gtest/gtest.h>
 

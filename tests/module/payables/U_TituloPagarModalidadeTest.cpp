@@ -1,16 +1,16 @@
 // The modality rows of a title in its detail: the portfolio value stored when they open, a new
 // row's defaults, an empty account shown empty, and the value limit of a row
 // edited or added, refused with the row left in edit.
-#include "module/forms/U_PesquisaGlobal5.h"
-#include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/common/U_Consulta.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
+#include "module/common/U_FuncoesBanco.h"
+#include "module/forms/U_PesquisaGlobal5.h"
 #include "module/payables/modality/ModalidadePaginas.h"
 #include "module/payables/modality/U_ConfiguraLeitor.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "module/common/U_FuncoesBanco.h"
+#include "module/payables/titles/TituloPagarModalidades.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "platform/sys/SerialPort.h"
 #include "platform/sys/Text.h"
 

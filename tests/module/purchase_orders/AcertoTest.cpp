@@ -1,12 +1,12 @@
 // The settlements of an order and their payment forms, on a settlement seeded on the demo
 // month's calculated order (no control here creates one).
-#include "tests/module/AcessoAba.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/purchase_orders/settlement/U_Acerto.h"
 #include "module/purchase_orders/settlement/U_AcertoDetalhe.h"
 #include "module/purchase_orders/settlement/U_AcertoDetalheItem.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Errors.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <string>

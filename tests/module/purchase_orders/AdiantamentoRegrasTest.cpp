@@ -1,7 +1,7 @@
 // The advance rules as tables: the save rules in their order, the delete guard, the buttons by
 // situation, the supplier checks with their focus, the payee document by person type and its mask.
-#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamentoRegras.h"
+#include "module/purchase_orders/order/SituacaoOrdemCompra.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 // order's advances tab, lot 603's release for billing undone, lot 601's settlement report with its advance,
 // the advances' titles made by "Gera Título", the slaughter schedule of lots 601 and 602 and a lot
 // added to order 35 there.
-#include "tests/module/AcessoAba.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/purchase_orders/lots/U_OrdemCompraAlteraEscalaAbate.h"
-#include "module/purchase_orders/settlement/U_Acerto.h"
-#include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
-#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/lots/U_OrdemCompraAlteraEscalaAbate.h"
+#include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
+#include "module/purchase_orders/settlement/U_Acerto.h"
 #include "suitedb/SuiteDb.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/MarcaCartao.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"

@@ -1,21 +1,21 @@
 // The order's life cycle on the demo month: the main screen's and the detail's close, cancel and
 // approve buttons and their undo, with their confirmations, guards, the package's procedures, the
 // situation stored and taken into the row, and the history rows.
-#include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
-#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/order/U_OrdemCompraJustificativaPreco.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/db/engine/Connection.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 
 #include <cstdlib>
-#include <optional>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <unistd.h>
 
 namespace db = platform::db;
 namespace ui = platform::ui;

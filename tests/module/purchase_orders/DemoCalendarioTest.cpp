@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

@@ -2,19 +2,19 @@
 // delete through the advance dialog with the save rules, the payee account registry, the supplier's
 // bank data with the right, in the advance's transaction, with an audit row; the payable title of
 // an advance made, linked, abandoned and reopened.
-#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamentoRegras.h"
 #include "module/purchase_orders/advances/U_PainelContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/report/Layout.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
 #include "platform/sys/Text.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>

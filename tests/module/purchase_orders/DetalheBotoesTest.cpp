@@ -1,15 +1,15 @@
 // The order detail's buttons and locks by situation and rights, the supervised change of the
 // negotiated value, the futures-market flag and the seller's signature card, on the demo month.
-#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheBotoes.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>

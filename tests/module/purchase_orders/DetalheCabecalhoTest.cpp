@@ -1,11 +1,11 @@
 // The header fields of the order detail on the demo month: a typed code left through the
 // scripted driver (found, not found, inactive, not in its role), F3 opening the search dialog
 // and its choice running the same exit step, and the destination and responsible checks.
-#include "tests/module/AcessoAba.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 namespace db = platform::db;

@@ -2,10 +2,10 @@
 // link's defaults and rules, an account the seller has already linked rather than registered
 // again, the supplier's own bank data picked and registered, an inactive account refused, the
 // supplier row only with the right, and the delete that leaves the registry alone.
-#include "tests/module/AcessoAba.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>

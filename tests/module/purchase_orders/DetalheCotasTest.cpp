@@ -1,11 +1,11 @@
 // The order detail's price control on the demo month: the status an item gets against the day's
 // quota and its releases or against the order's origination price table, and the lot-price check
 // before the release for billing with the items' statuses it leaves.
-#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/sys/Errors.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <optional>

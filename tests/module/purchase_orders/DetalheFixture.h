@@ -4,8 +4,8 @@
 // the modal loop.
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/ui/Application.h"
 #include "tests/support/ModuloFixture.h"
 

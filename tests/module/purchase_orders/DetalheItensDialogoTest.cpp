@@ -1,14 +1,14 @@
 // The order detail's item actions on the demo month: add, change and delete through the items
 // dialog, and the item row's save rule in its order with its messages.
-#include "tests/module/AcessoAba.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/order/TotaisOrdemCompra.h"
 #include "module/purchase_orders/order/U_OrdemCompraItens.h"
-#include "platform/sys/Rounding.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/sys/Errors.h"
+#include "platform/sys/Rounding.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 namespace db = platform::db;

@@ -2,8 +2,8 @@
 // Funrural rate over its withholding flag, incidence and kind of person, and the commission
 // rate lookup of a per-species commission type.
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/sys/LocalFormat.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

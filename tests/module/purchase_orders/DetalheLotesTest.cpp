@@ -1,18 +1,18 @@
 // The order detail's lots tab on the demo lot: the price-edit mode behind a supervisor with the
 // right, the lot-price save with its refusals, the reason asked for a changed carcass unit value,
 // a lot cancelled and returned, and the release for billing with its undo.
-#include "tests/module/AcessoAba.h"
-#include "platform/ui/Menus.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/forms/U_Preview.h"
-#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheJustificativa.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/lots/U_OrdemCompraLotesRegras.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "platform/db/dataset/DataSetErrors.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/report/Printing.h"
 #include "platform/sys/Errors.h"
-#include "platform/db/engine/Connection.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/data/GridView.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The modification of an approved order from the detail's Modificar: refused while the order has
 // a reception (before any permission question), else recorded by the package, the order back to
 // closed with today's closing by the database user and an approval-history "CA" row.
-#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"

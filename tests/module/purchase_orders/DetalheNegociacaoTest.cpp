@@ -1,10 +1,10 @@
 // The order detail's live-weight negotiation on the demo month: a lot's farm weight and yield
 // (its prices regenerated) and the order's origin weight and yield.
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/lots/U_OrdemCompraNegociacaoRegras.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/sys/Errors.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <string>

@@ -2,15 +2,15 @@
 // grid (percentages in hundredths, due date, title kind, minimum due days), the due date of a
 // chosen payment form, delete, the instalments against the day's cash under the daily purchase
 // authority, the locks by situation and the cash availability dialog of a row.
-#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/order/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/data/GridView.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <optional>

@@ -1,11 +1,11 @@
 // The order detail's receipt-order link and the receipt's own seller and property: the link and
 // its undo through the package, the empty receipt order, the lock after a release for billing,
 // and the seller and property exits with their refusals.
-#include "tests/module/AcessoAba.h"
 #include "module/forms/U_PesquisaGlobal5.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>

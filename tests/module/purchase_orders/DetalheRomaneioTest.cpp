@@ -2,11 +2,11 @@
 // through the print dialog, cancelled or without a printer sending nothing), layout G's and I's text
 // file written for the settlement e-mail: a weighing without a slaughter record listed last,
 // the lot's own seller in the file's header.
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/forms/U_Preview.h"
 #include "module/purchase_orders/slips/U_OrdemCompraArquivosRomaneio.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "platform/report/Printing.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The order detail's discount tables on the demo month: the links following the items, the
 // linking dialog by filter and the percentage dialog.
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "module/purchase_orders/order/U_OrdemCompraItens.h"
 #include "module/purchase_orders/order/U_TabelaDescontoDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/sys/Errors.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <string>

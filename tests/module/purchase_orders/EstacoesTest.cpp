@@ -1,10 +1,10 @@
 // Two workstations on one order of the demo month: A works in the order detail while B, another
 // session on the same database, saves the same rows. A's save writes only what A changed and never
 // over what B saved; where both changed one column, B's value stays and A is told.
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
-#include "platform/db/dataset/DatabaseComponent.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/db/dataset/DataSetErrors.h"
+#include "platform/db/dataset/DatabaseComponent.h"
 #include "platform/sys/Errors.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 

@@ -1,11 +1,11 @@
 // Carcass weighings generated for the demo lot, which also holds real scale weighings: the rules
 // of a run from tables, and the dialog's new, appended and replaced runs, its undo, the head-count
 // limit and a weight without a class, against the database.
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "platform/sys/Errors.h"
 #include "platform/sys/Random.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>

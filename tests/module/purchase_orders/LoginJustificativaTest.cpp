@@ -2,11 +2,11 @@
 // caller shows one modally and reads what it returns (conectou, current_user and codigo_user; the
 // justification stored on the order row; the confirmed price justification).
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/logins/U_LoginFaturamento.h"
 #include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
+#include "module/purchase_orders/order/U_JustificativaOrdemCompraGado.h"
 #include "module/purchase_orders/order/U_OrdemCompraJustificativaPreco.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/db/dataset/Query.h"
 #include "platform/sys/Errors.h"
 #include "platform/ui/Application.h"

@@ -1,13 +1,13 @@
 // The order detail on the demo month: opened by the main screen's New, Alter and Delete, its
 // datasets bound to the order, the tabs each parameter shows, the write-back of a situation the
 // package stored, the save of the row with its lists in one transaction, and the close steps.
-#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
-#include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/db/engine/Errors.h"
 #include "platform/sys/Errors.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 #include "tests/module/purchase_orders/TelaOrdemCompraFixture.h"
 

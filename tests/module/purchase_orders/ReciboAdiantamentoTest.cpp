@@ -1,12 +1,12 @@
 // The advance receipt opened from the order detail's advances tab: the amount in words, both
 // copies with the order company's data and town, no logo without an error, the preview of the
 // button and the PDF read back.
-#include "tests/module/AcessoAba.h"
 #include "module/forms/U_Preview.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/advances/U_RAdiantamentoRecibo.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/report/Layout.h"
 #include "platform/sys/Files.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The settlement report on the demo lot: the lots the detail's "Imprimir Acerto" puts under key 1,
 // layouts A and B written as PDF and read back (pages, totals), and the settlement e-mail queued
 // with its attachments in one go, or refused with the exact messages and nothing written.
-#include "tests/module/AcessoAba.h"
 #include "module/common/U_FuncoesSQL.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Render.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Controls.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 #include "tests/module/purchase_orders/PdfLido.h"
 

@@ -4,8 +4,8 @@
 // repeated header and an empty lot.
 #include "module/purchase_orders/slips/U_OrdemCompraArquivosRomaneio.h"
 #include "module/purchase_orders/slips/U_OrdemCompraRomaneioIJ.h"
-#include "tests/module/purchase_orders/PaginaTexto.h"
 #include "platform/sys/Text.h"
+#include "tests/module/purchase_orders/PaginaTexto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The slaughter slips of layouts H and M on the demo lot: their rows and totals, layout H's
 // summary with half heads per side, both written as PDF and read back, nothing cut, and the
 // slip button previewing them or refusing a lot without weighings.
-#include "tests/module/AcessoAba.h"
 #include "module/forms/U_Preview.h"
 #include "module/purchase_orders/slips/U_OrdemCompraRomaneioHM.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/Render.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/purchase_orders/DetalheFixture.h"
 #include "tests/module/purchase_orders/PdfLido.h"
 

@@ -2,23 +2,23 @@
 // default slip of a small lot in its variants, each compared line by line with its page written
 // out from where the slip places every text.
 #include "module/purchase_orders/slips/U_OrdemCompraRomaneio.h"
-#include "tests/module/purchase_orders/PaginaTexto.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
+#include "tests/module/purchase_orders/PaginaTexto.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-#include "tests/support/CaminhosTeste.h"
 
 using namespace zepta::purchase_orders;
 namespace sys = platform::sys;

@@ -1,20 +1,20 @@
 // The advances tab of the order detail on real Qt widgets: "Adicionar" opens the advance dialog,
 // the type is chosen from its list, the value, payee, bank, branch and account are typed, "&Grava"
 // stores the advance (registering the payee's account on Yes) and the grid and totals show it.
-#include "tests/module/AcessoAba.h"
 #include "module/forms/U_PesquisaGlobal5.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "platform/sys/LocalFormat.h"
 #include "platform/sys/Text.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QLabel>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>

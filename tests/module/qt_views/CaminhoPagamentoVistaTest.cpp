@@ -3,17 +3,17 @@
 // supplier's default account, credit typed equal to it, PIX key, PIX QR code, slip by bar code and
 // by typeable line, tax guide), each saved with "&Grava"; every stored row holds what its screen
 // showed, and the title opened again lists the same.
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe_Custo.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/purchase_orders/advances/U_OrdemCompraAdiantamento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 

@@ -2,15 +2,15 @@
 // the demo database as the programs make it: New on the workspace, the header by keys and
 // searches, two items, payment forms in cash, at 30 and at 90 days, Grava, Fechar and Aprovar with
 // the re-login, each step checked in the database.
-#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
-#include "module/purchase_orders/order/U_OrdemCompraItens.h"
 #include "module/purchase_orders/logins/U_LoginOrdemCompra.h"
+#include "module/purchase_orders/order/U_OrdemCompraItens.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 

@@ -1,11 +1,11 @@
 // The payee bank accounts tab of the order detail on real Qt widgets: "Adicionar" opens the
 // payee-account dialog, the bank, branch and account are typed, "&Grava" stores the link with its
 // newly registered account and the grid shows it.
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/advances/U_OrdemCompraContaFavorecido.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 

@@ -1,15 +1,15 @@
 // The discount tables of the order detail and the settlements of an order on real Qt widgets:
 // the linking dialog and the percentage dialog from the tab's buttons; the settlement list, its
 // dialog and a payment form typed and stored.
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
-#include "module/purchase_orders/settlement/U_Acerto.h"
-#include "module/purchase_orders/settlement/U_AcertoDetalhe.h"
-#include "module/purchase_orders/settlement/U_AcertoDetalheItem.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "module/purchase_orders/order/U_TabelaDescontoDetalhe.h"
+#include "module/purchase_orders/settlement/U_Acerto.h"
+#include "module/purchase_orders/settlement/U_AcertoDetalhe.h"
+#include "module/purchase_orders/settlement/U_AcertoDetalheItem.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 

@@ -8,9 +8,9 @@
 #include "tests/module/TelaQt.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <string>

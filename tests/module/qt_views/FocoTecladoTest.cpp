@@ -3,10 +3,10 @@
 // a tab inside another page control's page marks the strip clicked; after "Localiza" the keyboard
 // stands on the list.
 #include "module/frame/U_Library.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/settlement/U_Acerto.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"

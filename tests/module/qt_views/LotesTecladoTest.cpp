@@ -1,13 +1,13 @@
 // The order detail's lots tab on real Qt widgets: the lot and its prices drawn, and in the
 // price-edit mode a unit value typed into its cell gives the row's total and is stored when the
 // row is left.
-#include "tests/module/AcessoAba.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 

@@ -5,9 +5,9 @@
 // its purpose radio, and a slip's field-grid value typed is written into the row.
 #include "module/payables/modality/ModalidadeLeiaute.h"
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"

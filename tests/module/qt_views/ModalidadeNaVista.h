@@ -2,10 +2,10 @@
 // The payment-modality screen on real Qt widgets, over a stored title: the fixture the
 // modality screen's view tests share.
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/payables/titles/TituloPagarModalidades.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "tests/module/TelaQt.h"
 
 #include <QToolButton>

@@ -3,9 +3,9 @@
 // the list; the observation shows the title's note, the account-type and clearing-house panels
 // come with the transfer, the page takes the form's caption, and the row is stored as chosen.
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"

@@ -2,9 +2,9 @@
 // from the list, the payment code typed and left; its description is drawn beside it and the row
 // is stored with the code's parameter row.
 #include "module/payables/modality/U_TituloPagarModalidade.h"
+#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "module/payables/titles/U_Titulo_Pagar.h"
 #include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
-#include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"

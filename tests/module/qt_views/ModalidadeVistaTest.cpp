@@ -1,12 +1,12 @@
 // The payment-modality screen on real Qt widgets: a new row of a stored title, the modality bank
 // typed and left (its tab appears), the form of payment chosen from the bank's list, the agency
 // typed over the supplier's and "&Grava" clicked; the row is stored with what was chosen and typed.
-#include "module/payables/modality/U_TituloPagarModalidade.h"
-#include "module/payables/titles/U_Titulo_Pagar.h"
-#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "module/common/U_FuncoesBanco.h"
 #include "module/payables/modality/U_ConfiguraLeitor.h"
+#include "module/payables/modality/U_TituloPagarModalidade.h"
 #include "module/payables/modality/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "module/payables/titles/U_Titulo_Pagar.h"
+#include "module/payables/titles/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
@@ -16,15 +16,15 @@
 #include "tests/module/qt_views/ModalidadeNaVista.h"
 #include "tests/support/PseudoTerminal.h"
 
-#include <QApplication>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>

@@ -1,8 +1,8 @@
 // Modificar on the order detail of an approved order, on real Qt widgets: the drawn button, the
 // supervisor's password typed into the login that comes up, and the order back to closed with
 // its modification open.
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "tests/module/PassosQt.h"

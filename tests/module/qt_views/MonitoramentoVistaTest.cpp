@@ -2,11 +2,11 @@
 // peer: the new-request button opens the priority dialog, "Solicitar" sends the request, the
 // outcome's message is answered, and the request is drawn in the grid with the header button
 // then reading "Consultar Monitoramento".
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/integrations/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 #include "tests/module/integrations_net/MonitoramentoSupport.h"

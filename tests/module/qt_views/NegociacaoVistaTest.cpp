@@ -1,13 +1,13 @@
 // The order detail's live-weight lot negotiation on real Qt widgets: the grid's band headings
 // drawn over their columns, the farm weight and the negotiated yield typed into their cells, and
 // the lot's row stored when it is left.
-#include "tests/module/AcessoAba.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 #include "tests/support/Pixels.h"

@@ -1,23 +1,23 @@
 // The order detail's payment grid on real Qt widgets, with the keyboard: a row added with Insert
 // is drawn and takes what is typed, leaving it stores it, and a stored row is edited in its cell.
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/order/U_OrdemCompraItens.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/GridView.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,23 +1,23 @@
 // The receipt-order link of the order detail on real Qt widgets: a receipt order typed into its
 // drawn field shows its origin when the field is left, and a click on the drawn link button
 // links it through the package and turns the button into its undo.
-#include "tests/module/AcessoAba.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <string>

@@ -2,13 +2,13 @@
 // field refuses is refused at once naming the caption beside the edit (the focus stays), the
 // only stop of a dialog included; a date typed as its digits alone is taken; a letter in a whole
 // number is not taken.
-#include "tests/module/AcessoAba.h"
 #include "module/payables/banks/U_BancoCopiaConfigBoleto.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/lots/U_GeraPesagemCarcaca.h"
 #include "module/purchase_orders/lots/U_LoteAbateQuantidadeMortos.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/data/DBControls.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 

@@ -4,12 +4,12 @@
 // Esc sends nothing, and without a printer a message says so; with layout N
 // it previews the slaughter slip, whose window closes again. ZEPTA_ROMANEIO_PNG names a file for
 // the picture of the preview (a run under Xvfb to look at).
-#include "tests/module/AcessoAba.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "platform/qt/FrontEnd.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 #include "tests/support/ImpressorasFalsas.h"

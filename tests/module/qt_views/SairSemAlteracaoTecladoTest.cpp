@@ -1,12 +1,12 @@
 // The order detail's Esc and Sair on real Qt widgets, with the keyboard: Esc on a payment form
 // being added cancels that row and keeps the detail open, and an order tabbed through without a
 // change closes without asking to save.
-#include "tests/module/AcessoAba.h"
 #include "module/frame/U_Library.h"
-#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
 #include "module/purchase_orders/order/U_OrdemCompraItens.h"
+#include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"
 

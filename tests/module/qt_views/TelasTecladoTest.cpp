@@ -1,13 +1,13 @@
 // The screens' keyboard rules on real Qt widgets: a letter two buttons of the workspace share
 // activates neither.
-#include "tests/module/AcessoAba.h"
-#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/frame/U_Library.h"
+#include "module/payables/titles/TituloPagarDemonstracoes.h"
+#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/workspace/OrdemCompraDemonstracoes.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
 #include "module/purchase_orders/workspace/U_OrdemCompraPesquisa.h"
-#include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
-#include "module/payables/titles/TituloPagarDemonstracoes.h"
 #include "platform/ui/Application.h"
+#include "tests/module/AcessoAba.h"
 #include "tests/module/MarcaCartao.h"
 #include "tests/module/PassosQt.h"
 #include "tests/module/TelaQt.h"

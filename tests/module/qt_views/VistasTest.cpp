@@ -15,8 +15,8 @@
 #include "tests/module/TelaQt.h"
 
 #include <QAbstractScrollArea>
-#include <QDialog>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -30,11 +30,11 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
-#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

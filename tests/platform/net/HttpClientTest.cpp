@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <thread>
-#include "tests/support/CaminhosTeste.h"
 
 using namespace platform::net;
 using namespace std::chrono_literals;

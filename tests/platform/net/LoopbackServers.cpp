@@ -9,10 +9,10 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
-#include "tests/support/CaminhosTeste.h"
 
 namespace nettest {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <cstdio>
 #include <fstream>
-#include "tests/support/CaminhosTeste.h"
 
 using namespace platform::net;
 using namespace std::chrono_literals;

@@ -5,6 +5,7 @@
 #include "tests/platform/ui/data/SampleDataForm.h"
 #include "tests/support/Pixels.h"
 
+#include "tests/support/CaminhosTeste.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -13,7 +14,6 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
-#include "tests/support/CaminhosTeste.h"
 
 namespace ui = platform::ui;
 namespace pq = platform::qt;

@@ -20,9 +20,9 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QImage>
+#include <QInputDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -39,11 +39,11 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "tests/support/CaminhosTeste.h"
 #include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
-#include "tests/support/CaminhosTeste.h"
 
 namespace ui = platform::ui;
 namespace pq = platform::qt;

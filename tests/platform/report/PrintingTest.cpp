@@ -1,6 +1,6 @@
 #include "platform/report/Printing.h"
-#include "platform/report/TextPrinter.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/TextPrinter.h"
 #include "tests/support/ImpressorasFalsas.h"
 
 #include <gtest/gtest.h>

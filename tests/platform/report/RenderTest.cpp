@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <jpeglib.h>
 #include <fstream>
+#include <jpeglib.h>
 #include <sstream>
 #include <unistd.h>
 

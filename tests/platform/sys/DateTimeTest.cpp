@@ -1,5 +1,5 @@
-#include "platform/sys/Clock.h"
 #include "platform/sys/DateTime.h"
+#include "platform/sys/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/sys/Clock.h"
 #include "platform/sys/LocalFormat.h"
+#include "platform/sys/Clock.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/sys/Clock.h"
 #include "platform/sys/OracleFormat.h"
+#include "platform/sys/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/sys/Files.h"
 #include "platform/sys/SerialPort.h"
+#include "platform/sys/Files.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <gtest/gtest.h>

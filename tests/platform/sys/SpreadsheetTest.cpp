@@ -1,5 +1,5 @@
-#include "platform/sys/Files.h"
 #include "platform/sys/Spreadsheet.h"
+#include "platform/sys/Files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "platform/sys/Errors.h"
 #include "tests/platform/ui/SampleForm.h"
 #include "tests/platform/ui/UiFixture.h"
-#include "platform/sys/Errors.h"
 #include <gtest/gtest.h>
 #include <stdexcept>
 

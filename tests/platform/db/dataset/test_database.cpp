@@ -1,7 +1,7 @@
 #include "FakeSession.h"
 #include "platform/db/dataset/Query.h"
-#include <stdexcept>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace platform::db;
 

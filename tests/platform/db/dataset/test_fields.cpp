@@ -4,8 +4,8 @@
 #include "platform/db/dataset/UpdateSQL.h"
 #include <cmath>
 #include <fstream>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace platform::db;
 namespace sys = platform::sys;

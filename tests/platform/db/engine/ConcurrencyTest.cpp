@@ -1,11 +1,11 @@
 // Transactions and concurrency with real second sessions and other processes.
 #include "platform/db/engine/Connection.h"
+#include "tests/support/CaminhosTeste.h"
 #include "tests/support/DbFixture.h"
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include "tests/support/CaminhosTeste.h"
 
 namespace db = platform::db;
 using db::Value;

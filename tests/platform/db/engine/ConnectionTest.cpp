@@ -1,7 +1,7 @@
 // Sessions and statements: logins, binds, column names and types, values, blocks with binds,
 // the private session table.
-#include "TestRoutines.h"
 #include "platform/db/engine/Connection.h"
+#include "TestRoutines.h"
 #include "tests/support/DbFixture.h"
 #include <fstream>
 #include <gtest/gtest.h>

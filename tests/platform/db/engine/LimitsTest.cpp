@@ -1,8 +1,8 @@
 // The engine's limits: a value past the size limit is refused with ORA-22835 and nothing is
 // stored (it once went in as NULL with success), and a statement past one of SQLite's limits
 // gets an error that says which limit and its number.
-#include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Limits.h"
+#include "platform/db/engine/Connection.h"
 #include "platform/db/engine/Structurer.h"
 #include "tests/support/DbFixture.h"
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The zepta-sql shell: output format, errors and the exit status.
 #include "platform/db/engine/Connection.h"
+#include "tests/support/CaminhosTeste.h"
 #include "tests/support/DbFixture.h"
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include "tests/support/CaminhosTeste.h"
 
 namespace {
 

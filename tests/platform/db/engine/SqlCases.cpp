@@ -7,11 +7,11 @@
 // Records end at a blank line; lines starting with '#' are comments. SYSDATE is 2024-03-15 10:30:00.
 #include "TestRoutines.h"
 #include "platform/sys/Clock.h"
+#include "tests/support/CaminhosTeste.h"
 #include "tests/support/DbFixture.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include "tests/support/CaminhosTeste.h"
 
 namespace fs = std::filesystem;
 namespace db = platform::db;

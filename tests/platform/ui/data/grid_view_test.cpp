@@ -1,5 +1,5 @@
-#include "tests/platform/ui/data/Fixture.h"
 #include "platform/sys/Errors.h"
+#include "tests/platform/ui/data/Fixture.h"
 #include <optional>
 #include <tuple>
 

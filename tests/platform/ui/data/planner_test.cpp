@@ -1,5 +1,5 @@
-#include "tests/platform/ui/data/Fixture.h"
 #include "platform/sys/DateTime.h"
+#include "tests/platform/ui/data/Fixture.h"
 
 using namespace datatest;
 using platform::sys::encodeDate;
