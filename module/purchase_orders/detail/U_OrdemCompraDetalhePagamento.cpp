@@ -377,21 +377,6 @@ void Pagamento::CalculaParcelaFormaPagamento()
     f.FieldByName("STATUS_CX").SetAsString(status(parcela, caixa));
 }
 
-// Each instalment of the order follows its value, computed from the row as stored: its stored
-// percentage, and the current cash of its stored due date (another workstation may have changed
-// either since the list was read).
-void Pagamento::AtualizaParcelasFormaPagamento()
-{
-    db::Query& f = Q_Forma_Pagamento;
-    if (!f.Active())
-        return;
-    GravaParcelasOrdemCompra(*f.GetDatabase()->session().connection(), db::Variant(contexto_.IdOrdem()),
-                             contexto_.Empresa.FieldByName("CODIGO_EMPRESA").Value(),
-                             contexto_.Ordem().FieldByName("Valor Total").AsFloat());
-    f.Close();
-    f.Open();
-}
-
 void Pagamento::Q_Forma_PagamentoBeforePost(db::DataSet& forma)
 {
     if (contexto_.Gravacao.GravandoSituacao()) // no checks while the order's situation is stored

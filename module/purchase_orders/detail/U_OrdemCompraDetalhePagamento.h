@@ -75,8 +75,6 @@ public:
     platform::db::Query Q_CaixaDisponivel; // CAIXA_DISPONIVEL of a company and date, 0 without a row
     // Instalment value, available cash and status of the payment form in edit (nothing otherwise).
     void CalculaParcelaFormaPagamento();
-    // Stores every payment form's instalment value and current available cash, then rereads the list.
-    void AtualizaParcelasFormaPagamento();
     void SpeedButton15Click(platform::ui::Component* Sender);
     void SpeedButton16Click(platform::ui::Component* Sender);
     void btnDisponibilidadeCaixaClick(platform::ui::Component* Sender);

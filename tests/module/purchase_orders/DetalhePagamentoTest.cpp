@@ -4,6 +4,7 @@
 // authority, the locks by situation and the cash availability dialog of a row.
 #include "module/frame/U_Library.h"
 #include "module/purchase_orders/detail/U_OrdemCompraDetalhe.h"
+#include "module/purchase_orders/order/TotaisOrdemCompra.h"
 #include "module/purchase_orders/order/U_DisponibilidadeCaixaDetalhe.h"
 #include "module/purchase_orders/order/U_OrdemCompraGravacao.h"
 #include "module/purchase_orders/workspace/U_OrdemCompra.h"
@@ -84,6 +85,12 @@ protected:
              {"c", db::Value(codigo)},
              {"d", db::Value::date(data)},
              {"p", db::Value(percentual)}});
+    }
+    // Every instalment stored again from the order's value, as the totals step stores them.
+    void gravaParcelas(double valorTotal)
+    {
+        GravaParcelasOrdemCompra(db(), db::Value(id), db::Value(1.0), valorTotal);
+        releFormas();
     }
     void releFormas()
     {
@@ -409,8 +416,7 @@ TEST_F(DetalhePagamento, InstalmentsFollowTheOrderValueWhenRecomputed)
     armazenada(30);
     armazenada(70);
     releFormas();
-    tela->MainTable.FieldByName("Valor Total").SetAsFloat(1234.56);
-    d->Pagamento.AtualizaParcelasFormaPagamento();
+    gravaParcelas(1234.56);
     const db::Value soma = db().queryValue("SELECT SUM(VALOR_PARCELA) FROM ZEPTA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA"
                                            " WHERE ID_ORDEM_COMPRA_GADO = :id",
                                            {{"id", db::Value(id)}});
@@ -468,7 +474,7 @@ TEST_F(DetalhePagamento, APaymentFormsCashIsStoredOnlyForTheDayTheRowHas)
               {{"id", db::Value(id)}});
     b.execute("UPDATE ZEPTA_PEC.ALCADA_COMPRA_DIARIA SET CAIXA_DISPONIVEL = 550000 WHERE DATA = :d",
               {{"d", db::Value::date(Dia(4, 10))}});
-    d->Pagamento.AtualizaParcelasFormaPagamento();
+    gravaParcelas(tela->MainTable.FieldByName("Valor Total").AsFloat());
     EXPECT_DOUBLE_EQ(gravada("VALOR_PARCELA"), 4000);
     EXPECT_DOUBLE_EQ(gravada("CAIXA_DISPONIVEL"), 550000);
     EXPECT_DOUBLE_EQ(gravada("DATA"), db::Value::date(Dia(4, 10)).asNumber());
