@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QResizeEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -1115,6 +1117,55 @@ void FormView::PlaceOutsideLayout(const ui::TWinControl& container)
     }
 }
 
+namespace {
+
+// Whether a page of window `w` scrolls down at the size the window has now: those that do are asked
+// to reserve their scroll bar's width.
+bool ReserveScrollBars(QWidget* w)
+{
+    // Qt lays out a hidden window's content only when it shows (the resize events wait, and a page
+    // control places its current page only once it shows): both are done here, each container
+    // before its content, so the room each page gets is known.
+    const std::function<void(QWidget*)> lay = [&](QWidget* c) {
+        if (c->testAttribute(Qt::WA_PendingResizeEvent)) {
+            c->setAttribute(Qt::WA_PendingResizeEvent, false);
+            QResizeEvent e(c->size(), QSize());
+            QCoreApplication::sendEvent(c, &e);
+        }
+        for (QObject* o : c->children())
+            if (auto* child = qobject_cast<QWidget*>(o); child && !child->isWindow() && !child->isHidden())
+                lay(child);
+    };
+    w->layout()->activate();
+    lay(w);
+    bool reserved = false;
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+        QWidget* current = tabs->currentWidget();
+        if (!current || !tabs->isVisibleTo(w))
+            continue;
+        // The room a page gets: the page control's less what its strip and frame take round the
+        // largest page it asks for.
+        QSize largest;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i))
+                largest = largest.expandedTo(tabs->widget(i)->sizeHint());
+        const QSize chrome = tabs->sizeHint() - largest;
+        const QSize room = (tabs->size() - chrome).expandedTo(QSize(0, 0));
+        current->resize(room);
+        lay(current);
+        for (int i = 0; i < tabs->count(); ++i) {
+            auto* page = dynamic_cast<PageScroll*>(tabs->widget(i));
+            if (tabs->isTabVisible(i) && page && page->ScrollsDownAt(room.height())) {
+                page->ReserveBar(true);
+                reserved = true;
+            }
+        }
+    }
+    return reserved;
+}
+
+} // namespace
+
 void FormView::SizeWindow()
 {
     if (detached_ || !form_.GetLayout())
@@ -1157,14 +1208,24 @@ void FormView::SizeWindow()
     layout = w->layout();
     if (!layout)
         return;
-    for (QWidget* c : w->findChildren<QWidget*>())
-        c->updateGeometry();
-    for (QLayout* l : w->findChildren<QLayout*>())
-        l->invalidate();
-    QSize size = layout->totalSizeHint();
-    if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0)
-        size = QSize(std::max(form_.Width(), size.width()), form_.Height());
-    w->resize(WithinScreen(size.expandedTo(layout->totalMinimumSize()), layout->totalMinimumSize()));
+    const auto ask = [&] {
+        for (QWidget* c : w->findChildren<QWidget*>())
+            c->updateGeometry();
+        for (QLayout* l : w->findChildren<QLayout*>())
+            l->invalidate();
+        QSize size = layout->totalSizeHint();
+        if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0)
+            size = QSize(std::max(form_.Width(), size.width()), form_.Height());
+        w->resize(WithinScreen(size.expandedTo(layout->totalMinimumSize()), layout->totalMinimumSize()));
+    };
+    // A page that scrolls down at that size asks for its scroll bar's width as well, and the
+    // window is asked again (within the screen all the same).
+    for (QScrollArea* a : w->findChildren<QScrollArea*>())
+        if (auto* p = dynamic_cast<PageScroll*>(a))
+            p->ReserveBar(false);
+    ask();
+    if (ReserveScrollBars(w))
+        ask();
 }
 
 QMargins FormView::FrameMargins() const

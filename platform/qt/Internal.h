@@ -3,6 +3,7 @@
 #include "platform/qt/ControlView.h"
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QString>
 #include <functional>
 #include <string>
@@ -53,6 +54,26 @@ public:
 private:
     int least_ = -1;
     int text_ = 0;
+};
+
+// A page of a page control: it scrolls what it holds when the window is kept smaller than it (a
+// page taller than the screen), and asks for its content's whole size otherwise. A page that will
+// scroll down at the size its window opens with asks for the scroll bar's width besides
+// (ReserveBar): the bar then takes no width from its content, which would scroll across.
+class PageScroll : public QScrollArea {
+public:
+    explicit PageScroll(QWidget* sheet);
+    // Whether its content, `height` pixels high, scrolls down.
+    bool ScrollsDownAt(int height) const;
+    void ReserveBar(bool reserve);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    bool reserveBar_ = false;
 };
 
 // Caret positions: the model counts characters with a line break as CR LF; Qt counts UTF-16

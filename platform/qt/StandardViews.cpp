@@ -65,6 +65,55 @@ QSize FittingLabel::minimumSizeHint() const
     return least;
 }
 
+PageScroll::PageScroll(QWidget* sheet)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(sheet);
+    setBackgroundRole(QPalette::NoRole);
+    viewport()->setAutoFillBackground(false);
+    // A click on a page's blank leaves the focus alone: the scroll area round it is no stop.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool PageScroll::ScrollsDownAt(int height) const
+{
+    // A resizable content is given the viewport's size, never below its own least size.
+    return widget() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        widget()->minimumSizeHint().expandedTo(widget()->minimumSize()).height() > height;
+}
+
+void PageScroll::ReserveBar(bool reserve)
+{
+    if (reserveBar_ == reserve)
+        return;
+    reserveBar_ = reserve;
+    updateGeometry();
+}
+
+QSize PageScroll::sizeHint() const
+{
+    QSize hint = widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    if (reserveBar_)
+        hint.rwidth() += verticalScrollBar()->sizeHint().width();
+    return hint;
+}
+
+QSize PageScroll::minimumSizeHint() const
+{
+    const QSize content = widget() ? widget()->minimumSizeHint() : QSize();
+    return {std::min(content.width(), 120), std::min(content.height(), 80)};
+}
+
+// The page's content asks for another size (fields shown or hidden): the scroll area passes it
+// on, so the layouts around it up to the window ask again rather than keep the old size.
+bool PageScroll::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::viewportEvent(e);
+}
+
 namespace {
 
 namespace ui = platform::ui;
@@ -383,38 +432,6 @@ struct ToolBarView : Typed<ui::TToolBar, QFrame> {
         Form().Layout(M());
     }
     int PreferredHeight() const override { return M().ButtonHeight() + 4; }
-};
-
-// A page of a page control scrolls what it holds when the window is kept smaller than it (a
-// page taller than the screen); it asks for its content's whole size otherwise.
-class PageScroll : public QScrollArea {
-public:
-    explicit PageScroll(QWidget* sheet)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setWidget(sheet);
-        setBackgroundRole(QPalette::NoRole);
-        viewport()->setAutoFillBackground(false);
-        // A click on a page's blank leaves the focus alone: the scroll area round it is no stop.
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
-    QSize minimumSizeHint() const override
-    {
-        const QSize content = widget() ? widget()->minimumSizeHint() : QSize();
-        return {std::min(content.width(), 120), std::min(content.height(), 80)};
-    }
-
-protected:
-    // The page's content asks for another size (fields shown or hidden): the scroll area passes
-    // it on, so the layouts around it up to the window ask again rather than keep the old size.
-    bool viewportEvent(QEvent* e) override
-    {
-        if (e->type() == QEvent::LayoutRequest)
-            updateGeometry();
-        return QScrollArea::viewportEvent(e);
-    }
 };
 
 // A page control shows its sheets as tabs; the sheets' own Visible flags stay in the model.

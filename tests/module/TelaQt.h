@@ -81,8 +81,9 @@ protected:
         TelaQt::TearDown();
     }
     // The detail of order `numero` opened from the workspace's list as Altera opens it, its window
-    // active.
-    purchase_orders::TF_OrdemCompraDetalhe* abre(double numero)
+    // active; with `altura`, the form asks for that height (a desktop whose title bars and panels
+    // leave the window less room than the offscreen screen does).
+    purchase_orders::TF_OrdemCompraDetalhe* abre(double numero, int altura = 0)
     {
         namespace po = purchase_orders;
         zepta::frame::Ex_F_OrdemCompra(false);
@@ -91,6 +92,8 @@ protected:
         platform::ui::Application().CreateForm(po::F_OrdemCompraDetalhe, po::ContextoDaLista(*lista));
         po::TF_OrdemCompraDetalhe* d = po::F_OrdemCompraDetalhe;
         d->PreparaAlteracao(lista->MainTable);
+        if (altura > 0)
+            d->SetClientHeight(altura);
         d->Show();
         QCoreApplication::processEvents();
         QWidget* janela = platform::qt::FrontEnd::Current()->WidgetOf(*d);

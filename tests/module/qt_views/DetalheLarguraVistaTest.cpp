@@ -78,4 +78,34 @@ TEST_F(DetalheLarguraVista, OpensAsWideAsItsPagesAskSoTheSellersNameShowsWholeWi
                                         << area.width() << "x" << area.height();
 }
 
+// On a desktop the title bar leaves the detail less height than its pages ask: at the height it
+// opens with under a plain window manager at 1366x768 the Geral page is taller than its room and
+// scrolls down. Its scroll bar's width is added to the window's, so nothing scrolls across and the
+// route's box at the page's right edge shows whole; a page that fits asks for no more (above).
+TEST_F(DetalheLarguraVista, APageThatScrollsDownAsksForItsScrollBarSoNothingScrollsAcross)
+{
+    po::TF_OrdemCompraDetalhe* detalhe = abre(19, 728);
+    ASSERT_NE(detalhe, nullptr);
+    QWidget* janela = WidgetQt(*detalhe);
+    ASSERT_TRUE(janela->isVisible());
+    auto* roteiro = detalhe->FindComponent<ui::TControl>("gbRoteiro");
+    ASSERT_NE(roteiro, nullptr);
+    QWidget* caixa = WidgetQt(*roteiro);
+    ASSERT_TRUE(caixa->isVisible()) << "the route's box is on the page the detail opens on";
+    QScrollArea* pagina = nullptr;
+    for (QWidget* p = caixa->parentWidget(); p != janela && !pagina; p = p->parentWidget())
+        pagina = qobject_cast<QScrollArea*>(p);
+    ASSERT_NE(pagina, nullptr);
+    ASSERT_GT(pagina->verticalScrollBar()->maximum(), 0) << "the Geral page fits the window's height";
+    ASSERT_TRUE(pagina->verticalScrollBar()->isVisible());
+
+    EXPECT_EQ(pagina->horizontalScrollBar()->maximum(), 0)
+        << "the Geral page scrolls across in a window " << janela->width() << " px wide";
+    const QRect visto = pagina->viewport()->rect();
+    const QRect ocupa(caixa->mapTo(pagina->viewport(), QPoint(0, 0)), caixa->size());
+    EXPECT_TRUE(visto.contains(ocupa)) << "the Roteiro box lies at " << ocupa.left() << ".." << ocupa.right()
+                                       << " in a page showing " << visto.left() << ".." << visto.right();
+    EXPECT_TRUE(janela->screen()->availableGeometry().contains(janela->frameGeometry()));
+}
+
 } // namespace
