@@ -14,11 +14,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QResizeEvent>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
