@@ -1216,7 +1216,8 @@ void FormView::SizeWindow()
         QSize size = layout->totalSizeHint();
         if (form_.HasBounds() && form_.Width() > 0 && form_.Height() > 0)
             size = QSize(std::max(form_.Width(), size.width()), form_.Height());
-        w->resize(WithinScreen(size.expandedTo(layout->totalMinimumSize()), layout->totalMinimumSize()));
+        asked_ = size.expandedTo(layout->totalMinimumSize());
+        w->resize(WithinScreen(asked_, layout->totalMinimumSize()));
     };
     // A page that scrolls down at that size asks for its scroll bar's width as well, and the
     // window is asked again (within the screen all the same).
@@ -1318,13 +1319,16 @@ void FormView::FrameKnown()
     // A window sized before its frame was known keeps within the screen with it.
     QWidget* w = window_;
     const QSize room = ScreenArea().size().shrunkBy(gSeenFrame);
-    if (w->width() > room.width() || w->height() > room.height()) {
-        if (w->minimumSize() == w->maximumSize()) {
+    const QSize least = w->layout() ? w->layout()->totalMinimumSize() : w->minimumSize();
+    if (w->minimumSize() == w->maximumSize()) {
+        if (w->width() > room.width() || w->height() > room.height())
             SizeWindow();
-        } else {
-            const QSize least = w->layout() ? w->layout()->totalMinimumSize() : w->minimumSize();
-            w->resize(w->size().boundedTo(room).expandedTo(least));
-        }
+    } else if (!asked_.isEmpty()) {
+        // A sizeable window takes what it asked for within the frame now known, which may give
+        // it more room than the guess did.
+        w->resize(asked_.boundedTo(room).expandedTo(least));
+    } else if (w->width() > room.width() || w->height() > room.height()) {
+        w->resize(w->size().boundedTo(room).expandedTo(least));
     }
     KeepOnScreen();
 }

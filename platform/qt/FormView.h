@@ -104,6 +104,8 @@ private:
     bool hiding_ = false;
     // Shown, and its frame not known yet: fitted again once it is.
     bool fitting_ = false;
+    // What a sizeable window asked for when it was sized to open, before the screen bounded it.
+    QSize asked_;
     // The window it was last shown over: the window system keeps it above that one (a dialog of
     // it, transient for it), so that a click on the window below never hides it.
     QPointer<QWidget> over_;
