@@ -24,6 +24,10 @@ void Negrito(platform::ui::TDBText& t);
 std::function<void(platform::ui::TDBEdit&)> Calculado(std::string nome);
 // A field shown in a fixed width.
 std::function<void(platform::ui::TDBText&)> Nome(std::string campo);
+// The characters a party's name beside its code is given: room for a registered name as the
+// usual ones run ("Fazenda Santa Rita Agropecuária Ltda" whole), fixed so that nothing moves
+// when a search fills it.
+inline constexpr int kLarguraNome = 40;
 // A total shown right-justified in bold.
 std::function<void(platform::ui::TDBText&)> Total(std::string campo);
 } // namespace controles

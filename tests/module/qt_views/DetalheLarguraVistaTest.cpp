@@ -21,6 +21,8 @@ namespace {
 namespace ui = platform::ui;
 namespace db = platform::db;
 namespace po = zepta::purchase_orders;
+using zepta::test::DigitaSobre;
+using zepta::test::Tecla;
 using zepta::test::WidgetQt;
 
 using DetalheLarguraVista = zepta::test::DetalheDaOrdemQt;
@@ -106,6 +108,28 @@ TEST_F(DetalheLarguraVista, APageThatScrollsDownAsksForItsScrollBarSoNothingScro
     EXPECT_TRUE(visto.contains(ocupa)) << "the Roteiro box lies at " << ocupa.left() << ".." << ocupa.right()
                                        << " in a page showing " << visto.left() << ".." << visto.right();
     EXPECT_TRUE(janela->screen()->availableGeometry().contains(janela->frameGeometry()));
+}
+
+// A name that comes only after the window opened, as a buyer types another seller's code: the
+// label was given room enough for it, so it shows whole, and the code's field beside it stays put.
+TEST_F(DetalheLarguraVista, ASellerTypedAfterTheWindowOpenedShowsItsNameWhole)
+{
+    po::TF_OrdemCompraDetalhe* detalhe = abre(27);
+    ASSERT_NE(detalhe, nullptr);
+    auto* codigo = detalhe->FindComponent<ui::TDBEdit>("DBEdit2");
+    auto* vendedor = detalhe->FindComponent<ui::TDBText>("DBText4");
+    ASSERT_NE(codigo, nullptr);
+    ASSERT_NE(vendedor, nullptr);
+    auto* rotulo = qobject_cast<QLabel*>(WidgetQt(*vendedor));
+    ASSERT_NE(rotulo, nullptr);
+    ASSERT_EQ(rotulo->text().toStdString(), "Antônio Ferreira de Souza");
+    const QRect antes = WidgetQt(*codigo)->geometry();
+    DigitaSobre(*codigo, "2002");
+    Tecla(Qt::Key_Tab);
+    ASSERT_EQ(rotulo->text().toStdString(), "Fazenda Santa Rita Agropecuária Ltda");
+    const int precisa = QFontMetrics(rotulo->font()).horizontalAdvance(rotulo->text());
+    EXPECT_GE(rotulo->width(), precisa) << "the seller's name is cut: " << rotulo->width() << " px for " << precisa;
+    EXPECT_EQ(WidgetQt(*codigo)->geometry(), antes);
 }
 
 } // namespace
