@@ -25,17 +25,22 @@ struct Choices {
 
 std::string alias(int j) { return "T" + std::to_string(j + 1); }
 
-// A table of up to three rows (K, V), NULLs among the values, now and then none.
-std::string table(Choices& in)
+// The column of table j that no other table has: a condition may name it without its table.
+std::string own(int j) { return "U" + std::to_string(j + 1); }
+
+// Table j: up to three rows (K, V, and V again as its own column), NULLs among the values, now
+// and then none.
+std::string table(Choices& in, int j)
 {
     const int rows = in.pick(8) == 0 ? 0 : 1 + in.pick(3);
     if (rows == 0)
-        return "(SELECT 1 K, 1 V FROM DUAL WHERE 1 = 0)";
+        return "(SELECT 1 K, 1 V, 1 " + own(j) + " FROM DUAL WHERE 1 = 0)";
     std::string s = "(";
     for (int r = 0; r < rows; ++r) {
         const int v = in.pick(3);
-        s += (r ? " UNION ALL SELECT " : "SELECT ") + std::to_string(1 + in.pick(2)) + (r ? ", " : " K, ") +
-            (v ? std::to_string(v) : "NULL") + (r ? "" : " V") + " FROM DUAL";
+        const std::string value = v ? std::to_string(v) : "NULL";
+        s += (r ? " UNION ALL SELECT " : "SELECT ") + std::to_string(1 + in.pick(2)) + (r ? ", " : " K, ") + value +
+            (r ? ", " : " V, ") + value + (r ? "" : " " + own(j)) + " FROM DUAL";
     }
     return s + ")";
 }
@@ -45,7 +50,7 @@ std::string table(Choices& in)
 std::string joinCondition(Choices& in, int j)
 {
     const std::string t = alias(j), other = alias(in.pick(j)), c = std::to_string(1 + in.pick(2));
-    switch (in.pick(6)) {
+    switch (in.pick(7)) {
     case 0:
         return t + ".K{+} = " + other + ".V";
     case 1:
@@ -56,6 +61,8 @@ std::string joinCondition(Choices& in, int j)
         return t + ".V{+} = " + c;
     case 4:
         return "NVL(" + t + ".V{+}, 0) = " + other + ".K";
+    case 5:
+        return own(j) + "{+} = " + other + ".K"; // named without its table
     default:
         return t + ".V{+} IS NULL";
     }
@@ -124,7 +131,7 @@ std::string compareOuterJoinForms(std::string_view choices)
     std::string ansi;
     std::vector<int> optional;
     for (int j = 0; j < n; ++j) {
-        views.push_back(table(in) + " " + alias(j));
+        views.push_back(table(in, j) + " " + alias(j));
         columns.push_back(alias(j) + ".K K" + std::to_string(j + 1) + ", " + alias(j) + ".V V" + std::to_string(j + 1));
         int kind = j == 0 ? 0 : std::min(in.pick(4), 2); // 0 inner, 1 cross, 2 outer
         if (j == n - 1 && optional.empty())

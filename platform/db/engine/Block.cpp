@@ -521,26 +521,26 @@ private:
             table(into + 1, e, own);
             table(u + 1, e, own);
         } else if (f.isWord("INSERT")) {
-            // INSERT INTO target [alias] [(columns)] VALUES (...) | query: the target's columns
-            // are in scope in the column list alone
+            // INSERT INTO target [alias] [(columns)] VALUES (...) | query [RETURNING ...]: the
+            // target's columns are in scope in the column list and the RETURNING clause alone
             const std::size_t into = b + 1 < e && t_[b + 1].isWord("INTO") ? b + 2 : b + 1;
-            Scope target;
-            std::size_t k = table(into, e, target);
+            std::size_t k = table(into, e, own);
+            own.parent = -1;
+            scopes_[static_cast<std::size_t>(s)] = std::move(own);
             for (std::size_t i = b; i < std::min(k, e); ++i)
                 scopeAt_[i - b_] = -1;
             if (k < e && t_[k].isOp("(") && !startsQuery(k + 1, e)) {
                 const std::size_t close = detail::matchParen(t_, k, e);
-                const int list = open(-1);
-                scopes_[static_cast<std::size_t>(list)] = std::move(target);
-                scopes_[static_cast<std::size_t>(list)].parent = -1;
                 for (std::size_t i = k; i <= close; ++i)
-                    scopeAt_[i - b_] = list;
+                    scopeAt_[i - b_] = s;
                 k = close + 1;
             }
-            if (startsQuery(k, e))
-                query(k, e, -1);
+            const std::size_t ret = detail::findTop(t_, k, e, {"RETURNING", "RETURN"});
+            if (startsQuery(k, ret))
+                query(k, ret, -1);
             else
-                region(k, e, -1);
+                region(k, ret, -1);
+            region(ret, e, s);
             return;
         }
         own.parent = -1;
@@ -860,15 +860,23 @@ struct Runner {
                 return;
             }
         }
+        // RETURNING ... INTO targets: each is a bind or a variable of the block, never a column
+        const std::size_t ret = detail::findTop(t, n.b, n.e, {"RETURNING", "RETURN"});
+        const std::size_t into = ret < n.e ? detail::findTop(t, ret, n.e, {"INTO"}) : n.e;
+        const std::size_t targets = std::min(into + 1, n.e);
         std::map<std::string, Value> extra;
         const NameScopes names(t, n.b, n.e, c.dict);
-        Tokens q = withLocals(n.b, n.e, extra, &names);
+        Tokens q = withLocals(n.b, targets, extra, &names);
+        Tokens rest = withLocals(targets, n.e, extra);
+        q.insert(q.end(), rest.begin(), rest.end());
         Statement st = prepared(q, extra);
         st.execute();
-        for (auto& name : st.parameterNames()) {
-            Value r = st.returned(name);
-            if (!r.isNull())
-                binds[name] = r;
+        // each target takes what the statement returned, NULL among its values
+        for (auto [tb, te] : detail::splitTop(t, targets, n.e, ",")) {
+            std::map<std::string, Value> local;
+            const Tokens target = withLocals(tb, te, local);
+            if (target.size() == 1 && target[0].kind == Tok::Bind)
+                assign(t, tb, te, st.returned(target[0].text));
         }
     }
 

@@ -76,6 +76,28 @@ JoinCondition readCondition(const Tokens& t, std::pair<std::size_t, std::size_t>
     return r;
 }
 
+// The names of a sub-query's columns [b, e) (inside its parentheses), as its select list gives
+// them: an alias, or a column's own name; false when the list reads every column of a source,
+// which names columns the list does not show.
+bool subQueryColumns(const Tokens& t, std::size_t b, std::size_t e, std::set<std::string>& names)
+{
+    std::size_t s = findTop(t, b, e, {"SELECT"});
+    if (s >= e)
+        return false;
+    ++s;
+    if (s < e && (t[s].isWord("DISTINCT") || t[s].isWord("UNIQUE") || t[s].isWord("ALL")))
+        ++s;
+    for (auto [ib, ie] : splitTop(t, s, findTop(t, s, e, {"FROM"}), ",")) {
+        if (ie <= ib)
+            continue;
+        if (t[ie - 1].isOp("*"))
+            return false;
+        if (isNameTok(t[ie - 1]) && !isReserved(t[ie - 1]))
+            names.insert(t[ie - 1].text);
+    }
+    return true;
+}
+
 } // namespace
 
 bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
@@ -120,10 +142,13 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
         auto f = aliases.find(name);
         return f == aliases.end() ? items.size() : f->second;
     };
-    // A column named without its table is of the one item that has it: a table of the dictionary
-    // (or DUAL) by its columns; else the only item whose columns are not known here.
+    // A column named without its table is of the one item that has it: a table or view of the
+    // dictionary (or DUAL) by its columns, a sub-query by its select list's names; else the only
+    // item whose columns are not known here.
     std::vector<const ObjectDef*> objects(items.size());
     std::vector<bool> dual(items.size());
+    std::vector<std::set<std::string>> selected(items.size());
+    std::vector<bool> subQuery(items.size());
     std::size_t unknown = 0, unknownItem = items.size();
     for (std::size_t k = 0; k < items.size(); ++k) {
         const auto [ib, ie] = items[k];
@@ -132,7 +157,8 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
             objects[k] =
                 j == ib + 1 ? dict.find(dict.defaultSchema, t[ib].text) : dict.find(t[ib].text, t[ib + 2].text);
         dual[k] = !objects[k] && j > ib && t[j - 1].isWord("DUAL");
-        if (!objects[k] && !dual[k]) {
+        subQuery[k] = opensSubQuery(t, ib, ie) && subQueryColumns(t, ib + 1, matchParen(t, ib, ie), selected[k]);
+        if (!objects[k] && !dual[k] && !subQuery[k]) {
             ++unknown;
             unknownItem = k;
         }
@@ -140,7 +166,9 @@ bool Structurer::outerJoins(std::size_t b, std::size_t e, bool inCompound)
     auto itemHaving = [&](const std::string& column) {
         std::size_t found = items.size();
         for (std::size_t k = 0; k < items.size(); ++k) {
-            const bool has = objects[k] ? dict.column(*objects[k], column) != nullptr : dual[k] && column == "DUMMY";
+            const bool has = objects[k] ? dict.column(*objects[k], column) != nullptr
+                : subQuery[k]           ? selected[k].count(column) != 0
+                                        : dual[k] && column == "DUMMY";
             if (!has)
                 continue;
             if (found != items.size())

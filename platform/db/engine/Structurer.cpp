@@ -278,7 +278,7 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
         conds = rownumLimit(where, std::min({group, having, order, forUpd, connect, e}), limit);
     std::size_t fe = std::min({where, group, having, order, forUpd, connect, e});
     if (from < e && !limit.empty() && levels.empty() && reduces(b + 1, listEnd, group < e || having < e) &&
-        derivedRows(from, fe, conds, limit)) {
+        derivedRows(from, fe, i, listEnd, conds, limit)) {
         // ROWNUM counted the rows the aggregate reads, in the sub-query written for them
     } else if (from < e) {
         out.push_back(t[from]);
@@ -337,60 +337,101 @@ void Structurer::simpleSelect(std::size_t b, std::size_t e, bool inCompound)
     }
 }
 
-Ranges Structurer::joinedTables(std::size_t b, std::size_t e) const
+std::vector<Structurer::FromItem> Structurer::joinedItems(std::size_t b, std::size_t e) const
 {
-    Ranges refs;
+    std::vector<FromItem> items;
     for (std::size_t i = b; i < e;) {
-        // a table of the dictionary (or DUAL), by its name and alias: it has a rowid
-        if (!isNameTok(t[i]))
+        // a table of the dictionary (or DUAL) has a rowid; a sub-query, a view or a WITH name
+        // has its rows numbered
+        FromItem item {i, i, i, {}, false};
+        if (t[i].isOp("(")) {
+            item.source = matchParen(t, i, e) + 1;
+            item.numbered = true;
+        } else if (isNameTok(t[i])) {
+            item.source = chainEnd(t, i, e);
+            const std::size_t j = item.source;
+            const ObjectDef* o = j == i + 1 ? dict.find(dict.defaultSchema, t[i].text)
+                : j == i + 3                ? dict.find(t[i].text, t[i + 2].text)
+                                            : nullptr;
+            item.numbered = !(o && o->type == 'T') && !t[j - 1].isWord("DUAL");
+            item.name = t[j - 1];
+        } else {
             return {};
-        const std::size_t j = chainEnd(t, i, e);
-        const ObjectDef* o = j == i + 1 ? dict.find(dict.defaultSchema, t[i].text)
-            : j == i + 3                ? dict.find(t[i].text, t[i + 2].text)
-                                        : nullptr;
-        if (!(o && o->type == 'T') && !t[j - 1].isWord("DUAL"))
-            return {};
-        std::size_t a = j < e && t[j].isWord("AS") ? j + 1 : j;
+        }
+        std::size_t a = item.source < e && t[item.source].isWord("AS") ? item.source + 1 : item.source;
         if (a < e && (t[a].kind == Tok::QIdent || (t[a].kind == Tok::Ident && !isReserved(t[a]) && !joinWord(t[a]))))
-            ++a;
+            item.name = t[a++];
+        item.end = a;
+        // a sub-query of no alias is read by its columns alone: a name given here numbers it
+        if (item.name.text.empty())
+            item.name = qident("ZROWNUM_ITEM_" + std::to_string(items.size()));
         // two of one name: neither can be named again
-        for (auto [rb, re] : refs)
-            if (t[re - 1].kind == t[a - 1].kind && t[re - 1].text == t[a - 1].text)
+        for (const auto& other : items)
+            if (other.name.kind == item.name.kind && other.name.text == item.name.text)
                 return {};
-        refs.push_back({i, a});
-        // on to the next table: past its join words and ON conditions
+        items.push_back(item);
+        // on to the next item: past its join words and ON conditions
         for (i = a; i < e && !t[i].isOp(",") && !t[i].isWord("JOIN"); ++i) {
             if (t[i].isWord("NATURAL") || t[i].isWord("USING"))
-                return {}; // columns the join merges: the tables' own do not stand for them
+                return {}; // columns the join merges: the items' own do not stand for them
             if (t[i].isOp("("))
                 i = matchParen(t, i, e);
         }
         if (i < e && ++i == e)
             return {};
     }
-    return refs;
+    return items;
 }
 
-bool Structurer::derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit)
+void Structurer::fromItem(const FromItem& item)
+{
+    if (!item.numbered) {
+        tableRef(item.b, item.end, true);
+        return;
+    }
+    // (SELECT ROW_NUMBER() OVER () AS ZROWID, * FROM source) name: the source's rows numbered
+    // the same each time it is read, as its text and the data are the same
+    out.push_back(op("("));
+    out.push_back(word("SELECT"));
+    for (const char* w : {"ROW_NUMBER", "(", ")", "OVER", "(", ")", "AS"})
+        out.push_back(std::isalpha(static_cast<unsigned char>(w[0])) ? word(w) : op(w));
+    out.push_back(qident("ZROWID"));
+    out.push_back(op(","));
+    out.push_back(op("*"));
+    out.push_back(word("FROM"));
+    tableRef(item.b, item.source, false);
+    out.push_back(op(")"));
+    out.push_back(item.name);
+}
+
+bool Structurer::derivedRows(std::size_t from, std::size_t fe, std::size_t listB, std::size_t listE, Ranges& conds,
+                             Tokens& limit)
 {
     if (from + 1 >= fe)
         return false;
     if (findTop(t, from + 1, fe, {"JOIN"}) != fe || splitTop(t, from + 1, fe, ",").size() > 1) {
-        // Several tables: the joined rows the conditions keep, first n, as each table's rowid;
-        // each table is then read again by its rowid, under its own name, for the select.
-        const Ranges refs = joinedTables(from + 1, fe);
-        if (refs.empty())
+        // Several sources: the joined rows the conditions keep, first n, as each source's rowid or
+        // row number; each source is then read again by it, under its own name, for the select.
+        const std::vector<FromItem> items = joinedItems(from + 1, fe);
+        if (items.empty())
             return false;
+        // a select list reading every column would read the row numbers too
+        for (std::size_t i = listB; i < listE; ++i) {
+            if (t[i].isOp("("))
+                i = matchParen(t, i, listE);
+            else if (t[i].isOp("*") && (i == listB || t[i - 1].isOp(".") || t[i - 1].isOp(",")))
+                return false;
+        }
         auto rowidOf = [&](std::size_t k) {
-            out.push_back(t[refs[k].second - 1]);
+            out.push_back(items[k].name);
             out.push_back(op("."));
-            out.push_back(word("ROWID"));
+            out.push_back(items[k].numbered ? qident("ZROWID") : word("ROWID"));
         };
         auto rowsColumn = [&](std::size_t k) { return qident("ZROWNUM_" + std::to_string(k)); };
         out.push_back(t[from]);
         out.push_back(op("("));
         out.push_back(word("SELECT"));
-        for (std::size_t k = 0; k < refs.size(); ++k) {
+        for (std::size_t k = 0; k < items.size(); ++k) {
             if (k)
                 out.push_back(op(","));
             rowidOf(k);
@@ -398,17 +439,20 @@ bool Structurer::derivedRows(std::size_t from, std::size_t fe, Ranges& conds, To
             out.push_back(rowsColumn(k));
         }
         out.push_back(word("FROM"));
-        fromClause(from + 1, fe);
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            fromItem(items[k]);
+            fromClause(items[k].end, k + 1 < items.size() ? items[k + 1].b : fe, false);
+        }
         whereClause(conds);
         out.push_back(word("LIMIT"));
         out.insert(out.end(), limit.begin(), limit.end());
         out.push_back(op(")"));
         out.push_back(qident("ZROWNUM"));
-        // a table an outer join left out has no rowid in the row: LEFT JOIN gives its NULLs
-        for (std::size_t k = 0; k < refs.size(); ++k) {
+        // a source an outer join left out has no rowid in the row: LEFT JOIN gives its NULLs
+        for (std::size_t k = 0; k < items.size(); ++k) {
             out.push_back(word("LEFT"));
             out.push_back(word("JOIN"));
-            tableRef(refs[k].first, refs[k].second, true);
+            fromItem(items[k]);
             out.push_back(word("ON"));
             rowidOf(k);
             out.push_back(op("="));
@@ -580,10 +624,9 @@ std::size_t Structurer::tableRef(std::size_t i, std::size_t e, bool allowAlias)
     return i;
 }
 
-void Structurer::fromClause(std::size_t b, std::size_t e)
+void Structurer::fromClause(std::size_t b, std::size_t e, bool expectTable)
 {
     std::size_t i = b;
-    bool expectTable = true;
     while (i < e) {
         if (expectTable) {
             i = tableRef(i, e, true);

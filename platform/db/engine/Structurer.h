@@ -45,20 +45,33 @@ struct Structurer {
     bool outerJoins(std::size_t b, std::size_t e, bool inCompound);
     void simpleSelect(std::size_t b, std::size_t e, bool inCompound);
     // FROM (SELECT * FROM source WHERE conds LIMIT n) alias, for a select that aggregates:
-    // ROWNUM numbers the rows before they are grouped. Over several tables the sub-query gives
-    // each table's rowid, and each is read again by it under its own name. False (nothing
-    // written) when a source is neither the only one nor a table.
-    bool derivedRows(std::size_t from, std::size_t fe, Ranges& conds, Tokens& limit);
-    // Each table reference (name and alias) of a FROM list of tables and joins; none when an
-    // item is not a table of the dictionary, two take one name or the joins merge columns.
-    Ranges joinedTables(std::size_t b, std::size_t e) const;
+    // ROWNUM numbers the rows before they are grouped. Over several sources the sub-query gives
+    // each table's rowid (the row number of a sub-query, view or WITH name), and each source is
+    // read again by it under its own name. False (nothing written) when the sources cannot be
+    // named apart or the select list reads every column (a row number would be among them).
+    bool derivedRows(std::size_t from, std::size_t fe, std::size_t listB, std::size_t listE, Ranges& conds,
+                     Tokens& limit);
+    // One item of a FROM list: the source [b, source), its alias to end (the name it is read by
+    // is the alias, else the table's bare name, else a name given here), and whether it has no
+    // rowid, so that its rows are numbered.
+    struct FromItem {
+        std::size_t b, source, end;
+        Token name;
+        bool numbered;
+    };
+    // Each item of a FROM list of sources and joins; none when two take one name or the joins
+    // merge columns.
+    std::vector<FromItem> joinedItems(std::size_t b, std::size_t e) const;
+    // An item as the joined rows read it: a source with no rowid gets the column ZROWID numbering
+    // its rows.
+    void fromItem(const FromItem& item);
     void selectList(std::size_t b, std::size_t e);
     // The heading of an unaliased select item: its text as written, without blanks.
     std::string heading(std::size_t b, std::size_t e) const;
     static bool joinWord(const Token& x);
     // One table reference at i; returns the index after it and its alias.
     std::size_t tableRef(std::size_t i, std::size_t e, bool allowAlias);
-    void fromClause(std::size_t b, std::size_t e);
+    void fromClause(std::size_t b, std::size_t e, bool expectTable = true);
     // The ROWNUM conditions of a WHERE (b is the keyword) that become a LIMIT, put in limit;
     // returns the other conditions, or the whole condition when there is no limit.
     Ranges rownumLimit(std::size_t b, std::size_t e, Tokens& limit) const;

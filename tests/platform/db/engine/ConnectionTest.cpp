@@ -237,6 +237,14 @@ TEST_F(ConnectionTest, RowsAffectedAndReturningInto)
     EXPECT_EQ(st.execute(), 1);
     EXPECT_EQ(st.returned("id").asInteger(), 3);
     EXPECT_EQ(db().execute("DELETE ZEPTA_VEN.ENTIDADE WHERE ID_ENTIDADE = :id", {{"id", 3}}), 1);
+    // in a block, a bind target is the caller's bind; a variable target the block's variable
+    db::Statement block =
+        db().prepare("DECLARE v NUMBER; BEGIN UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 1 WHERE CODIGO_ENTIDADE = 1001 "
+                     "RETURNING ID_ENTIDADE INTO v; UPDATE ZEPTA_VEN.ENTIDADE SET ATIVA = 1 WHERE ID_ENTIDADE = v "
+                     "RETURNING CODIGO_ENTIDADE INTO :codigo; END;");
+    block.bind("codigo", Value());
+    block.execute();
+    EXPECT_EQ(block.returned("codigo").asInteger(), 1001);
 }
 
 // Every run counts once, a block's own statements included; fetching rows and preparing do not.
