@@ -486,6 +486,8 @@ void Connection::Impl::fail(sqlite3* h, int rc)
         {"do not have the same number of result columns", 1789, "query block has incorrect number of result columns"},
         {"wrong number of arguments to function", 909, "invalid number of arguments"},
         {"row value misused", 907, "missing right parenthesis"},
+        // a window named in OVER: the suite's database knows no named windows
+        {"no such window", 907, "missing right parenthesis"},
         {"a JOIN clause is required before", 933, "SQL command not properly ended"},
         {"may not be used as a window function", 923, "FROM keyword not found where expected"},
         {"unrecognized token", 911, "invalid character"},

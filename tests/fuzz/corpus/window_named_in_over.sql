@@ -1,0 +1,1 @@
+SELECT - - 0.1 * - SUM(0.2) OVER ( oooooooooooooo)/ (0.3 - 30.), MOD(-0.5, 0.0), 7 / - :B FROM DUAL
